@@ -1,0 +1,36 @@
+# Compiler settings shared by every target of the project.
+option(KALVEN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(KALVEN_WERROR "Treat warnings as errors in Debug builds" ON)
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+add_library(kalven_build_flags INTERFACE)
+target_compile_options(kalven_build_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused
+  -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough
+  $<$<AND:$<CONFIG:Debug>,$<BOOL:${KALVEN_WERROR}>>:-Werror>)
+target_compile_definitions(kalven_build_flags INTERFACE
+  QT_NO_CAST_TO_ASCII
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_STRICT_ITERATORS
+  QT_DEPRECATED_WARNINGS
+  QT_DISABLE_DEPRECATED_BEFORE=0x050F00
+  KALVEN_APP_VERSION="${PROJECT_VERSION}")
+if(KALVEN_SANITIZE)
+  target_compile_options(kalven_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(kalven_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# kalven_library(NAME SOURCES... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# One static library per folder; the folder itself is the public include root so that
+# headers are included as "folder/Header.h" from the project root.
+function(kalven_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE kalven_build_flags ${ARG_PRIVATE_LIBS})
+endfunction()
