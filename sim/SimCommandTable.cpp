@@ -1,6 +1,7 @@
 #include "sim/SimCommandTable.h"
 
 #include "sim/SimIdentityCommands.h"
+#include "sim/SimText.h"
 
 namespace vexa::pc::sim {
 
@@ -30,10 +31,7 @@ const SimCommand* SimCommandTable::findByName(const QString& name)
 
 QStringList SimCommandTable::names()
 {
-    QStringList list;
-    for (const SimCommand& entry : commands())
-        list << QLatin1String(entry.name);
-    return list;
+    return simNamesOf(commands());
 }
 
 }  // namespace vexa::pc::sim

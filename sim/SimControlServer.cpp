@@ -53,11 +53,13 @@ bool SimControlServer::listen(const QString& name, QString* error)
 {
     m_server = new QLocalServer(m_context);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    removeStaleSocket(name);
-    if (!m_server->listen(name)) {
+    QString problem;
+    if (!clearSocketPath(name, problem) || !m_server->listen(name)) {
+        if (problem.isEmpty())
+            problem = m_server->errorString();
         if (error != nullptr)
-            *error = m_server->errorString();
-        qWarning() << "Simulated-camera control socket" << name << "failed:" << m_server->errorString();
+            *error = problem;
+        qWarning() << "Simulated-camera control socket" << name << "failed:" << problem;
         return false;
     }
     m_fullName = m_server->fullServerName();
@@ -90,18 +92,26 @@ void SimControlServer::serve(QLocalSocket* socket)
         refuse();
 }
 
-// A socket file left behind by a process that ended is removed; anything else at that path is
-// left alone, and listening then fails.
-void SimControlServer::removeStaleSocket(const QString& name)
+// Listening replaces whatever is at the socket's path, so the path is checked first: a socket
+// file left behind by a process that is gone is removed; a socket that answers, or anything that
+// is not a socket, stays and listening is refused.
+bool SimControlServer::clearSocketPath(const QString& name, QString& problem)
 {
     const QString path = name.contains(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode)) {
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (!probe.waitForConnected(100))
-            QLocalServer::removeServer(name);
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return true;
+    if (!S_ISSOCK(info.st_mode)) {
+        problem = QStringLiteral("%1 exists and is not a socket").arg(path);
+        return false;
     }
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(100)) {
+        problem = QStringLiteral("another process listens on %1").arg(path);
+        return false;
+    }
+    return QLocalServer::removeServer(name);
 }
 
 }  // namespace vexa::pc::sim

@@ -38,7 +38,7 @@ private:
     bool listen(const QString& name, QString* error);
     void acceptConnections();
     void serve(QLocalSocket* socket);
-    static void removeStaleSocket(const QString& name);
+    static bool clearSocketPath(const QString& name, QString& problem);
 
     SimControlInterpreter m_interpreter;
     QThread m_thread;

@@ -195,10 +195,7 @@ bool SimFaultCommand::apply(SimFaults& faults, const QString& name, const Args& 
 
 QStringList SimFaultCommand::names()
 {
-    QStringList list;
-    for (const FaultKind& kind : kFaults)
-        list << QLatin1String(kind.name);
-    return list;
+    return simNamesOf(kFaults);
 }
 
 }  // namespace vexa::pc::sim

@@ -1,5 +1,7 @@
 #include "sim/SimModel.h"
 
+#include "sim/SimText.h"
+
 #include <array>
 
 namespace vexa::pc::sim {
@@ -30,10 +32,7 @@ const SimModel* SimModel::find(const QString& name)
 
 QStringList SimModel::names()
 {
-    QStringList result;
-    for (const SimModel& model : kModels)
-        result << QLatin1String(model.name);
-    return result;
+    return simNamesOf(kModels);
 }
 
 }  // namespace vexa::pc::sim
