@@ -313,14 +313,15 @@ private slots:
         QVERIFY(!file.isOpen());
     }
 
-    void rangesAreReadInChunksOf2048()
+    void largeRangesAreReadInPieces()
     {
-        RecordingDevice device(pattern(5000), 5000);
+        RecordingDevice device(pattern(150000), 150000);
         QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
         bool ok = false;
-        QCOMPARE(Util::crc32ForFile(&device, 0, 0, &ok), 0x1ABD04D4u);
+        // checksum_vectors.py
+        QCOMPARE(Util::crc32ForFile(&device, 0, 0, &ok), 0x5425E3ECu);
         QVERIFY(ok);
-        QCOMPARE(device.reads, (QList<qint64>{2048, 2048, 904}));
+        QCOMPARE(device.reads, (QList<qint64>{65536, 65536, 18928}));
     }
 
     void shortReadFailsAndHashesOnlyWhatArrived()
