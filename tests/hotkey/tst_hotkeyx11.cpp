@@ -171,6 +171,23 @@ private slots:
         QCOMPARE(released.count(), 1);
     }
 
+    void keyHeldAcrossUnregisteringFiresAgainLater()
+    {
+        QHotkey hotkey(keys("Alt+Up"), true);
+        QSignalSpy activated(&hotkey, &QHotkey::activated);
+        xdotool({QStringLiteral("keydown"), QStringLiteral("alt+Up")});
+        QTRY_COMPARE(activated.count(), 1);
+        QVERIFY(hotkey.setRegistered(false));
+        xdotool({QStringLiteral("keyup"), QStringLiteral("alt+Up")});
+        strokeSentinel();
+        QVERIFY(hotkey.setRegistered(true));
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+Up")});
+        strokeSentinel();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(activated.count(), 2);
+    }
+
     void otherModifiersDoNotFire()
     {
         QHotkey hotkey(keys("Alt+Up"), true);
