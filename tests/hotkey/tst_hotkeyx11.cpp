@@ -216,6 +216,24 @@ private slots:
         QVERIFY(!hotkey.isRegistered());
     }
 
+    // Another client holds only the Caps Lock variant: the variants granted before the refusal
+    // must be given back, or the combination stays half-taken by a hot key that failed.
+    void partlyRefusedGrabLeavesNothingBehind()
+    {
+        const int keycode = XKeysymToKeycode(m_display, XK_Up);
+        XGrabKey(m_display, keycode, Mod1Mask | LockMask, DefaultRootWindow(m_display), False, GrabModeAsync,
+                 GrabModeAsync);
+        XSync(m_display, False);
+        QTest::ignoreMessage(QtWarningMsg, "Failed to register Alt+Up. Error: 10");
+        QHotkey hotkey(keys("Alt+Up"), true);
+        QVERIFY(!hotkey.isRegistered());
+
+        XUngrabKey(m_display, keycode, Mod1Mask | LockMask, DefaultRootWindow(m_display));
+        XSync(m_display, False);
+        GrabHelper helper;
+        QCOMPARE(helper.start(QStringLiteral("Alt+Up")), QStringLiteral("registered"));
+    }
+
     // The helper grabs every lock variant, so a variant left behind would refuse it.
     void afterUnregisteringAnotherProgramCanGrab()
     {
