@@ -1,12 +1,9 @@
 #include "main/PlatformChoice.h"
 
 #include "platform/Platform.h"
+#include "sim/SimBackend.h"
 
 #include <QtDebug>
-
-#ifdef KALVEN_HAVE_SIM
-#include "sim/SimBackend.h"
-#endif
 
 namespace vexa::pc {
 
@@ -15,14 +12,11 @@ void installPlatformBackend()
 {
     const QString wanted = qEnvironmentVariable(platform::kPlatformEnv, QStringLiteral("linux"));
     if (wanted == QLatin1String("sim")) {
-#ifdef KALVEN_HAVE_SIM
         platform::installBackend(sim::SimBackend::fromEnvironment());
         qInfo() << "Platform backend: sim";
         return;
-#else
-        qWarning() << "Platform backend sim is not part of this build, using linux";
-#endif
-    } else if (wanted != QLatin1String("linux")) {
+    }
+    if (wanted != QLatin1String("linux")) {
         qWarning() << "Unknown platform backend" << wanted << "- using linux";
     }
     platform::installBackend(platform::createLinuxBackend());

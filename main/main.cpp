@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     installPlatformBackend();
     GlobalParams& params = GlobalParams::get();
 
-    qInfo() << "Software version:" << GlobalParams::getPcSoftwareVer();
+    qInfo().noquote() << "Software version:" << GlobalParams::getPcSoftwareVer();
     QCoreApplication::setApplicationVersion(GlobalParams::getPcSoftwareVer());
     chooseLanguage(params);
     registerQueuedTypes();

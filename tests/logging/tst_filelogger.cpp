@@ -1,5 +1,6 @@
 #include "logging/FileLogger.h"
 #include "tests/logging/StderrCapture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -11,22 +12,10 @@
 #include <functional>
 
 using vexa::pc::FileLogger;
+using vexa::pc::test::readFile;
+using vexa::pc::test::writeFile;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
 
 // Runs `work` on a thread of its own; a logger that deadlocks on itself would never end.
 bool finishesInTime(const std::function<void()>& work)
@@ -145,12 +134,12 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app.log"));
         for (int i = 1; i <= existingBackups; ++i)
-            writeFile(QStringLiteral("%1.%2").arg(path).arg(i), "backup " + QByteArray::number(i));
+            QVERIFY(writeFile(QStringLiteral("%1.%2").arg(path).arg(i), "backup " + QByteArray::number(i)));
         auto settings = config({{"filename", path},
                                 {"msg_format", "{msg}"},
                                 {"max_size", 1000},
                                 {"max_backups", maxBackups}});
-        writeFile(path, "current");  // the logger appends to it; it must move to F.1
+        QVERIFY(writeFile(path, "current"));  // the logger appends to it; it must move to F.1
         FileLogger logger(settings.get(), 0);
         logger.log(QtInfoMsg, QString(999, QLatin1Char('x')));
         logger.flush();
@@ -179,7 +168,7 @@ private slots:
     void warningDuringRefreshNeitherHangsNorIsLost()
     {
         // A regular file where the log folder should be: the file cannot be opened.
-        writeFile(m_dir.filePath(QStringLiteral("blocker")), "not a folder");
+        QVERIFY(writeFile(m_dir.filePath(QStringLiteral("blocker")), "not a folder"));
         auto settings = config({{"filename", m_dir.filePath(QStringLiteral("refresh.log"))},
                                 {"msg_format", "{msg}"}});
         StderrCapture capture;
@@ -206,7 +195,7 @@ private slots:
         qInfo("long enough to rotate");
         // The folder disappears under the open file: rotating and reopening both fail.
         QVERIFY(QDir().rename(folder, folder + QStringLiteral(".gone")));
-        writeFile(folder, "not a folder");
+        QVERIFY(writeFile(folder, "not a folder"));
         QVERIFY(finishesInTime([&logger] { logger.flush(); }));
         QVERIFY(capture.text().contains("Cannot open log file"));
         qInfo("after the failed rotation");
