@@ -12,10 +12,10 @@ namespace {
 
 constexpr qint64 kCopyChunk = 1024 * 1024;
 
-}  // namespace
+} // namespace
 
-BundleExtractor::BundleExtractor(const QString& pkgPath, const QString& platform,
-                                 const QString& outDir, const char* where)
+BundleExtractor::BundleExtractor(
+    const QString& pkgPath, const QString& platform, const QString& outDir, const char* where)
     : m_pkgPath(pkgPath)
     , m_platform(platform)
     , m_outDir(outDir)
@@ -38,11 +38,13 @@ QString BundleExtractor::extract()
 QString BundleExtractor::copyWhole()
 {
     const QString target = m_outDir + m_fileName;
-    if (!QFile::exists(target) && !QFile::copy(m_pkgPath, target)) {
-        qWarning().noquote() << m_where << "Copy file failed:" << target;
+    if (QFile::exists(target))
+        return target;
+    if (!m_bundle.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << m_where << "Open file failed:" << m_pkgPath;
         return {};
     }
-    return target;
+    return copyTo(target, 0, m_bundle.size());
 }
 
 QString BundleExtractor::scanBundle()
@@ -62,7 +64,8 @@ QString BundleExtractor::scanBundle()
             qWarning().noquote() << m_where << "read error";
             return {};
         }
-        const auto header = UgFwPkgHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
+        const auto header
+            = UgFwPkgHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
         const QString reason = checkEntry(header, position);
         if (!reason.isEmpty()) {
             for (const QString& line : reason.split(QLatin1Char('\n')))
@@ -83,13 +86,15 @@ QString BundleExtractor::checkEntry(const UgFwPkgHeader& header, qint64 position
 {
     if (!header.crcMatches()) {
         return QStringLiteral("crc32 check failed for package header: %1 vs %2")
-            .arg(header.headerCrc).arg(header.computeCrc());
+            .arg(header.headerCrc)
+            .arg(header.computeCrc());
     }
     if (header.magic != UgFwPkgHeader::kMagic || header.totalSize < quint32(kHeaderRecordSize)
         || position + header.totalSize > m_bundle.size()) {
         return QStringLiteral("Package header error or size error");
     }
-    const QString prefix = PackageNaming::namePrefix(header, QLatin1String(PackageNaming::kBundlePlatform));
+    const QString prefix
+        = PackageNaming::namePrefix(header, QLatin1String(PackageNaming::kBundlePlatform));
     if (!m_fileName.startsWith(prefix))
         return QStringLiteral("File name invalid: ") + m_fileName;
     return PackageNaming::versionMismatch(header, m_pkgPath).join(QLatin1Char('\n'));
@@ -100,18 +105,23 @@ QString BundleExtractor::checkEntry(const UgFwPkgHeader& header, qint64 position
 QString BundleExtractor::copyEntry(qint64 position, const UgFwPkgHeader& header)
 {
     QString name = m_fileName;
-    name.replace(QLatin1String(PackageNaming::kBundlePlatform), PackageNaming::safeComponent(m_platform));
-    const QString target = m_outDir + name;
+    name.replace(
+        QLatin1String(PackageNaming::kBundlePlatform), PackageNaming::safeComponent(m_platform));
+    return copyTo(m_outDir + name, position, header.totalSize);
+}
+
+QString BundleExtractor::copyTo(const QString& target, qint64 position, qint64 length)
+{
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!FileRange::openForWrite(out)) {
         qDebug().noquote() << m_where << "Open output file failed:" << target;
         return {};
     }
-    if (!FileRange::copy(&m_bundle, position, header.totalSize, &out, kCopyChunk) || !out.commit()) {
+    if (!FileRange::copy(&m_bundle, position, length, &out, kCopyChunk) || !out.commit()) {
         qWarning().noquote() << m_where << "Write file failed:" << target << out.errorString();
         return {};
     }
     return target;
 }
 
-}  // namespace vexa::pc
+} // namespace vexa::pc

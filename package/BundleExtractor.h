@@ -14,8 +14,8 @@ namespace vexa::pc {
 class BundleExtractor
 {
 public:
-    BundleExtractor(const QString& pkgPath, const QString& platform, const QString& outDir,
-                    const char* where);
+    BundleExtractor(
+        const QString& pkgPath, const QString& platform, const QString& outDir, const char* where);
 
     // The copy's path, or empty (logged).
     QString extract();
@@ -25,6 +25,8 @@ private:
     QString scanBundle();
     QString checkEntry(const UgFwPkgHeader& header, qint64 position) const;
     QString copyEntry(qint64 position, const UgFwPkgHeader& header);
+    // Copies length bytes from position under a temporary name, renamed to target when done.
+    QString copyTo(const QString& target, qint64 position, qint64 length);
 
     QString m_pkgPath;
     QString m_platform;
@@ -34,4 +36,4 @@ private:
     QFile m_bundle;
 };
 
-}  // namespace vexa::pc
+} // namespace vexa::pc

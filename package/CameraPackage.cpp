@@ -16,15 +16,17 @@ constexpr qint64 kCopyChunk = 2048;
 
 QString crcMismatch(quint32 stored, quint32 computed)
 {
-    return QStringLiteral("crc32 check failed for package header: %1 vs %2").arg(stored).arg(computed);
+    return QStringLiteral("crc32 check failed for package header: %1 vs %2")
+        .arg(stored)
+        .arg(computed);
 }
 
-}  // namespace
+} // namespace
 
 CameraPackage::CameraPackage(QFile* file, int offset, qint64 length)
     : pkgFile(file)
     , pkgOffset(offset)
-    , camHeader{}
+    , camHeader {}
     , verified(false)
     , m_length(length)
 {
@@ -34,14 +36,15 @@ CameraPackage::~CameraPackage() = default;
 
 void CameraPackage::clear()
 {
-    camHeader = UgCamPkgInfoHeader{};
+    camHeader = UgCamPkgInfoHeader {};
     camMdlHeaders.clear();
     verified = false;
 }
 
 QByteArray CameraPackage::md5Hex(quint32 offset, quint32 length, bool* ok) const
 {
-    const QByteArray digest = Util::md5ForFile(pkgFile, quint32(pkgOffset) + offset, qint32(length));
+    const QByteArray digest
+        = Util::md5ForFile(pkgFile, quint32(pkgOffset) + offset, qint32(length));
     *ok = digest.size() == 16;
     return digest.toHex();
 }
@@ -51,24 +54,32 @@ QString CameraPackage::checkHeader()
 {
     const qint64 length = m_length >= 0 ? m_length : pkgFile->size() - pkgOffset;
     QByteArray bytes;
-    if (length < kHeaderRecordSize || !FileRange::read(pkgFile, pkgOffset, kHeaderRecordSize, &bytes))
-        return QStringLiteral("Camera package layout error: %1 bytes cannot hold its header").arg(length);
+    if (length < kHeaderRecordSize
+        || !FileRange::read(pkgFile, pkgOffset, kHeaderRecordSize, &bytes))
+        return QStringLiteral("Camera package layout error: %1 bytes cannot hold its header")
+            .arg(length);
     camHeader = UgCamPkgInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
     if (!camHeader.crcMatches())
         return crcMismatch(camHeader.headerCrc, camHeader.computeCrc());
     if (camHeader.magic != UgCamPkgInfoHeader::kMagic)
         return QStringLiteral("Package header error");
-    const qint64 headerBlock = kHeaderRecordSize + qint64(kHeaderRecordSize) * camHeader.moduleCount;
+    const qint64 headerBlock
+        = kHeaderRecordSize + qint64(kHeaderRecordSize) * camHeader.moduleCount;
     if (headerBlock > camHeader.dataOffset || camHeader.dataOffset > camHeader.endOffset
         || camHeader.endOffset > length) {
         return QStringLiteral("Camera package layout error: %1 modules, data %2 to %3 in %4 bytes")
-            .arg(camHeader.moduleCount).arg(camHeader.dataOffset).arg(camHeader.endOffset).arg(length);
+            .arg(camHeader.moduleCount)
+            .arg(camHeader.dataOffset)
+            .arg(camHeader.endOffset)
+            .arg(length);
     }
     bool ok = false;
-    const QByteArray computed = md5Hex(camHeader.dataOffset, camHeader.endOffset - camHeader.dataOffset, &ok);
+    const QByteArray computed
+        = md5Hex(camHeader.dataOffset, camHeader.endOffset - camHeader.dataOffset, &ok);
     const QByteArray stored = QByteArray(reinterpret_cast<const char*>(camHeader.md5), 16).toHex();
     if (!ok || computed != stored)
-        return QStringLiteral("Md5 check failed: %1 vs %2").arg(QString::fromLatin1(computed), QString::fromLatin1(stored));
+        return QStringLiteral("Md5 check failed: %1 vs %2")
+            .arg(QString::fromLatin1(computed), QString::fromLatin1(stored));
     return {};
 }
 
@@ -76,20 +87,30 @@ QString CameraPackage::checkHeader()
 QString CameraPackage::checkModule(int index)
 {
     QByteArray bytes;
-    if (!FileRange::read(pkgFile, pkgOffset + kHeaderRecordSize * qint64(index + 1), kHeaderRecordSize, &bytes))
-        return QStringLiteral("Camera package layout error: module header %1 cannot be read").arg(index);
-    const auto header = UgCamMdlInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
+    if (!FileRange::read(
+            pkgFile, pkgOffset + kHeaderRecordSize * qint64(index + 1), kHeaderRecordSize, &bytes))
+        return QStringLiteral("Camera package layout error: module header %1 cannot be read")
+            .arg(index);
+    const auto header
+        = UgCamMdlInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
     if (!header.crcMatches())
         return crcMismatch(header.headerCrc, header.computeCrc());
-    if (header.offset < camHeader.dataOffset || qint64(header.offset) + header.size > camHeader.endOffset) {
-        return QStringLiteral("Camera package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
-            .arg(index).arg(header.offset).arg(header.size).arg(camHeader.dataOffset).arg(camHeader.endOffset);
+    if (header.offset < camHeader.dataOffset
+        || qint64(header.offset) + header.size > camHeader.endOffset) {
+        return QStringLiteral(
+            "Camera package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
+            .arg(index)
+            .arg(header.offset)
+            .arg(header.size)
+            .arg(camHeader.dataOffset)
+            .arg(camHeader.endOffset);
     }
     bool ok = false;
     const QByteArray computed = md5Hex(header.offset, header.size, &ok);
     const QByteArray stored = QByteArray(reinterpret_cast<const char*>(header.dataMd5), 16).toHex();
     if (!ok || computed != stored)
-        return QStringLiteral("Md5 check failed: %1 vs %2").arg(QString::fromLatin1(computed), QString::fromLatin1(stored));
+        return QStringLiteral("Md5 check failed: %1 vs %2")
+            .arg(QString::fromLatin1(computed), QString::fromLatin1(stored));
     camMdlHeaders.append(header);
     return {};
 }
@@ -114,8 +135,8 @@ bool CameraPackage::verifyFirmware()
     return true;
 }
 
-bool CameraPackage::generateCameraModule(QString& outPath, QList<CAM_MDL_ID>& ids,
-                                         DevPlatformType platform)
+bool CameraPackage::generateCameraModule(
+    QString& outPath, QList<CAM_MDL_ID>& ids, DevPlatformType platform)
 {
     Q_UNUSED(platform)
     if (!verified || !pkgFile || !pkgFile->isOpen()) {
@@ -132,10 +153,11 @@ bool CameraPackage::generateCameraModule(QString& outPath, QList<CAM_MDL_ID>& id
         const int before = selected.size();
         for (const UgCamMdlInfoHeader& source : qAsConst(camMdlHeaders)) {
             if (source.camMdlId == id)
-                selected.append(Selected{source, source.offset});
+                selected.append(Selected { source, source.offset });
         }
         if (selected.size() == before) {
-            qCritical().noquote() << Q_FUNC_INFO << "Cannot find module with packet id =" << quint32(id);
+            qCritical().noquote() << Q_FUNC_INFO
+                                  << "Cannot find module with packet id =" << quint32(id);
             return false;
         }
     }
@@ -146,7 +168,7 @@ bool CameraPackage::generateCameraModule(QString& outPath, QList<CAM_MDL_ID>& id
     QCryptographicHash md5(QCryptographicHash::Md5);
     for (Selected& module : selected) {
         if (!Util::md5ForFile(pkgFile, quint32(pkgOffset) + module.sourceOffset,
-                              qint32(module.header.size), md5)) {
+                qint32(module.header.size), md5)) {
             qCritical().noquote() << Q_FUNC_INFO << "read file failed" << pkgFile->errorString();
             return false;
         }
@@ -164,10 +186,10 @@ bool CameraPackage::generateCameraModule(QString& outPath, QList<CAM_MDL_ID>& id
 // Header, module headers, then each module's data from its old place, under a temporary name
 // until all of it is written.
 bool CameraPackage::writeSelection(const QString& outPath, const UgCamPkgInfoHeader& header,
-                                   const QList<Selected>& modules, const char* where) const
+    const QList<Selected>& modules, const char* where) const
 {
     QSaveFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!FileRange::openForWrite(out)) {
         qCritical().noquote() << where << "Open file failed:" << outPath;
         return false;
     }
@@ -176,8 +198,8 @@ bool CameraPackage::writeSelection(const QString& outPath, const UgCamPkgInfoHea
         written = written && FileRange::write(&out, headerArray(module.header.toBytes()));
     for (const Selected& module : modules) {
         written = written
-                  && FileRange::copy(pkgFile, pkgOffset + qint64(module.sourceOffset),
-                                     module.header.size, &out, kCopyChunk);
+            && FileRange::copy(pkgFile, pkgOffset + qint64(module.sourceOffset), module.header.size,
+                &out, kCopyChunk);
     }
     if (!written || !out.commit()) {
         qCritical().noquote() << where << "Write file failed:" << outPath << out.errorString();
@@ -186,4 +208,4 @@ bool CameraPackage::writeSelection(const QString& outPath, const UgCamPkgInfoHea
     return true;
 }
 
-}  // namespace vexa::pc
+} // namespace vexa::pc

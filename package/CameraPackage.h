@@ -19,9 +19,9 @@ class CameraPackage
 {
 public:
     enum CAM_MDL_ID : quint32 {
-        CamMdlMain = 0,            // always part of a generated camera package
-        CamMdlUpdaterfsHisi = 7,   // updater file system on Hi3516DV300 and Hi3516CV500
-        CamMdlUpdaterfsSsc = 10,   // updater file system on SSC336Q and SSC339G
+        CamMdlMain = 0, // always part of a generated camera package
+        CamMdlUpdaterfsHisi = 7, // updater file system on Hi3516DV300 and Hi3516CV500
+        CamMdlUpdaterfsSsc = 10, // updater file system on SSC336Q and SSC339G
     };
     using UgCamPkgInfoHeader = vexa::pc::UgCamPkgInfoHeader;
     using UgCamMdlInfoHeader = vexa::pc::UgCamMdlInfoHeader;
@@ -47,18 +47,19 @@ public:
     bool verified;
 
 private:
-    struct Selected {
-        UgCamMdlInfoHeader header;  // as written: offset in the new camera package
-        quint32 sourceOffset;       // where the data is in this one
+    struct Selected
+    {
+        UgCamMdlInfoHeader header; // as written: offset in the new camera package
+        quint32 sourceOffset; // where the data is in this one
     };
 
     QString checkHeader();
     QString checkModule(int index);
     QByteArray md5Hex(quint32 offset, quint32 length, bool* ok) const;
     bool writeSelection(const QString& outPath, const UgCamPkgInfoHeader& header,
-                        const QList<Selected>& modules, const char* where) const;
+        const QList<Selected>& modules, const char* where) const;
 
     qint64 m_length;
 };
 
-}  // namespace vexa::pc
+} // namespace vexa::pc

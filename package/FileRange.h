@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QSaveFile>
 
 namespace vexa::pc {
 
@@ -14,13 +15,17 @@ public:
     static bool read(QIODevice* source, qint64 offset, qint64 length, QByteArray* data);
     // Copies length bytes from offset of source to the current position of target, chunk
     // bytes at a time.
-    static bool copy(QIODevice* source, qint64 offset, qint64 length, QIODevice* target,
-                     qint64 chunk);
+    static bool copy(
+        QIODevice* source, qint64 offset, qint64 length, QIODevice* target, qint64 chunk);
     // Writes all of data.
     static bool write(QIODevice* target, const QByteArray& data);
+    // Opens a file that appears under its name only on commit(). Unbuffered, because a
+    // buffered QSaveFile drops the rest of a partly failed write (a full disk) and still
+    // commits; unbuffered, every write reports what really reached the file.
+    static bool openForWrite(QSaveFile& file);
     // CRC-32 of the range; 0 for an empty range (the checksum helpers read "length 0" as
     // "to the end").
     static quint32 crc32(QIODevice* source, quint32 offset, quint32 length, bool* ok);
 };
 
-}  // namespace vexa::pc
+} // namespace vexa::pc

@@ -23,19 +23,21 @@ namespace {
 constexpr qint64 kMaxPackageSize = std::numeric_limits<qint32>::max();
 constexpr qint64 kCopyChunk = 2048;
 
-const char* const kBuildTypes[] = {"release", "test", "debug"};
+const char* const kBuildTypes[] = { "release", "test", "debug" };
 
 QString crcMismatch(quint32 stored, quint32 computed)
 {
-    return QStringLiteral("crc32 check failed for package header: %1 vs %2").arg(stored).arg(computed);
+    return QStringLiteral("crc32 check failed for package header: %1 vs %2")
+        .arg(stored)
+        .arg(computed);
 }
 
-}  // namespace
+} // namespace
 
 FirmwarePackage::FirmwarePackage(QString path, PKG_TYPE type)
     : pkgFile(std::make_unique<QFile>(path))
     , pkgPath(std::move(path))
-    , pkgHeader{}
+    , pkgHeader {}
     , verified(false)
     , pkgType(type)
 {
@@ -69,7 +71,7 @@ QStringList FirmwarePackage::checkName(const char* where) const
         qDebug().noquote() << where << pkgPath;
     const QString fileName = PackageNaming::fileNameOf(pkgPath);
     if (!fileName.startsWith(prefix))
-        return {QStringLiteral("File name invalid: ") + fileName};
+        return { QStringLiteral("File name invalid: ") + fileName };
     return PackageNaming::versionMismatch(pkgHeader, pkgPath);
 }
 
@@ -77,14 +79,16 @@ QStringList FirmwarePackage::checkName(const char* where) const
 QStringList FirmwarePackage::checkHeader() const
 {
     if (!pkgHeader.crcMatches())
-        return {crcMismatch(pkgHeader.headerCrc, pkgHeader.computeCrc())};
+        return { crcMismatch(pkgHeader.headerCrc, pkgHeader.computeCrc()) };
     if (pkgHeader.magic != UgFwPkgHeader::kMagic || pkgHeader.totalSize != pkgFile->size())
-        return {QStringLiteral("Package header error")};
+        return { QStringLiteral("Package header error") };
     const qint64 headerBlock = kHeaderRecordSize * (qint64(pkgHeader.moduleCount) + 1);
     if (pkgHeader.totalSize > kMaxPackageSize || headerBlock > pkgHeader.dataOffset
         || pkgHeader.dataOffset > pkgHeader.totalSize) {
-        return {QStringLiteral("Package layout error: %1 modules, data from %2 in %3 bytes")
-                    .arg(pkgHeader.moduleCount).arg(pkgHeader.dataOffset).arg(pkgHeader.totalSize)};
+        return { QStringLiteral("Package layout error: %1 modules, data from %2 in %3 bytes")
+                     .arg(pkgHeader.moduleCount)
+                     .arg(pkgHeader.dataOffset)
+                     .arg(pkgHeader.totalSize) };
     }
     return {};
 }
@@ -94,7 +98,8 @@ QStringList FirmwarePackage::checkDataDigest() const
     const QByteArray computed = Util::md5ForFile(pkgFile.get(), pkgHeader.dataOffset).toHex();
     const QByteArray stored = QByteArray(reinterpret_cast<const char*>(pkgHeader.md5), 16).toHex();
     if (computed.isEmpty() || computed != stored)
-        return {QStringLiteral("Md5 check failed: %1 vs %2").arg(QString::fromLatin1(computed), QString::fromLatin1(stored))};
+        return { QStringLiteral("Md5 check failed: %1 vs %2")
+                     .arg(QString::fromLatin1(computed), QString::fromLatin1(stored)) };
     return {};
 }
 
@@ -102,22 +107,33 @@ QStringList FirmwarePackage::checkDataDigest() const
 QStringList FirmwarePackage::checkModule(quint32 index)
 {
     QByteArray bytes;
-    if (!FileRange::read(pkgFile.get(), kHeaderRecordSize * (qint64(index) + 1), kHeaderRecordSize, &bytes))
-        return {QStringLiteral("Package layout error: module header %1 cannot be read").arg(index)};
-    const auto header = UgMdlPkgInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
+    if (!FileRange::read(
+            pkgFile.get(), kHeaderRecordSize * (qint64(index) + 1), kHeaderRecordSize, &bytes))
+        return {
+            QStringLiteral("Package layout error: module header %1 cannot be read").arg(index)
+        };
+    const auto header
+        = UgMdlPkgInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
     if (!header.crcMatches())
-        return {crcMismatch(header.headerCrc, header.computeCrc())};
-    if (header.offset < pkgHeader.dataOffset || qint64(header.offset) + header.size > pkgHeader.totalSize) {
-        return {QStringLiteral("Package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
-                    .arg(index).arg(header.offset).arg(header.size).arg(pkgHeader.dataOffset).arg(pkgHeader.totalSize)};
+        return { crcMismatch(header.headerCrc, header.computeCrc()) };
+    if (header.offset < pkgHeader.dataOffset
+        || qint64(header.offset) + header.size > pkgHeader.totalSize) {
+        return { QStringLiteral(
+            "Package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
+                     .arg(index)
+                     .arg(header.offset)
+                     .arg(header.size)
+                     .arg(pkgHeader.dataOffset)
+                     .arg(pkgHeader.totalSize) };
     }
     bool ok = false;
     const quint32 crc = FileRange::crc32(pkgFile.get(), header.offset, header.size, &ok);
     if (!ok || crc != header.dataCrc)
-        return {crcMismatch(header.dataCrc, crc)};
+        return { crcMismatch(header.dataCrc, crc) };
     mdlHeaders.append(header);
     if (header.devId == DevIdCamera)
-        camPackage = std::make_unique<CameraPackage>(pkgFile.get(), int(header.offset), header.size);
+        camPackage
+            = std::make_unique<CameraPackage>(pkgFile.get(), int(header.offset), header.size);
     return {};
 }
 
@@ -150,7 +166,8 @@ bool FirmwarePackage::verifyFirmware()
 bool FirmwarePackage::requireVerified(const char* where) const
 {
     if (!verified)
-        qCritical().noquote() << where << "Please verify firmware first by calling verifyFirmware()";
+        qCritical().noquote() << where
+                              << "Please verify firmware first by calling verifyFirmware()";
     return verified;
 }
 
@@ -162,21 +179,22 @@ bool FirmwarePackage::generateUgsysFwPackage()
     }
     if (!requireVerified(Q_FUNC_INFO))
         return false;
-    QList<DEV_ID> devIds{DevIdCamera};
-    const bool ssc = updaterfsModuleId(recordText(pkgHeader.platform)) == CameraPackage::CamMdlUpdaterfsSsc;
-    QList<CameraPackage::CAM_MDL_ID> camMdlIds{
-        CameraPackage::CamMdlMain,
-        ssc ? CameraPackage::CamMdlUpdaterfsSsc : CameraPackage::CamMdlUpdaterfsHisi};
+    QList<DEV_ID> devIds { DevIdCamera };
+    const bool ssc
+        = updaterfsModuleId(recordText(pkgHeader.platform)) == CameraPackage::CamMdlUpdaterfsSsc;
+    QList<CameraPackage::CAM_MDL_ID> camMdlIds { CameraPackage::CamMdlMain,
+        ssc ? CameraPackage::CamMdlUpdaterfsSsc : CameraPackage::CamMdlUpdaterfsHisi };
     const QFileInfo info(pkgPath);
-    QString outPath = info.path() + QLatin1Char('/') + QLatin1String(PackageNaming::kUgsysPrefix) + info.fileName();
+    QString outPath = info.path() + QLatin1Char('/') + QLatin1String(PackageNaming::kUgsysPrefix)
+        + info.fileName();
     const bool generated = generateFwPackage(devIds, camMdlIds, outPath);
     if (!generated)
         qCritical().noquote() << Q_FUNC_INFO << "Generate package failed: " + outPath;
     return generated;
 }
 
-bool FirmwarePackage::generateFwPackage(QList<DEV_ID>& devIds,
-                                        QList<CameraPackage::CAM_MDL_ID>& camMdlIds, QString& outPath)
+bool FirmwarePackage::generateFwPackage(
+    QList<DEV_ID>& devIds, QList<CameraPackage::CAM_MDL_ID>& camMdlIds, QString& outPath)
 {
     if (!requireVerified(Q_FUNC_INFO))
         return false;
@@ -198,7 +216,8 @@ bool FirmwarePackage::extractUpdaterfs(const QString& outPath)
 {
     const int moduleId = updaterfsModuleId(recordText(pkgHeader.platform));
     if (moduleId < 0) {
-        qCritical().noquote() << Q_FUNC_INFO << "Only support Hi3516DV300, Hi3516CV500, SSC336Q, SSC339G at present";
+        qCritical().noquote()
+            << Q_FUNC_INFO << "Only support Hi3516DV300, Hi3516CV500, SSC336Q, SSC339G at present";
         return false;
     }
     if (!requireVerified(Q_FUNC_INFO))
@@ -215,22 +234,23 @@ bool FirmwarePackage::extractUpdaterfs(const QString& outPath)
         return false;
     }
     QSaveFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!FileRange::openForWrite(out)) {
         qCritical().noquote() << Q_FUNC_INFO << "Open file failed:" << outPath;
         return false;
     }
     const qint64 from = qint64(camPackage->pkgOffset) + updaterfs->offset;
     if (!FileRange::copy(pkgFile.get(), from, updaterfs->size, &out, kCopyChunk) || !out.commit()) {
-        qCritical().noquote() << Q_FUNC_INFO << "Write file failed:" << outPath << out.errorString();
+        qCritical().noquote() << Q_FUNC_INFO << "Write file failed:" << outPath
+                              << out.errorString();
         return false;
     }
     return true;
 }
 
-QString FirmwarePackage::extractFirmware(const QString& pkgPath, const QString& platform,
-                                         const QString& outDir)
+QString FirmwarePackage::extractFirmware(
+    const QString& pkgPath, const QString& platform, const QString& outDir)
 {
     return BundleExtractor(pkgPath, platform, outDir, Q_FUNC_INFO).extract();
 }
 
-}  // namespace vexa::pc
+} // namespace vexa::pc

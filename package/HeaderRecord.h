@@ -26,8 +26,7 @@ inline QByteArray headerArray(const HeaderBytes& bytes)
 }
 
 // A fixed-size text field up to its first NUL (all of it when there is none), as Latin-1.
-template <size_t N>
-QString recordText(const char (&field)[N])
+template <size_t N> QString recordText(const char (&field)[N])
 {
     return QString::fromLatin1(field, int(qstrnlen(field, N)));
 }
@@ -35,17 +34,23 @@ QString recordText(const char (&field)[N])
 class HeaderReader
 {
 public:
-    explicit HeaderReader(const uchar* data) : m_data(data) {}
+    explicit HeaderReader(const uchar* data)
+        : m_data(data)
+    {
+    }
     void u32(quint32& value) { value = qFromLittleEndian<quint32>(m_data + take(4)); }
     void i8(qint8& value) { value = qint8(m_data[take(1)]); }
-    template <size_t N>
-    void bytes(char (&field)[N]) { std::memcpy(field, m_data + take(N), N); }
-    template <size_t N>
-    void bytes(uchar (&field)[N]) { std::memcpy(field, m_data + take(N), N); }
+    template <size_t N> void bytes(char (&field)[N]) { std::memcpy(field, m_data + take(N), N); }
+    template <size_t N> void bytes(uchar (&field)[N]) { std::memcpy(field, m_data + take(N), N); }
     int position() const { return m_position; }
 
 private:
-    int take(int size) { const int at = m_position; m_position += size; return at; }
+    int take(int size)
+    {
+        const int at = m_position;
+        m_position += size;
+        return at;
+    }
     const uchar* m_data;
     int m_position = 0;
 };
@@ -53,31 +58,42 @@ private:
 class HeaderWriter
 {
 public:
-    explicit HeaderWriter(uchar* data) : m_data(data) {}
+    explicit HeaderWriter(uchar* data)
+        : m_data(data)
+    {
+    }
     void u32(const quint32& value) { qToLittleEndian<quint32>(value, m_data + take(4)); }
     void i8(const qint8& value) { m_data[take(1)] = uchar(value); }
-    template <size_t N>
-    void bytes(const char (&field)[N]) { std::memcpy(m_data + take(N), field, N); }
-    template <size_t N>
-    void bytes(const uchar (&field)[N]) { std::memcpy(m_data + take(N), field, N); }
+    template <size_t N> void bytes(const char (&field)[N])
+    {
+        std::memcpy(m_data + take(N), field, N);
+    }
+    template <size_t N> void bytes(const uchar (&field)[N])
+    {
+        std::memcpy(m_data + take(N), field, N);
+    }
     int position() const { return m_position; }
 
 private:
-    int take(int size) { const int at = m_position; m_position += size; return at; }
+    int take(int size)
+    {
+        const int at = m_position;
+        m_position += size;
+        return at;
+    }
     uchar* m_data;
     int m_position = 0;
 };
 
 // Conversions shared by the record types; Record provides `static void fields(Io&, R&)` and
 // a `headerCrc` member.
-template <class Record>
-class HeaderRecord
+template <class Record> class HeaderRecord
 {
 public:
     // The record in the first 256 bytes of data.
     static Record fromBytes(const uchar* data)
     {
-        Record record{};
+        Record record {};
         HeaderReader reader(data);
         Record::fields(reader, record);
         Q_ASSERT(reader.position() == kHeaderRecordSize);
@@ -86,7 +102,7 @@ public:
 
     HeaderBytes toBytes() const
     {
-        HeaderBytes bytes{};
+        HeaderBytes bytes {};
         HeaderWriter writer(bytes.data());
         Record::fields(writer, self());
         Q_ASSERT(writer.position() == kHeaderRecordSize);
@@ -96,10 +112,10 @@ public:
     quint32 computeCrc() const { return headerRecordCrc(toBytes()); }
     bool crcMatches() const { return computeCrc() == self().headerCrc; }
     void updateCrc() { static_cast<Record&>(*this).headerCrc = computeCrc(); }
-    void printInfo() const {}
+    void printInfo() const { }
 
 private:
     const Record& self() const { return static_cast<const Record&>(*this); }
 };
 
-}  // namespace vexa::pc
+} // namespace vexa::pc

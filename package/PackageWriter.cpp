@@ -28,7 +28,7 @@ DevPlatformType platformOfPath(const QString& path)
     return DevPlatformHi3516DV300;
 }
 
-}  // namespace
+} // namespace
 
 PackageWriter::PackageWriter(FirmwarePackage& package, const char* where)
     : m_package(package)
@@ -44,7 +44,7 @@ PackageWriter::~PackageWriter()
 }
 
 bool PackageWriter::write(QList<FirmwarePackage::DEV_ID>& devIds,
-                          QList<CameraPackage::CAM_MDL_ID>& camMdlIds, const QString& outPath)
+    QList<CameraPackage::CAM_MDL_ID>& camMdlIds, const QString& outPath)
 {
     if (!camMdlIds.isEmpty() && devIds.contains(FirmwarePackage::DevIdCamera)
         && !writeCameraPackage(outPath, camMdlIds)) {
@@ -58,12 +58,13 @@ bool PackageWriter::write(QList<FirmwarePackage::DEV_ID>& devIds,
 
 // The selected camera modules go to a camera package of their own beside the output first;
 // its size and checksums go into the camera module's header.
-bool PackageWriter::writeCameraPackage(const QString& outPath,
-                                       QList<CameraPackage::CAM_MDL_ID>& ids)
+bool PackageWriter::writeCameraPackage(
+    const QString& outPath, QList<CameraPackage::CAM_MDL_ID>& ids)
 {
     m_cameraPath = outPath + QLatin1String(".cam_temp");
     if (!m_package.camPackage
-        || !m_package.camPackage->generateCameraModule(m_cameraPath, ids, platformOfPath(outPath))) {
+        || !m_package.camPackage->generateCameraModule(
+            m_cameraPath, ids, platformOfPath(outPath))) {
         qCritical().noquote() << m_where << "generateCameraModule camera package failed";
         return false;
     }
@@ -88,8 +89,8 @@ bool PackageWriter::writeCameraPackage(const QString& outPath,
 // Every source module of each requested id, in request order, with its new offset. The header
 // counts the modules actually copied, so that a source with a repeated id still gives a
 // consistent package.
-bool PackageWriter::collectModules(const QList<FirmwarePackage::DEV_ID>& devIds,
-                                   UgFwPkgHeader& header)
+bool PackageWriter::collectModules(
+    const QList<FirmwarePackage::DEV_ID>& devIds, UgFwPkgHeader& header)
 {
     for (const FirmwarePackage::DEV_ID id : devIds) {
         bool found = false;
@@ -97,18 +98,19 @@ bool PackageWriter::collectModules(const QList<FirmwarePackage::DEV_ID>& devIds,
             if (source.devId != id)
                 continue;
             found = true;
-            Module module{source, source.offset};
+            Module module { source, source.offset };
             if (id == FirmwarePackage::DevIdCamera && !m_cameraPath.isEmpty()) {
                 module.header.size = m_cameraModule.size;
                 module.header.dataCrc = m_cameraModule.dataCrc;
                 std::copy(std::begin(m_cameraModule.dataMd5), std::end(m_cameraModule.dataMd5),
-                          module.header.dataMd5);
+                    module.header.dataMd5);
                 module.sourceOffset = -1;
             }
             m_modules.append(module);
         }
         if (!found) {
-            qCritical().noquote() << m_where << "Cannot find module with device id =" << quint32(id);
+            qCritical().noquote() << m_where
+                                  << "Cannot find module with device id =" << quint32(id);
             return false;
         }
     }
@@ -122,7 +124,7 @@ bool PackageWriter::collectModules(const QList<FirmwarePackage::DEV_ID>& devIds,
         running += module.header.size;
         if (running > std::numeric_limits<qint32>::max()
             || !Util::md5ForFile(sourceOf(module), quint32(sourceOffsetOf(module)),
-                                 qint32(module.header.size), md5)) {
+                qint32(module.header.size), md5)) {
             qCritical().noquote() << m_where << "read file failed";
             return false;
         }
@@ -147,7 +149,7 @@ qint64 PackageWriter::sourceOffsetOf(const Module& module) const
 bool PackageWriter::writeFile(const QString& outPath, const UgFwPkgHeader& header)
 {
     QSaveFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!FileRange::openForWrite(out)) {
         qCritical().noquote() << m_where << "Open file failed:" << outPath;
         return false;
     }
@@ -155,8 +157,9 @@ bool PackageWriter::writeFile(const QString& outPath, const UgFwPkgHeader& heade
     for (const Module& module : qAsConst(m_modules))
         written = written && FileRange::write(&out, headerArray(module.header.toBytes()));
     for (const Module& module : qAsConst(m_modules)) {
-        written = written && FileRange::copy(sourceOf(module), sourceOffsetOf(module),
-                                             module.header.size, &out, kCopyChunk);
+        written = written
+            && FileRange::copy(
+                sourceOf(module), sourceOffsetOf(module), module.header.size, &out, kCopyChunk);
     }
     if (!written || !out.commit()) {
         qCritical().noquote() << m_where << "Write file failed:" << outPath << out.errorString();
@@ -165,4 +168,4 @@ bool PackageWriter::writeFile(const QString& outPath, const UgFwPkgHeader& heade
     return true;
 }
 
-}  // namespace vexa::pc
+} // namespace vexa::pc

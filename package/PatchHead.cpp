@@ -29,7 +29,8 @@ bool PatchHead::build(QByteArray* head)
         size += headLength(module);
     // Modules do not overlap in a sound package, so the head never outgrows it.
     if (size > header.totalSize) {
-        qCritical().noquote() << m_where << "patch head size error:" << size << "vs" << header.totalSize;
+        qCritical().noquote() << m_where << "patch head size error:" << size << "vs"
+                              << header.totalSize;
         return false;
     }
     QFile* file = m_package.pkgFile.get();
@@ -77,7 +78,7 @@ bool PatchHead::write(const QString& outPath, QList<uint32_t>& bounds)
         return false;
     appendBounds(bounds);
     QSaveFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!FileRange::openForWrite(out)) {
         qCritical().noquote() << m_where << "open file failed:" << outPath << out.errorString();
         return false;
     }
@@ -88,4 +89,4 @@ bool PatchHead::write(const QString& outPath, QList<uint32_t>& bounds)
     return true;
 }
 
-}  // namespace vexa::pc
+} // namespace vexa::pc
