@@ -1,6 +1,7 @@
 #include "comm/GlobalParams.h"
 
 #include "comm/SettingBinding.h"
+#include "comm/Util.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -28,6 +29,11 @@ QString machineId()
 
 }  // namespace
 
+GlobalParams::LocalAddresses GlobalParams::LocalAddresses::system()
+{
+    return {&Util::getLocalIpList, &Util::getLocalIpSegs};
+}
+
 GlobalParams& GlobalParams::get()
 {
     static GlobalParams instance(settingsFilePath());
@@ -43,17 +49,22 @@ QString GlobalParams::settingsFilePath()
     return QCoreApplication::applicationDirPath() + QLatin1String("/..") + QLatin1String(kSettingsFile);
 }
 
-GlobalParams::GlobalParams(const QString& settingsFile)
+GlobalParams::GlobalParams(const QString& settingsFile, LocalAddresses local)
     : paramMutex(std::make_unique<QRecursiveMutex>())
     , settings(std::make_unique<QSettings>(settingsFile, QSettings::IniFormat))
+    , localAddresses(std::move(local))
 {
     initParams();
     qRegisterMetaType<UgProgressEnum>("GlobalParams::UgProgressEnum");
+    ipAddrInfoList.build(host_ip_prefix, host_ip_seg_start, host_ip_seg_end, ipAddrPoolSize,
+                         localAddresses.ipSegs());
 }
 
 GlobalParams::~GlobalParams()
 {
     saveParams();
+    QMutexLocker locker(paramMutex.get());
+    ipAddrInfoList.clear();
 }
 
 void GlobalParams::initParams()
@@ -165,6 +176,50 @@ GlobalParams::DevInfo GlobalParams::getDevInfo(const QString& devSn) const
 void GlobalParams::printDevInfo(const DevInfo& info) const
 {
     DevRegistry::print(info);
+}
+
+QString GlobalParams::applyForAnIpAddr(const QByteArray& owner, bool inUse)
+{
+    QMutexLocker locker(paramMutex.get());
+    return ipAddrInfoList.apply(owner, inUse);
+}
+
+void GlobalParams::releaseAnIpAddr(const QString& ip)
+{
+    QMutexLocker locker(paramMutex.get());
+    ipAddrInfoList.release(ip);
+}
+
+void GlobalParams::deleteAnIpAddr(const QString& ip)
+{
+    QMutexLocker locker(paramMutex.get());
+    ipAddrInfoList.remove(ip);
+}
+
+IpAddrInfo GlobalParams::getLocalJustAddedIp() const
+{
+    const QList<QString> localIps = localAddresses.ipList();
+    QMutexLocker locker(paramMutex.get());
+    return ipAddrInfoList.justAdded(host_ip_prefix, localIps);
+}
+
+QList<IpAddrInfo> GlobalParams::getLocalJustRemovedIps() const
+{
+    const QList<QString> localIps = localAddresses.ipList();
+    QMutexLocker locker(paramMutex.get());
+    return ipAddrInfoList.justRemoved(localIps);
+}
+
+void GlobalParams::updateGlobalParams()
+{
+    QMutexLocker locker(paramMutex.get());
+    ipAddrInfoList.age();
+}
+
+bool GlobalParams::isOwnedIpAddr(const QString& ip) const
+{
+    QMutexLocker locker(paramMutex.get());
+    return ipAddrInfoList.isOwned(ip);
 }
 
 }  // namespace vexa::pc

@@ -2,11 +2,13 @@
 
 #include "comm/DevInfo.h"
 #include "comm/DevRegistry.h"
+#include "comm/IpAddrPool.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QRecursiveMutex;
@@ -39,6 +41,14 @@ public:
     };
     Q_ENUM(UgProgressEnum)
 
+    // Where the address pool learns the computer's IPv4 addresses and their segments.
+    struct LocalAddresses
+    {
+        std::function<QList<QString>()> ipList;  // "192.168.89.20", ...
+        std::function<QList<QString>()> ipSegs;  // "192.168.89", ...
+        static LocalAddresses system();
+    };
+
     static GlobalParams& get();
 
     // The file get() reads: the data folder's copy when present, else the default beside
@@ -46,7 +56,8 @@ public:
     static QString settingsFilePath();
 
     // A separate instance on `settingsFile`, for tests; the application uses get().
-    explicit GlobalParams(const QString& settingsFile);
+    explicit GlobalParams(const QString& settingsFile,
+                          LocalAddresses localAddresses = LocalAddresses::system());
     ~GlobalParams() override;
 
     void saveParams();
@@ -65,6 +76,18 @@ public:
     void setPreposParam(const QString& devSn, const PrePosParam& param, int index);
     DevInfo getDevInfo(const QString& devSn) const;
     void printDevInfo(const DevInfo& info) const;
+
+    // Address pool of network-mode cameras.
+    QString applyForAnIpAddr(const QByteArray& owner, bool inUse);
+    void releaseAnIpAddr(const QString& ip);
+    void deleteAnIpAddr(const QString& ip);
+    IpAddrInfo getLocalJustAddedIp() const;
+    QList<IpAddrInfo> getLocalJustRemovedIps() const;
+    // One aging step of 500 ms; meant to be called every 500 ms.
+    void updateGlobalParams();
+    // Whether `ip` is the address of a pool record that a camera holds or has held: only
+    // such peers may use the local HTTP service.
+    bool isOwnedIpAddr(const QString& ip) const;
 
     // Settings members, named after their keys.
     QString fw_query_url;
@@ -106,6 +129,9 @@ private:
 
     std::unique_ptr<QRecursiveMutex> paramMutex;
     std::unique_ptr<QSettings> settings;
+    LocalAddresses localAddresses;
+    const int ipAddrPoolSize = 20;
+    IpAddrPool ipAddrInfoList;
     DevRegistry devInfoList;
 };
 
