@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <type_traits>
 #include <variant>
 
 class QSettings;

@@ -206,6 +206,17 @@ private slots:
         QCOMPARE(fileKeys(path).value("language/language_type"), QStringLiteral("3"));
     }
 
+    void failedSaveIsReported()
+    {
+        QVERIFY(writeFile(m_dir.filePath(QStringLiteral("plain")), "a file, not a folder"));
+        GlobalParams params(m_dir.filePath(QStringLiteral("plain/settings.ini")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Cannot write settings file")));
+        params.saveParams();
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Cannot write settings file")));
+    }
+
     void upgradeProgressCrossesThreadsQueued()
     {
         GlobalParams params(freshPath());

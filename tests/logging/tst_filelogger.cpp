@@ -1,3 +1,4 @@
+#include "logging/DualFileLogger.h"
 #include "logging/FileLogger.h"
 #include "tests/logging/StderrCapture.h"
 #include "tests/support/TestSupport.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 
+using vexa::pc::DualFileLogger;
 using vexa::pc::FileLogger;
 using vexa::pc::test::readFile;
 using vexa::pc::test::writeFile;
@@ -200,6 +202,21 @@ private slots:
         QVERIFY(capture.text().contains("Cannot open log file"));
         qInfo("after the failed rotation");
         QVERIFY(capture.text().contains("after the failed rotation\n"));
+    }
+
+    void dualLoggerWritesBothFiles()
+    {
+        const QString first = m_dir.filePath(QStringLiteral("dual1.log"));
+        const QString second = m_dir.filePath(QStringLiteral("dual2.log"));
+        auto one = config({{"filename", first}, {"msg_format", "1 {msg}"}}, QStringLiteral("d1"));
+        auto two = config({{"filename", second}, {"msg_format", "2 {type} {msg}"}, {"min_level", 2}},
+                          QStringLiteral("d2"));
+        DualFileLogger logger(one.get(), two.get(), 0);
+        logger.installMsgHandler();
+        qWarning("below the second threshold");
+        qInfo("both");
+        QCOMPARE(readFile(first), QByteArray("1 below the second threshold\n1 both\n"));
+        QCOMPARE(readFile(second), QByteArray("2 I both\n"));
     }
 
     void writeErrorFallsBackToStderr()
