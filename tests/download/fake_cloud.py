@@ -4,6 +4,8 @@ download, all on one free loopback port, for the tests of the cloud jobs and the
 
 Prints "PORT n" once it listens, then one line "REQUEST <json>" for every request it receives
 (method, path, lower-case headers, body as text), and leaves when its standard input closes.
+Each line on standard input is a JSON array of new arguments, which replace the ones it runs
+with; "CONFIGURED" and "DONE" answer it. (Starting Python can take seconds: tests reuse one server.)
 
 Routes:
   POST /firmware/dev_query/   the query: one package offer built from --package and --offer
@@ -18,6 +20,7 @@ import argparse
 import hashlib
 import json
 import os
+import socketserver
 import sys
 import threading
 import time
@@ -51,7 +54,7 @@ def emit(line):
         sys.stdout.flush()
 
 
-def parse_arguments():
+def parse_arguments(arguments):
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
     parser.add_argument("--package", help="file served as the package")
     parser.add_argument("--offer", action="append", default=[], metavar="KEY=TEXT",
@@ -64,7 +67,7 @@ def parse_arguments():
     parser.add_argument("--fault", action="append", default=[], choices=sorted(FAULTS))
     parser.add_argument("--delay-ms", type=int, default=1000)
     parser.add_argument("--chunk-size", type=int, default=4096)
-    return parser.parse_args()
+    return parser.parse_args(arguments)
 
 
 def split_setting(text):
@@ -73,7 +76,12 @@ def split_setting(text):
 
 
 class Cloud:
-    def __init__(self, options):
+    def __init__(self):
+        self.port = 0
+        self.configure([])
+
+    def configure(self, arguments):
+        options = parse_arguments(arguments)
         self.options = options
         self.faults = set(options.fault)
         self.package = b""
@@ -82,7 +90,6 @@ class Cloud:
             with open(options.package, "rb") as handle:
                 self.package = handle.read()
             self.package_name = os.path.basename(options.package)
-        self.port = 0
 
     def offer(self, query):
         offer = {key: query.get(key, "") for key in ("product", "branch", "platform", "status")}
@@ -212,16 +219,28 @@ class Handler(BaseHTTPRequestHandler):
             pass
 
 
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def server_bind(self):
+        # HTTPServer would look its host name up here, which can wait seconds for DNS.
+        socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
+
+
 def main():
-    options = parse_arguments()
-    cloud = Cloud(options)
+    cloud = Cloud()
+    cloud.configure(sys.argv[1:])
     Handler.cloud = cloud
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", 0), Handler)
     cloud.port = server.server_address[1]
     threading.Thread(target=server.serve_forever, daemon=True).start()
     emit("PORT %d" % cloud.port)
-    sys.stdin.read()
+    for line in sys.stdin:
+        if line.strip():
+            cloud.configure(json.loads(line))
+            emit("CONFIGURED")
+            emit("DONE")
     # Held connections must not keep the process: leave at once.
     os._exit(0)
 
