@@ -2,6 +2,7 @@
 
 #include "uvc/ProtocolMsg.h"
 #include "uvc/UvcDeviceTypes.h"
+#include "uvc/VideoControlDescriptors.h"
 
 #include <QByteArray>
 #include <QSharedPointer>
@@ -39,6 +40,8 @@ public:
                                                 int unitId) = 0;
     virtual int getDataByTypeLengthSelectorUnitId(uint8_t* data, int request, int length,
                                                   int selector, int unitId) = 0;
+    // Unit ids and control bitmaps read from the camera's descriptors when it was opened.
+    virtual VideoControlLayout videoControlLayout() const = 0;
     virtual uint8_t xuUnitId() const = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "uvc/StandardControlAccess.h"
 
 #include "platform/VideoControl.h"
-#include "uvc/UvcTransport.h"
+#include "uvc/DeviceChannel.h"
 
 namespace vexa::pc {
 
@@ -12,18 +12,18 @@ int code(platform::UvcRequest request)
     return static_cast<int>(request);
 }
 
-}  // namespace
-
-StandardControlAccess::StandardControlAccess(UvcTransport& transport)
-    : m_transport(transport)
-{
-}
-
-const StandardControlRow* StandardControlAccess::row(int index)
+const StandardControlRow* row(int index)
 {
     if (index < 0 || index >= kStandardControlCount)
         return nullptr;
     return &kStandardControls[index];
+}
+
+}  // namespace
+
+StandardControlAccess::StandardControlAccess(DeviceChannel& channel)
+    : m_channel(channel)
+{
 }
 
 bool StandardControlAccess::controlIsAvailable(int index) const
@@ -31,7 +31,7 @@ bool StandardControlAccess::controlIsAvailable(int index) const
     const StandardControlRow* r = row(index);
     if (!r)
         return false;
-    const VideoControlLayout layout = m_transport.layout();
+    const VideoControlLayout layout = m_channel.videoControlLayout();
     const QByteArray* bitmap = nullptr;
     if (r->unit == UvcUnitKind::CameraTerminal && index < kFirstProcessingUnitControl)
         bitmap = &layout.ctControls;
@@ -51,7 +51,7 @@ bool StandardControlAccess::capabilitiesForControl(uint8_t* out, int index)
     if (!r || !out)
         return false;
     uint8_t info = 0;
-    const int got = m_transport.getDataByTypeLengthSelectorUnitId(
+    const int got = m_channel.getDataByTypeLengthSelectorUnitId(
         &info, code(platform::UvcRequest::GetInfo), 1, r->selector, unitIdFor(index));
     if (got != 1)
         return false;
@@ -88,20 +88,21 @@ bool StandardControlAccess::setValueForControl(const UvcUTCtrlRequest* value, in
     const StandardControlRow* r = row(index);
     if (!r || !value)
         return false;
-    return m_transport.setDataWithLengthSelectorUnitId(value->data, r->length, r->selector,
+    return m_channel.setDataWithLengthSelectorUnitId(value->data, r->length, r->selector,
                                                        unitIdFor(index))
            == r->length;
 }
 
 int StandardControlAccess::unitIdFor(int index) const
 {
-    return index < kFirstProcessingUnitControl ? m_transport.ctUnitId() : m_transport.puUnitId();
+    const VideoControlLayout layout = m_channel.videoControlLayout();
+    return index < kFirstProcessingUnitControl ? layout.ctUnitId : layout.puUnitId;
 }
 
 bool StandardControlAccess::getExact(UvcUTCtrlRequest* value, int request, int index)
 {
     const StandardControlRow& r = kStandardControls[index];
-    return m_transport.getDataByTypeLengthSelectorUnitId(value->data, request, r.length,
+    return m_channel.getDataByTypeLengthSelectorUnitId(value->data, request, r.length,
                                                          r.selector, unitIdFor(index))
            == r.length;
 }

@@ -6,7 +6,7 @@
 
 namespace vexa::pc {
 
-class UvcTransport;
+class DeviceChannel;
 
 // Access to the standard camera-terminal and processing-unit controls by table index
 // (UvcCtrlSelectorType). Requests go to the camera terminal's unit id for rows 0-19 and to the
@@ -15,7 +15,7 @@ class UvcTransport;
 class StandardControlAccess
 {
 public:
-    explicit StandardControlAccess(UvcTransport& transport);
+    explicit StandardControlAccess(DeviceChannel& channel);
 
     // Whether the unit's bmControls announces the control. A unit that reported no bitmap
     // counts as offering everything; an index past the table offers nothing.
@@ -34,13 +34,11 @@ public:
     bool getValueForControl(UvcUTCtrlRequest* value, int index);
     bool setValueForControl(const UvcUTCtrlRequest* value, int index);
 
-    static const StandardControlRow* row(int index);
-
 private:
     int unitIdFor(int index) const;
     bool getExact(UvcUTCtrlRequest* value, int request, int index);
 
-    UvcTransport& m_transport;
+    DeviceChannel& m_channel;
 };
 
 }  // namespace vexa::pc
