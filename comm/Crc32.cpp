@@ -109,4 +109,9 @@ quint32 Crc32::update(quint32 reg, const uchar* data, std::size_t length)
     return updateSliced(reg, data, length);
 }
 
+quint32 Crc32::updatePortable(quint32 reg, const uchar* data, std::size_t length)
+{
+    return updateSliced(reg, data, length);
+}
+
 }  // namespace vexa::pc

@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 
+#include <memory>
+
 namespace vexa::pc {
 
 FileRangeReader::FileRangeReader(QIODevice* device)
@@ -36,12 +38,12 @@ FileRangeReader::Status FileRangeReader::read(qint64 offset, qint64 length, cons
         return m_status;
     if (!m_device->seek(offset))
         return Status::SeekFailed;
-    uchar buffer[kChunkSize];
+    const auto buffer = std::make_unique<uchar[]>(static_cast<std::size_t>(qMin(length, kChunkSize)));
     while (length > 0) {
         const qint64 wanted = qMin(length, kChunkSize);
-        const qint64 got = m_device->read(reinterpret_cast<char*>(buffer), wanted);
+        const qint64 got = m_device->read(reinterpret_cast<char*>(buffer.get()), wanted);
         if (got > 0)
-            consume(buffer, got);
+            consume(buffer.get(), got);
         if (got != wanted)
             return Status::ShortRead;
         length -= got;

@@ -23,8 +23,9 @@ public:
         ShortRead,
     };
 
-    // Pieces are read into a buffer of this size on the stack; nothing is allocated per piece.
-    static constexpr qint64 kChunkSize = 2048;
+    // Pieces are read into one buffer of up to this size per range, so a large range costs
+    // few system calls and the buffer stays in the processor's cache between read and use.
+    static constexpr qint64 kChunkSize = 64 * 1024;
 
     using Consumer = std::function<void(const uchar* data, qint64 length)>;
 

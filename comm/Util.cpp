@@ -3,10 +3,22 @@
 #include "comm/Crc32.h"
 #include "comm/CrcTables.h"
 #include "comm/FileRangeReader.h"
+#include "comm/TextLineCounter.h"
+#include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImage>
 #include <QIODevice>
+#include <QNetworkInterface>
+#include <QSaveFile>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 #include <QtDebug>
 
 namespace vexa::pc {
@@ -40,6 +52,19 @@ bool readRange(const char* function, QIODevice* dev, quint32 offset, qint64 leng
     qWarning().nospace() << function << ": cannot read the range at offset " << offset << " of length "
                          << length << ": " << FileRangeReader::describe(status);
     return false;
+}
+
+// Waits up to `ms` in a local event loop. False when the loop would not run because the
+// thread's event loops are being told to quit.
+bool waitInLocalLoop(qint64 ms)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(static_cast<int>(ms));
+    return loop.exec() != -1;
 }
 
 FileRangeReader::Consumer addingTo(QCryptographicHash& hash)
@@ -146,6 +171,82 @@ QString Util::verUintToStr(quint32 ver)
         .arg((ver >> 16) & 0xFFu)
         .arg((ver >> 8) & 0xFFu)
         .arg(ver & 0xFFu);
+}
+
+QList<QString> Util::getLocalIpList()
+{
+    QList<QString> addresses;
+    const QList<QHostAddress> all = QNetworkInterface::allAddresses();
+    for (const QHostAddress& address : all) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            addresses.append(address.toString());
+    }
+    return addresses;
+}
+
+QList<QString> Util::getLocalIpSegs()
+{
+    QList<QString> segments;
+    const QList<QString> addresses = getLocalIpList();
+    for (const QString& address : addresses) {
+        const QString segment = address.left(address.lastIndexOf(QLatin1Char('.')));
+        qDebug() << "ip =" << segment;
+        segments.append(segment);
+    }
+    return segments;
+}
+
+void Util::delayMs(int ms, int maxTimeMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 remaining = ms; remaining > 0; remaining = ms - clock.elapsed()) {
+        if (QCoreApplication::instance() && waitInLocalLoop(remaining))
+            continue;
+        // No event loop will run here any more (or none can): keep handling events in slices
+        // without spinning until the time is up.
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, maxTimeMs);
+        QThread::msleep(static_cast<unsigned long>(qBound<qint64>(1, maxTimeMs, remaining)));
+    }
+}
+
+int Util::calculateTextHeight(const QString& text, const QFontMetrics& fm, int width)
+{
+    return TextLineCounter(fm, width).count(text);
+}
+
+QVector<quint32> Util::findHidDevice()
+{
+    const QList<uint32_t> devices = platform::backend().hidDevices().list();
+    return QVector<quint32>(devices.begin(), devices.end());
+}
+
+bool Util::resizeImage(const QString& src, const QString& dst, int width, int height)
+{
+    if (!QFileInfo::exists(src)) {
+        qCritical() << "Source image not exist:" << src;
+        return false;
+    }
+    const QString folder = QFileInfo(dst).absolutePath();
+    if (!QDir(folder).exists()) {
+        qCritical() << "Directory not exist:" << folder;
+        return false;
+    }
+    const QImage image(src);
+    if (image.isNull()) {
+        qCritical() << "Image format invalid";
+        return false;
+    }
+    const QImage scaled = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QByteArray format = QFileInfo(dst).suffix().toLower().toLatin1();
+    QSaveFile file(dst);
+    if (scaled.isNull() || !file.open(QIODevice::WriteOnly) || !scaled.save(&file, format.constData(), 100)
+        || !file.commit()) {
+        qCritical() << "Save image failed:" << dst;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vexa::pc

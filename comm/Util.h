@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 
 #include <array>
 
 class QCryptographicHash;
+class QFontMetrics;
 class QIODevice;
 
 namespace vexa::pc {
@@ -77,6 +80,37 @@ public:
 
     // The four bytes of `ver`, highest first, as decimal numbers joined by ".".
     static QString verUintToStr(quint32 ver);
+
+    // ---- Local addresses
+
+    // The computer's IPv4 addresses as text, in the order the system lists them (loopback
+    // included); empty when there is none.
+    static QList<QString> getLocalIpList();
+
+    // The same addresses cut before their last "." (192.168.89.20 gives 192.168.89), duplicates
+    // kept.
+    static QList<QString> getLocalIpSegs();
+
+    // ---- Waiting, text, devices, images
+
+    // Returns after `ms` milliseconds on a monotonic clock, handling the calling thread's events
+    // meanwhile, so slots of objects on this thread may run inside the wait. Sleeps in a local
+    // event loop; `maxTimeMs` bounds each slice of event handling when that loop cannot run
+    // (the thread's loops are being told to quit).
+    static void delayMs(int ms, int maxTimeMs);
+
+    // The number of visual lines `text` needs when word-wrapped to `width` with `fm`: lines
+    // break at "\n", wrap at blanks and "-", and CJK characters may break anywhere. At least 1.
+    static int calculateTextHeight(const QString& text, const QFontMetrics& fm, int width);
+
+    // One entry per attached HID device: (productId << 16) | vendorId.
+    static QVector<quint32> findHidDevice();
+
+    // Scales `src` to exactly `width` x `height` (aspect ratio ignored, smooth) and saves it to
+    // `dst` in the format of its suffix at quality 100. False, logged, when the source is missing
+    // or no image, the target folder is missing or the image cannot be saved; an existing `dst`
+    // is replaced only by a completely written image.
+    static bool resizeImage(const QString& src, const QString& dst, int width, int height);
 };
 
 }  // namespace vexa::pc

@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "platform/linux/LinuxHidDevices.h"
 
 namespace vexa::pc::platform {
 
@@ -25,12 +26,6 @@ public:
     void stop() override {}
     void destroy() override {}
     void detachSink(FrameSink*) override {}
-};
-
-class LinuxHidDevices final : public HidDevices
-{
-public:
-    QList<uint32_t> list() override { return {}; }
 };
 
 class LinuxBackend final : public Backend

@@ -95,3 +95,5 @@ print("// md5ForFile to the end: offset, md5 hex")
 for off in (0, 4999, 5000):
     print('QTest::newRow("from %d") << %du << QByteArray("%s");' % (off, off, hashlib.md5(FILE[off:]).hexdigest()))
 print("// md5 of the first 3000 bytes (device failing after 3000 bytes): %s" % hashlib.md5(FILE[:3000]).hexdigest())
+print("// crc32 of pattern(150000), read in pieces of 65536, 65536 and 18928: 0x%08X"
+      % zlib.crc32(pattern(150000)))

@@ -1,5 +1,7 @@
 #include "comm/Util.h"
 
+#include "comm/Crc32.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
@@ -164,14 +166,18 @@ private slots:
     void crc32FollowsTheDefinitionAtEveryLengthAndAlignment()
     {
         const QByteArray data = pattern(5200);
+        QList<int> lengths;
+        for (int length = 0; length <= 300; ++length)
+            lengths.append(length);
+        lengths << 1023 << 1024 << 1025 << 2048 << 4095 << 4096 << 5183;
         for (int align = 0; align < 16; ++align) {
-            for (int length = 0; length <= 300; ++length) {
-                const auto* start = bytes(data) + align;
-                QCOMPARE(Util::crc32ForBuf(start, static_cast<quint32>(length)), bitwiseCrc32(start, length));
-            }
-            for (const int length : {1023, 1024, 1025, 2048, 4095, 4096, 5183}) {
-                const auto* start = bytes(data) + align;
-                QCOMPARE(Util::crc32ForBuf(start, static_cast<quint32>(length)), bitwiseCrc32(start, length));
+            const auto* start = bytes(data) + align;
+            for (const int length : qAsConst(lengths)) {
+                const quint32 expected = bitwiseCrc32(start, length);
+                QCOMPARE(Util::crc32ForBuf(start, static_cast<quint32>(length)), expected);
+                // The table path that processors without carry-less multiplication take.
+                const quint32 reg = vexa::pc::Crc32::updatePortable(0xFFFFFFFFu, start, std::size_t(length));
+                QCOMPARE(length == 0 ? 0u : ~reg, expected);
             }
         }
     }
@@ -313,14 +319,15 @@ private slots:
         QVERIFY(!file.isOpen());
     }
 
-    void rangesAreReadInChunksOf2048()
+    void largeRangesAreReadInPieces()
     {
-        RecordingDevice device(pattern(5000), 5000);
+        RecordingDevice device(pattern(150000), 150000);
         QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
         bool ok = false;
-        QCOMPARE(Util::crc32ForFile(&device, 0, 0, &ok), 0x1ABD04D4u);
+        // checksum_vectors.py
+        QCOMPARE(Util::crc32ForFile(&device, 0, 0, &ok), 0x5425E3ECu);
         QVERIFY(ok);
-        QCOMPARE(device.reads, (QList<qint64>{2048, 2048, 904}));
+        QCOMPARE(device.reads, (QList<qint64>{65536, 65536, 18928}));
     }
 
     void shortReadFailsAndHashesOnlyWhatArrived()

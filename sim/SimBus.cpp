@@ -1,0 +1,158 @@
+#include "sim/SimBus.h"
+
+#include "sim/SimBusMonitor.h"
+#include "sim/SimCamera.h"
+#include "sim/SimModel.h"
+#include "sim/SimText.h"
+#include "sim/SimTrace.h"
+#include "sim/SimVideoControl.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+namespace vexa::pc::sim {
+
+namespace {
+
+const QString kKeyPrefix = QStringLiteral("sim:");
+
+}  // namespace
+
+SimBus::SimBus() : m_trace(std::make_shared<SimTrace>()) {}
+
+SimBus::~SimBus()
+{
+    stopMonitor();
+    m_retiredMonitor.reset();
+}
+
+std::shared_ptr<SimCamera> SimBus::attach(const SimCameraConfig& config, QString* error)
+{
+    const SimModel* model = SimModel::find(config.model);
+    auto fail = [error](const QString& reason) {
+        if (error != nullptr)
+            *error = reason;
+        return std::shared_ptr<SimCamera>();
+    };
+    if (model == nullptr)
+        return fail(QStringLiteral("unknown model %1").arg(config.model));
+
+    QMutexLocker locker(&m_mutex);
+    const uint32_t locationId = config.locationId != 0 ? config.locationId : nextFreeLocationId();
+    if (locationId == 0 || locationId == platform::UsbDeviceRef::kUnknownLocation)
+        return fail(QStringLiteral("no usable location id"));
+    if (m_cameras.contains(locationId))
+        return fail(QStringLiteral("location %1 is taken").arg(simLocationText(locationId)));
+
+    auto camera = std::make_shared<SimCamera>(config, *model, locationId);
+    m_cameras.insert(locationId, camera);
+    m_trace->recordEvent(locationId, true);
+    if (m_monitor)
+        m_monitor->post(refOf(*camera), true);
+    qInfo() << "Simulated camera attached:" << model->name << simLocationText(locationId);
+    return camera;
+}
+
+bool SimBus::detach(uint32_t locationId)
+{
+    QMutexLocker locker(&m_mutex);
+    const std::shared_ptr<SimCamera> camera = m_cameras.take(locationId);
+    if (!camera)
+        return false;
+    camera->markDetached();
+    m_trace->recordEvent(locationId, false);
+    if (m_monitor)
+        m_monitor->post(refOf(*camera), false);
+    qInfo() << "Simulated camera detached:" << simLocationText(locationId);
+    return true;
+}
+
+std::shared_ptr<SimCamera> SimBus::camera(uint32_t locationId) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_cameras.value(locationId);
+}
+
+QList<std::shared_ptr<SimCamera>> SimBus::cameras() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_cameras.values();
+}
+
+SimTrace& SimBus::trace()
+{
+    return *m_trace;
+}
+
+QList<platform::UsbDeviceRef> SimBus::list()
+{
+    QList<platform::UsbDeviceRef> refs;
+    for (const auto& camera : cameras())
+        refs << refOf(*camera);
+    return refs;
+}
+
+std::shared_ptr<platform::VideoControl> SimBus::openVideoControl(const platform::UsbDeviceRef& device)
+{
+    if (!device.backendKey.startsWith(kKeyPrefix))
+        return nullptr;
+    std::shared_ptr<SimCamera> found = camera(device.locationId);
+    if (!found || refOf(*found).backendKey != device.backendKey)
+        return nullptr;
+    return std::make_shared<SimVideoControl>(found, m_trace);
+}
+
+bool SimBus::startMonitor(MonitorCallback callback)
+{
+    std::unique_ptr<SimBusMonitor> retired;  // joined after the lock is released
+    QMutexLocker locker(&m_mutex);
+    if (m_monitor || !callback)
+        return false;
+    retired = std::move(m_retiredMonitor);
+    m_monitor = std::make_unique<SimBusMonitor>(std::move(callback));
+    // Queued under the bus lock, so every camera is reported exactly once: as present now or
+    // by the attach that follows.
+    for (const auto& camera : m_cameras)
+        m_monitor->post(refOf(*camera), true);
+    m_monitor->start();
+    locker.unlock();
+    return true;
+}
+
+void SimBus::stopMonitor()
+{
+    std::unique_ptr<SimBusMonitor> monitor;
+    {
+        QMutexLocker locker(&m_mutex);
+        monitor = std::move(m_monitor);
+    }
+    if (!monitor)
+        return;
+    monitor->stop();
+    if (monitor->isMonitorThread()) {
+        QMutexLocker locker(&m_mutex);
+        m_retiredMonitor = std::move(monitor);
+    }
+}
+
+platform::UsbDeviceRef SimBus::refOf(const SimCamera& camera)
+{
+    platform::UsbDeviceRef ref;
+    ref.locationId = camera.locationId();
+    ref.vendorId = camera.vendorId();
+    ref.productId = camera.productId();
+    ref.name = QLatin1String(camera.model().displayName);
+    ref.backendKey = kKeyPrefix + simLocationText(camera.locationId());
+    return ref;
+}
+
+uint32_t SimBus::nextFreeLocationId() const
+{
+    for (uint64_t id = kFirstLocationId; id < platform::UsbDeviceRef::kUnknownLocation; id += kLocationIdStep) {
+        if (!m_cameras.contains(static_cast<uint32_t>(id)))
+            return static_cast<uint32_t>(id);
+    }
+    return 0;
+}
+
+}  // namespace vexa::pc::sim

@@ -1,0 +1,205 @@
+#include "sim/SimCamera.h"
+
+#include "sim/SimModel.h"
+#include "sim/SimStatusRecord.h"
+
+#include <QMutexLocker>
+#include <QVarLengthArray>
+
+#include <cstring>
+
+namespace vexa::pc::sim {
+
+using platform::UvcRequest;
+
+namespace {
+
+constexpr int kMaxTransfer = 4096;
+
+QString defaultSerial(const SimModel& model, uint32_t locationId)
+{
+    return QLatin1String(model.serialPrefix) + QStringLiteral("%1").arg(locationId, 10, 10, QLatin1Char('0'));
+}
+
+uint16_t idOr(int configured, uint16_t fallback)
+{
+    return configured >= 0 && configured <= 0xFFFF ? static_cast<uint16_t>(configured) : fallback;
+}
+
+}  // namespace
+
+SimCamera::SimCamera(const SimCameraConfig& config, const SimModel& model, uint32_t locationId)
+    : m_model(model),
+      m_locationId(locationId),
+      m_vendorId(idOr(config.vendorId, SimModel::kVendorId)),
+      m_productId(idOr(config.productId, model.productId)),
+      m_state(model, config.serial.isEmpty() ? defaultSerial(model, locationId) : config.serial,
+              config.firmwareVersion),
+      m_descriptors(SimDescriptors::build(config.descriptorVariant,
+                                          m_state.controls().bmControls(SimUnitKind::CameraTerminal),
+                                          m_state.controls().bmControls(SimUnitKind::ProcessingUnit))),
+      m_extensionUnit(m_state, m_responder, m_faults)
+{
+}
+
+int SimCamera::request(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
+{
+    if (!isAttached() || data == nullptr || length <= 0 || length > kMaxTransfer)
+        return -1;
+    QMutexLocker locker(&m_mutex);
+    const auto fault = m_faults.takeTransferFault(unitKindOf(unitId), selector, request);
+    if (!fault)
+        return dispatch(request, unitId, selector, data, length);
+    const int moved = std::min(*fault, length);
+    if (moved < 0)
+        return -1;
+    // A transfer cut short: a SET never reaches the firmware, a GET delivers what it got so far.
+    if (request != UvcRequest::SetCur) {
+        QVarLengthArray<uint8_t, 64> full(length);
+        if (dispatch(request, unitId, selector, full.data(), length) < 0)
+            return -1;
+        std::memcpy(data, full.constData(), static_cast<size_t>(moved));
+    }
+    return moved;
+}
+
+int SimCamera::dispatch(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
+{
+    switch (unitKindOf(unitId)) {
+    case SimTransferTarget::CameraTerminal:
+        return m_state.controls().request(SimUnitKind::CameraTerminal, request, selector, data, length);
+    case SimTransferTarget::ProcessingUnit:
+        return m_state.controls().request(SimUnitKind::ProcessingUnit, request, selector, data, length);
+    case SimTransferTarget::ExtensionUnit:
+        return m_extensionUnit.request(request, selector, data, length);
+    default:
+        return -1;
+    }
+}
+
+int SimCamera::unitKindOf(uint8_t unitId) const
+{
+    const SimUnitIds& units = m_descriptors.units;
+    if (unitId == units.cameraTerminal)
+        return SimTransferTarget::CameraTerminal;
+    if (unitId == units.processingUnit)
+        return SimTransferTarget::ProcessingUnit;
+    if (unitId == units.extensionUnit)
+        return SimTransferTarget::ExtensionUnit;
+    return SimTransferTarget::AnyUnit;  // no such unit: every request stalls
+}
+
+QString SimCamera::modelName() const
+{
+    return QLatin1String(m_model.name);
+}
+
+QString SimCamera::serial() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.serial();
+}
+
+void SimCamera::setSerial(const QString& serial)
+{
+    QMutexLocker locker(&m_mutex);
+    m_state.setSerial(serial);
+}
+
+QString SimCamera::firmwareVersion() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.firmwareVersion();
+}
+
+bool SimCamera::setFirmwareVersion(const QString& version)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.setFirmwareVersion(version);
+}
+
+QByteArray SimCamera::uuid() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.uuid();
+}
+
+int SimCamera::field(SimField field) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.field(field);
+}
+
+bool SimCamera::setField(SimField field, int value)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.setField(field, value);
+}
+
+int64_t SimCamera::controlValue(SimUnitKind unit, uint8_t selector, int field) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.controls().value(unit, selector, field);
+}
+
+bool SimCamera::setControlValue(SimUnitKind unit, uint8_t selector, int64_t value, int field)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.controls().setValue(unit, selector, value, field);
+}
+
+QByteArray SimCamera::statusRecord() const
+{
+    QMutexLocker locker(&m_mutex);
+    return SimStatusRecord::build(m_state);
+}
+
+int SimCamera::replyVersion() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_responder.replyVersion();
+}
+
+bool SimCamera::setReplyVersion(int version)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_responder.setReplyVersion(version);
+}
+
+SimFrameStats SimCamera::frameStats() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_responder.stats();
+}
+
+QList<SimFrame> SimCamera::receivedRequests() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_responder.receivedRequests();
+}
+
+int SimCamera::pendingReplies() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_responder.pendingReplies();
+}
+
+SimFaults SimCamera::faults() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_faults;
+}
+
+void SimCamera::updateFaults(const std::function<void(SimFaults&)>& change)
+{
+    QMutexLocker locker(&m_mutex);
+    change(m_faults);
+}
+
+void SimCamera::clearFaults()
+{
+    QMutexLocker locker(&m_mutex);
+    m_faults = SimFaults();
+}
+
+}  // namespace vexa::pc::sim

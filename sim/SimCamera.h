@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/VideoControl.h"
+#include "sim/SimCameraConfig.h"
+#include "sim/SimCameraState.h"
+#include "sim/SimDescriptors.h"
+#include "sim/SimExtensionUnit.h"
+#include "sim/SimFaults.h"
+#include "sim/SimResponder.h"
+
+#include <QMutex>
+
+#include <atomic>
+#include <functional>
+
+namespace vexa::pc::sim {
+
+struct SimModel;
+
+// The model of one KALVEN camera's USB side: its video-control descriptors, standard controls,
+// extension unit with the framed-request responder, status record and fault switches.
+// Thread-safe: every method may be called from any thread. Created by SimBus::attach.
+class SimCamera
+{
+public:
+    SimCamera(const SimCameraConfig& config, const SimModel& model, uint32_t locationId);
+
+    // One class-specific control request, as the camera answers it: bytes transferred, or -1
+    // for a stall (also after the camera was detached).
+    int request(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
+                int length);
+
+    uint32_t locationId() const { return m_locationId; }
+    const SimModel& model() const { return m_model; }
+    QString modelName() const;
+    uint16_t vendorId() const { return m_vendorId; }
+    uint16_t productId() const { return m_productId; }
+    uint8_t interfaceNumber() const { return 0; }
+    QByteArray classDescriptors() const { return m_descriptors.bytes; }
+    SimUnitIds unitIds() const { return m_descriptors.units; }
+
+    bool isAttached() const { return m_attached.load(); }
+    void markDetached() { m_attached.store(false); }
+
+    QString serial() const;
+    void setSerial(const QString& serial);
+    QString firmwareVersion() const;
+    bool setFirmwareVersion(const QString& version);
+    QByteArray uuid() const;
+
+    int field(SimField field) const;
+    bool setField(SimField field, int value);
+    int64_t controlValue(SimUnitKind unit, uint8_t selector, int field = 0) const;
+    bool setControlValue(SimUnitKind unit, uint8_t selector, int64_t value, int field = 0);
+    QByteArray statusRecord() const;
+
+    int replyVersion() const;
+    bool setReplyVersion(int version);
+    SimFrameStats frameStats() const;
+    QList<SimFrame> receivedRequests() const;
+    int pendingReplies() const;
+
+    SimFaults faults() const;
+    // Changes the fault switches under the camera's lock.
+    void updateFaults(const std::function<void(SimFaults&)>& change);
+    void clearFaults();
+
+private:
+    int dispatch(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
+                 int length);
+    int unitKindOf(uint8_t unitId) const;
+
+    const SimModel& m_model;
+    const uint32_t m_locationId;
+    const uint16_t m_vendorId;
+    const uint16_t m_productId;
+    std::atomic<bool> m_attached{true};
+
+    mutable QMutex m_mutex;
+    SimCameraState m_state;
+    SimDescriptors m_descriptors;
+    SimFaults m_faults;
+    SimResponder m_responder;
+    SimExtensionUnit m_extensionUnit;
+};
+
+}  // namespace vexa::pc::sim

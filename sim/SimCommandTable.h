@@ -1,0 +1,58 @@
+#pragma once
+
+#include "sim/SimFrameCodec.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace vexa::pc::sim {
+
+class SimCameraState;
+
+// Route nibbles of the camera's firmware modules and of the host.
+enum SimModule : uint8_t {
+    kModuleCamera = 1,
+    kModuleGimbal = 2,
+    kModuleAi = 3,
+    kModuleSystem = 8,
+    kModuleHost = 0xE,
+};
+
+// Result bytes the firmware answers with.
+inline constexpr uint8_t kResultOk = 0;
+inline constexpr uint8_t kResultUnsupported = 1;  // no such command on that module
+inline constexpr uint8_t kResultBadArguments = 2; // payload too short for the command
+
+struct SimCommandReply
+{
+    uint8_t result = kResultOk;
+    QByteArray data;  // reply bytes after the result byte
+};
+
+using SimCommandHandler = SimCommandReply (*)(const SimFrame& request, SimCameraState& state);
+
+// One command a firmware module carries out.
+struct SimCommand
+{
+    uint8_t module;
+    uint16_t command;  // set << 12 | id
+    const char* name;  // as `fault fail cmd=NAME` takes it
+    SimCommandHandler handler;
+};
+
+// Every command of the main system, by module and command word.
+class SimCommandTable
+{
+public:
+    static const SimCommand* find(uint8_t module, uint16_t command);
+    static const SimCommand* findByName(const QString& name);
+    static QStringList names();
+
+private:
+    static const std::vector<SimCommand>& commands();
+};
+
+}  // namespace vexa::pc::sim

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace vexa::pc::sim {
+
+class SimBus;
+class SimCamera;
+
+// Carries out the control socket's commands on a bus, one line each, and answers one line that
+// begins with "ok" or "error":
+//   attach MODEL [loc=..] [sn=..] [fw=..]    -> ok LOC
+//   detach LOC                               -> ok
+//   set FIELD VALUE [loc=..]                 -> ok     (FIELD: sn, fw, reply_version, or a
+//                                                       camera field such as zoom or run_state)
+//   fault NAME [key=value ...] [loc=..]      -> ok     (see SimFaultCommand)
+//   list                                     -> ok [LOC MODEL sn=.. fw=..] ...
+// `loc=` picks the camera; it may be left out while only one camera is attached.
+class SimControlInterpreter
+{
+public:
+    explicit SimControlInterpreter(SimBus& bus);
+
+    QString execute(const QString& line);
+
+    struct Command
+    {
+        QStringList words;           // positional words after the command name
+        QMap<QString, QString> args; // key=value words
+    };
+
+private:
+    QString attach(const Command& command);
+    QString detach(const Command& command);
+    QString set(const Command& command);
+    QString fault(const Command& command);
+    QString list(const Command& command);
+
+    std::shared_ptr<SimCamera> target(const Command& command, QString& error) const;
+    static QString setIdentity(SimCamera& camera, const QString& field, const QString& value);
+
+    SimBus& m_bus;
+};
+
+}  // namespace vexa::pc::sim

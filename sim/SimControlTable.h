@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace vexa::pc::sim {
+
+// The two standard units whose controls a KALVEN camera implements (UVC 1.5, 4.2.2.1 and
+// 4.2.2.3).
+enum class SimUnitKind { CameraTerminal = 1, ProcessingUnit = 2 };
+
+// GET_INFO capability bits (UVC 1.5, 4.1.2 table 4-3).
+inline constexpr uint8_t kInfoGet = 0x01;
+inline constexpr uint8_t kInfoSet = 0x02;
+
+// One field of a control's value: little-endian, `width` bytes at `offset`.
+struct SimControlField
+{
+    uint8_t offset = 0;
+    uint8_t width = 0;
+    bool isSigned = false;
+    int64_t min = 0;
+    int64_t max = 0;
+    int64_t res = 0;
+    int64_t def = 0;
+};
+
+// One standard control as the camera implements it. A control whose value is a mode bitmap
+// (AE_MODE) answers GET_RES with the supported modes and has no GET_MIN / GET_MAX.
+struct SimControlDef
+{
+    SimUnitKind unit;
+    uint8_t selector;
+    const char* name;
+    uint8_t length;
+    uint8_t bmControlsBit;
+    uint8_t info;
+    bool isBitmap;
+    uint8_t fieldCount;
+    std::array<SimControlField, 4> fields;
+};
+
+// The controls every simulated camera implements; any other selector stalls.
+const std::vector<SimControlDef>& simControlTable();
+
+// Size of the bmControls bitmaps the camera reports for both units.
+inline constexpr int kBmControlsSize = 3;
+
+}  // namespace vexa::pc::sim

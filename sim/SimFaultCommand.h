@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace vexa::pc::sim {
+
+struct SimFaults;
+
+// The fault switches in words, as the control socket's `fault NAME [key=value ...]` sets them.
+// `count=N` makes a fault strike N times; without it, it strikes until `fault clear`.
+//   delay ms=N                  replies are readable N ms after their request (0: at once)
+//   drop [count=N]              replies are lost
+//   corrupt kind=K [count=N]    K: crc16, crc8, receiver, request, length, sync
+//   result value=N [count=N]    replies carry result byte N
+//   short [bytes=N] [count=N]   replies lose their last N data bytes (default 1)
+//   stall [unit=U] [sel=N] [req=R] [count=N]    matching requests stall;
+//                                U: ct, pu, xu; R: SET_CUR, GET_CUR, ... (default: any)
+//   partial bytes=N [unit=U] [sel=N] [req=R] [count=N]   matching transfers move only N bytes
+//   busy [on=0|1]               another program holds the video stream
+//   fail cmd=NAME [result=N] [count=N]   the named command answers result N (default 1)
+//   clear                       every switch off
+class SimFaultCommand
+{
+public:
+    using Args = QMap<QString, QString>;
+
+    static bool apply(SimFaults& faults, const QString& name, const Args& args, QString* error);
+    static QStringList names();
+};
+
+}  // namespace vexa::pc::sim

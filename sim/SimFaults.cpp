@@ -1,0 +1,39 @@
+#include "sim/SimFaults.h"
+
+namespace vexa::pc::sim {
+
+bool SimCountedFault::take()
+{
+    if (m_remaining == 0)
+        return false;
+    if (m_remaining > 0)
+        --m_remaining;
+    return true;
+}
+
+bool SimTransferTarget::matches(int unitKind, uint8_t sel, platform::UvcRequest req) const
+{
+    return (unit == AnyUnit || unit == unitKind) && (selector < 0 || selector == sel)
+        && (request < 0 || request == static_cast<int>(req));
+}
+
+std::optional<int> SimFaults::takeTransferFault(int unitKind, uint8_t selector,
+                                                platform::UvcRequest request)
+{
+    for (SimTransferFault& fault : transferFaults) {
+        if (fault.target.matches(unitKind, selector, request) && fault.count.take())
+            return fault.bytes;
+    }
+    return std::nullopt;
+}
+
+std::optional<uint8_t> SimFaults::takeCommandFailure(uint16_t command)
+{
+    for (SimCommandFailure& failure : commandFailures) {
+        if (failure.command == command && failure.count.take())
+            return failure.result;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vexa::pc::sim

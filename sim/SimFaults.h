@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/VideoControl.h"
+
+#include <QList>
+
+#include <cstdint>
+#include <optional>
+
+namespace vexa::pc::sim {
+
+// A fault that strikes a number of times, or every time.
+class SimCountedFault
+{
+public:
+    static constexpr int kAlways = -1;
+
+    static SimCountedFault times(int count) { return SimCountedFault(count); }
+    static SimCountedFault always() { return SimCountedFault(kAlways); }
+    SimCountedFault() = default;
+
+    bool isActive() const { return m_remaining != 0; }
+    // True when the fault strikes now; uses up one strike.
+    bool take();
+
+private:
+    explicit SimCountedFault(int remaining) : m_remaining(remaining) {}
+    int m_remaining = 0;
+};
+
+// How a corrupted reply is damaged. Receiver and Request change the frame before its checksums
+// are computed, so only that check fails; the others damage the encoded bytes.
+enum class SimCorruption { Crc16, Crc8, Receiver, Request, Length, Sync };
+
+// Which control transfers a transfer fault hits; -1 in a member matches anything.
+struct SimTransferTarget
+{
+    enum Unit { AnyUnit = -1, CameraTerminal = 1, ProcessingUnit = 2, ExtensionUnit = 3 };
+    int unit = AnyUnit;
+    int selector = -1;
+    int request = -1;  // a platform::UvcRequest value
+
+    bool matches(int unitKind, uint8_t selector, platform::UvcRequest request) const;
+};
+
+struct SimTransferFault
+{
+    SimTransferTarget target;
+    int bytes = -1;  // -1: the request stalls; otherwise this many bytes move
+    SimCountedFault count;
+};
+
+struct SimCommandFailure
+{
+    uint16_t command = 0;  // set << 12 | id
+    uint8_t result = 1;
+    SimCountedFault count;
+};
+
+// Every fault switch of one camera. Plain data; the camera guards it with its own lock.
+struct SimFaults
+{
+    int replyDelayMs = 0;                   // replies become readable this long after the request
+    SimCountedFault dropReplies;            // replies that are never queued
+    SimCountedFault corruptReplies;
+    SimCorruption corruption = SimCorruption::Crc16;
+    SimCountedFault forceResult;            // replies whose result byte is `resultValue`
+    uint8_t resultValue = 1;
+    SimCountedFault shortReplies;           // replies missing their last `shortBytes` data bytes
+    int shortBytes = 1;
+    QList<SimTransferFault> transferFaults;
+    QList<SimCommandFailure> commandFailures;
+    bool streamBusy = false;                // another program holds the video stream
+
+    // The number of bytes the fault lets move (-1 for a stall) when a transfer fault strikes.
+    std::optional<int> takeTransferFault(int unitKind, uint8_t selector, platform::UvcRequest request);
+    // The result a failing command answers with, when a command failure strikes.
+    std::optional<uint8_t> takeCommandFailure(uint16_t command);
+};
+
+}  // namespace vexa::pc::sim

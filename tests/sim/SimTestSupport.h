@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/VideoControl.h"
+#include "sim/SimBackend.h"
+#include "sim/SimCamera.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+namespace vexa::pc::sim::test {
+
+// A backend with one camera attached and its video-control interface opened.
+struct SimFixture
+{
+    explicit SimFixture(const SimCameraConfig& config = SimCameraConfig())
+        : backend(std::make_shared<SimBackend>()), camera(backend->bus().attach(config))
+    {
+        if (camera)
+            control = backend->bus().openVideoControl(SimBus::refOf(*camera));
+    }
+
+    // One request with a buffer of `length` bytes (SET: `data`, zero-padded); the buffer is
+    // returned through `data`.
+    int request(platform::UvcRequest req, uint8_t unit, uint8_t selector, QByteArray& data, int length)
+    {
+        data = data.leftJustified(length, '\0', true);
+        return control->request(req, unit, selector, reinterpret_cast<uint8_t*>(data.data()), length);
+    }
+
+    int set(uint8_t unit, uint8_t selector, QByteArray data, int length)
+    {
+        return request(platform::UvcRequest::SetCur, unit, selector, data, length);
+    }
+
+    QByteArray get(platform::UvcRequest req, uint8_t unit, uint8_t selector, int length, int* result = nullptr)
+    {
+        QByteArray data;
+        const int moved = request(req, unit, selector, data, length);
+        if (result != nullptr)
+            *result = moved;
+        return moved < 0 ? QByteArray() : data.left(moved);
+    }
+
+    uint8_t xu() const { return camera->unitIds().extensionUnit; }
+
+    // Writes one frame on selector 2 and reads selector 2 once.
+    QByteArray exchange(const QByteArray& request)
+    {
+        set(xu(), 2, request, 60);
+        return get(platform::UvcRequest::GetCur, xu(), 2, 60);
+    }
+
+    std::shared_ptr<SimBackend> backend;
+    std::shared_ptr<SimCamera> camera;
+    std::shared_ptr<platform::VideoControl> control;
+};
+
+}  // namespace vexa::pc::sim::test

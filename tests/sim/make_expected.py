@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""Computes the wire bytes the simulated-camera tests expect, from the camera's documented
+formats alone (frame layout, CRC-16/USB, the header CRC-8 table with its entry 0x47 = 0x0D,
+identity replies, class-specific descriptors). Run it and paste its output into the tests'
+_data tables: python3 tests/sim/make_expected.py
+"""
+import hashlib
+import struct
+
+
+def crc16_usb(data):
+    crc = 0xFFFF
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc ^ 0xFFFF
+
+
+def crc8_table():
+    table = []
+    for i in range(256):
+        v = i
+        for _ in range(8):
+            v = ((v << 1) ^ 0x07) & 0xFF if v & 0x80 else (v << 1) & 0xFF
+        table.append(v)
+    table[0x47] = 0x0D  # the firmware's table
+    return table
+
+
+CRC8 = crc8_table()
+
+
+def crc8(data, trace=None):
+    c = 0
+    for b in data:
+        if trace is not None:
+            trace.append(c ^ b)
+        c = CRC8[c ^ b]
+    return c
+
+
+def frame(version, flags, seq, sender, receiver, cmd, payload=b""):
+    length = 12 + len(payload)
+    f = bytearray([0xAA]) + struct.pack(">H", (version << 12) | length) + bytes([flags])
+    f += struct.pack(">H", seq) + b"\0\0" + b"\0" + bytes([(sender << 4) | receiver])
+    f += struct.pack(">H", cmd) + payload
+    if version == 2:
+        f[8] = crc8(bytes(f[:12]))
+    f[6:8] = struct.pack(">H", crc16_usb(bytes(f)))
+    return bytes(f)
+
+
+def hx(b):
+    return b.hex()
+
+
+def pad60(b):
+    return b + bytes(60 - len(b))
+
+
+def row(name, *cells):
+    print('    QTest::newRow("%s") << %s;' % (name, " << ".join(cells)))
+
+
+def q(s):
+    return 'QByteArray::fromHex("%s")' % s
+
+
+MODELS = {  # name: product idx, branch idx, platform idx, build idx, socver, default fw, prefix
+    "vuro": (2, 0, 2, 0, 1, "1.3.8.15", "KVUR"),
+    "vuro4k": (2, 0, 5, 0, 2, "2.0.4.31", "KVU4"),
+    "sela": (4, 0, 4, 0, 1, "1.1.6.9", "KSEL"),
+    "sela4k": (4, 0, 5, 0, 2, "2.1.0.3", "KSE4"),
+    "unknown": (2, 1, 6, 1, 3, "0.9.0.1", "KUNK"),
+}
+
+
+def packed(version):
+    a, b, c, d = (int(p) for p in version.split("."))
+    return struct.pack("<I", (a << 24) | (b << 16) | (c << 8) | d)
+
+
+def identity_rows(location=0x14100000):
+    print("// identity replies: model, command word, reply data")
+    for name, (prod, branch, plat, build, soc, fw, prefix) in MODELS.items():
+        serial = "%s%010d" % (prefix, location)
+        uuid = hashlib.sha256(("%s/%s" % (name, serial)).encode()).digest()[:24]
+        info = bytes([prod, branch, plat, build]) + packed(fw) + uuid + bytes([1, soc])
+        sn = serial.encode().ljust(14, b"\0")[:14]
+        for cmd, data in ((0x8010, packed(fw)), (0x8060, uuid), (0x8063, sn), (0x8065, info)):
+            row("%s 0x%04x" % (name, cmd), '"%s"' % name, "quint16(0x%04x)" % cmd, q(hx(data)))
+
+
+def find_seq_hitting_0x47(version, flags, sender, receiver, cmd, payload=b""):
+    for seq in range(65536):
+        f = bytearray(frame(version, flags, seq, sender, receiver, cmd, payload))
+        f[6] = f[7] = f[8] = 0
+        steps = []
+        crc8(bytes(f[:12]), steps)
+        if 0x47 in steps:
+            return seq
+    raise SystemExit("no sequence number hits entry 0x47")
+
+
+def request_rows():
+    print("// request frames: name, 60-byte transfer, accepted, reply expected (frame bytes)")
+    fw = packed("1.3.8.15")
+    ok = frame(0, 0x12, 0x0001, 0xE, 8, 0x8010)
+    reply = frame(0, 0x01, 0x0001, 8, 0xE, 0x8010, b"\0" + fw)
+    row("v0 version request", q(hx(pad60(ok))), "true", q(hx(reply)))
+    no_reply = frame(0, 0x10, 0x0002, 0xE, 8, 0x8010)
+    row("no reply wanted", q(hx(pad60(no_reply))), "true", q(""))
+    seq = find_seq_hitting_0x47(2, 0x12, 0xE, 8, 0x8010)
+    v2 = frame(2, 0x12, seq, 0xE, 8, 0x8010)
+    reply_v2 = frame(0, 0x01, seq, 8, 0xE, 0x8010, b"\0" + fw)
+    row("v2 request, crc8 walk uses entry 0x47 (seq 0x%04x)" % seq, q(hx(pad60(v2))), "true", q(hx(reply_v2)))
+    bad = bytearray(v2)
+    bad[8] ^= 0x01
+    bad[6:8] = struct.pack(">H", crc16_usb(bytes(bad[:6]) + b"\0\0" + bytes(bad[8:])))
+    row("v2 wrong crc8", q(hx(pad60(bytes(bad)))), "false", q(""))
+    bad = bytearray(ok)
+    bad[7] ^= 0x01
+    row("wrong crc16", q(hx(pad60(bytes(bad)))), "false", q(""))
+    bad = bytearray(ok)
+    bad[0] = 0xAB
+    row("wrong sync", q(hx(pad60(bytes(bad)))), "false", q(""))
+    short = bytearray(ok)
+    short[1:3] = struct.pack(">H", 11)
+    row("declared length 11", q(hx(pad60(bytes(short)))), "false", q(""))
+    long_ = bytearray(ok)
+    long_[1:3] = struct.pack(">H", 61)
+    row("declared length 61", q(hx(pad60(bytes(long_)))), "false", q(""))
+    row("sender not the host", q(hx(pad60(frame(0, 0x12, 3, 0x1, 8, 0x8010)))), "false", q(""))
+    row("receiver no module", q(hx(pad60(frame(0, 0x12, 4, 0xE, 5, 0x8010)))), "false", q(""))
+    row("response flag set", q(hx(pad60(frame(0, 0x13, 5, 0xE, 8, 0x8010)))), "false", q(""))
+    unknown = frame(0, 0x12, 6, 0xE, 8, 0x8FFF)
+    row("unknown command", q(hx(pad60(unknown))), "true", q(hx(frame(0, 0x01, 6, 8, 0xE, 0x8FFF, b"\x01"))))
+    wrong_module = frame(0, 0x12, 7, 0xE, 3, 0x8010)
+    row("identity asked of the AI module", q(hx(pad60(wrong_module))), "true",
+        q(hx(frame(0, 0x01, 7, 3, 0xE, 0x8010, b"\x01"))))
+
+
+def reply_version2_row():
+    print("// version-2 reply of get_version, seq chosen so the reply's crc8 walk uses entry 0x47")
+    fw = packed("1.3.8.15")
+    for seq in range(65536):
+        reply = frame(2, 0x01, seq, 8, 0xE, 0x8010, b"\0" + fw)
+        f = bytearray(reply)
+        f[6] = f[7] = f[8] = 0
+        steps = []
+        crc8(bytes(f[:12]), steps)
+        if 0x47 in steps:
+            req = frame(0, 0x12, seq, 0xE, 8, 0x8010)
+            print("    request %s" % hx(pad60(req)))
+            print("    reply   %s" % hx(reply))
+            return
+
+
+# bmControls bits of the controls the camera implements (UVC 1.5 tables 3-6 and 3-8).
+CT_BITS = {"AE_MODE": 1, "AE_PRIORITY": 2, "EXPOSURE_TIME_ABSOLUTE": 3, "FOCUS_ABSOLUTE": 5,
+           "ZOOM_ABSOLUTE": 9, "ZOOM_RELATIVE": 10, "PANTILT_ABSOLUTE": 11, "PANTILT_RELATIVE": 12,
+           "FOCUS_AUTO": 17, "PRIVACY": 18}
+PU_BITS = {"BRIGHTNESS": 0, "CONTRAST": 1, "HUE": 2, "SATURATION": 3, "SHARPNESS": 4, "GAMMA": 5,
+           "WHITE_BALANCE_TEMPERATURE": 6, "BACKLIGHT_COMPENSATION": 8, "GAIN": 9,
+           "POWER_LINE_FREQUENCY": 10, "HUE_AUTO": 11, "WHITE_BALANCE_TEMPERATURE_AUTO": 12,
+           "CONTRAST_AUTO": 18}
+KALVEN_GUID = bytes.fromhex("4b414c56454e11e99a5c2c1e3d70a106")
+FOREIGN_GUID = bytes.fromhex("23e49ed019784f15b22b647701a61e9c")
+
+
+def bitmap(bits):
+    value = 0
+    for bit in bits.values():
+        value |= 1 << bit
+    return value.to_bytes(3, "little")
+
+
+def desc(subtype, body):
+    return bytes([3 + len(body), 0x24, subtype]) + body
+
+
+def descriptors(variant):
+    ct, pu, xu = 1, 2, (3 if variant == "NoHeader" else 6)
+    if variant == "OtherProcessingUnitId":
+        pu = 5
+    units = desc(2, bytes([ct]) + struct.pack("<H", 0x0201) + bytes(8) + b"\x03" + bitmap(CT_BITS))
+    if variant == "NonCameraInputTerminal":
+        units += desc(2, bytes([8]) + struct.pack("<H", 0x0202) + b"\0\0" + b"\x02\x3f\x00"
+                      + b"\x06\x00\x00\x03\xff\xff\xff")
+    units += desc(5, bytes([pu, 1, 0, 0, 3]) + bitmap(PU_BITS) + b"\0\0")
+    if variant == "TwoExtensionUnits":
+        units += desc(6, bytes([4]) + FOREIGN_GUID + bytes([2, 1, pu, 1, 0x03, 0]))
+    units += desc(6, bytes([xu]) + KALVEN_GUID + bytes([7, 1, pu, 1, 0x7F, 0]))
+    if variant == "ZeroLengthDescriptor":
+        units += bytes.fromhex("0024060906")
+    units += desc(3, bytes([7]) + struct.pack("<H", 0x0101) + bytes([0, xu, 0]))
+    if variant == "NoHeader":
+        return units, (ct, pu, xu)
+    header_len = 13
+    header = desc(1, struct.pack("<HH", 0x0150, header_len + len(units)) + struct.pack("<I", 48000000) + b"\x01\x01")
+    return header + units, (ct, pu, xu)
+
+
+def descriptor_rows():
+    print("// descriptors: variant, bytes, ct, pu, xu")
+    for variant in ("Standard", "NoHeader", "TwoExtensionUnits", "OtherProcessingUnitId",
+                    "NonCameraInputTerminal", "ZeroLengthDescriptor"):
+        data, (ct, pu, xu) = descriptors(variant)
+        row(variant, "DescriptorVariant::%s" % variant, q(hx(data)), str(ct), str(pu), str(xu))
+
+
+def checksum_rows():
+    print("// checksums: input, crc16, crc8")
+    for name, data in (("123456789", b"123456789"), ("abc", b"abc"), ("0x47", b"\x47"), ("empty", b"")):
+        print('    QTest::newRow("%s") << %s << quint16(0x%04x) << quint8(0x%02x);'
+              % (name, q(hx(data)), crc16_usb(data) if data else 0, crc8(data)))
+
+
+if __name__ == "__main__":
+    checksum_rows()
+    descriptor_rows()
+    request_rows()
+    reply_version2_row()
+    identity_rows()

@@ -1,0 +1,114 @@
+#include "sim/SimBus.h"
+#include "sim/SimCamera.h"
+#include "sim/SimControlInterpreter.h"
+
+#include <QtTest>
+
+using namespace vexa::pc::sim;
+
+class TestSimControlInterpreter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each row runs its commands on a fresh bus; the answer to the last one is compared.
+    void answers_data()
+    {
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QString>("answer");
+        const QString two = QStringLiteral("attach vuro;attach sela loc=0x14300000");
+        auto rows = [](const QString& lines) { return lines.split(QLatin1Char(';')); };
+        QTest::newRow("attach") << rows("attach vuro") << "ok 0x14100000";
+        QTest::newRow("attach with everything") << rows("attach sela4k loc=0x14300000 sn=AB12 fw=2.0.0.1") << "ok 0x14300000";
+        QTest::newRow("attach decimal loc") << rows("attach vuro loc=336592896") << "ok 0x14100000";
+        QTest::newRow("attach unknown model") << rows("attach torv") << "error unknown model torv";
+        QTest::newRow("attach taken") << rows("attach vuro;attach vuro loc=0x14100000") << "error location 0x14100000 is taken";
+        QTest::newRow("attach bad fw") << rows("attach vuro fw=1.2.300.4") << "error bad firmware version 1.2.300.4";
+        QTest::newRow("attach bad loc") << rows("attach vuro loc=0xffffffff") << "error bad location 0xffffffff";
+        QTest::newRow("attach unknown key") << rows("attach vuro color=red") << "error attach takes no color=";
+        QTest::newRow("list none") << rows("list") << "ok";
+        QTest::newRow("list two") << rows("attach vuro sn=SN1;attach sela4k fw=2.0.0.1 sn=SN2;list")
+                                  << "ok [0x14100000 vuro sn=SN1 fw=1.3.8.15] [0x14200000 sela4k sn=SN2 fw=2.0.0.1]";
+        QTest::newRow("detach") << rows(two + ";detach 0x14300000") << "ok";
+        QTest::newRow("detach absent") << rows("detach 0x14300000") << "error no camera at 0x14300000";
+        QTest::newRow("detach usage") << rows("detach") << "error usage: detach LOC";
+        QTest::newRow("set one camera") << rows("attach vuro;set zoom 150") << "ok";
+        QTest::newRow("set ambiguous") << rows(two + ";set zoom 150") << "error several cameras attached: add loc=";
+        QTest::newRow("set no camera") << rows("set zoom 150") << "error no camera attached";
+        QTest::newRow("set by loc") << rows(two + ";set hdr 1 loc=0x14300000") << "ok";
+        QTest::newRow("set out of range") << rows("attach vuro;set zoom 999") << "error zoom does not take 999";
+        QTest::newRow("set not a number") << rows("attach vuro;set zoom x") << "error zoom does not take x";
+        QTest::newRow("set fw") << rows("attach vuro;set fw 1.4.0.0") << "ok";
+        QTest::newRow("set bad fw") << rows("attach vuro;set fw 1.4") << "error bad firmware version 1.4";
+        QTest::newRow("set reply version") << rows("attach vuro;set reply_version 2") << "ok";
+        QTest::newRow("set bad reply version") << rows("attach vuro;set reply_version 1") << "error reply_version is 0 or 2";
+        QTest::newRow("fault") << rows("attach vuro;fault drop count=2") << "ok";
+        QTest::newRow("fault unknown") << rows("attach vuro;fault melt") << "error unknown fault melt (one of: delay drop corrupt result short stall partial busy fail clear)";
+        QTest::newRow("fault missing arg") << rows("attach vuro;fault delay") << "error ms= is required";
+        QTest::newRow("fault bad arg") << rows("attach vuro;fault corrupt kind=crc9") << "error kind must be crc16, crc8, receiver, request, length or sync";
+        QTest::newRow("fault stray key") << rows("attach vuro;fault drop ms=3") << "error fault drop takes no ms=";
+        QTest::newRow("fault bad count") << rows("attach vuro;fault drop count=0") << "error count must be a number from 1 to 1000000";
+        QTest::newRow("fault unknown command") << rows("attach vuro;fault fail cmd=reboot") << "error cmd must be one of: get_version get_uuid get_serial get_device_info";
+        QTest::newRow("fault unknown request") << rows("attach vuro;fault stall req=GET_ALL") << "error unknown request GET_ALL";
+        QTest::newRow("unknown command") << rows("reboot") << "error unknown command reboot (attach, detach, set, fault, list)";
+        QTest::newRow("empty") << rows("   ") << "error empty command";
+    }
+
+    void answers()
+    {
+        QFETCH(QStringList, commands);
+        QFETCH(QString, answer);
+        SimBus bus;
+        SimControlInterpreter interpreter(bus);
+        QString last;
+        for (const QString& command : commands)
+            last = interpreter.execute(command);
+        QCOMPARE(last, answer);
+    }
+
+    void commandsReachTheCamera()
+    {
+        SimBus bus;
+        SimControlInterpreter interpreter(bus);
+        interpreter.execute(QStringLiteral("attach vuro sn=KVUR0000000001"));
+        const auto camera = bus.camera(0x14100000);
+        QCOMPARE(camera->serial(), QStringLiteral("KVUR0000000001"));
+        QCOMPARE(interpreter.execute(QStringLiteral("set zoom 0x96")), QStringLiteral("ok"));
+        QCOMPARE(camera->field(SimField::Zoom), 150);
+        QCOMPARE(interpreter.execute(QStringLiteral("set sleep_time -120")), QStringLiteral("ok"));
+        QCOMPARE(camera->field(SimField::SleepTime), -120);
+        QCOMPARE(interpreter.execute(QStringLiteral("set reply_version 2")), QStringLiteral("ok"));
+        QCOMPARE(camera->replyVersion(), 2);
+        QCOMPARE(interpreter.execute(QStringLiteral("set sn OTHER")), QStringLiteral("ok"));
+        QCOMPARE(camera->serial(), QStringLiteral("OTHER"));
+
+        interpreter.execute(QStringLiteral("fault delay ms=1500"));
+        interpreter.execute(QStringLiteral("fault corrupt kind=receiver count=3"));
+        interpreter.execute(QStringLiteral("fault stall unit=xu sel=6 req=GET_CUR count=1"));
+        interpreter.execute(QStringLiteral("fault partial bytes=30 unit=pu"));
+        interpreter.execute(QStringLiteral("fault fail cmd=get_uuid result=7"));
+        interpreter.execute(QStringLiteral("fault busy"));
+        SimFaults faults = camera->faults();
+        QCOMPARE(faults.replyDelayMs, 1500);
+        QCOMPARE(faults.corruption, SimCorruption::Receiver);
+        QVERIFY(faults.corruptReplies.take() && faults.corruptReplies.take() && faults.corruptReplies.take());
+        QVERIFY(!faults.corruptReplies.take());
+        QCOMPARE(faults.transferFaults.size(), 2);
+        QCOMPARE(faults.takeTransferFault(3, 6, vexa::pc::platform::UvcRequest::GetCur), std::optional<int>(-1));
+        QCOMPARE(faults.takeTransferFault(3, 6, vexa::pc::platform::UvcRequest::GetCur), std::optional<int>());
+        QCOMPARE(faults.takeTransferFault(2, 1, vexa::pc::platform::UvcRequest::SetCur), std::optional<int>(30));
+        QCOMPARE(faults.takeCommandFailure(0x8060), std::optional<uint8_t>(7));
+        QVERIFY(faults.streamBusy);
+
+        // A refused fault changes nothing.
+        interpreter.execute(QStringLiteral("fault result value=0"));
+        QVERIFY(!camera->faults().forceResult.isActive());
+        interpreter.execute(QStringLiteral("fault clear"));
+        faults = camera->faults();
+        QCOMPARE(faults.replyDelayMs, 0);
+        QVERIFY(faults.transferFaults.isEmpty() && faults.commandFailures.isEmpty() && !faults.streamBusy);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSimControlInterpreter)
+#include "tst_simcontrolinterpreter.moc"
