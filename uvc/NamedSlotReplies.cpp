@@ -107,14 +107,16 @@ bool NamedSlotReplies::deliver(const uint8_t* frame, int length, ReplySlotRelay&
     }
     const int result = frame[kResultOffset];
     if (result != 0) {
-        qCritical().noquote() << "Error response =" << result << "in cmd set" << nameOfSet
-                              << ", cmd id" << row->name;
+        qCritical().noquote() << "Error response =" << result
+                              << QStringLiteral("in cmd set %1, cmd id %2")
+                                     .arg(QLatin1String(nameOfSet), QLatin1String(row->name));
         return false;
     }
     const int dataLength = length - kDataOffset;
     if (dataLength < row->dataNeeded) {
-        qCritical().noquote() << "Reply too short in cmd set" << nameOfSet << ", cmd id"
-                              << row->name << ": data length" << dataLength;
+        qCritical().noquote() << QStringLiteral("Reply too short in cmd set %1, cmd id %2:")
+                                     .arg(QLatin1String(nameOfSet), QLatin1String(row->name))
+                              << "data length" << dataLength;
         return false;
     }
     const uint8_t* data = frame + kDataOffset;

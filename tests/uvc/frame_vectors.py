@@ -125,6 +125,10 @@ def main():
     print(f"    v1 sn reply crc16=0x{int.from_bytes(v1[6:8], 'big'):04x}")
     row("v1 sn reply", v1 + bytes(60 - len(v1)))
 
+    print("identity requests of a fresh camera object (uuid, version, device information, serial):")
+    for seq, cmd in enumerate((0x8060, 0x8010, 0x8065, 0x8063)):
+        row(f"seq {seq} cmd 0x{cmd:04x}", encode(0, 0x12, seq, 0xE8, cmd, b""))
+
     print("check values: crc16('123456789')=0x%04x crc8('123456789')=0x%02x crc8(0x47)=0x%02x" % (
         crc16_usb(b"123456789"), crc8(b"123456789")[0], crc8(b"\x47")[0]))
 
