@@ -45,12 +45,21 @@ SimCameraState::SimCameraState(const SimModel& model, const QString& serial,
                                const QString& firmwareVersion)
     : m_model(model), m_controls(model)
 {
-    m_fields[static_cast<size_t>(SimField::RunState)] = kRunAwake;
+    restoreDefaults();
     setSerial(serial);
     if (!setFirmwareVersion(firmwareVersion))
         setFirmwareVersion(QLatin1String(model.defaultFirmware));
     const QByteArray seed = QByteArray(model.name) + '/' + serial.toLatin1();
     m_uuid = QCryptographicHash::hash(seed, QCryptographicHash::Sha256).left(kUuidSize);
+}
+
+void SimCameraState::restoreDefaults()
+{
+    m_controls = SimStandardControls(m_model);
+    m_fields.fill(0);
+    m_fields[static_cast<size_t>(SimField::RunState)] = kRunAwake;
+    m_fields[static_cast<size_t>(SimField::AiEnabled)] = 1;
+    m_fields[static_cast<size_t>(SimField::GestureZoomFactor)] = 1500;
 }
 
 int SimCameraState::field(SimField field) const

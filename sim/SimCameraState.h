@@ -29,6 +29,8 @@ public:
     const SimStandardControls& controls() const { return m_controls; }
 
     int field(SimField field) const;
+    // Every setting and control back to its factory value; the identity stays.
+    void restoreDefaults();
     // False when a standard control's range or the run states (1, 3, 4) refuse the value.
     // Other fields take any value; records report its low bytes.
     bool setField(SimField field, int value);

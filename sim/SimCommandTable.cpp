@@ -1,5 +1,7 @@
 #include "sim/SimCommandTable.h"
 
+#include "sim/SimAiCommands.h"
+#include "sim/SimCameraCommands.h"
 #include "sim/SimIdentityCommands.h"
 #include "sim/SimText.h"
 
@@ -7,7 +9,12 @@ namespace vexa::pc::sim {
 
 const std::vector<SimCommand>& SimCommandTable::commands()
 {
-    static const std::vector<SimCommand> all = simIdentityCommands();
+    static const std::vector<SimCommand> all = [] {
+        std::vector<SimCommand> list;
+        for (const auto& part : {simIdentityCommands(), simCameraCommands(), simAiCommands()})
+            list.insert(list.end(), part.begin(), part.end());
+        return list;
+    }();
     return all;
 }
 

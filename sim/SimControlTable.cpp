@@ -39,7 +39,7 @@ constexpr SimControlField s32(int64_t min, int64_t max, int64_t def, uint8_t off
     return {offset, 4, true, min, max, res, def};
 }
 
-// Selectors, lengths and bmControls bits are those of UVC 1.5 (tables and 3-6, 3-8).
+// Selectors, lengths and bmControls bits are the ones UVC 1.5 assigns (appendix A, 3.7.2).
 // Ranges are the camera's: exposure in 100 us units, pan and tilt absolute in arc seconds
 // (+-170 and +-90 degrees), white balance in kelvin. The zoom range is set per model.
 const std::vector<SimControlDef> kControls{

@@ -10,7 +10,7 @@ namespace vexa::pc::sim {
 // 4.2.2.3).
 enum class SimUnitKind { CameraTerminal = 1, ProcessingUnit = 2 };
 
-// GET_INFO capability bits (UVC 1.5, 4.1.2 table 4-3).
+// GET_INFO capability bits (UVC 1.5, 4.1.2).
 inline constexpr uint8_t kInfoGet = 0x01;
 inline constexpr uint8_t kInfoSet = 0x02;
 

@@ -12,7 +12,8 @@ constexpr std::array<const char*, kSimFieldCount> kNames{
     "noise_cancellation", "sleep_time", "screen_mode", "portrait_mode", "media_mode",
     "field_of_view", "background_mode", "mask_level", "button_mode", "button_action",
     "auto_framing_mode", "auto_framing_size", "image_replace", "background_color",
-    "background_enabled", "face_focus", "anti_flicker", "zoom", "manual_focus", "auto_focus",
+    "background_enabled", "face_focus", "ai_enabled", "gesture_target", "gesture_zoom",
+    "track_mode", "track_mode_vertical", "gesture_zoom_factor", "anti_flicker", "zoom", "manual_focus", "auto_focus",
     "privacy",
 };
 

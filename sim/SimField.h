@@ -31,7 +31,13 @@ enum class SimField {
     ImageReplace,       // 0x0E, two bytes, first in the low byte
     BackgroundColor,    // 0x10
     BackgroundEnabled,  // 0x11 (the item carries the inverted flag)
-    FaceFocus,          // frame command
+    FaceFocus,          // camera command 0x3D2
+    AiEnabled,          // AI command 0x051; tracking runs when on
+    GestureTarget,      // AI command 0x090, gesture 0
+    GestureZoom,        // AI command 0x090, gesture 1
+    TrackMode,          // AI command 0x091 in landscape: 0 standard, 1 headroom, 2 motion
+    TrackModeVertical,  // AI command 0x091 in portrait
+    GestureZoomFactor,  // AI command 0x093, thousandths
     AntiFlicker,        // processing-unit POWER_LINE_FREQUENCY
     Zoom,               // camera-terminal ZOOM_ABSOLUTE
     ManualFocus,        // camera-terminal FOCUS_ABSOLUTE

@@ -82,14 +82,16 @@ def packed(version):
 
 
 def identity_rows(location=0x14100000):
-    print("// identity replies: model, command word, reply data")
+    print("// identity replies: model, request transfer, reply frame")
     for name, (prod, branch, plat, build, soc, fw, prefix) in MODELS.items():
         serial = "%s%010d" % (prefix, location)
         uuid = hashlib.sha256(("%s/%s" % (name, serial)).encode()).digest()[:24]
         info = bytes([prod, branch, plat, build]) + packed(fw) + uuid + bytes([1, soc])
         sn = serial.encode().ljust(14, b"\0")[:14]
-        for cmd, data in ((0x8010, packed(fw)), (0x8060, uuid), (0x8063, sn), (0x8065, info)):
-            row("%s 0x%04x" % (name, cmd), '"%s"' % name, "quint16(0x%04x)" % cmd, q(hx(data)))
+        for seq, (cmd, data) in enumerate(((0x8060, uuid), (0x8010, packed(fw)), (0x8065, info), (0x8063, sn))):
+            request = frame(0, 0x12, 0x0100 + seq, 0xE, 8, cmd)
+            reply = frame(0, 0x01, 0x0100 + seq, 8, 0xE, cmd, b"\0" + data)
+            row("%s 0x%04x" % (name, cmd), '"%s"' % name, q(hx(pad60(request))), q(hx(reply)))
 
 
 def find_seq_hitting_0x47(version, flags, sender, receiver, cmd, payload=b""):
@@ -210,6 +212,37 @@ def descriptor_rows():
         row(variant, "DescriptorVariant::%s" % variant, q(hx(data)), str(ct), str(pu), str(xu))
 
 
+def fault_rows():
+    print("// damaged replies to the v0 version request (seq 1): fault command, reply frame")
+    fw = packed("1.3.8.15")
+    good = frame(0, 0x01, 0x0001, 8, 0xE, 0x8010, b"\0" + fw)
+
+    def flip(index, mask=0x01):
+        b = bytearray(good)
+        b[index] ^= mask
+        return bytes(b)
+
+    length61 = bytearray(good)
+    length61[1:3] = struct.pack(">H", 61)
+    sync = bytearray(good)
+    sync[0] = 0x55
+    rows = (
+        ("corrupt kind=crc16", flip(7)),
+        ("corrupt kind=crc8", flip(8)),
+        ("corrupt kind=length", bytes(length61)),
+        ("corrupt kind=sync", bytes(sync)),
+        ("corrupt kind=receiver", frame(0, 0x01, 0x0001, 8, 1, 0x8010, b"\0" + fw)),
+        ("corrupt kind=request", frame(0, 0x10, 0x0001, 8, 0xE, 0x8010, b"\0" + fw)),
+        ("result value=3", frame(0, 0x01, 0x0001, 8, 0xE, 0x8010, b"\x03" + fw)),
+        ("short", frame(0, 0x01, 0x0001, 8, 0xE, 0x8010, b"\0" + fw[:3])),
+        ("short bytes=4", frame(0, 0x01, 0x0001, 8, 0xE, 0x8010, b"\0")),
+        ("fail cmd=get_version result=5", frame(0, 0x01, 0x0001, 8, 0xE, 0x8010, b"\x05")),
+        ("fail cmd=get_uuid", good),
+    )
+    for command, reply in rows:
+        row(command, '"%s"' % command, q(hx(reply)))
+
+
 def checksum_rows():
     print("// checksums: input, crc16, crc8")
     for name, data in (("123456789", b"123456789"), ("abc", b"abc"), ("0x47", b"\x47"), ("empty", b"")):
@@ -223,3 +256,4 @@ if __name__ == "__main__":
     request_rows()
     reply_version2_row()
     identity_rows()
+    fault_rows()

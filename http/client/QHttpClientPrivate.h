@@ -1,0 +1,52 @@
+#pragma once
+
+#include "http/client/QHttpClient.h"
+#include "http/details/HttpParser.h"
+
+#include <QPointer>
+
+namespace qhttp::client {
+
+class QHttpClientPrivate : public details::HttpParser
+{
+public:
+    explicit QHttpClientPrivate(QHttpClient* owner);
+    ~QHttpClientPrivate() override;
+
+    bool request(THttpMethod method, const QUrl& url,
+        const QHttpClient::TRequestHandler& reqHandler,
+        const QHttpClient::TResponseHandler& respHandler);
+    // The release step, run first on every disconnected().
+    void release();
+    void killConnection();
+    void timerFired(int timerId);
+    TBackend backendType() const { return m_socket.backend(); }
+    const details::HttpSocket& socket() const { return m_socket; }
+
+    QBasicTimer connectingTimer;
+
+protected:
+    Input currentInput() const override;
+    void messageBegin() override;
+    void statusPiece(const char* at, size_t length) override;
+    int headersComplete() override;
+    void parseFailed() override;
+
+private:
+    bool reuseOrCreateSocket(TBackend backend);
+    template <class Socket> void createSocket();
+    void createRequest(THttpMethod method, const QUrl& url);
+    void connectSocket(const QUrl& url);
+    void connectionUp();
+    void sendRequest();
+    void bytesWritten();
+
+    QHttpClient* const q;
+    QPointer<QHttpRequest> m_request;
+    QPointer<QHttpResponse> m_response;
+    QHttpClient::TRequestHandler m_reqHandler;
+    QHttpClient::TResponseHandler m_respHandler;
+    bool m_awaitingStatus = false; // a response began and its object is not made yet
+};
+
+} // namespace qhttp::client

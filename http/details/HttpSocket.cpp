@@ -1,0 +1,87 @@
+#include "http/details/HttpSocket.h"
+
+#include <QLocalSocket>
+#include <QTcpSocket>
+
+namespace qhttp::details {
+
+HttpSocket::HttpSocket(TBackend backend)
+    : m_backend(backend)
+{
+}
+
+void HttpSocket::adopt(QTcpSocket* socket)
+{
+    m_backend = kBackendTcp;
+    m_tcp = socket;
+    m_local = nullptr;
+}
+
+void HttpSocket::adopt(QLocalSocket* socket)
+{
+    m_backend = kBackendLocal;
+    m_local = socket;
+    m_tcp = nullptr;
+}
+
+QIODevice* HttpSocket::device() const
+{
+    if (m_tcp)
+        return m_tcp;
+    return m_local;
+}
+
+bool HttpSocket::isOpen() const
+{
+    const QIODevice* socket = device();
+    return socket && socket->isOpen();
+}
+
+bool HttpSocket::isConnected() const
+{
+    if (m_tcp)
+        return m_tcp->isOpen() && m_tcp->state() == QAbstractSocket::ConnectedState;
+    if (m_local)
+        return m_local->isOpen() && m_local->state() == QLocalSocket::ConnectedState;
+    return false;
+}
+
+qint64 HttpSocket::bytesToWrite() const
+{
+    const QIODevice* socket = device();
+    return socket ? socket->bytesToWrite() : 0;
+}
+
+void HttpSocket::write(const QByteArray& bytes)
+{
+    QIODevice* socket = device();
+    if (socket && socket->isOpen() && !bytes.isEmpty())
+        socket->write(bytes);
+}
+
+void HttpSocket::flush()
+{
+    if (m_tcp && m_tcp->isOpen())
+        m_tcp->flush();
+    else if (m_local && m_local->isOpen())
+        m_local->flush();
+}
+
+void HttpSocket::close()
+{
+    if (QIODevice* socket = device())
+        socket->close();
+}
+
+void HttpSocket::release()
+{
+    if (QIODevice* socket = device()) {
+        socket->disconnect();
+        socket->close();
+        socket->deleteLater();
+    }
+    m_tcp = nullptr;
+    m_local = nullptr;
+}
+
+} // namespace qhttp::details

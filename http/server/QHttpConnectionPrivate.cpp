@@ -1,0 +1,166 @@
+#include "http/server/QHttpConnectionPrivate.h"
+
+#include "http/server/QHttpRequest.h"
+#include "http/server/QHttpRequestPrivate.h"
+#include "http/server/QHttpResponse.h"
+#include "http/server/QHttpResponsePrivate.h"
+
+#include <QHostAddress>
+#include <QLocalSocket>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtDebug>
+
+#include <unistd.h>
+
+namespace qhttp::server {
+
+QHttpConnectionPrivate::QHttpConnectionPrivate(QHttpConnection* owner)
+    : HttpParser(HTTP_REQUEST)
+    , q(owner)
+{
+}
+
+QHttpConnectionPrivate::~QHttpConnectionPrivate()
+{
+    m_socket.release();
+}
+
+void QHttpConnectionPrivate::adopt(qintptr handle, TBackend backend)
+{
+    const bool adopted = backend == kBackendLocal ? adoptSocket<QLocalSocket>(handle)
+                                                  : adoptSocket<QTcpSocket>(handle);
+    if (adopted)
+        return;
+    // Nobody else will close the descriptor or release this connection.
+    qWarning() << "Cannot adopt accepted socket, closing it:" << handle;
+    ::close(int(handle));
+    QTimer::singleShot(0, q, [connection = q] { emit connection->disconnected(); });
+}
+
+template <class Socket> bool QHttpConnectionPrivate::adoptSocket(qintptr handle)
+{
+    auto* socket = new Socket(q);
+    if (!socket->setSocketDescriptor(handle, Socket::ConnectedState, QIODevice::ReadWrite)) {
+        delete socket;
+        return false;
+    }
+    QObject::connect(socket, &QIODevice::readyRead, q, [this] { readSocket(); });
+    QObject::connect(socket, &QIODevice::bytesWritten, q, [this] { bytesWritten(); });
+    QObject::connect(
+        socket, &Socket::disconnected, q, &QHttpConnection::disconnected, Qt::QueuedConnection);
+    m_socket.adopt(socket);
+    return true;
+}
+
+void QHttpConnectionPrivate::release()
+{
+    timer.stop();
+    endOfStream();
+    m_socket.release();
+    if (m_request)
+        m_request->deleteLater();
+    if (m_response)
+        m_response->deleteLater();
+    m_request = nullptr;
+    m_response = nullptr;
+    q->deleteLater();
+}
+
+details::HttpParser::Input QHttpConnectionPrivate::currentInput() const
+{
+    if (!m_request)
+        return {};
+    return { m_request, m_request->d.get() };
+}
+
+void QHttpConnectionPrivate::messageBegin()
+{
+    urlBuffer.clear();
+    urlBuffer.reserve(128);
+    if (m_request)
+        m_request->deleteLater();
+    m_request = new QHttpRequest(q);
+}
+
+void QHttpConnectionPrivate::urlPiece(const char* at, size_t length)
+{
+    if (m_request)
+        urlBuffer.append(at, int(length));
+}
+
+int QHttpConnectionPrivate::headersComplete()
+{
+    if (!m_request)
+        return 0;
+    describeRequest(*m_request->d);
+    QHttpResponse* response = createResponse();
+    if (handler)
+        handler(m_request, response);
+    else
+        emit q->newRequest(m_request, response);
+    return 0;
+}
+
+void QHttpConnectionPrivate::describeRequest(QHttpRequestPrivate& request) const
+{
+    const int nul = urlBuffer.indexOf('\0');
+    const QByteArray target = nul < 0 ? urlBuffer : urlBuffer.left(nul);
+    request.url = QUrl(QString::fromLatin1(target), QUrl::TolerantMode);
+    request.method = THttpMethod(parser().method);
+    request.version = QStringLiteral("%1.%2").arg(parser().http_major).arg(parser().http_minor);
+    if (QTcpSocket* tcp = m_socket.tcpSocket()) {
+        request.remoteAddress = tcp->peerAddress().toString();
+        request.remotePort = tcp->peerPort();
+    } else {
+        request.remoteAddress = localServerName;
+        request.remotePort = 0;
+    }
+}
+
+QHttpResponse* QHttpConnectionPrivate::createResponse()
+{
+    if (m_response)
+        m_response->deleteLater();
+    auto* response = new QHttpResponse(q, m_socket);
+    QObject::connect(response, &QHttpAbstractOutput::done, q,
+        [this](bool wasTheLastPacket) { responseDone(wasTheLastPacket); });
+    QObject::connect(q, &QHttpConnection::disconnected, response, &QObject::deleteLater);
+    m_response = response;
+    return response;
+}
+
+void QHttpConnectionPrivate::responseDone(bool wasTheLastPacket)
+{
+    keepAlive = !wasTheLastPacket;
+    if (wasTheLastPacket) {
+        m_socket.flush();
+        m_socket.close();
+    }
+}
+
+void QHttpConnectionPrivate::bytesWritten()
+{
+    if (m_socket.bytesToWrite() == 0 && m_response)
+        emit m_response->allBytesWritten();
+}
+
+void QHttpConnectionPrivate::parseFailed()
+{
+    QHttpResponse* response = m_response;
+    if (response && response->d->headerWritten && !response->d->finished) {
+        // A reply is already on the wire; a 400 cannot follow it.
+        m_socket.close();
+        return;
+    }
+    if (!response || response->d->finished)
+        response = createResponse();
+    // Whatever the handler prepared for the request does not apply to a request that could
+    // not be read; the answer closes the connection.
+    response->d->headers.clear();
+    response->d->status = kStatusBadRequest;
+    addHeaderNumber(response, QByteArrayLiteral("content-length"), 0);
+    response->end();
+}
+
+} // namespace qhttp::server

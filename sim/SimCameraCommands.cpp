@@ -1,0 +1,58 @@
+#include "sim/SimCameraCommands.h"
+
+#include "sim/SimCameraState.h"
+
+namespace vexa::pc::sim {
+
+namespace {
+
+constexpr int kRunAwake = 1;
+constexpr int kRunAsleep = 3;
+
+SimCommandReply faceFocus(const SimFrame&, SimCameraState& state)
+{
+    return {kResultOk, QByteArray(1, static_cast<char>(state.field(SimField::FaceFocus)))};
+}
+
+SimCommandReply setFaceFocus(const SimFrame& request, SimCameraState& state)
+{
+    if (request.payload.isEmpty())
+        return {kResultBadArguments, {}};
+    state.setField(SimField::FaceFocus, request.payload.at(0) != 0 ? 1 : 0);
+    return {};
+}
+
+// Payload [operation][status]: operation 0 asks for the run status, 1 sets it (1 awake,
+// 3 asleep). Both answer with the run status, which reads 4 while privacy is on.
+SimCommandReply runStatus(const SimFrame& request, SimCameraState& state)
+{
+    if (request.payload.size() < 2)
+        return {kResultBadArguments, {}};
+    if (request.payload.at(0) != 0) {
+        const int status = static_cast<uint8_t>(request.payload.at(1));
+        if (status != kRunAwake && status != kRunAsleep)
+            return {kResultBadArguments, {}};
+        state.setField(SimField::RunState, status);
+    }
+    return {kResultOk, QByteArray(1, static_cast<char>(state.field(SimField::RunState)))};
+}
+
+SimCommandReply factoryReset(const SimFrame&, SimCameraState& state)
+{
+    state.restoreDefaults();
+    return {};
+}
+
+}  // namespace
+
+std::vector<SimCommand> simCameraCommands()
+{
+    return {
+        {kModuleCamera, 0x11D2, "get_face_focus", &faceFocus},
+        {kModuleCamera, 0x13D2, "set_face_focus", &setFaceFocus},
+        {kModuleCamera, 0x13C2, "run_status", &runStatus},
+        {kModuleCamera, 0x13C4, "factory_reset", &factoryReset},
+    };
+}
+
+}  // namespace vexa::pc::sim
