@@ -1,5 +1,6 @@
 // Camera identity and initialisation against the simulated camera models.
 #include "tests/uvc/UvcSimFixture.h"
+#include "comm/GlobalParams.h"
 #include "sim/SimModel.h"
 #include "uvc/UvcDevice.h"
 
@@ -67,6 +68,7 @@ private slots:
     void serialFallsBackToSerialId();
     void serialIsReducedToLettersAndDigits();
     void shortRepliesAreFailures();
+    void fullAddressPoolFailsInit();
     void requestsNeedInitialisation();
     void upgradeNeeded_data();
     void upgradeNeeded();
@@ -283,6 +285,33 @@ void TestIdentityCommands::shortRepliesAreFailures()
     cam.shortReplies(1);
     QTest::ignoreMessage(QtCriticalMsg, "Dev info length error, received length is 33");
     QVERIFY(cam.device->getDevInfo().isEmpty());
+}
+
+// Every camera holds an address of the pool; with none left the camera is not initialised.
+void TestIdentityCommands::fullAddressPoolFailsInit()
+{
+    SimCameraConfig config;
+    config.locationId = 0x1F700000;  // a camera no other case has initialised
+    Camera cam(config);
+    QVERIFY(cam.opened);
+    QStringList taken;
+    for (int i = 0; i < 1000; ++i) {
+        const QString ip = GlobalParams::get().applyForAnIpAddr(
+            QByteArray("other camera ") + QByteArray::number(i), true);
+        if (ip.isEmpty())
+            break;
+        taken.append(ip);
+    }
+    QVERIFY(!taken.isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, "There is no ip for current device");
+    const bool inited = cam.device->initDev();
+    for (const QString& ip : taken)
+        GlobalParams::get().releaseAnIpAddr(ip);
+    QVERIFY(!inited);
+    QVERIFY(!cam.device->devInited());
+
+    QVERIFY(cam.device->initDev());
+    QVERIFY(!cam.device->devIp().isEmpty());
 }
 
 void TestIdentityCommands::requestsNeedInitialisation()
