@@ -16,7 +16,8 @@ namespace vexa::pc {
 
 // Where bsdiff gets its working memory and sends the records it finds. All callbacks run on
 // the thread that called bsdiff, before bsdiff returns.
-struct bsdiff_sink {
+struct bsdiff_sink
+{
     void* opaque;
     // Returns size bytes of memory, or null when none is left (bsdiff then returns -1).
     void* (*allocate)(size_t size);
@@ -27,7 +28,8 @@ struct bsdiff_sink {
 };
 
 // Where bspatch reads the body from.
-struct bspatch_source {
+struct bspatch_source
+{
     void* opaque;
     // Delivers exactly length bytes and returns 0, or returns -1.
     int (*read)(const bspatch_source* source, void* bytes, int64_t length);
@@ -37,16 +39,16 @@ struct bspatch_source {
 // 0 on success, -1 on a failed allocation, a failed write or sizes the index cannot hold
 // (each buffer must be shorter than 2^31 - 1 bytes).
 int bsdiff(const uint8_t* oldData, int64_t oldSize, const uint8_t* newData, int64_t newSize,
-           bsdiff_sink* sink);
+    bsdiff_sink* sink);
 
 // Rebuilds exactly newSize bytes of newData from oldData and the records read from source.
 // 0 on success; -1 on a failed read or a record that is malformed or would write past newSize.
 int bspatch(const uint8_t* oldData, int64_t oldSize, uint8_t* newData, int64_t newSize,
-            bspatch_source* source);
+    bspatch_source* source);
 
 // Sign-magnitude coding of a 64-bit number in 8 bytes: the magnitude little-endian in bytes
 // 0-6 and the low 7 bits of byte 7, the sign in bit 7 of byte 7.
 void offtout(int64_t n, uint8_t* bytes);
 int64_t offtin(const uint8_t* bytes);
 
-}  // namespace vexa::pc
+} // namespace vexa::pc

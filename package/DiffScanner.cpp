@@ -19,10 +19,10 @@ constexpr int64_t kRunTail = 32;
 constexpr int64_t kControlSize = 24;
 constexpr int64_t kMaxWrite = std::numeric_limits<int32_t>::max();
 
-}  // namespace
+} // namespace
 
 DiffScanner::DiffScanner(const uint8_t* oldData, int64_t oldSize, const uint8_t* newData,
-                         int64_t newSize, bsdiff_sink* sink)
+    int64_t newSize, bsdiff_sink* sink)
     : m_old(oldData)
     , m_oldSize(oldSize)
     , m_new(newData)
@@ -176,7 +176,7 @@ bool DiffScanner::writeRecord(int64_t diffLength, int64_t extraLength, int64_t s
     offtout(extraLength, control + 8);
     offtout(seek, control + 16);
     return writeBody(control, kControlSize) && writeBody(m_diff, diffLength)
-           && writeBody(m_new + m_lastScan + diffLength, extraLength);
+        && writeBody(m_new + m_lastScan + diffLength, extraLength);
 }
 
 bool DiffScanner::writeBody(const uint8_t* bytes, int64_t length)
@@ -191,4 +191,4 @@ bool DiffScanner::writeBody(const uint8_t* bytes, int64_t length)
     return true;
 }
 
-}  // namespace vexa::pc
+} // namespace vexa::pc

@@ -58,7 +58,7 @@ void LZMACoder::encode2(int compression_level)
     if (code == kOk) {
         const qint64 start = m_in->pos();
         code = stream.run(m_in, m_out, kUnknownSize,
-                          [&](qint64 consumed) { reportProgress(start + consumed, &last); });
+            [&](qint64 consumed) { reportProgress(start + consumed, &last); });
     }
     if (code != kOk) {
         emit error(code);
@@ -79,8 +79,7 @@ void LZMACoder::decode2()
     int code = stream.initLzma2Decoder(m_prop);
     int last = -1;
     if (code == kOk) {
-        code = stream.run(m_in, m_out, m_size,
-                          [&](qint64) { reportProgress(m_in->pos(), &last); });
+        code = stream.run(m_in, m_out, m_size, [&](qint64) { reportProgress(m_in->pos(), &last); });
     }
     if (code != kOk) {
         emit error(code);
@@ -90,4 +89,4 @@ void LZMACoder::decode2()
     emit done(0);
 }
 
-}  // namespace vexa::pc::LZMA
+} // namespace vexa::pc::LZMA

@@ -24,7 +24,7 @@ constexpr int kSegment = 8 * 1024 * 1024;
 
 long peakRssKiB()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -32,7 +32,7 @@ long peakRssKiB()
 // Processor time of this process so far: on a shared machine it varies less than wall time.
 long long cpuMs()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const auto ms = [](const timeval& t) { return t.tv_sec * 1000LL + t.tv_usec / 1000; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
@@ -99,11 +99,11 @@ int patchImages(const QString& dir)
         QFile::remove(stem + ".new");
     }
     std::printf("bsdiff_ms=%lld bsdiff_cpu_ms=%lld peak_rss_kib=%ld patch_bytes=%lld check=ok\n",
-                static_cast<long long>(elapsed), cpu, peak, static_cast<long long>(patchBytes));
+        static_cast<long long>(elapsed), cpu, peak, static_cast<long long>(patchBytes));
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

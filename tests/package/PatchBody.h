@@ -11,7 +11,8 @@ namespace vexa::pc::test {
 class PatchBody
 {
 public:
-    struct Record {
+    struct Record
+    {
         QByteArray diff;
         QByteArray extra;
         qint64 seek = 0;
@@ -25,4 +26,4 @@ public:
     static QByteArray apply(const QByteArray& oldData, const QByteArray& body, qint64 newSize);
 };
 
-}  // namespace vexa::pc::test
+} // namespace vexa::pc::test

@@ -1,19 +1,18 @@
 #include "package/Bsdiff.h"
 #include "package/UpgradePkgPatch.h"
 
+#include "tests/package/FileSizeLimit.h"
 #include "tests/package/PatchBody.h"
 #include "tests/package/TestBytes.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/resource.h>
-
-#include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 using namespace vexa::pc;
 using namespace vexa::pc::test;
@@ -37,7 +36,8 @@ int failWrite(bsdiff_sink*, const void*, int64_t)
 }
 
 // The uncompressed records of a patch, read back through a position in a byte array.
-struct MemorySource {
+struct MemorySource
+{
     QByteArray body;
     int position = 0;
 };
@@ -55,7 +55,7 @@ int readFromArray(const bspatch_source* source, void* data, int64_t length)
 QByteArray diffInMemory(const QByteArray& oldData, const QByteArray& newData)
 {
     QByteArray body;
-    bsdiff_sink sink{&body, &std::malloc, &std::free, &appendToArray};
+    bsdiff_sink sink { &body, &std::malloc, &std::free, &appendToArray };
     if (bsdiff(bytes(oldData), oldData.size(), bytes(newData), newData.size(), &sink) != 0)
         return QByteArray("failed");
     return body;
@@ -64,7 +64,7 @@ QByteArray diffInMemory(const QByteArray& oldData, const QByteArray& newData)
 QByteArray bunzip2(const QByteArray& compressed)
 {
     QProcess tool;
-    tool.start(QStringLiteral("bzip2"), {QStringLiteral("-dc")});
+    tool.start(QStringLiteral("bzip2"), { QStringLiteral("-dc") });
     if (!tool.waitForStarted())
         return {};
     tool.write(compressed);
@@ -74,19 +74,7 @@ QByteArray bunzip2(const QByteArray& compressed)
     return tool.readAllStandardOutput();
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-}  // namespace
+} // namespace
 
 class TestBsdiff : public QObject
 {
@@ -119,12 +107,17 @@ void TestBsdiff::offtCoding_data()
     QTest::newRow("-1") << qint64(-1LL) << QByteArray::fromHex("0100000000000080");
     QTest::newRow("255") << qint64(255LL) << QByteArray::fromHex("ff00000000000000");
     QTest::newRow("-256") << qint64(-256LL) << QByteArray::fromHex("0001000000000080");
-    QTest::newRow("72623859790382856") << qint64(72623859790382856LL) << QByteArray::fromHex("0807060504030201");
-    QTest::newRow("-72623859790382856") << qint64(-72623859790382856LL) << QByteArray::fromHex("0807060504030281");
+    QTest::newRow("72623859790382856")
+        << qint64(72623859790382856LL) << QByteArray::fromHex("0807060504030201");
+    QTest::newRow("-72623859790382856")
+        << qint64(-72623859790382856LL) << QByteArray::fromHex("0807060504030281");
     QTest::newRow("2147483647") << qint64(2147483647LL) << QByteArray::fromHex("ffffff7f00000000");
-    QTest::newRow("-2147483648") << qint64(-2147483648LL) << QByteArray::fromHex("0000008000000080");
-    QTest::newRow("9223372036854775807") << qint64(9223372036854775807LL) << QByteArray::fromHex("ffffffffffffff7f");
-    QTest::newRow("-9223372036854775807") << qint64(-9223372036854775807LL) << QByteArray::fromHex("ffffffffffffffff");
+    QTest::newRow("-2147483648") << qint64(-2147483648LL)
+                                 << QByteArray::fromHex("0000008000000080");
+    QTest::newRow("9223372036854775807")
+        << qint64(9223372036854775807LL) << QByteArray::fromHex("ffffffffffffff7f");
+    QTest::newRow("-9223372036854775807")
+        << qint64(-9223372036854775807LL) << QByteArray::fromHex("ffffffffffffffff");
 }
 
 void TestBsdiff::offtCoding()
@@ -156,9 +149,9 @@ void TestBsdiff::roundTrip_data()
     QTest::newRow("moved blocks") << a + b << b.mid(5000, 40000) + a.left(90000) + b.left(5000);
     // Flash padding: runs of one value that grow, shrink and move between the two images.
     const QByteArray ff(700000, '\xFF');
-    QTest::newRow("long runs")
-        << a.left(50000) + ff + b.left(30000) + ff.left(200000)
-        << a.left(50003) + ff.left(650000) + b.left(30000) + TestBytes::code(4000, 6) + ff;
+    QTest::newRow("long runs") << a.left(50000) + ff + b.left(30000) + ff.left(200000)
+                               << a.left(50003) + ff.left(650000) + b.left(30000)
+            + TestBytes::code(4000, 6) + ff;
     QTest::newRow("runs of different values")
         << ff + QByteArray(500000, '\0') + a.left(1000)
         << QByteArray(499000, '\0') + a.left(1000) + ff.left(690000) + QByteArray(3, '\0');
@@ -177,12 +170,12 @@ void TestBsdiff::roundTrip()
     QVERIFY(body != "failed");
     QCOMPARE(PatchBody::apply(oldData, body, newData.size()), newData);
 
-    MemorySource memory{body};
-    bspatch_source source{&memory, &readFromArray};
+    MemorySource memory { body };
+    bspatch_source source { &memory, &readFromArray };
     QByteArray rebuilt(newData.size(), '\x5A');
     QCOMPARE(bspatch(bytes(oldData), oldData.size(), reinterpret_cast<uint8_t*>(rebuilt.data()),
-                     rebuilt.size(), &source),
-             0);
+                 rebuilt.size(), &source),
+        0);
     QCOMPARE(rebuilt, newData);
     QCOMPARE(memory.position, body.size());
 }
@@ -216,7 +209,7 @@ void TestBsdiff::patchFileRoundTrip()
 
     QCOMPARE(UpgradePkgPatch::generateNewFile(oldPath, patchPath, rebuiltPath), 0);
     QCOMPARE(readFile(rebuiltPath), newData);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);  // no temporary left behind
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4); // no temporary left behind
 }
 
 void TestBsdiff::identicalDataIsOneZeroRecord()
@@ -252,11 +245,9 @@ void TestBsdiff::bspatchRejectsRecordPastNewSize_data()
     QTest::newRow("diff above 2^31") << PatchBody::control(qint64(1) << 31, 0, 0) << 10;
     QTest::newRow("body ends early") << PatchBody::control(4, 4, 0) + QByteArray(5, '\0') << 8;
     QTest::newRow("control cut short") << PatchBody::control(4, 4, 0).left(20) << 8;
-    QTest::newRow("seek overflows")
-        << PatchBody::control(1, 0, std::numeric_limits<qint64>::max()) + QByteArray(1, '\0')
-               + PatchBody::control(1, 0, std::numeric_limits<qint64>::max())
-               + QByteArray(1, '\0')
-        << 4;
+    QTest::newRow("seek overflows") << PatchBody::control(1, 0, std::numeric_limits<qint64>::max())
+            + QByteArray(1, '\0') + PatchBody::control(1, 0, std::numeric_limits<qint64>::max())
+            + QByteArray(1, '\0') << 4;
 }
 
 // Guard bytes after the new buffer show any write past newSize.
@@ -266,18 +257,18 @@ void TestBsdiff::bspatchRejectsRecordPastNewSize()
     QFETCH(int, newSize);
     const QByteArray oldData(64, 'o');
     QByteArray buffer(newSize + 32, '\x5A');
-    MemorySource memory{body};
-    bspatch_source source{&memory, &readFromArray};
+    MemorySource memory { body };
+    bspatch_source source { &memory, &readFromArray };
     QCOMPARE(bspatch(bytes(oldData), oldData.size(), reinterpret_cast<uint8_t*>(buffer.data()),
-                     newSize, &source),
-             -1);
+                 newSize, &source),
+        -1);
     QCOMPARE(buffer.mid(newSize), QByteArray(32, '\x5A'));
 }
 
 void TestBsdiff::failingSinkFailsDiff()
 {
     const QByteArray data = TestBytes::code(1000, 9);
-    bsdiff_sink sink{nullptr, &std::malloc, &std::free, &failWrite};
+    bsdiff_sink sink { nullptr, &std::malloc, &std::free, &failWrite };
     QCOMPARE(bsdiff(bytes(data), data.size(), bytes(data), data.size(), &sink), -1);
 }
 
@@ -291,22 +282,18 @@ void TestBsdiff::fullDiskFailsPatchFileAndKeepsOldFile()
     const QByteArray oldData = TestBytes::random(300000, 10);
     const QByteArray newData = TestBytes::random(300000, 11);
 
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("failed")));
-    const int result = UpgradePkgPatch::generatePatchFile(bytes(oldData), oldData.size(),
-                                                          bytes(newData), newData.size(),
-                                                          patchPath);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    int result = 0;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        result = UpgradePkgPatch::generatePatchFile(
+            bytes(oldData), oldData.size(), bytes(newData), newData.size(), patchPath);
+    }
 
     QCOMPARE(result, -1);
     QCOMPARE(readFile(patchPath), QByteArray("previous patch"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("patch.bin")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("patch.bin") });
 }
 
 void TestBsdiff::generateNewFileRejectsBadHeads_data()
@@ -314,12 +301,15 @@ void TestBsdiff::generateNewFileRejectsBadHeads_data()
     QTest::addColumn<QByteArray>("patch");
     QTest::addColumn<QString>("reason");
     QByteArray negative = QByteArray("ENDSLEY/BSDIFF43") + PatchBody::control(-5, 0, 0).left(8);
-    QByteArray huge = QByteArray("ENDSLEY/BSDIFF43") + PatchBody::control(qint64(1) << 40, 0, 0).left(8);
+    QByteArray huge
+        = QByteArray("ENDSLEY/BSDIFF43") + PatchBody::control(qint64(1) << 40, 0, 0).left(8);
     QTest::newRow("short") << QByteArray("ENDSLEY/BSDIFF43") << "Read patch header failed";
-    QTest::newRow("magic") << QByteArray("ENDSLEY/BSDIFF40").append(8, '\0') << "Patch header error";
+    QTest::newRow("magic") << QByteArray("ENDSLEY/BSDIFF40").append(8, '\0')
+                           << "Patch header error";
     QTest::newRow("negative size") << negative << "size error in patch header: -5";
     QTest::newRow("huge size") << huge << "size error in patch header:";
-    QTest::newRow("not bzip2") << QByteArray("ENDSLEY/BSDIFF43") + PatchBody::control(3, 0, 0).left(8) + "junkjunk"
+    QTest::newRow("not bzip2") << QByteArray("ENDSLEY/BSDIFF43")
+            + PatchBody::control(3, 0, 0).left(8) + "junkjunk"
                                << "bspatch failed";
 }
 
@@ -332,8 +322,7 @@ void TestBsdiff::generateNewFileRejectsBadHeads()
     const QString patchPath = dir.filePath(QStringLiteral("patch.bin"));
     const QString newPath = dir.filePath(QStringLiteral("new.bin"));
     QVERIFY(writeFile(oldPath, "old") && writeFile(patchPath, patch));
-    QTest::ignoreMessage(QtCriticalMsg,
-                         QRegularExpression(QRegularExpression::escape(reason)));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QRegularExpression::escape(reason)));
     QCOMPARE(UpgradePkgPatch::generateNewFile(oldPath, patchPath, newPath), -1);
     QVERIFY(!QFile::exists(newPath));
 }

@@ -18,8 +18,8 @@ namespace {
 QByteArray xzRaw(const QByteArray& input, bool decompress)
 {
     QProcess tool;
-    QStringList args{QStringLiteral("--format=raw"), QStringLiteral("--lzma2=dict=16MiB"),
-                     QStringLiteral("-c")};
+    QStringList args { QStringLiteral("--format=raw"), QStringLiteral("--lzma2=dict=16MiB"),
+        QStringLiteral("-c") };
     if (decompress)
         args << QStringLiteral("-d");
     tool.start(QStringLiteral("xz"), args);
@@ -32,7 +32,7 @@ QByteArray xzRaw(const QByteArray& input, bool decompress)
     return tool.readAllStandardOutput();
 }
 
-}  // namespace
+} // namespace
 
 class TestLzma : public QObject
 {
@@ -82,7 +82,7 @@ void TestLzma::uploadFileDecodesWithXz()
     QCOMPARE(int(quint8(file[4])), 24);
     QCOMPARE(qFromLittleEndian<quint32>(file.constData() + 5), quint32(input.size()));
     const QByteArray stream = file.mid(LzmaUploadFile::kHeadSize);
-    QCOMPARE(stream.right(1), QByteArray(1, '\0'));  // the LZMA2 end byte
+    QCOMPARE(stream.right(1), QByteArray(1, '\0')); // the LZMA2 end byte
     QCOMPARE(xzRaw(stream, true), input);
 
     QByteArray known;
@@ -108,7 +108,7 @@ void TestLzma::encodeRoundTrip()
     QByteArray props;
     QCOMPARE(LZMA::encode(input, &compressed, props, 5), 0);
     QCOMPARE(props.size(), 5);
-    QCOMPARE(int(quint8(props[0])), (2 * 5 + 0) * 9 + 3);  // pb 2, lp 0, lc 3
+    QCOMPARE(int(quint8(props[0])), (2 * 5 + 0) * 9 + 3); // pb 2, lp 0, lc 3
     QCOMPARE(qFromLittleEndian<quint32>(props.constData() + 1), LZMA::kDictionarySize);
     QByteArray known;
     QCOMPARE(LZMA::decode(compressed, &known, quint64(input.size()), props), 0);
@@ -158,14 +158,13 @@ void TestLzma::decodeFailures_data()
     QVERIFY(LZMA::encode2(input, &compressed, &prop, 5) == 0);
     QTest::newRow("cut short") << compressed.left(compressed.size() / 2) << 24
                                << qint64(input.size()) << int(LZMA::kErrorData);
-    QTest::newRow("cut short, size unknown") << compressed.left(compressed.size() / 2) << 24
-                                             << qint64(-1) << int(LZMA::kErrorData);
-    QTest::newRow("ends before size") << compressed << 24 << qint64(input.size() + 10)
-                                      << int(LZMA::kErrorData);
+    QTest::newRow("cut short, size unknown")
+        << compressed.left(compressed.size() / 2) << 24 << qint64(-1) << int(LZMA::kErrorData);
+    QTest::newRow("ends before size")
+        << compressed << 24 << qint64(input.size() + 10) << int(LZMA::kErrorData);
     QTest::newRow("garbage") << QByteArray("\xFF\xFF\xFF\xFF garbage", 12) << 24 << qint64(-1)
                              << int(LZMA::kErrorData);
-    QTest::newRow("bad property") << compressed << 41 << qint64(-1)
-                                  << int(LZMA::kErrorUnsupported);
+    QTest::newRow("bad property") << compressed << 41 << qint64(-1) << int(LZMA::kErrorUnsupported);
 }
 
 void TestLzma::decodeFailures()
@@ -248,7 +247,7 @@ void TestLzma::coderNeedsDevicesAndSize()
     QBuffer out;
     QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
     coder.setIO(&in, &out);
-    coder.decode2();  // no uncompressed size given
+    coder.decode2(); // no uncompressed size given
     QCOMPARE(error.size(), 2);
     QCOMPARE(error[0][0].toInt(), int(LZMA::kErrorParam));
     QCOMPARE(error[1][0].toInt(), int(LZMA::kErrorParam));
