@@ -19,10 +19,12 @@ struct MonitorState
     UvcDevices* list = nullptr;  // set while the monitor runs
 };
 
+// Never destroyed: the process-wide camera list stops the monitor from its destructor at exit,
+// which may run after function-local statics created later than it are gone.
 MonitorState& monitor()
 {
-    static MonitorState state;
-    return state;
+    static MonitorState* const state = new MonitorState;
+    return *state;
 }
 
 void report(UvcDevices* list, const platform::UsbDeviceRef& device, bool arrived)

@@ -44,6 +44,9 @@ UvcDevices::UvcDevices(QObject* parent)
     : QObject(parent)
 {
     platform::registerUsbDeviceRefMetaType();
+    // Removing cameras returns their addresses to the pool, also from the destructor at exit:
+    // the pool must be built first so that it is destroyed last.
+    GlobalParams::get();
     connect(this, &UvcDevices::deviceInserted, this, &UvcDevices::onDevInserted,
             Qt::QueuedConnection);
     connect(this, &UvcDevices::deviceRemoved, this, &UvcDevices::onDevRemoved,

@@ -157,6 +157,13 @@ void TestBsdiff::roundTrip_data()
         << QByteArray(499000, '\0') + a.left(1000) + ff.left(690000) + QByteArray(3, '\0');
     QTest::newRow("run against code") << a << QByteArray(400000, '\xFF');
     QTest::newRow("code against run") << QByteArray(400000, '\xFF') << a;
+    // Old padding with a small marker every 32 KiB, new padding clean: every position of the
+    // new run finds a match only a few bytes longer than the previous alignment.
+    QByteArray marked;
+    for (int i = 0; i < 20; ++i)
+        marked += ff.left(32 * 1024) + QByteArray("\x5A\xA5\x00\x01", 4);
+    QTest::newRow("padding against marked padding")
+        << marked << "abc" + ff.left(600000) + a.left(5000);
     QTest::newRow("run ends at buffer end") << a.left(1000) + ff << ff.left(123456);
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using namespace vexa::pc;
@@ -173,8 +174,13 @@ void TestUvcDevices::removedCameraStaysValidForItsHolder()
     QCOMPARE(int(held->sendMsgSync(pkt, reply)), int(UvcDevice::ErrNotOpen));
     QCOMPARE(held->devSn(), camera->serial());
 
-    held.reset();
+    std::atomic<QThread*> destroyedOn{nullptr};
+    QObject::connect(
+        held.data(), &QObject::destroyed, held.data(),
+        [&destroyedOn] { destroyedOn = QThread::currentThread(); }, Qt::DirectConnection);
+    held.reset();  // the last holder, on this thread
     QTRY_VERIFY(watch.isNull());
+    QCOMPARE(destroyedOn.load(), &rig.thread);
 }
 
 void TestUvcDevices::foreignIdsNeverShowUp_data()
