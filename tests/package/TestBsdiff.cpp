@@ -92,6 +92,8 @@ private slots:
     void bspatchRejectsRecordPastNewSize_data();
     void bspatchRejectsRecordPastNewSize();
     void failingSinkFailsDiff();
+    void failingAllocationFailsDiff_data();
+    void failingAllocationFailsDiff();
     void fullDiskFailsPatchFileAndKeepsOldFile();
     void generateNewFileRejectsBadHeads_data();
     void generateNewFileRejectsBadHeads();
@@ -277,6 +279,40 @@ void TestBsdiff::failingSinkFailsDiff()
     const QByteArray data = TestBytes::code(1000, 9);
     bsdiff_sink sink { nullptr, &std::malloc, &std::free, &failWrite };
     QCOMPARE(bsdiff(bytes(data), data.size(), bytes(data), data.size(), &sink), -1);
+}
+
+void TestBsdiff::failingAllocationFailsDiff_data()
+{
+    QTest::addColumn<int>("allowed");
+    QTest::newRow("first allocation") << 0;
+    QTest::newRow("second allocation") << 1;
+    QTest::newRow("third allocation") << 2;
+}
+
+// Memory exhaustion surfaces as -1, and whatever was allocated goes back.
+void TestBsdiff::failingAllocationFailsDiff()
+{
+    QFETCH(int, allowed);
+    static int s_remaining = 0;
+    static int s_outstanding = 0;
+    s_remaining = allowed;
+    s_outstanding = 0;
+    const auto allocate = [](size_t size) -> void* {
+        if (s_remaining-- <= 0)
+            return nullptr;
+        ++s_outstanding;
+        return std::malloc(size);
+    };
+    const auto release = [](void* memory) {
+        --s_outstanding;
+        std::free(memory);
+    };
+    const QByteArray data = TestBytes::code(1000, 9);
+    QByteArray body;
+    bsdiff_sink sink { &body, allocate, release, &appendToArray };
+    QCOMPARE(bsdiff(bytes(data), data.size(), bytes(data), data.size(), &sink), -1);
+    QCOMPARE(s_outstanding, 0);
+    QVERIFY(body.isEmpty());
 }
 
 // A write that fails while the bzip2 stream is written (here: the file size limit, as on a
