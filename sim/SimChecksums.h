@@ -17,6 +17,10 @@ public:
     // firmware's table, whose entry 0x47 holds 0x0D instead of the generated 0xD2. Frames are
     // checked against that table, so the quirk is part of the wire format.
     static uint8_t crc8Header(const uint8_t* data, size_t length);
+
+    // CRC-32/ISO-HDLC (reflected polynomial 0x04C11DB7, initial and final XOR 0xFFFFFFFF): the
+    // checksum of files and of the file packets carried in video frames.
+    static uint32_t crc32(const uint8_t* data, size_t length);
 };
 
 }  // namespace vexa::pc::sim
