@@ -1,6 +1,7 @@
 #include "sim/SimChecksums.h"
 
 #include <array>
+#include <vector>
 
 namespace vexa::pc::sim {
 
@@ -55,6 +56,14 @@ uint32_t SimChecksums::crc32(const uint8_t* data, size_t length)
     for (size_t i = 0; i < length; ++i)
         crc = kCrc32Table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     return ~crc;
+}
+
+uint16_t SimChecksums::crc16UsbFieldZeroed(const uint8_t* data, size_t length, size_t fieldOffset)
+{
+    std::vector<uint8_t> copy(data, data + length);
+    for (size_t i = fieldOffset; i < fieldOffset + 2 && i < length; ++i)
+        copy[i] = 0;
+    return crc16Usb(copy.data(), copy.size());
 }
 
 uint8_t SimChecksums::crc8Header(const uint8_t* data, size_t length)

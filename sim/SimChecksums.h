@@ -12,6 +12,9 @@ class SimChecksums
 public:
     // CRC-16/USB: reflected polynomial 0x8005, initial value 0xFFFF, final XOR 0xFFFF.
     static uint16_t crc16Usb(const uint8_t* data, size_t length);
+    // The same over `length` bytes whose two bytes at `fieldOffset` (the checksum's own field)
+    // count as zero.
+    static uint16_t crc16UsbFieldZeroed(const uint8_t* data, size_t length, size_t fieldOffset);
 
     // The header CRC-8: polynomial 0x07, initial 0, no reflection, computed through the
     // firmware's table, whose entry 0x47 holds 0x0D instead of the generated 0xD2. Frames are

@@ -5,7 +5,6 @@
 #include "sim/SimChecksums.h"
 #include "sim/SimFaults.h"
 
-#include <array>
 #include <cstring>
 
 namespace vexa::pc::sim {
@@ -53,10 +52,8 @@ void SimMainUpload::receive(const uint8_t* record, SimCameraState& state, SimFau
     const int length = simGetLe16(record + 7);
     if (length > kPacketSize || faults.transferStuck || faults.packetCrc.take(seq))
         return;
-    std::array<uint8_t, kRecordSize> copy{};
-    std::memcpy(copy.data(), record, kRecordSize);
-    simPutLe16(copy.data() + 5, 0);
-    if (SimChecksums::crc16Usb(copy.data() + 1, static_cast<size_t>(8 + length)) != simGetLe16(record + 5))
+    // The checksum covers bytes 1 .. 8 + n, its own field (bytes 5-6) as zero.
+    if (SimChecksums::crc16UsbFieldZeroed(record + 1, static_cast<size_t>(8 + length), 4) != simGetLe16(record + 5))
         return;
     m_receiver.accept(seq, record + kDataOffset, length);
     if (m_receiver.isComplete() && !m_stored)

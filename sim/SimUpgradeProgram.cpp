@@ -6,7 +6,6 @@
 #include "sim/SimFaults.h"
 #include "sim/SimText.h"
 
-#include <array>
 #include <cstring>
 
 namespace vexa::pc::sim {
@@ -148,10 +147,7 @@ int SimUpgradeProgram::receivePacket(const uint8_t* record, SimCameraState& stat
     const int length = simGetLe16(record + 6);
     if (length < 1 || length > kPacketSize || faults.transferStuck || faults.packetCrc.take(seq))
         return kRecordSize;
-    std::array<uint8_t, kRecordSize> copy{};
-    std::memcpy(copy.data(), record, kRecordSize);
-    simPutLe16(copy.data() + 4, 0);
-    if (SimChecksums::crc16Usb(copy.data(), static_cast<size_t>(kPacketData + length)) != simGetLe16(record + 4))
+    if (SimChecksums::crc16UsbFieldZeroed(record, static_cast<size_t>(kPacketData + length), 4) != simGetLe16(record + 4))
         return kRecordSize;
     m_upload.accept(seq, record + kPacketData, length);
     if (m_upload.isComplete() && !m_uploadStored)
