@@ -36,6 +36,7 @@ struct Seen
     QString remoteAddress;
     int remotePort = -1;
     QByteArray body;
+    int written = 0; // allBytesWritten() of the answers
 };
 
 } // namespace
@@ -107,6 +108,7 @@ private:
             response->setStatusCode(kStatusNotFound);
         }
         addHeaderNumber(response, "content-length", body.size());
+        connect(response, &QHttpResponse::allBytesWritten, this, [this] { ++m_seen.written; });
         response->end(body);
     }
 
@@ -374,6 +376,23 @@ private slots:
         QCOMPARE(linesWith(out, QStringLiteral("BODY")),
             QStringList(QString::fromLatin1(md5Hex(patternBytes(size, 12)))
                 + QStringLiteral(" %1").arg(size)));
+    }
+
+    void allBytesWrittenIsReported_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("small answer") << 100;
+        QTest::newRow("10 MiB answer") << 10 * 1024 * 1024;
+    }
+
+    void allBytesWrittenIsReported()
+    {
+        QFETCH(int, size);
+        const ToolRun curl = runTool(QStringLiteral("curl"),
+            { QStringLiteral("-sS"), base() + QStringLiteral("/pattern?size=%1").arg(size) });
+        QVERIFY2(curl.finished && curl.exitCode == 0, curl.err.constData());
+        QCOMPARE(curl.out.size(), size);
+        QTRY_VERIFY(m_seen.written >= 1);
     }
 
     void headerThatBreaksItsLineIsNeverWritten()
