@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace vexa::pc::test {
@@ -9,5 +10,11 @@ QString sourceDir();
 
 // Build tree root (the application under bin/, config/ beside it).
 QString binaryDir();
+
+// Whole content of a file; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+
+// Replaces the content of a file; false when it cannot be written.
+bool writeFile(const QString& path, const QByteArray& content);
 
 }  // namespace vexa::pc::test

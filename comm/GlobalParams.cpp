@@ -1,0 +1,225 @@
+#include "comm/GlobalParams.h"
+
+#include "comm/SettingBinding.h"
+#include "comm/Util.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+namespace vexa::pc {
+
+namespace {
+
+const char* const kSettingsFile = "/config/kalven_macos.ini";
+
+// The machine's unique id as text up to its first zero byte; null when the system has none.
+QString machineId()
+{
+    const QByteArray id = QSysInfo::machineUniqueId();
+    if (id.isEmpty())
+        return QString();
+    return QString::fromUtf8(id.constData(), static_cast<int>(qstrnlen(id.constData(), id.size())));
+}
+
+}  // namespace
+
+GlobalParams::LocalAddresses GlobalParams::LocalAddresses::system()
+{
+    return {&Util::getLocalIpList, &Util::getLocalIpSegs};
+}
+
+GlobalParams& GlobalParams::get()
+{
+    static GlobalParams instance(settingsFilePath());
+    return instance;
+}
+
+QString GlobalParams::settingsFilePath()
+{
+    const QString userCopy =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1String(kSettingsFile);
+    if (QFile::exists(userCopy))
+        return userCopy;
+    return QCoreApplication::applicationDirPath() + QLatin1String("/..") + QLatin1String(kSettingsFile);
+}
+
+GlobalParams::GlobalParams(const QString& settingsFile, LocalAddresses local)
+    : paramMutex(std::make_unique<QRecursiveMutex>())
+    , settings(std::make_unique<QSettings>(settingsFile, QSettings::IniFormat))
+    , localAddresses(std::move(local))
+{
+    initParams();
+    qRegisterMetaType<UgProgressEnum>("GlobalParams::UgProgressEnum");
+    ipAddrInfoList.build(host_ip_prefix, host_ip_seg_start, host_ip_seg_end, ipAddrPoolSize,
+                         localAddresses.ipSegs());
+}
+
+GlobalParams::~GlobalParams()
+{
+    saveParams();
+    QMutexLocker locker(paramMutex.get());
+    ipAddrInfoList.clear();
+}
+
+void GlobalParams::initParams()
+{
+    for (const SettingBinding& binding : settingBindings(*this))
+        binding.load(*settings);
+    devInfoList.load(*settings);
+    pc_seqid = machineId();
+}
+
+void GlobalParams::saveParams()
+{
+    QMutexLocker locker(paramMutex.get());
+    for (const SettingBinding& binding : settingBindings(*this))
+        binding.save(*settings);
+    devInfoList.save(*settings);
+    settings->sync();
+    if (settings->status() != QSettings::NoError)
+        qWarning() << "Cannot write settings file" << settings->fileName();
+}
+
+QJsonObject GlobalParams::getProductInfo() const
+{
+    QMutexLocker locker(paramMutex.get());
+    return {
+        {QStringLiteral("product"), product}, {QStringLiteral("branch"), branch},
+        {QStringLiteral("platform"), platform}, {QStringLiteral("status"), status},
+        {QStringLiteral("version"), version},  {QStringLiteral("seqid"), seqid},
+        {QStringLiteral("pkg_type"), 1},
+    };
+}
+
+void GlobalParams::setProductInfo(const QJsonObject& info)
+{
+    QMutexLocker locker(paramMutex.get());
+    const auto text = [&info](const char* key) { return info.value(QLatin1String(key)).toString(); };
+    product = text("product");
+    branch = text("branch");
+    platform = text("platform");
+    status = text("status");
+    version = text("version");
+    seqid = text("seqid");
+}
+
+QString GlobalParams::getPcSoftwareVer()
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(1).arg(3).arg(8).arg(15);
+}
+
+QJsonObject GlobalParams::getPcSoftwareInfo() const
+{
+    QMutexLocker locker(paramMutex.get());
+    return {
+        {QStringLiteral("product"), QStringLiteral("Kalven_vuro_pc")},
+        {QStringLiteral("branch"), pc_branch},
+        {QStringLiteral("platform"), pc_platform},
+        {QStringLiteral("status"), pc_status},
+        {QStringLiteral("version"), getPcSoftwareVer()},
+        {QStringLiteral("seqid"), pc_seqid},
+        {QStringLiteral("pkg_type"), 0},
+    };
+}
+
+void GlobalParams::addOneDevInfo(const QString& devName, const QString& devSn)
+{
+    QMutexLocker locker(paramMutex.get());
+    devInfoList.add(devName, devSn, QDateTime::currentSecsSinceEpoch());
+    saveParams();
+}
+
+void GlobalParams::setDevName(const QString& devName, const QString& devSn)
+{
+    QMutexLocker locker(paramMutex.get());
+    if (devInfoList.rename(devName, devSn))
+        saveParams();
+}
+
+void GlobalParams::setDevFocusMode(quint32 mode, const QString& devSn)
+{
+    QMutexLocker locker(paramMutex.get());
+    devInfoList.setFocusMode(mode, devSn);
+}
+
+quint32 GlobalParams::getDevFocusMode(const QString& devSn) const
+{
+    QMutexLocker locker(paramMutex.get());
+    return devInfoList.focusMode(devSn);
+}
+
+GlobalParams::PrePosParam GlobalParams::getPreposParam(const QString& devSn, int index) const
+{
+    QMutexLocker locker(paramMutex.get());
+    return devInfoList.preset(devSn, index);
+}
+
+void GlobalParams::setPreposParam(const QString& devSn, const PrePosParam& param, int index)
+{
+    QMutexLocker locker(paramMutex.get());
+    if (devInfoList.setPreset(devSn, param, index))
+        saveParams();
+}
+
+GlobalParams::DevInfo GlobalParams::getDevInfo(const QString& devSn) const
+{
+    QMutexLocker locker(paramMutex.get());
+    return devInfoList.find(devSn);
+}
+
+void GlobalParams::printDevInfo(const DevInfo& info) const
+{
+    DevRegistry::print(info);
+}
+
+QString GlobalParams::applyForAnIpAddr(const QByteArray& owner, bool inUse)
+{
+    QMutexLocker locker(paramMutex.get());
+    return ipAddrInfoList.apply(owner, inUse);
+}
+
+void GlobalParams::releaseAnIpAddr(const QString& ip)
+{
+    QMutexLocker locker(paramMutex.get());
+    ipAddrInfoList.release(ip);
+}
+
+void GlobalParams::deleteAnIpAddr(const QString& ip)
+{
+    QMutexLocker locker(paramMutex.get());
+    ipAddrInfoList.remove(ip);
+}
+
+IpAddrInfo GlobalParams::getLocalJustAddedIp() const
+{
+    const QList<QString> localIps = localAddresses.ipList();
+    QMutexLocker locker(paramMutex.get());
+    return ipAddrInfoList.justAdded(host_ip_prefix, localIps);
+}
+
+QList<IpAddrInfo> GlobalParams::getLocalJustRemovedIps() const
+{
+    const QList<QString> localIps = localAddresses.ipList();
+    QMutexLocker locker(paramMutex.get());
+    return ipAddrInfoList.justRemoved(localIps);
+}
+
+void GlobalParams::updateGlobalParams()
+{
+    QMutexLocker locker(paramMutex.get());
+    ipAddrInfoList.age();
+}
+
+bool GlobalParams::isOwnedIpAddr(const QString& ip) const
+{
+    QMutexLocker locker(paramMutex.get());
+    return ipAddrInfoList.isOwned(ip);
+}
+
+}  // namespace vexa::pc

@@ -1,0 +1,94 @@
+#include "comm/GlobalParams.h"
+#include "download/PkgDownloader.h"
+#include "logging/FileLogger.h"
+#include "main/CommandLine.h"
+#include "main/DataFolder.h"
+#include "main/KALVENApp.h"
+#include "main/LanguageChoice.h"
+#include "main/PlatformChoice.h"
+#include "main/SystemReport.h"
+#include "uvc/CameraStatus.h"
+#include "uvc/UvcDevices.h"
+
+#include <QLocale>
+#include <QMetaEnum>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <cstdio>
+
+using namespace vexa::pc;
+
+namespace {
+
+const char* const kConsolePattern =
+    "[%{time yyyyMMdd h:mm:ss.zzz} "
+    "%{if-debug}D%{endif}%{if-info}I%{endif}%{if-warning}W%{endif}%{if-critical}C%{endif}"
+    "%{if-fatal}F%{endif}] %{function}:%{line} - %{message}";
+
+constexpr int kLogRefreshMs = 10000;
+
+void installFileLogger(KALVENApp& app, const QString& dataDir)
+{
+    const QString path =
+        DataFolder::configFile(dataDir, KALVENApp::installDir(), DataFolder::kLoggingFile);
+    auto* settings = new QSettings(path, QSettings::IniFormat, &app);
+    settings->beginGroup(QStringLiteral("logging"));
+    auto* logger = new FileLogger(settings, kLogRefreshMs, &app);
+    logger->installMsgHandler();
+}
+
+void chooseLanguage(GlobalParams& params)
+{
+    const QLocale locale = QLocale::system();
+    qDebug() << "Country =" << QMetaEnum::fromType<QLocale::Country>().valueToKey(locale.country())
+             << "; Language ="
+             << QMetaEnum::fromType<QLocale::Language>().valueToKey(locale.language());
+    // Only a first run chooses; the value reaches the file with the next save.
+    if (params.language_type < 0)
+        params.language_type = languageTypeForLocale(locale);
+}
+
+void registerQueuedTypes()
+{
+    qRegisterMetaType<PkgDownloader::InfoType>("PkgDownloader::InfoType");
+    registerCameraStatusMetaType();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_MAC_WANTS_LAYER", "1");
+    KALVENApp app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("KALVEN_Vistrel"));
+    qSetMessagePattern(QLatin1String(kConsolePattern));
+
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    DataFolder::prepare(dataDir, KALVENApp::installDir());
+
+    const CommandLine commandLine = CommandLine::parse(QCoreApplication::arguments());
+    if (commandLine.exitNow) {
+        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!commandLine.logStd)
+        installFileLogger(app, dataDir);
+
+    logSystemInfo();
+    // The platform backend (real system or simulated camera) must be in place before the
+    // camera list exists.
+    installPlatformBackend();
+    GlobalParams& params = GlobalParams::get();
+    UvcDevices::get();
+
+    qInfo().noquote() << "Software version:" << GlobalParams::getPcSoftwareVer();
+    QCoreApplication::setApplicationVersion(GlobalParams::getPcSoftwareVer());
+    chooseLanguage(params);
+    registerQueuedTypes();
+    logApplicationPaths(KALVENApp::installDir());
+
+    app.init();
+    return app.exec();
+}

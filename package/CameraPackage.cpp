@@ -1,0 +1,211 @@
+#include "package/CameraPackage.h"
+
+#include "package/FileRange.h"
+
+#include "comm/Util.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QSaveFile>
+
+namespace vexa::pc {
+
+namespace {
+
+constexpr qint64 kCopyChunk = 2048;
+
+QString crcMismatch(quint32 stored, quint32 computed)
+{
+    return QStringLiteral("crc32 check failed for package header: %1 vs %2")
+        .arg(stored)
+        .arg(computed);
+}
+
+} // namespace
+
+CameraPackage::CameraPackage(QFile* file, int offset, qint64 length)
+    : pkgFile(file)
+    , pkgOffset(offset)
+    , camHeader {}
+    , verified(false)
+    , m_length(length)
+{
+}
+
+CameraPackage::~CameraPackage() = default;
+
+void CameraPackage::clear()
+{
+    camHeader = UgCamPkgInfoHeader {};
+    camMdlHeaders.clear();
+    verified = false;
+}
+
+QByteArray CameraPackage::md5Hex(quint32 offset, quint32 length, bool* ok) const
+{
+    const QByteArray digest
+        = Util::md5ForFile(pkgFile, quint32(pkgOffset) + offset, qint32(length));
+    *ok = digest.size() == 16;
+    return digest.toHex();
+}
+
+// Steps 2 to 4 of the verification: header checksum, magic, layout, data digest.
+QString CameraPackage::checkHeader()
+{
+    const qint64 length = m_length >= 0 ? m_length : pkgFile->size() - pkgOffset;
+    QByteArray bytes;
+    if (length < kHeaderRecordSize
+        || !FileRange::read(pkgFile, pkgOffset, kHeaderRecordSize, &bytes))
+        return QStringLiteral("Camera package layout error: %1 bytes cannot hold its header")
+            .arg(length);
+    camHeader = UgCamPkgInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
+    if (!camHeader.crcMatches())
+        return crcMismatch(camHeader.headerCrc, camHeader.computeCrc());
+    if (camHeader.magic != UgCamPkgInfoHeader::kMagic)
+        return QStringLiteral("Package header error");
+    const qint64 headerBlock
+        = kHeaderRecordSize + qint64(kHeaderRecordSize) * camHeader.moduleCount;
+    if (headerBlock > camHeader.dataOffset || camHeader.dataOffset > camHeader.endOffset
+        || camHeader.endOffset > length) {
+        return QStringLiteral("Camera package layout error: %1 modules, data %2 to %3 in %4 bytes")
+            .arg(camHeader.moduleCount)
+            .arg(camHeader.dataOffset)
+            .arg(camHeader.endOffset)
+            .arg(length);
+    }
+    bool ok = false;
+    const QByteArray computed
+        = md5Hex(camHeader.dataOffset, camHeader.endOffset - camHeader.dataOffset, &ok);
+    const QByteArray stored = QByteArray(reinterpret_cast<const char*>(camHeader.md5), 16).toHex();
+    if (!ok || computed != stored)
+        return QStringLiteral("Md5 check failed: %1 vs %2")
+            .arg(QString::fromLatin1(computed), QString::fromLatin1(stored));
+    return {};
+}
+
+// Step 5 for module index: header checksum, layout, data digest.
+QString CameraPackage::checkModule(int index)
+{
+    QByteArray bytes;
+    if (!FileRange::read(
+            pkgFile, pkgOffset + kHeaderRecordSize * qint64(index + 1), kHeaderRecordSize, &bytes))
+        return QStringLiteral("Camera package layout error: module header %1 cannot be read")
+            .arg(index);
+    const auto header
+        = UgCamMdlInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
+    if (!header.crcMatches())
+        return crcMismatch(header.headerCrc, header.computeCrc());
+    if (header.offset < camHeader.dataOffset
+        || qint64(header.offset) + header.size > camHeader.endOffset) {
+        return QStringLiteral(
+            "Camera package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
+            .arg(index)
+            .arg(header.offset)
+            .arg(header.size)
+            .arg(camHeader.dataOffset)
+            .arg(camHeader.endOffset);
+    }
+    bool ok = false;
+    const QByteArray computed = md5Hex(header.offset, header.size, &ok);
+    const QByteArray stored = QByteArray(reinterpret_cast<const char*>(header.dataMd5), 16).toHex();
+    if (!ok || computed != stored)
+        return QStringLiteral("Md5 check failed: %1 vs %2")
+            .arg(QString::fromLatin1(computed), QString::fromLatin1(stored));
+    camMdlHeaders.append(header);
+    return {};
+}
+
+bool CameraPackage::verifyFirmware()
+{
+    clear();
+    QString reason;
+    if (!pkgFile || !pkgFile->isOpen())
+        reason = QStringLiteral("There is no camera package in upgrade package");
+    else
+        reason = checkHeader();
+    for (quint32 i = 0; reason.isEmpty() && i < camHeader.moduleCount; ++i)
+        reason = checkModule(int(i));
+    if (!reason.isEmpty()) {
+        camMdlHeaders.clear();
+        qCritical().noquote() << Q_FUNC_INFO << reason;
+        return false;
+    }
+    qDebug().noquote() << Q_FUNC_INFO << "camera firmware verify successfully";
+    verified = true;
+    return true;
+}
+
+bool CameraPackage::generateCameraModule(
+    QString& outPath, QList<CAM_MDL_ID>& ids, DevPlatformType platform)
+{
+    Q_UNUSED(platform)
+    if (!verified || !pkgFile || !pkgFile->isOpen()) {
+        qCritical().noquote() << Q_FUNC_INFO << "Please open package firmware and verify first";
+        return false;
+    }
+    if (!ids.contains(CamMdlMain))
+        ids.append(CamMdlMain);
+
+    // Every module of each requested id, in request order. The header counts the modules
+    // actually copied, so that repeated ids still give a consistent camera package.
+    QList<Selected> selected;
+    for (const CAM_MDL_ID id : ids) {
+        const int before = selected.size();
+        for (const UgCamMdlInfoHeader& source : qAsConst(camMdlHeaders)) {
+            if (source.camMdlId == id)
+                selected.append(Selected { source, source.offset });
+        }
+        if (selected.size() == before) {
+            qCritical().noquote() << Q_FUNC_INFO
+                                  << "Cannot find module with packet id =" << quint32(id);
+            return false;
+        }
+    }
+    UgCamPkgInfoHeader header = camHeader;
+    header.moduleCount = quint32(selected.size());
+    header.dataOffset = quint32(kHeaderRecordSize * (selected.size() + 1));
+    quint32 running = header.dataOffset;
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    for (Selected& module : selected) {
+        if (!Util::md5ForFile(pkgFile, quint32(pkgOffset) + module.sourceOffset,
+                qint32(module.header.size), md5)) {
+            qCritical().noquote() << Q_FUNC_INFO << "read file failed" << pkgFile->errorString();
+            return false;
+        }
+        module.header.offset = running;
+        module.header.updateCrc();
+        running += module.header.size;
+    }
+    header.endOffset = running;
+    const QByteArray digest = md5.result();
+    std::copy(digest.begin(), digest.end(), header.md5);
+    header.updateCrc();
+    return writeSelection(outPath, header, selected, Q_FUNC_INFO);
+}
+
+// Header, module headers, then each module's data from its old place, under a temporary name
+// until all of it is written.
+bool CameraPackage::writeSelection(const QString& outPath, const UgCamPkgInfoHeader& header,
+    const QList<Selected>& modules, const char* where) const
+{
+    QSaveFile out(outPath);
+    if (!FileRange::openForWrite(out)) {
+        qCritical().noquote() << where << "Open file failed:" << outPath;
+        return false;
+    }
+    bool written = FileRange::write(&out, headerArray(header.toBytes()));
+    for (const Selected& module : modules)
+        written = written && FileRange::write(&out, headerArray(module.header.toBytes()));
+    for (const Selected& module : modules) {
+        written = written
+            && FileRange::copy(pkgFile, pkgOffset + qint64(module.sourceOffset), module.header.size,
+                &out, kCopyChunk);
+    }
+    if (!written || !out.commit()) {
+        qCritical().noquote() << where << "Write file failed:" << outPath << out.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace vexa::pc

@@ -1,0 +1,312 @@
+#include "package/FirmwarePackage.h"
+
+#include "tests/package/LogCapture.h"
+#include "tests/package/TestBytes.h"
+#include "tests/package/TestPackage.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vexa::pc;
+using namespace vexa::pc::test;
+
+namespace {
+
+using TP = TestPackage;
+
+// An opaque module, the camera package (modules 0, 10 and 3) and another opaque module.
+TestPackage standardPackage()
+{
+    TestPackage package;
+    const QByteArray camera = TP::cameraPackage({ { 0, TestBytes::code(4000, 1) },
+        { 10, TestBytes::code(2500, 2) }, { 3, TestBytes::code(1000, 3) } });
+    package.modules
+        = { { 5, TestBytes::code(3000, 4) }, { 1, camera }, { 9, TestBytes::code(1500, 5) } };
+    return package;
+}
+
+// Writes a package, creating the folders of its path.
+bool writePackage(const QString& path, const QByteArray& bytes)
+{
+    return QDir().mkpath(QFileInfo(path).path()) && writeFile(path, bytes);
+}
+
+int cameraAt(const QByteArray& bytes)
+{
+    return TP::moduleDataAt(bytes, 1);
+}
+
+int cameraModuleHeaderAt(const QByteArray& bytes, int j)
+{
+    return cameraAt(bytes) + 256 * (j + 1);
+}
+
+int cameraModuleDataAt(const QByteArray& bytes, int j)
+{
+    return cameraAt(bytes) + int(TP::u32(bytes, cameraModuleHeaderAt(bytes, j) + TP::CamMdlOffset));
+}
+
+} // namespace
+
+class TestFirmwarePackage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void validPackages_data();
+    void validPackages();
+    void lastCameraModuleWins();
+    void damagedPackages_data();
+    void damagedPackages();
+    void missingFileFails();
+    void deviceType_data();
+    void deviceType();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestFirmwarePackage::validPackages_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("modules");
+    QTest::addColumn<bool>("hasCamera");
+    const TestPackage standard = standardPackage();
+    TestPackage empty;
+    TestPackage opaque;
+    opaque.modules = { { 7, TestBytes::code(100, 6) }, { 8, QByteArray() } };
+    QTest::newRow("with camera package")
+        << standard.fileName() << 0 << standard.build() << 3 << true;
+    QTest::newRow("no modules") << empty.fileName() << 0 << empty.build() << 0 << false;
+    QTest::newRow("opaque modules, one empty")
+        << opaque.fileName() << 0 << opaque.build() << 2 << false;
+    QTest::newRow("reduced, Ugsys_ name")
+        << "Ugsys_" + standard.fileName() << 1 << standard.build() << 3 << true;
+    // The version may stand anywhere in the path.
+    QTest::newRow("version in folder name")
+        << "v1.2.3.4/Kalven_vuro_2P_XB_E_SSC339G_latest.bin" << 0 << standard.build() << 3 << true;
+}
+
+void TestFirmwarePackage::validPackages()
+{
+    QFETCH(QString, relativePath);
+    QFETCH(int, type);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, modules);
+    QFETCH(bool, hasCamera);
+    const QString path = m_dir.filePath(relativePath);
+    QVERIFY(writePackage(path, bytes));
+    LogCapture log;
+    FirmwarePackage package(path, FirmwarePackage::PKG_TYPE(type));
+    QVERIFY(package.verifyFirmware());
+    QCOMPARE(log.firstCritical(), QString());
+    QVERIFY(package.verified);
+    QCOMPARE(package.pkgHeader.version, 0x01020304u);
+    QCOMPARE(package.pkgHeader.totalSize, quint32(bytes.size()));
+    QCOMPARE(package.mdlHeaders.size(), modules);
+    QCOMPARE(bool(package.camPackage), hasCamera);
+    if (hasCamera) {
+        QVERIFY(package.camPackage->verified);
+        QCOMPARE(package.camPackage->pkgOffset, cameraAt(bytes));
+        QCOMPARE(package.camPackage->camMdlHeaders.size(), 3);
+        QCOMPARE(package.camPackage->camMdlHeaders[1].camMdlId, 10u);
+    }
+}
+
+void TestFirmwarePackage::lastCameraModuleWins()
+{
+    TestPackage source;
+    source.modules = {
+        { 1, TP::cameraPackage({ { 0, TestBytes::code(300, 7) } }) },
+        { 1, TP::cameraPackage({ { 0, TestBytes::code(200, 8) }, { 7, TestBytes::code(50, 9) } }) }
+    };
+    const QString path = m_dir.filePath(source.fileName());
+    const QByteArray bytes = source.build();
+    QVERIFY(writePackage(path, bytes));
+    FirmwarePackage package(path, FirmwarePackage::PkgTypeFull);
+    QVERIFY(package.verifyFirmware());
+    QCOMPARE(package.camPackage->pkgOffset, TP::moduleDataAt(bytes, 1));
+    QCOMPARE(package.camPackage->camMdlHeaders.size(), 2);
+}
+
+// One damaged variant per verification step, each with the reason logged first. Variants past
+// a step have the earlier checksums made right again, so only the step in question fails.
+void TestFirmwarePackage::damagedPackages_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const TestPackage source = standardPackage();
+    const QString name = source.fileName();
+    const QByteArray good = source.build();
+    const int camera = cameraAt(good);
+    auto row = [&](const char* title, const QByteArray& bytes, const QString& reason,
+                   const QString& path = QString(), int type = 0) {
+        QTest::newRow(title) << (path.isEmpty() ? name : path) << type << bytes << reason;
+    };
+    QByteArray b;
+
+    row("version missing from name", good,
+        "verifyFirmware() Version in file name: Kalven_vuro_2P_XB_E_SSC339G_release.bin",
+        "Kalven_vuro_2P_XB_E_SSC339G_release.bin");
+    row("full package read as reduced", good, "verifyFirmware() File name invalid: " + name, name,
+        1);
+    row("other product", good,
+        "verifyFirmware() File name invalid: Kalven_sela_XB_E_SSC339G_1.2.3.4_release.bin",
+        "Kalven_sela_XB_E_SSC339G_1.2.3.4_release.bin");
+    b = good;
+    b[40] = 'x'; // inside the branch text, CRC left as it was
+    row("header checksum", b,
+        "verifyFirmware() crc32 check failed for package header: "
+            + QString::number(TP::u32(b, 252)) + " vs ");
+    b = good;
+    TP::setU32(b, TP::PkgMagic, 0xAB20EC99);
+    TP::fixRecordCrc(b, 0);
+    row("magic", b, "verifyFirmware() Package header error");
+    row("one byte longer than its size", good + 'x', "verifyFirmware() Package header error");
+    b = good;
+    TP::setU32(b, TP::PkgTotalSize, quint32(good.size() - 1));
+    TP::fixRecordCrc(b, 0);
+    row("size one short", b, "verifyFirmware() Package header error");
+    b = good;
+    b[b.size() - 1] = char(b[b.size() - 1] ^ 1);
+    row("data digest", b, "verifyFirmware() Md5 check failed: ");
+    b = good;
+    b[TP::moduleHeaderAt(2) + 20] = char(b[TP::moduleHeaderAt(2) + 20] ^ 1);
+    row("module header checksum", b, "verifyFirmware() crc32 check failed for package header: ");
+    b = good;
+    b[TP::moduleDataAt(b, 2) + 10] = char(b[TP::moduleDataAt(b, 2) + 10] ^ 1);
+    TP::fixPackage(b);
+    row("module data checksum", b, "verifyFirmware() crc32 check failed for package header: ");
+
+    // Structure: right checksums, impossible sizes.
+    b = good;
+    TP::setU32(b, TP::PkgDataOffset, quint32(good.size() + 1));
+    TP::fixRecordCrc(b, 0);
+    row("data offset past the end", b, "verifyFirmware() Package layout error: ");
+    b = good;
+    TP::setU32(b, TP::PkgModuleCount, 0x01000000);
+    TP::fixRecordCrc(b, 0);
+    row("module count past the header block", b, "verifyFirmware() Package layout error: ");
+    b = good;
+    TP::setU32(b, TP::moduleHeaderAt(2) + TP::MdlSize, 0x7FFFFFFF);
+    TP::fixRecordCrc(b, TP::moduleHeaderAt(2));
+    row("module size past the end", b, "verifyFirmware() Package layout error: module 2");
+    b = good;
+    TP::setU32(b, TP::moduleHeaderAt(0) + TP::MdlOffset, 0xFFFFFF00);
+    TP::fixRecordCrc(b, TP::moduleHeaderAt(0));
+    row("module offset wraps", b, "verifyFirmware() Package layout error: module 0");
+    b = good;
+    TP::setU32(b, TP::moduleHeaderAt(0) + TP::MdlOffset, 16);
+    TP::setU32(b, TP::moduleHeaderAt(0) + TP::MdlSize, 32);
+    TP::fixRecordCrc(b, TP::moduleHeaderAt(0));
+    row("module inside the headers", b, "verifyFirmware() Package layout error: module 0");
+
+    // The camera package.
+    b = good;
+    b[camera + 200] = char(b[camera + 200] ^ 1);
+    TP::fixModule(b, 1);
+    row("camera header checksum", b,
+        "CameraPackage::verifyFirmware() crc32 check failed for package header: ");
+    b = good;
+    b.replace(camera, 4, "AMAD");
+    TP::fixRecordCrc(b, camera);
+    TP::fixModule(b, 1);
+    row("camera magic", b, "CameraPackage::verifyFirmware() Package header error");
+    b = good;
+    b[cameraModuleDataAt(b, 1) + 5] = char(b[cameraModuleDataAt(b, 1) + 5] ^ 1);
+    TP::fixModule(b, 1);
+    row("camera data digest before module headers", b,
+        "CameraPackage::verifyFirmware() Md5 check failed: ");
+    b = good;
+    b[cameraModuleHeaderAt(b, 2) + 100] = char(b[cameraModuleHeaderAt(b, 2) + 100] ^ 1);
+    TP::fixModule(b, 1);
+    row("camera module header checksum", b,
+        "CameraPackage::verifyFirmware() crc32 check failed for package header: ");
+    b = good;
+    b[cameraModuleHeaderAt(b, 1) + TP::CamMdlDataMd5]
+        = char(b[cameraModuleHeaderAt(b, 1) + TP::CamMdlDataMd5] ^ 0xFF);
+    TP::fixRecordCrc(b, cameraModuleHeaderAt(b, 1));
+    TP::fixModule(b, 1);
+    row("camera module digest", b, "CameraPackage::verifyFirmware() Md5 check failed: ");
+    b = good;
+    TP::setU32(b, camera + TP::CamEndOffset, 0x40000000);
+    TP::fixCamera(b, 1);
+    row("camera end past its module", b,
+        "CameraPackage::verifyFirmware() Camera package layout error: ");
+    b = good;
+    TP::setU32(b, camera + TP::CamModuleCount, 0x00FFFFFF);
+    TP::fixCamera(b, 1);
+    row("camera module count past its header block", b,
+        "CameraPackage::verifyFirmware() Camera package layout error: ");
+    b = good;
+    TP::setU32(b, cameraModuleHeaderAt(b, 2) + TP::CamMdlSize, 0x10000000);
+    TP::fixRecordCrc(b, cameraModuleHeaderAt(b, 2));
+    TP::fixModule(b, 1);
+    row("camera module past its data", b,
+        "CameraPackage::verifyFirmware() Camera package layout error: module 2");
+
+    TestPackage tiny;
+    tiny.modules = { { 1, QByteArray(100, 'c') } };
+    row("camera module shorter than a header", tiny.build(),
+        "CameraPackage::verifyFirmware() Camera package layout error: ", tiny.fileName());
+}
+
+void TestFirmwarePackage::damagedPackages()
+{
+    QFETCH(QString, relativePath);
+    QFETCH(int, type);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(relativePath);
+    QVERIFY(writePackage(path, bytes));
+    LogCapture log;
+    FirmwarePackage package(path, FirmwarePackage::PKG_TYPE(type));
+    QVERIFY(!package.verifyFirmware());
+    QVERIFY(!package.verified);
+    QVERIFY2(log.firstCritical().contains(reason), qPrintable(log.firstCritical()));
+}
+
+void TestFirmwarePackage::missingFileFails()
+{
+    const QString path = m_dir.filePath(standardPackage().fileName() + ".missing");
+    LogCapture log;
+    FirmwarePackage package(path, FirmwarePackage::PkgTypeFull);
+    QVERIFY(!package.verifyFirmware());
+    QVERIFY(log.firstCritical().contains(QStringLiteral("File name invalid:")));
+    QCOMPARE(package.pkgHeader.version, 0u);
+}
+
+void TestFirmwarePackage::deviceType_data()
+{
+    QTest::addColumn<QByteArray>("buildType");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("release") << QByteArray("release") << 0;
+    QTest::newRow("test") << QByteArray("test") << 1;
+    QTest::newRow("debug") << QByteArray("debug") << 2;
+    QTest::newRow("other case") << QByteArray("Release") << 3;
+    QTest::newRow("full field") << QByteArray("release_candidat") << 3;
+}
+
+void TestFirmwarePackage::deviceType()
+{
+    QFETCH(QByteArray, buildType);
+    QFETCH(int, expected);
+    TestPackage source;
+    source.buildType = buildType;
+    const QString path = m_dir.filePath(QString::fromLatin1(buildType) + "/" + source.fileName());
+    QVERIFY(writePackage(path, source.build()));
+    FirmwarePackage package(path, FirmwarePackage::PkgTypeFull);
+    QVERIFY(package.verifyFirmware());
+    QCOMPARE(package.getDeviceType(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestFirmwarePackage)
+#include "TestFirmwarePackage.moc"
