@@ -7,6 +7,8 @@
 #include "main/LanguageChoice.h"
 #include "main/PlatformChoice.h"
 #include "main/SystemReport.h"
+#include "uvc/CameraStatus.h"
+#include "uvc/UvcDevices.h"
 
 #include <QLocale>
 #include <QMetaEnum>
@@ -51,6 +53,7 @@ void chooseLanguage(GlobalParams& params)
 void registerQueuedTypes()
 {
     qRegisterMetaType<PkgDownloader::InfoType>("PkgDownloader::InfoType");
+    registerCameraStatusMetaType();
 }
 
 }  // namespace
@@ -78,6 +81,7 @@ int main(int argc, char** argv)
     // camera list exists.
     installPlatformBackend();
     GlobalParams& params = GlobalParams::get();
+    UvcDevices::get();
 
     qInfo().noquote() << "Software version:" << GlobalParams::getPcSoftwareVer();
     QCoreApplication::setApplicationVersion(GlobalParams::getPcSoftwareVer());

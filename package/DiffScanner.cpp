@@ -9,11 +9,13 @@ namespace {
 
 // A new match must beat the previous alignment by more than this many bytes to start a record.
 constexpr int64_t kMinGain = 8;
-// Inside a run of one byte value in the new data, nothing about the candidate matches
-// changes from one position to the next until the run is about to end; positions further
-// than kRunTail from its end are skipped once the run is at least kRunSkipMin long. The
-// record boundaries that the skipped positions would have given are recovered by the
-// backward extension of the match found at the end of the run.
+// Inside a run of one byte value in the new data (flash padding), the scan can find at every
+// position a match only a little longer than the previous alignment, and step on one byte at
+// a time; each of those searches compares the rest of the run, so a run of R bytes costs
+// O(R^2). Yet nothing about the candidates changes from one position to the next until the
+// run is about to end: positions further than kRunTail from its end are skipped once the run
+// is at least kRunSkipMin long. The record boundaries that the skipped positions would have
+// given are recovered by the backward extension of the match found at the end of the run.
 constexpr int64_t kRunSkipMin = 128;
 constexpr int64_t kRunTail = 32;
 constexpr int64_t kControlSize = 24;

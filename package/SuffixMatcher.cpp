@@ -22,11 +22,10 @@ SuffixMatcher::SuffixMatcher(const uint8_t* oldData, int64_t oldSize, const uint
 
 SuffixMatcher::~SuffixMatcher()
 {
-    for (void* memory : { static_cast<void*>(m_suffixes), static_cast<void*>(m_oldRuns),
-             static_cast<void*>(m_newRuns), static_cast<void*>(m_buckets) }) {
-        if (memory)
-            m_release(memory);
-    }
+    if (m_suffixes)
+        m_release(m_suffixes);
+    if (m_buckets)
+        m_release(m_buckets);
 }
 
 bool SuffixMatcher::build()
@@ -35,17 +34,13 @@ bool SuffixMatcher::build()
     constexpr int64_t kMaxSize = std::numeric_limits<int32_t>::max() - 1;
     if (m_oldSize < 0 || m_newSize < 0 || m_oldSize > kMaxSize || m_newSize > kMaxSize)
         return false;
-    // One extra element each, so that empty buffers still get a valid allocation.
+    // One extra element, so that empty old data still gets a valid allocation.
     m_suffixes = static_cast<int32_t*>(m_allocate(size_t(m_oldSize + 1) * sizeof(int32_t)));
-    m_oldRuns = static_cast<uint16_t*>(m_allocate(size_t(m_oldSize + 1) * sizeof(uint16_t)));
-    m_newRuns = static_cast<uint16_t*>(m_allocate(size_t(m_newSize + 1) * sizeof(uint16_t)));
     m_buckets = static_cast<int32_t*>(m_allocate(kBucketInts * sizeof(int32_t)));
-    if (!m_suffixes || !m_oldRuns || !m_newRuns || !m_buckets)
+    if (!m_suffixes || !m_buckets)
         return false;
     if (m_oldSize > 0 && divsufsort(m_old, m_suffixes, saidx_t(m_oldSize)) != 0)
         return false;
-    fillRuns(m_old, m_oldSize, m_oldRuns);
-    fillRuns(m_new, m_newSize, m_newRuns);
     fillBuckets();
     return true;
 }
@@ -75,31 +70,20 @@ void SuffixMatcher::fillBuckets()
     m_byteStart[256] = position;
 }
 
-void SuffixMatcher::fillRuns(const uint8_t* data, int64_t size, uint16_t* runs) const
-{
-    for (int64_t i = size - 1; i >= 0; --i) {
-        const bool continues = i + 1 < size && data[i + 1] == data[i];
-        runs[i] = continues ? uint16_t(std::min<int>(runs[i + 1] + 1, kRunCap)) : 1;
-    }
-}
-
 int64_t SuffixMatcher::newRunLength(int64_t newPos) const
 {
-    int64_t length = 0;
-    while (newPos + length < m_newSize) {
-        const uint16_t run = m_newRuns[newPos + length];
-        length += run;
-        if (run < kRunCap)
-            break;
-        if (newPos + length < m_newSize && m_new[newPos + length] != m_new[newPos])
-            break;
-    }
-    return length;
+    const uint8_t value = m_new[newPos];
+    const quint64 pattern = value * 0x0101010101010101ull;
+    int64_t end = newPos + 1;
+    while (m_newSize - end >= 8 && qFromLittleEndian<quint64>(m_new + end) == pattern)
+        end += 8;
+    while (end < m_newSize && m_new[end] == value)
+        ++end;
+    return end - newPos;
 }
 
 // Length of the common prefix of the old data at oldPos and the new data at newPos, known to
-// be at least `from`. Compares eight bytes at a time; eight equal bytes of one value are the
-// start of a run on both sides, which the run tables skip.
+// be at least `from`, compared eight bytes at a time.
 int64_t SuffixMatcher::commonLength(int64_t oldPos, int64_t newPos, int64_t from) const
 {
     const int64_t limit = std::min(m_oldSize - oldPos, m_newSize - newPos);
@@ -109,19 +93,7 @@ int64_t SuffixMatcher::commonLength(int64_t oldPos, int64_t newPos, int64_t from
         const quint64 b = qFromLittleEndian<quint64>(m_new + newPos + k);
         if (a != b)
             return k + (__builtin_ctzll(a ^ b) >> 3);
-        if (a != (a & 0xFF) * 0x0101010101010101ull) {
-            k += 8;
-            continue;
-        }
-        // Both sides continue with the same byte for `step` positions. When the shorter run
-        // ends before the cap, the other side still has that byte there: a mismatch (or the
-        // end of the shorter buffer).
-        const uint16_t oldRun = m_oldRuns[oldPos + k];
-        const uint16_t newRun = m_newRuns[newPos + k];
-        const uint16_t step = std::min(oldRun, newRun);
-        k += step;
-        if (oldRun != newRun && step < kRunCap)
-            return std::min(k, limit);
+        k += 8;
     }
     while (k < limit && m_old[oldPos + k] == m_new[newPos + k])
         ++k;
@@ -175,6 +147,10 @@ int64_t SuffixMatcher::searchRange(
         lo = hi, loCommon = hiCommon;
     while (hi - lo > 1) {
         const int64_t mid = lo + (hi - lo) / 2;
+        // The next step reads one of these two; fetching both now overlaps their cache misses
+        // with this step's comparison.
+        __builtin_prefetch(m_suffixes + lo + (mid - lo) / 2);
+        __builtin_prefetch(m_suffixes + mid + (hi - mid) / 2);
         const int64_t common = commonLength(m_suffixes[mid], newPos, std::min(loCommon, hiCommon));
         if (oldSuffixBelowNew(m_suffixes[mid], newPos, common))
             lo = mid, loCommon = common;

@@ -6,13 +6,10 @@
 namespace vexa::pc {
 
 // Finds, for a position of the new data, the longest stretch of the old data that equals the
-// new data from there. The old data is indexed by a suffix array (libdivsufsort).
-//
-// Both buffers also get a table of run lengths (how many equal bytes follow each position,
-// capped), so that comparing inside long runs of one byte value (flash padding) skips the run
-// instead of walking it byte by byte; without it a match search in a run of R bytes costs
-// O(R log n) and stepping through the run costs O(R^2). A table of where the suffixes of each
-// leading byte pair start narrows every search before the binary search begins.
+// new data from there. The old data is indexed by a suffix array (libdivsufsort); a table of
+// where the suffixes of each leading byte pair start narrows every search before the binary
+// search begins, and the binary search compares only past the prefix that both of its bounds
+// already share with the new data, eight bytes at a time.
 //
 // Memory comes from the allocate and release functions given to the constructor and is
 // returned by the destructor. The buffers are borrowed and must outlive the matcher.
@@ -35,14 +32,12 @@ public:
     // position goes to *oldPos (0 when nothing matches).
     int64_t longestMatch(int64_t newPos, int64_t* oldPos) const;
 
-    // Number of bytes equal to newData[newPos] from newPos on (at least 1).
+    // Number of bytes equal to newData[newPos] from newPos on (at least 1); reads the run.
     int64_t newRunLength(int64_t newPos) const;
 
 private:
-    static constexpr uint16_t kRunCap = 0xFFFF;
     static constexpr size_t kBucketInts = 2 * 65536 + 257;
 
-    void fillRuns(const uint8_t* data, int64_t size, uint16_t* runs) const;
     void fillBuckets();
     int64_t searchRange(
         int64_t newPos, int64_t lo, int64_t hi, int64_t known, int64_t* oldPos) const;
@@ -56,8 +51,6 @@ private:
     Allocate m_allocate;
     Release m_release;
     int32_t* m_suffixes = nullptr;
-    uint16_t* m_oldRuns = nullptr;
-    uint16_t* m_newRuns = nullptr;
     int32_t* m_buckets = nullptr; // one allocation holding the three tables below
     int32_t* m_pairStart = nullptr; // 65536: first sorted index of suffixes starting with a pair
     int32_t* m_pairCount = nullptr; // 65536: number of suffixes starting with a pair

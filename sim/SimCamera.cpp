@@ -67,9 +67,9 @@ int SimCamera::dispatch(UvcRequest request, uint8_t unitId, uint8_t selector, ui
 {
     switch (unitKindOf(unitId)) {
     case SimTransferTarget::CameraTerminal:
-        return m_state.controls().request(SimUnitKind::CameraTerminal, request, selector, data, length);
+        return m_state.standardRequest(SimUnitKind::CameraTerminal, request, selector, data, length);
     case SimTransferTarget::ProcessingUnit:
-        return m_state.controls().request(SimUnitKind::ProcessingUnit, request, selector, data, length);
+        return m_state.standardRequest(SimUnitKind::ProcessingUnit, request, selector, data, length);
     case SimTransferTarget::ExtensionUnit:
         return m_extensionUnit.request(request, selector, data, length);
     default:
@@ -182,6 +182,63 @@ int SimCamera::pendingReplies() const
 {
     QMutexLocker locker(&m_mutex);
     return m_responder.pendingReplies();
+}
+
+int SimCamera::systemType() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.systemType();
+}
+
+bool SimCamera::setSystemType(int type)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_state.setSystemType(type))
+        return false;
+    m_responder.clearReplies();
+    return true;
+}
+
+SimAttitude SimCamera::gimbalAttitude() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.gimbal().attitude();
+}
+
+bool SimCamera::gimbalMoving() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.gimbal().isMoving();
+}
+
+SimBootPosition SimCamera::bootPosition() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.bootPosition();
+}
+
+QList<SimPreset> SimCamera::presets() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.presets().all();
+}
+
+QList<SimRequestRecord> SimCamera::requestRecords() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.requestLog().records();
+}
+
+void SimCamera::clearRequestRecords()
+{
+    QMutexLocker locker(&m_mutex);
+    m_state.requestLog().clear();
+}
+
+bool SimCamera::setTimeScale(double scale)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.clock().setScale(scale);
 }
 
 SimFaults SimCamera::faults() const

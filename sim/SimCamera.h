@@ -54,6 +54,23 @@ public:
     bool setControlValue(SimUnitKind unit, uint8_t selector, int64_t value, int field = 0);
     QByteArray statusRecord() const;
 
+    // 1 while the camera runs its main system, 2 while it runs its upgrade program.
+    int systemType() const;
+    // Switches the running firmware at once, as a restart would, but without leaving the bus:
+    // pending replies and transfers are lost. False for a type other than 1 or 2.
+    bool setSystemType(int type);
+
+    // Where the gimbal is now, in hundredths of a degree, and whether it is on its way.
+    SimAttitude gimbalAttitude() const;
+    bool gimbalMoving() const;
+    SimBootPosition bootPosition() const;
+    QList<SimPreset> presets() const;
+    // Requests the camera noted but cannot carry out (shell commands, restarts, network).
+    QList<SimRequestRecord> requestRecords() const;
+    void clearRequestRecords();
+    // Makes the camera's clock (gimbal motion, preparation times) run `scale` times as fast.
+    bool setTimeScale(double scale);
+
     int replyVersion() const;
     bool setReplyVersion(int version);
     SimFrameStats frameStats() const;

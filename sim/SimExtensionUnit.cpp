@@ -1,6 +1,7 @@
 #include "sim/SimExtensionUnit.h"
 
 #include "sim/SimCameraState.h"
+#include "sim/SimPresetSelector.h"
 #include "sim/SimResponder.h"
 #include "sim/SimSettingItems.h"
 #include "sim/SimStatusRecord.h"
@@ -84,6 +85,8 @@ int SimExtensionUnit::setCurrent(uint8_t selector, const uint8_t* data)
     }
     if (selector == 6)
         return SimSettingItems::apply(data, m_state) ? kValueSize : -1;
+    if (selector == 7)
+        return SimPresetSelector::set(data, m_state) ? kValueSize : -1;
     if (const SwitchSelector* entry = switchFor(selector)) {
         m_state.setField(entry->field, data[0] != 0 ? 1 : 0);
         return kValueSize;
@@ -100,6 +103,10 @@ int SimExtensionUnit::getCurrent(uint8_t selector, uint8_t* data)
     if (selector == 6) {
         const QByteArray record = SimStatusRecord::build(m_state);
         std::memcpy(data, record.constData(), kValueSize);
+        return kValueSize;
+    }
+    if (selector == 7) {
+        SimPresetSelector::get(data, m_state);
         return kValueSize;
     }
     if (const SwitchSelector* entry = switchFor(selector)) {

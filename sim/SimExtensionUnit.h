@@ -18,7 +18,7 @@ struct SimFaults;
 //   4  byte 0: gesture control switch
 //   5  byte 0: gimbal lock switch
 //   6  SET: one camera-setting item; GET: the status record
-//   7  preset positions (not modelled yet: stalls)
+//   7  preset positions (SimPresetSelector)
 class SimExtensionUnit
 {
 public:

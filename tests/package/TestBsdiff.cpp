@@ -92,6 +92,8 @@ private slots:
     void bspatchRejectsRecordPastNewSize_data();
     void bspatchRejectsRecordPastNewSize();
     void failingSinkFailsDiff();
+    void failingAllocationFailsDiff_data();
+    void failingAllocationFailsDiff();
     void fullDiskFailsPatchFileAndKeepsOldFile();
     void generateNewFileRejectsBadHeads_data();
     void generateNewFileRejectsBadHeads();
@@ -157,6 +159,13 @@ void TestBsdiff::roundTrip_data()
         << QByteArray(499000, '\0') + a.left(1000) + ff.left(690000) + QByteArray(3, '\0');
     QTest::newRow("run against code") << a << QByteArray(400000, '\xFF');
     QTest::newRow("code against run") << QByteArray(400000, '\xFF') << a;
+    // Old padding with a small marker every 32 KiB, new padding clean: every position of the
+    // new run finds a match only a few bytes longer than the previous alignment.
+    QByteArray marked;
+    for (int i = 0; i < 20; ++i)
+        marked += ff.left(32 * 1024) + QByteArray("\x5A\xA5\x00\x01", 4);
+    QTest::newRow("padding against marked padding")
+        << marked << "abc" + ff.left(600000) + a.left(5000);
     QTest::newRow("run ends at buffer end") << a.left(1000) + ff << ff.left(123456);
 }
 
@@ -270,6 +279,40 @@ void TestBsdiff::failingSinkFailsDiff()
     const QByteArray data = TestBytes::code(1000, 9);
     bsdiff_sink sink { nullptr, &std::malloc, &std::free, &failWrite };
     QCOMPARE(bsdiff(bytes(data), data.size(), bytes(data), data.size(), &sink), -1);
+}
+
+void TestBsdiff::failingAllocationFailsDiff_data()
+{
+    QTest::addColumn<int>("allowed");
+    QTest::newRow("first allocation") << 0;
+    QTest::newRow("second allocation") << 1;
+    QTest::newRow("third allocation") << 2;
+}
+
+// Memory exhaustion surfaces as -1, and whatever was allocated goes back.
+void TestBsdiff::failingAllocationFailsDiff()
+{
+    QFETCH(int, allowed);
+    static int s_remaining = 0;
+    static int s_outstanding = 0;
+    s_remaining = allowed;
+    s_outstanding = 0;
+    const auto allocate = [](size_t size) -> void* {
+        if (s_remaining-- <= 0)
+            return nullptr;
+        ++s_outstanding;
+        return std::malloc(size);
+    };
+    const auto release = [](void* memory) {
+        --s_outstanding;
+        std::free(memory);
+    };
+    const QByteArray data = TestBytes::code(1000, 9);
+    QByteArray body;
+    bsdiff_sink sink { &body, allocate, release, &appendToArray };
+    QCOMPARE(bsdiff(bytes(data), data.size(), bytes(data), data.size(), &sink), -1);
+    QCOMPARE(s_outstanding, 0);
+    QVERIFY(body.isEmpty());
 }
 
 // A write that fails while the bzip2 stream is written (here: the file size limit, as on a

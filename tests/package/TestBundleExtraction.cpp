@@ -1,5 +1,6 @@
 #include "package/FirmwarePackage.h"
 
+#include "tests/package/FileSizeLimit.h"
 #include "tests/package/LogCapture.h"
 #include "tests/package/TestBytes.h"
 #include "tests/package/TestPackage.h"
@@ -38,6 +39,7 @@ private slots:
     void init();
     void packageNamedForPlatformIsCopiedWhole();
     void existingCopyIsKept();
+    void failedCopyGivesNoPath();
     void bundleGivesFirstPackageOfPlatform_data();
     void bundleGivesFirstPackageOfPlatform();
     void badBundles_data();
@@ -79,6 +81,22 @@ void TestBundleExtraction::existingCopyIsKept()
     QCOMPARE(FirmwarePackage::extractFirmware(m_in + name, QStringLiteral("SSC339G"), m_out),
         m_out + name);
     QCOMPARE(readFile(m_out + name), QByteArray("already there"));
+}
+
+// A copy that cannot be completed (here the file size limit, as on a full disk) gives no path
+// and leaves no file under the package's name.
+void TestBundleExtraction::failedCopyGivesNoPath()
+{
+    const QString name = QStringLiteral("Kalven_vuro_2P_XB_E_SSC339G_1.2.3.4_release.bin");
+    QVERIFY(writeFile(m_in + name, packageBytes("SSC339G", 1)));
+    QString result = QStringLiteral("unset");
+    {
+        FileSizeLimit limit(2048);
+        QVERIFY(limit.active());
+        result = FirmwarePackage::extractFirmware(m_in + name, QStringLiteral("SSC339G"), m_out);
+    }
+    QCOMPARE(result, QString());
+    QCOMPARE(QDir(m_out).entryList(QDir::Files), QStringList());
 }
 
 void TestBundleExtraction::bundleGivesFirstPackageOfPlatform_data()

@@ -71,6 +71,7 @@ private slots:
     void repeatedIdsGiveConsistentPackage();
     void failedWriteKeepsOldFile();
     void patchHead();
+    void patchHeadOfOverlappingModulesIsRefused();
     void updaterfs_data();
     void updaterfs();
     void updaterfsFailures_data();
@@ -320,6 +321,34 @@ void TestDerivedPackages::patchHead()
         uint32_t(p + d + kMain.size() + kOther.size() + kUpdaterSsc.size()),
         uint32_t(original.size()) };
     QCOMPARE(bounds, expected);
+}
+
+// Modules that overlap (each claiming the whole data area) pass verification, but their head
+// would outgrow the package: refused before anything is allocated or written.
+void TestDerivedPackages::patchHeadOfOverlappingModulesIsRefused()
+{
+    TestPackage source = packageFor("SSC339G");
+    source.modules = { { 1, TP::cameraPackage({ { 0, kMain } }) }, { 5, kOpaqueA } };
+    QByteArray bytes = source.build();
+    const int size = bytes.size() - 768;
+    for (int i = 0; i < 2; ++i) {
+        const int header = TP::moduleHeaderAt(i);
+        TP::setU32(bytes, header + TP::MdlOffset, 768);
+        TP::setU32(bytes, header + TP::MdlSize, quint32(size));
+    }
+    TP::fixModule(bytes, 0);
+    TP::fixModule(bytes, 1);
+    const QString path = m_dir->filePath(source.fileName());
+    QVERIFY(writeFile(path, bytes));
+    FirmwarePackage package(path, FirmwarePackage::PkgTypeFull);
+    QVERIFY(package.verifyFirmware());
+    QString out = m_dir->filePath("fwheader.bin");
+    QList<uint32_t> bounds;
+    LogCapture log;
+    QVERIFY(!package.generateFwPatchHead(out, bounds));
+    QVERIFY2(
+        log.firstCritical().contains("patch head size error"), qPrintable(log.firstCritical()));
+    QVERIFY(!QFile::exists(out));
 }
 
 void TestDerivedPackages::updaterfs_data()

@@ -48,7 +48,7 @@ private slots:
         QTest::newRow("fault bad arg") << rows("attach vuro;fault corrupt kind=crc9") << "error kind must be crc16, crc8, receiver, request, length or sync";
         QTest::newRow("fault stray key") << rows("attach vuro;fault drop ms=3") << "error fault drop takes no ms=";
         QTest::newRow("fault bad count") << rows("attach vuro;fault drop count=0") << "error count must be a number from 1 to 1000000";
-        QTest::newRow("fault unknown command") << rows("attach vuro;fault fail cmd=reboot") << "error cmd must be one of: get_version get_uuid get_serial get_device_info get_face_focus set_face_focus run_status factory_reset ai_enable set_gesture set_track_mode get_ai_status set_gesture_zoom_factor";
+        QTest::newRow("fault unknown command") << rows("attach vuro;fault fail cmd=reboot") << "error cmd must be one of: get_version get_uuid get_serial get_device_info get_face_focus set_face_focus run_status factory_reset set_zoom_ratio ai_enable set_gesture set_track_mode get_ai_status set_gesture_zoom_factor ai_button_switch get_attitude gimbal_speed gimbal_move_to gimbal_lock ai_gimbal_speed set_boot_position get_boot_position go_boot_position prepare_log indicate_upgrade request_upgrade change_address set_upgrade_mode";
         QTest::newRow("fault unknown request") << rows("attach vuro;fault stall req=GET_ALL") << "error unknown request GET_ALL";
         QTest::newRow("unknown command") << rows("reboot") << "error unknown command reboot (attach, detach, set, fault, list)";
         QTest::newRow("empty") << rows("   ") << "error empty command";

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -23,16 +25,27 @@ namespace {
 
 constexpr int kFrameSelector = 2;
 
-// A receiver of named-slot replies.
+// A receiver of named-slot replies that notes what arrived and on which thread.
 class Receiver : public QObject
 {
     Q_OBJECT
 
 public:
     QList<int> statuses;
+    QList<QVariantList> aiStatuses;
+    std::atomic<QThread*> deliveredOn{nullptr};
 
 public slots:
-    void onDevStatusUpdate(int status) { statuses.append(status); }
+    void onDevStatusUpdate(int status)
+    {
+        deliveredOn = QThread::currentThread();
+        statuses.append(status);
+    }
+    void onAiStatusUpdate(int target, int zoom, int mode, int modeVertical, float factor)
+    {
+        deliveredOn = QThread::currentThread();
+        aiStatuses.append({target, zoom, mode, modeVertical, double(factor)});
+    }
 };
 
 FrmPacket versionRequest()
@@ -92,6 +105,9 @@ private slots:
     void nonZeroResultGivesError6WithData();
     void rejectedRepliesAreDropped_data();
     void rejectedRepliesAreDropped();
+    void namedSlotReplyRunsOnReceiverThread();
+    void aiStatusReachesItsSlot();
+    void goneReceiverGetsNothing();
     void failedNamedSlotReplyIsLoggedNotDelivered();
     void namedSlotReplyOfOtherCommandIsLogged();
     void unansweredNamedSlotQueryIsDropped();
@@ -242,8 +258,79 @@ void TestRequestQueue::rejectedRepliesAreDropped()
     QCOMPARE(cam.frameWrites().size(), 2);
 }
 
-// The simulated camera answers run-status queries with a failed result: the failure is
-// logged, nothing is delivered and the query leaves the queue.
+void TestRequestQueue::namedSlotReplyRunsOnReceiverThread()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    QVERIFY(cam.camera->setField(sim::SimField::RunState, 3));
+
+    // A receiver living on a worker thread gets the reply there, not on the device thread.
+    QThread worker;
+    worker.start();
+    Receiver onWorker;
+    onWorker.moveToThread(&worker);
+    Receiver onMain;
+
+    FrmPacket first = runStatusQuery();
+    FrmPacket second = runStatusQuery();
+    QCOMPARE(int(cam.device->sendMsgSyncNonBlock(first, slotName("onDevStatusUpdate"), &onWorker)),
+             0);
+    QCOMPARE(int(cam.device->sendMsgSyncNonBlock(second, slotName("onDevStatusUpdate"), &onMain)),
+             0);
+    QTRY_COMPARE(onMain.statuses, QList<int>{3});
+    QCOMPARE(onMain.deliveredOn.load(), QThread::currentThread());
+    QTRY_COMPARE(onWorker.deliveredOn.load(), &worker);
+    worker.quit();
+    worker.wait();
+    QCOMPARE(onWorker.statuses, QList<int>{3});
+    QCOMPARE(cam.device->pendingFrames(), 0);
+    QCOMPARE(cam.frameWrites().size(), 2);
+}
+
+// The slot gets the values of reply data bytes 30-37 that a blocking read of the same request
+// returns.
+void TestRequestQueue::aiStatusReachesItsSlot()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    FrmPacket blocking = ProtocolMsg::buildRequest(ProtocolMsg::kNodeAi, ProtocolMsg::kSetAi, 0x092);
+    QByteArray data;
+    QCOMPARE(int(cam.device->sendMsgSync(blocking, data)), 0);
+    QVERIFY(data.size() >= 38);
+
+    Receiver receiver;
+    FrmPacket pkt = ProtocolMsg::buildRequest(ProtocolMsg::kNodeAi, ProtocolMsg::kSetAi, 0x092);
+    QCOMPARE(int(cam.device->sendMsgSyncNonBlock(pkt, slotName("onAiStatusUpdate"), &receiver)),
+             0);
+    QTRY_COMPARE(receiver.aiStatuses.size(), 1);
+    float factor;
+    std::memcpy(&factor, data.constData() + 33, 4);
+    const auto mode = [](char raw) { return uint8_t(raw) >= 3 ? 0 : int(uint8_t(raw)); };
+    const QVariantList expected{int(uint8_t(data[30])), int(uint8_t(data[31])), mode(data[32]),
+                                mode(data[37]), double(factor)};
+    QCOMPARE(receiver.aiStatuses.first(), expected);
+    QVERIFY(factor >= 1.0f);
+}
+
+void TestRequestQueue::goneReceiverGetsNothing()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.replyDelayMs = 100; });
+    auto gone = std::make_unique<Receiver>();
+    Receiver alive;
+    FrmPacket a = runStatusQuery();
+    FrmPacket b = runStatusQuery();
+    QCOMPARE(int(cam.device->sendMsgSyncNonBlock(a, slotName("onDevStatusUpdate"), gone.get())), 0);
+    QCOMPARE(int(cam.device->sendMsgSyncNonBlock(b, slotName("onDevStatusUpdate"), &alive)), 0);
+    gone.reset();  // before its reply arrives
+    QTRY_COMPARE(alive.statuses.size(), 1);
+    QTRY_COMPARE(cam.device->pendingFrames(), 0);
+    QCOMPARE(cam.camera->frameStats().repliesRead, 2);
+}
+
+// A run-status query answered with a failed result: the failure is logged, nothing is
+// delivered and the query leaves the queue.
 void TestRequestQueue::failedNamedSlotReplyIsLoggedNotDelivered()
 {
     OpenCamera cam;

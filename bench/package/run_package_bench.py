@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Runs bench_package beside the reference tools and prints the figures.
+
+1. Patch generation: a 32 MiB firmware-like image pair (code-like bytes, a changed region,
+   several MiB of 0xFF padding), patched in 8 MiB segments as the upgrade's patch list does,
+   next to `xdelta3 -e -9` on the same pair: time, processor time, peak memory, patch size.
+   Both run pinned to one core. Goal: at most 10 s and 400 MB.
+2. LZMA upload file of a 1 MiB patch head.
+3. Verification of a 64 MiB package next to `md5sum` of the same file (best of ROUNDS).
+
+Each job runs in a process of its own, so that its peak memory (from wait4) is its own.
+
+usage: run_package_bench.py [--build DIR] [--rounds N]
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def build(build_dir):
+    if not os.path.exists(os.path.join(build_dir, "CMakeCache.txt")):
+        subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-G", "Ninja",
+                        "-DCMAKE_BUILD_TYPE=Release"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build_dir, "-j4", "--target", "bench_package"],
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build_dir, "bench", "bench_package")
+
+
+def one_core():
+    core = min(os.sched_getaffinity(0))
+    return lambda: os.sched_setaffinity(0, {core})
+
+
+def run(args):
+    """Runs a command on one core; returns (stdout, wall s, processor s, peak MB)."""
+    start = time.perf_counter()
+    child = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             preexec_fn=one_core())
+    out = child.stdout.read().decode()
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("failed: %s" % " ".join(args))
+    return out, wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def figures(out):
+    return dict(item.split("=", 1) for item in out.split())
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
+    parser.add_argument("--rounds", type=int, default=5)
+    args = parser.parse_args()
+    bench = build(args.build)
+
+    with tempfile.TemporaryDirectory() as tmp:
+        run([bench, "images", tmp])
+        old, new = os.path.join(tmp, "old.bin"), os.path.join(tmp, "new.bin")
+        out, wall, cpu, peak = run([bench, "patch", tmp])
+        ours = figures(out)
+        vcdiff = os.path.join(tmp, "x.vcdiff")
+        _, x_wall, x_cpu, x_peak = run(["xdelta3", "-e", "-9", "-f", "-s", old, new, vcdiff])
+        print("32 MiB image pair, one core")
+        print("  %-34s %7s %7s %9s %11s" % ("", "wall s", "cpu s", "peak MB", "patch bytes"))
+        print("  %-34s %7.2f %7.2f %9.0f %11s  (bsdiff alone: %.2f s)"
+              % ("bsdiff, 8 MiB segments (+check)", wall, cpu, peak, ours["patch_bytes"],
+                 int(ours["bsdiff_cpu_ms"]) / 1000.0))
+        print("  %-34s %7.2f %7.2f %9.0f %11d"
+              % ("xdelta3 -e -9", x_wall, x_cpu, x_peak, os.path.getsize(vcdiff)))
+
+        out, _, _, peak = run([bench, "lzma", tmp])
+        lz = figures(out)
+        print("LZMA upload file of a %s-byte patch head: %.3f s, %s bytes, property byte %s, "
+              "peak %.0f MB" % (lz["lzma_head_bytes"], int(lz["lzma_cpu_ms"]) / 1000.0,
+                                lz["lzma_bytes"], lz["prop"], peak))
+
+        out, _, _, _ = run([bench, "package", tmp])
+        package = figures(out)["package"]
+        subprocess.run(["md5sum", package], check=True, stdout=subprocess.DEVNULL)  # page cache
+        out, _, _, _ = run([bench, "verify", package, str(args.rounds)])
+        verify = int(figures(out)["verify_us"]) / 1e6
+        md5 = []
+        for _ in range(args.rounds):
+            start = time.perf_counter()
+            subprocess.run(["md5sum", package], check=True, stdout=subprocess.DEVNULL)
+            md5.append(time.perf_counter() - start)
+        size = os.path.getsize(package) / 2**20
+        print("Verification of a %.0f MiB package: %.3f s; md5sum of it: %.3f s (best of %d)"
+              % (size, verify, min(md5), args.rounds))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
