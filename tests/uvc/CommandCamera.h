@@ -33,15 +33,28 @@ inline QSharedPointer<QString> slotName(const char* name)
 struct CommandCamera
 {
     static constexpr int kFrameSelector = 2;
+    static constexpr int kPostponedPoll = std::numeric_limits<int>::min() / 2;
 
     explicit CommandCamera(const sim::SimCameraConfig& config = {})
         : camera(fx.attach(config))
         , device(std::make_unique<UvcDevice>(fx.refOf(camera), UvcDevice::DevModeUvc))
     {
         ok = camera && device->open() == 0;
-        device->setStatusPollCount(std::numeric_limits<int>::min() / 2);
+        device->setStatusPollCount(kPostponedPoll);
         device->setSysType(UvcDevice::DevMainSys);
         device->setDevInited(true);
+    }
+
+    // Returns once the device thread runs its loop (it counts every pass towards the status
+    // poll). A thread that starts in network mode ends at once, logging so: tests that switch
+    // to network mode wait for this first.
+    bool waitForDeviceThread()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (device->statusPollCount() == kPostponedPoll && clock.elapsed() < 5000)
+            QTest::qWait(5);
+        return device->statusPollCount() != kPostponedPoll;
     }
 
     int xu() const { return camera->unitIds().extensionUnit; }

@@ -108,6 +108,7 @@ def main():
                                     shell("cp /factory/*.json /log/ai/ &"), seq=1))
     row("cameraIndicateUpgrade", frame(SYNC, "camera", 0x8001, b"\x01"))
     row("setUgMode 5", frame(SYNC, "system", 0x8066, b"\x05"))
+    row("setUgMode 5 after one request", frame(SYNC, "system", 0x8066, b"\x05", seq=1))
 
     print("preset add requests (selector 7, 60 bytes, shown up to the name's end):")
     def preset_add(pid, x, y, z, zoom, name):
