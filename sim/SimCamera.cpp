@@ -2,6 +2,7 @@
 
 #include "sim/SimModel.h"
 #include "sim/SimStatusRecord.h"
+#include "sim/SimVideoFrames.h"
 
 #include <QMutexLocker>
 #include <QVarLengthArray>
@@ -38,7 +39,7 @@ SimCamera::SimCamera(const SimCameraConfig& config, const SimModel& model, uint3
       m_descriptors(SimDescriptors::build(config.descriptorVariant,
                                           m_state.controls().bmControls(SimUnitKind::CameraTerminal),
                                           m_state.controls().bmControls(SimUnitKind::ProcessingUnit))),
-      m_extensionUnit(m_state, m_responder, m_faults)
+      m_extensionUnit(m_state, m_responder, m_faults, m_upgradeProgram)
 {
 }
 
@@ -196,7 +197,61 @@ bool SimCamera::setSystemType(int type)
     if (!m_state.setSystemType(type))
         return false;
     m_responder.clearReplies();
+    m_extensionUnit.restart();
+    m_upgradeProgram.restart();
     return true;
+}
+
+std::optional<QByteArray> SimCamera::file(const QString& path) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.files().get(path);
+}
+
+bool SimCamera::putFile(const QString& path, const QByteArray& data)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.files().put(path, data);
+}
+
+bool SimCamera::removeFile(const QString& path)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.files().remove(path);
+}
+
+QStringList SimCamera::files() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.files().paths();
+}
+
+QString SimCamera::upgradeProgramVersion() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_upgradeProgram.version();
+}
+
+bool SimCamera::setUpgradeProgramVersion(const QString& version)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_upgradeProgram.setVersion(version);
+}
+
+int SimCamera::downloadStreamFormat() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_upgradeProgram.streamFormat();
+}
+
+QByteArray SimCamera::videoFrame(int format)
+{
+    if (!isAttached())
+        return {};
+    QMutexLocker locker(&m_mutex);
+    if (m_state.systemType() == SimCameraState::kUpgradeSystem)
+        return m_upgradeProgram.videoFrame(format, m_state, m_faults);
+    return SimVideoFrames::idle(format);
 }
 
 SimAttitude SimCamera::gimbalAttitude() const

@@ -5,8 +5,10 @@
 #include "uvc/CameraSettingCommands.h"
 #include "uvc/CameraSettingItems.h"
 #include "uvc/CameraStatus.h"
+#include "uvc/CaptureHooks.h"
 #include "uvc/DeviceChannel.h"
 #include "uvc/DeviceState.h"
+#include "uvc/FileTransfer.h"
 #include "uvc/IdentityCommands.h"
 #include "uvc/PanTiltControls.h"
 #include "uvc/PresetCommands.h"
@@ -14,6 +16,7 @@
 #include "uvc/RequestQueue.h"
 #include "uvc/StandardControlAccess.h"
 #include "uvc/StandardControls.h"
+#include "uvc/UpgradeProgramSelectors.h"
 #include "uvc/UpgradeRequests.h"
 #include "uvc/UvcTransport.h"
 #include "uvc/XuSwitchCommands.h"
@@ -41,6 +44,9 @@ class UvcDevice : public QThread,
                   public DeviceChannel,
                   public StandardControlAccess,
                   public IdentityCommands,
+                  public FileTransfer,
+                  public UpgradeProgramSelectors,
+                  public CaptureHooks,
                   public AiGimbalCommands,
                   public XuSwitchCommands,
                   public PresetCommands,

@@ -295,7 +295,57 @@ def gimbal_rows():
     print("    prepare log: %s" % hx(b"\x14" + b"cp /app/private/LogFac* /log/ai/ -rf &" + b"\0"))
 
 
+def pattern(n):
+    """The file content the transfer tests use: byte i is (7 i + 3) mod 256."""
+    return bytes((7 * i + 3) & 0xFF for i in range(n))
+
+
+def crc32(data):
+    crc = 0xFFFFFFFF
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xEDB88320 if crc & 1 else crc >> 1
+    return crc ^ 0xFFFFFFFF
+
+
+def transfer_rows():
+    print("// main-system download of a 103-byte image: information record, then packets")
+    data = pattern(103)
+    name = b"/app/private/mask0.jpg"
+    info = bytes([1, 1]) + struct.pack("<HHIH", 64, 36, len(data), 90) + struct.pack("<I", crc32(data)) + name
+    print("    info %s" % hx(pad60(info)))
+    for seq in range(1, 4):
+        chunk = data[(seq - 1) * 51:seq * 51]
+        rec = bytearray(bytes([2]) + struct.pack("<IHH", seq, 0, len(chunk)) + chunk)
+        rec[5:7] = struct.pack("<H", crc16_usb(bytes(rec)))
+        print("    packet %d %s" % (seq, hx(pad60(bytes(rec)))))
+    print("// main-system upload of a 102-byte file: data packets")
+    data = pattern(102)
+    for seq in range(1, 3):
+        chunk = data[(seq - 1) * 51:seq * 51]
+        rec = bytearray(bytes([4]) + struct.pack("<IHH", seq, 0, len(chunk)) + chunk)
+        rec[5:7] = struct.pack("<H", crc16_usb(bytes(rec[1:])))
+        print("    packet %d %s" % (seq, hx(pad60(bytes(rec)))))
+    print("// upgrade-program upload of a 105-byte file: packets on selector 6")
+    data = pattern(105)
+    for seq in range(1, 4):
+        chunk = data[(seq - 1) * 52:seq * 52]
+        rec = bytearray(struct.pack("<IHH", seq, 0, len(chunk)) + chunk)
+        rec[4:6] = struct.pack("<H", crc16_usb(bytes(rec)))
+        print("    packet %d %s" % (seq, hx(pad60(bytes(rec)))))
+    print("// upgrade-program download of a 300-byte file in 128-byte packets: video packets")
+    data = pattern(300)
+    for seq in range(1, 4):
+        chunk = data[(seq - 1) * 128:seq * 128]
+        pkt = bytearray(struct.pack("<III", seq, 0, len(chunk)) + chunk)
+        pkt[4:8] = struct.pack("<I", crc32(bytes(pkt)))
+        print("    packet %d header %s" % (seq, hx(bytes(pkt[:12]))))
+    print("    crc32 of pattern(300): %08x, of b'123456789': %08x" % (crc32(data), crc32(b"123456789")))
+
+
 if __name__ == "__main__":
+    transfer_rows()
     preset_rows()
     gimbal_rows()
     checksum_rows()
