@@ -85,6 +85,12 @@ def main():
         frame(ASYNC, "camera", 0x1283, s16(100) + s32(round_half_up(2.0625 * 1000.0))))
     row("cameraSetZoomRatio frame -0.0625",
         frame(ASYNC, "camera", 0x1283, s16(-5) + s32(round_half_up(-0.0625 * 1000.0))))
+    # Beyond the int range a speed saturates (its low 16 bits go out); NaN is 0.
+    int_max = 2**31 - 1
+    row("gimbalSpeedCtrl 1e12 nan",
+        frame(ASYNC, "gimbal", 0x2004, s16(0) + u16(int_max & 0xFFFF) + u16(0)))
+    row("cameraSetZoomRatio frame 1e10 saturates",
+        frame(ASYNC, "camera", 0x1283, s16(100) + s32(int_max)))
     row("cameraRestoreFactorySettings", frame(ASYNC, "camera", 0x13C4, b"\x01"))
     row("cameraSetDevRunStatus sleep", frame(ASYNC, "camera", 0x13C2, b"\x01\x03"))
     row("cameraSetDevRunStatus run", frame(ASYNC, "camera", 0x13C2, b"\x01\x01"))

@@ -122,6 +122,10 @@ void TestAiGimbalCommands::queuedCommandsOnTheWire_data()
     QTest::newRow("gimbalSpeedCtrl 1.239 -0.5")
         << Command([](UvcDevice& d) { return d.gimbalSpeedCtrl(1.239, -0.5); })
         << QByteArray::fromHex("aa0012100000fa8800e2200400007b00ceff");
+    // Speeds beyond the int range saturate and NaN counts 0, rather than converting undefinedly.
+    QTest::newRow("gimbalSpeedCtrl 1e12 nan")
+        << Command([](UvcDevice& d) { return d.gimbalSpeedCtrl(1e12, std::nan("")); })
+        << QByteArray::fromHex("aa00121000001a8400e220040000ffff0000");
     QTest::newRow("gimbalSetSpeedPosition")
         << Command([](UvcDevice& d) {
                return d.gimbalSetSpeedPosition(100, -200, 300, 1.239, 0.0, -0.5);

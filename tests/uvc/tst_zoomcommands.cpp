@@ -193,6 +193,8 @@ void TestZoomCommands::zoomByFrame_data()
                                       << QByteArray("aa0012100000f96f00e1128364000f080000") << -1;
     QTest::newRow("-0.0625 rounds up") << -0.0625 << -5
                                        << QByteArray("aa0012100000ace800e11283fbffc2ffffff") << -1;
+    QTest::newRow("1e10 saturates") << 1e10 << 100
+                                    << QByteArray("aa00121000001bed00e112836400ffffff7f") << -1;
     QTest::newRow("half way") << 1.5 << 100 << QByteArray() << 150;
 }
 
