@@ -133,6 +133,21 @@ private slots:
         QVERIFY(params.getDevInfo(QStringLiteral("S0")).dev_sn.isEmpty());
     }
 
+    void absurdArraySizeIsNotBelieved()
+    {
+        // A damaged size entry must not make start-up create records until memory runs out.
+        const QString path = freshPath();
+        QVERIFY(writeFile(path, "[dev_info]\nsize=2147483647\n1\\dev_sn=SN1\n1\\dev_time=5\n"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("lists 2147483647 cameras")));
+        GlobalParams params(path);
+        QCOMPARE(params.getDevInfo(QStringLiteral("SN1")).dev_time, qint64(5));
+        params.addOneDevInfo(QStringLiteral("new"), QStringLiteral("NEW"));
+        QSettings reader(path, QSettings::IniFormat);
+        QCOMPARE(reader.value("dev_info/size").toInt(), 1000);
+        QCOMPARE(reader.value("dev_info/1/dev_sn").toString(), QStringLiteral("SN1"));
+        QCOMPARE(reader.value("dev_info/1000/dev_sn").toString(), QStringLiteral("NEW"));
+    }
+
     void presetIndexOutsideRange_data()
     {
         QTest::addColumn<int>("index");
