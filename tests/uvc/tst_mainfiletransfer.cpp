@@ -3,6 +3,7 @@
 // the records on the wire, and the error paths.
 #include "tests/uvc/LogTrigger.h"
 #include "tests/uvc/UvcSimFixture.h"
+#include "tests/uvc/XuFault.h"
 #include "uvc/TransferTimings.h"
 #include "uvc/UvcDevice.h"
 
@@ -18,6 +19,7 @@
 using namespace vexa::pc;
 using platform::UvcRequest;
 using sim::SimCountedFault;
+using test::xuFault;
 
 namespace {
 
@@ -52,16 +54,6 @@ QByteArray readFile(const QString& path)
 uint32_t le32(const QByteArray& data, int offset)
 {
     return qFromLittleEndian<uint32_t>(data.constData() + offset);
-}
-
-sim::SimTransferFault stall(int selector, UvcRequest request, SimCountedFault count)
-{
-    sim::SimTransferFault fault;
-    fault.target.unit = sim::SimTransferTarget::ExtensionUnit;
-    fault.target.selector = selector;
-    fault.target.request = int(request);
-    fault.count = count;
-    return fault;
 }
 
 struct OpenCamera
@@ -234,7 +226,7 @@ void TestMainFileTransfer::uploadThatCannotStart()
     QVERIFY(cam.ok);
     QVERIFY(writeFile(cam.local(), content(10)));
     if (stallControl)
-        cam.addFault(stall(kUploadSelector, UvcRequest::SetCur, SimCountedFault::times(1)));
+        cam.addFault(xuFault(kUploadSelector, UvcRequest::SetCur, SimCountedFault::times(1)));
     QSignalSpy progress(cam.device.get(), &UvcDevice::fileUploadProgress);
 
     QVERIFY(!cam.device->fileUploadByUvc(cam.local(localName), remote));
@@ -301,8 +293,8 @@ void TestMainFileTransfer::uploadRewritesFailedPacketUpToSixTimes()
     QSignalSpy progress(cam.device.get(), &UvcDevice::fileUploadProgress);
     connect(cam.device.get(), &UvcDevice::fileUploadProgress, this, [&cam, failures](int value) {
         if (value == 10)
-            cam.addFault(stall(kUploadSelector, UvcRequest::SetCur,
-                               SimCountedFault::times(failures)));
+            cam.addFault(
+                xuFault(kUploadSelector, UvcRequest::SetCur, SimCountedFault::times(failures)));
     });
 
     QCOMPARE(cam.device->fileUploadByUvc(cam.local(), kRemote), uploaded);
@@ -335,7 +327,7 @@ void TestMainFileTransfer::uploadAsksAgainWhenStateReadFails()
     QVERIFY(cam.ok);
     const QByteArray data = content(1100 * 51, 5);
     QVERIFY(writeFile(cam.local(), data));
-    cam.addFault(stall(kUploadSelector, UvcRequest::GetCur, SimCountedFault::times(2)));
+    cam.addFault(xuFault(kUploadSelector, UvcRequest::GetCur, SimCountedFault::times(2)));
 
     QVERIFY(cam.device->fileUploadByUvc(cam.local(), kRemote));
     QCOMPARE(cam.camera->file(kRemote).value_or(QByteArray()), data);
@@ -473,7 +465,7 @@ void TestMainFileTransfer::failedDownloadKeepsOldFile()
         cam.camera->updateFaults([](sim::SimFaults& f) { f.transferStuck = true; });
     test::LogTrigger trigger("Start to download file:", [&cam, fault] {
         if (fault == QLatin1String("reads"))
-            cam.addFault(stall(kDownloadSelector, UvcRequest::GetCur, SimCountedFault::times(7)));
+            cam.addFault(xuFault(kDownloadSelector, UvcRequest::GetCur, SimCountedFault::times(7)));
     });
     if (!log.isEmpty())
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^" + log));
@@ -520,7 +512,7 @@ void TestMainFileTransfer::downloadSurvivesSixFailedReads()
     const QByteArray image = content(400, 23);
     QVERIFY(cam.camera->putFile(kRemote, image));
     test::LogTrigger trigger("Start to download file:", [&cam] {
-        cam.addFault(stall(kDownloadSelector, UvcRequest::GetCur, SimCountedFault::times(6)));
+        cam.addFault(xuFault(kDownloadSelector, UvcRequest::GetCur, SimCountedFault::times(6)));
     });
 
     QCOMPARE(cam.device->fileDownloadByUvc(cam.local(), kRemote, false), 0);

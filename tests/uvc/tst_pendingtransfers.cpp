@@ -1,6 +1,7 @@
 // Transfers of the mask images that the device thread serves from the pending bits, one per
 // pass, against the simulated camera.
 #include "tests/uvc/UvcSimFixture.h"
+#include "tests/uvc/XuFault.h"
 #include "uvc/UvcDevice.h"
 
 #include <QSignalSpy>
@@ -167,12 +168,7 @@ void TestPendingTransfers::failingComparisonIsTriedThreeTimes()
     QVERIFY(cam.ok);
     QVERIFY(cam.camera->putFile(remoteMask(0), QByteArray("image")));
     cam.camera->updateFaults([](sim::SimFaults& f) {
-        sim::SimTransferFault fault;
-        fault.target.unit = sim::SimTransferTarget::ExtensionUnit;
-        fault.target.selector = 4;
-        fault.target.request = int(UvcRequest::GetCur);
-        fault.count = SimCountedFault::always();
-        f.transferFaults.append(fault);
+        f.transferFaults.append(test::xuFault(4, UvcRequest::GetCur, SimCountedFault::always()));
     });
     QSignalSpy done(cam.device.get(), &UvcDevice::fileDownloadDone);
 
