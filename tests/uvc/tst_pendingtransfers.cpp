@@ -4,6 +4,7 @@
 #include "tests/uvc/XuFault.h"
 #include "uvc/UvcDevice.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +67,7 @@ private slots:
     void downloadBitsFetchTheirMask();
     void comparisonRunsBeforeUploadOnLaterPass();
     void failingComparisonIsTriedThreeTimes();
+    void closingCameraStopsRunningTransfer();
 };
 
 void TestPendingTransfers::onlyMatchingBitsAreAccepted_data()
@@ -180,6 +182,29 @@ void TestPendingTransfers::failingComparisonIsTriedThreeTimes()
         QCOMPARE(args.at(1).toInt(), -2);
     }
     QCOMPARE(cam.device->transferRetries(), 0);
+}
+
+// An upload to a camera that stopped storing would wait for its 100 s limit; closing the camera
+// object ends it at once, so the device thread stops without being waited out.
+void TestPendingTransfers::closingCameraStopsRunningTransfer()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    QVERIFY(writeFile(cam.device->maskFile(2), QByteArray(40 * 51, 'm')));
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.transferStuck = true; });
+
+    QVERIFY(cam.device->startFileUploadAsync(FileTransfer::UploadMask2));
+    // The check phase reads the upload state again and again.
+    QTRY_VERIFY(cam.fx.requests(cam.camera->unitIds().extensionUnit, 3, UvcRequest::GetCur).size()
+                >= 2);
+
+    QElapsedTimer timer;
+    timer.start();
+    QTest::ignoreMessage(QtWarningMsg, "Transfer stopped: the camera is closing");
+    cam.device->close();
+    QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!cam.device->isRunning());
+    QVERIFY(!cam.camera->file(remoteMask(2)));
 }
 
 QTEST_GUILESS_MAIN(TestPendingTransfers)
