@@ -14,8 +14,6 @@ namespace vexa::pc {
 
 namespace {
 
-constexpr qint64 kCopyChunk = 2048;
-
 // The platform argument of the camera package writer, read from the output path.
 DevPlatformType platformOfPath(const QString& path)
 {
@@ -158,8 +156,8 @@ bool PackageWriter::writeFile(const QString& outPath, const UgFwPkgHeader& heade
         written = written && FileRange::write(&out, headerArray(module.header.toBytes()));
     for (const Module& module : qAsConst(m_modules)) {
         written = written
-            && FileRange::copy(
-                sourceOf(module), sourceOffsetOf(module), module.header.size, &out, kCopyChunk);
+            && FileRange::copy(sourceOf(module), sourceOffsetOf(module), module.header.size, &out,
+                FileRange::kModuleChunk);
     }
     if (!written || !out.commit()) {
         qCritical().noquote() << m_where << "Write file failed:" << outPath << out.errorString();
