@@ -44,8 +44,10 @@ PackageWriter::~PackageWriter()
 bool PackageWriter::write(QList<FirmwarePackage::DEV_ID>& devIds,
     QList<CameraPackage::CAM_MDL_ID>& camMdlIds, const QString& outPath)
 {
+    // Without a camera package the source has no module 1, which the search for the
+    // requested modules then reports.
     if (!camMdlIds.isEmpty() && devIds.contains(FirmwarePackage::DevIdCamera)
-        && !writeCameraPackage(outPath, camMdlIds)) {
+        && m_package.camPackage && !writeCameraPackage(outPath, camMdlIds)) {
         return false;
     }
     UgFwPkgHeader header = m_package.pkgHeader;
@@ -60,9 +62,7 @@ bool PackageWriter::writeCameraPackage(
     const QString& outPath, QList<CameraPackage::CAM_MDL_ID>& ids)
 {
     m_cameraPath = outPath + QLatin1String(".cam_temp");
-    if (!m_package.camPackage
-        || !m_package.camPackage->generateCameraModule(
-            m_cameraPath, ids, platformOfPath(outPath))) {
+    if (!m_package.camPackage->generateCameraModule(m_cameraPath, ids, platformOfPath(outPath))) {
         qCritical().noquote() << m_where << "generateCameraModule camera package failed";
         return false;
     }

@@ -66,6 +66,9 @@ private slots:
     void reducedPackageOfReducedIsNothing();
     void unverifiedPackageWritesNothing();
     void missingDeviceIdWritesNothing();
+    void packageWithoutCameraHasNoReducedPackage();
+    void packageWithoutCameraHasNoPatchHead();
+    void missingCameraModuleWritesNothing();
     void cameraModuleOrder_data();
     void cameraModuleOrder();
     void repeatedIdsGiveConsistentPackage();
@@ -197,6 +200,52 @@ void TestDerivedPackages::missingDeviceIdWritesNothing()
     LogCapture log;
     QVERIFY(!package->generateFwPackage(devIds, camIds, out));
     QVERIFY(log.firstCritical().contains("Cannot find module with device id = 8"));
+    QVERIFY(!QFile::exists(out));
+}
+
+// The camera modules are asked for, but the source has no module 1 to take them from.
+void TestDerivedPackages::packageWithoutCameraHasNoReducedPackage()
+{
+    TestPackage source = packageFor("SSC339G");
+    source.modules = { { 4, kOpaqueA }, { 6, kOpaqueB } };
+    auto package = verified(source);
+    QVERIFY(package);
+    LogCapture log;
+    QVERIFY(!package->generateUgsysFwPackage());
+    const QStringList critical = log.messages(QtCriticalMsg);
+    QVERIFY2(critical.value(0).contains("Cannot find module with device id = 1"),
+        qPrintable(critical.value(0)));
+    QVERIFY(critical.value(1).contains(
+        "Generate package failed: " + m_dir->filePath("Ugsys_" + source.fileName())));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList { source.fileName() });
+}
+
+void TestDerivedPackages::packageWithoutCameraHasNoPatchHead()
+{
+    TestPackage source = packageFor("SSC339G");
+    source.modules = { { 4, kOpaqueA } };
+    auto package = verified(source);
+    QVERIFY(package);
+    LogCapture log;
+    QString out = m_dir->filePath("fwheader.bin");
+    QList<uint32_t> bounds;
+    QVERIFY(!package->generateFwPatchHead(out, bounds));
+    QVERIFY(log.firstCritical().contains("camera fw does not exist"));
+    QVERIFY(bounds.isEmpty());
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestDerivedPackages::missingCameraModuleWritesNothing()
+{
+    auto package = verified(packageFor("SSC339G"));
+    QVERIFY(package);
+    QList<CameraPackage::CAM_MDL_ID> ids { CameraPackage::CAM_MDL_ID(3),
+        CameraPackage::CAM_MDL_ID(8) };
+    QString out = m_dir->filePath("camera.bin");
+    LogCapture log;
+    QVERIFY(!package->camPackage->generateCameraModule(out, ids, DevPlatformSSC339G));
+    QVERIFY2(log.firstCritical().contains("Cannot find module with packet id = 8"),
+        qPrintable(log.firstCritical()));
     QVERIFY(!QFile::exists(out));
 }
 
