@@ -2,6 +2,7 @@
 #include "package/UpgradePkgPatch.h"
 
 #include "tests/package/FileSizeLimit.h"
+#include "tests/package/LogCapture.h"
 #include "tests/package/PatchBody.h"
 #include "tests/package/TestBytes.h"
 #include "tests/support/TestSupport.h"
@@ -95,6 +96,8 @@ private slots:
     void failingAllocationFailsDiff_data();
     void failingAllocationFailsDiff();
     void fullDiskFailsPatchFileAndKeepsOldFile();
+    void patchFromFilesFailures_data();
+    void patchFromFilesFailures();
     void generateNewFileRejectsBadHeads_data();
     void generateNewFileRejectsBadHeads();
 };
@@ -337,6 +340,48 @@ void TestBsdiff::fullDiskFailsPatchFileAndKeepsOldFile()
     QCOMPARE(result, -1);
     QCOMPARE(readFile(patchPath), QByteArray("previous patch"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("patch.bin") });
+}
+
+void TestBsdiff::patchFromFilesFailures_data()
+{
+    QTest::addColumn<bool>("withOld");
+    QTest::addColumn<bool>("withNew");
+    QTest::addColumn<QString>("patchName");
+    QTest::addColumn<QStringList>("reasons");
+    QTest::newRow("old file missing")
+        << false << true << "patch.bin"
+        << QStringList { "Old file does not exist: %1/old.bin", "Open file failed: old.bin" };
+    QTest::newRow("new file missing")
+        << true << false << "patch.bin"
+        << QStringList { "New file does not exist: %1/new.bin", "Open file failed: new.bin" };
+    QTest::newRow("patch folder missing")
+        << true << true << "none/patch.bin"
+        << QStringList { "Open patch file failed: %1/none/patch.bin" };
+}
+
+// Each failure is logged, in order, after the function's signature; no patch file appears.
+void TestBsdiff::patchFromFilesFailures()
+{
+    QFETCH(bool, withOld);
+    QFETCH(bool, withNew);
+    QFETCH(QString, patchName);
+    QFETCH(QStringList, reasons);
+    QTemporaryDir dir;
+    const QByteArray data = TestBytes::code(1000, 12);
+    QVERIFY(!withOld || writeFile(dir.filePath(QStringLiteral("old.bin")), data));
+    QVERIFY(!withNew || writeFile(dir.filePath(QStringLiteral("new.bin")), data));
+    LogCapture log;
+    QCOMPARE(UpgradePkgPatch::generatePatchFile(dir.filePath(QStringLiteral("old.bin")),
+                 dir.filePath(QStringLiteral("new.bin")), dir.filePath(patchName)),
+        -1);
+    const QStringList critical = log.messages(QtCriticalMsg);
+    QCOMPARE(critical.size(), reasons.size());
+    for (int i = 0; i < reasons.size(); ++i) {
+        QVERIFY2(critical[i].contains("vexa::pc::UpgradePkgPatch::generatePatchFile("),
+            qPrintable(critical[i]));
+        QVERIFY2(critical[i].endsWith(reasons[i].arg(dir.path())), qPrintable(critical[i]));
+    }
+    QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral("patch*") }, QDir::Files), QStringList());
 }
 
 void TestBsdiff::generateNewFileRejectsBadHeads_data()
