@@ -2,6 +2,8 @@
 
 #include "http/details/HttpWriter.h"
 
+#include <QMetaMethod>
+
 namespace qhttp {
 
 void QHttpAbstractOutput::setVersion(const QString& version)
@@ -22,13 +24,26 @@ THeaderHash& QHttpAbstractOutput::headers()
 void QHttpAbstractOutput::write(const QByteArray& data)
 {
     writer().write(data);
+    reportDrained();
 }
 
 void QHttpAbstractOutput::end(const QByteArray& data)
 {
     details::HttpWriter& record = writer();
-    if (record.end(data))
-        emit done(!record.keepAlive);
+    if (!record.end(data))
+        return;
+    reportDrained();
+    emit done(!record.keepAlive);
+}
+
+void QHttpAbstractOutput::reportDrained()
+{
+    // Queued like the socket's own report would be, and only for someone listening: a
+    // listener that writes more from its slot must not recurse into write().
+    if (!writer().drainedByWrite
+        || !isSignalConnected(QMetaMethod::fromSignal(&QHttpAbstractOutput::allBytesWritten)))
+        return;
+    QMetaObject::invokeMethod(this, &QHttpAbstractOutput::allBytesWritten, Qt::QueuedConnection);
 }
 
 void addHeaderNumber(QHttpAbstractOutput* message, const QByteArray& field, int value)

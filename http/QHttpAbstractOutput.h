@@ -41,6 +41,9 @@ signals:
 protected:
     // The record of the concrete message, which the operations above work on.
     virtual details::HttpWriter& writer() = 0;
+
+private:
+    void reportDrained();
 };
 
 // Adds the header `field` with the decimal text of `value`; used for "content-length".

@@ -36,6 +36,15 @@ SimCommandReply setGesture(const SimFrame& request, SimCameraState& state)
     return {};
 }
 
+// Payload [on].
+SimCommandReply setButtonSwitch(const SimFrame& request, SimCameraState& state)
+{
+    if (request.payload.isEmpty())
+        return {kResultBadArguments, {}};
+    state.setField(SimField::AiButtonSwitch, request.payload.at(0) != 0 ? 1 : 0);
+    return {};
+}
+
 // Payload [mode]; it applies to the screen mode the camera is in.
 SimCommandReply setTrackMode(const SimFrame& request, SimCameraState& state)
 {
@@ -82,6 +91,7 @@ std::vector<SimCommand> simAiCommands()
         {kModuleAi, 0x3091, "set_track_mode", &setTrackMode},
         {kModuleAi, 0x3092, "get_ai_status", &shortStatus},
         {kModuleAi, 0x3093, "set_gesture_zoom_factor", &setZoomFactor},
+        {kModuleAi, 0x3094, "ai_button_switch", &setButtonSwitch},
     };
 }
 

@@ -35,6 +35,7 @@ public:
     bool startControl(const QString& name);
 
     SimBus& bus() { return m_bus; }
+    SimCapture& simCapture() { return m_capture; }
     QString name() const override { return QStringLiteral("sim"); }
     platform::UsbBus& usbBus() override { return m_bus; }
     platform::Capture& capture() override { return m_capture; }
@@ -42,7 +43,7 @@ public:
 
 private:
     SimBus m_bus;
-    SimCapture m_capture;
+    SimCapture m_capture{m_bus};
     SimHidDevices m_hid;
     std::unique_ptr<SimControlServer> m_control;
 };

@@ -2,6 +2,7 @@
 
 #include "sim/SimModel.h"
 #include "sim/SimStatusRecord.h"
+#include "sim/SimVideoFrames.h"
 
 #include <QMutexLocker>
 #include <QVarLengthArray>
@@ -38,7 +39,7 @@ SimCamera::SimCamera(const SimCameraConfig& config, const SimModel& model, uint3
       m_descriptors(SimDescriptors::build(config.descriptorVariant,
                                           m_state.controls().bmControls(SimUnitKind::CameraTerminal),
                                           m_state.controls().bmControls(SimUnitKind::ProcessingUnit))),
-      m_extensionUnit(m_state, m_responder, m_faults)
+      m_extensionUnit(m_state, m_responder, m_faults, m_upgradeProgram)
 {
 }
 
@@ -67,9 +68,9 @@ int SimCamera::dispatch(UvcRequest request, uint8_t unitId, uint8_t selector, ui
 {
     switch (unitKindOf(unitId)) {
     case SimTransferTarget::CameraTerminal:
-        return m_state.controls().request(SimUnitKind::CameraTerminal, request, selector, data, length);
+        return m_state.standardRequest(SimUnitKind::CameraTerminal, request, selector, data, length);
     case SimTransferTarget::ProcessingUnit:
-        return m_state.controls().request(SimUnitKind::ProcessingUnit, request, selector, data, length);
+        return m_state.standardRequest(SimUnitKind::ProcessingUnit, request, selector, data, length);
     case SimTransferTarget::ExtensionUnit:
         return m_extensionUnit.request(request, selector, data, length);
     default:
@@ -182,6 +183,117 @@ int SimCamera::pendingReplies() const
 {
     QMutexLocker locker(&m_mutex);
     return m_responder.pendingReplies();
+}
+
+int SimCamera::systemType() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.systemType();
+}
+
+bool SimCamera::setSystemType(int type)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_state.setSystemType(type))
+        return false;
+    m_responder.clearReplies();
+    m_extensionUnit.restart();
+    m_upgradeProgram.restart();
+    return true;
+}
+
+std::optional<QByteArray> SimCamera::file(const QString& path) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.files().get(path);
+}
+
+bool SimCamera::putFile(const QString& path, const QByteArray& data)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.files().put(path, data);
+}
+
+bool SimCamera::removeFile(const QString& path)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.files().remove(path);
+}
+
+QStringList SimCamera::files() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.files().paths();
+}
+
+QString SimCamera::upgradeProgramVersion() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_upgradeProgram.version();
+}
+
+bool SimCamera::setUpgradeProgramVersion(const QString& version)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_upgradeProgram.setVersion(version);
+}
+
+int SimCamera::downloadStreamFormat() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_upgradeProgram.streamFormat();
+}
+
+QByteArray SimCamera::videoFrame(int format)
+{
+    if (!isAttached())
+        return {};
+    QMutexLocker locker(&m_mutex);
+    if (m_state.systemType() == SimCameraState::kUpgradeSystem)
+        return m_upgradeProgram.videoFrame(format, m_state, m_faults);
+    return SimVideoFrames::idle(format);
+}
+
+SimAttitude SimCamera::gimbalAttitude() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.gimbal().attitude();
+}
+
+bool SimCamera::gimbalMoving() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.gimbal().isMoving();
+}
+
+SimBootPosition SimCamera::bootPosition() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.bootPosition();
+}
+
+QList<SimPreset> SimCamera::presets() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.presets().all();
+}
+
+QList<SimRequestRecord> SimCamera::requestRecords() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.requestLog().records();
+}
+
+void SimCamera::clearRequestRecords()
+{
+    QMutexLocker locker(&m_mutex);
+    m_state.requestLog().clear();
+}
+
+bool SimCamera::setTimeScale(double scale)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.clock().setScale(scale);
 }
 
 SimFaults SimCamera::faults() const

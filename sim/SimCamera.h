@@ -7,11 +7,13 @@
 #include "sim/SimExtensionUnit.h"
 #include "sim/SimFaults.h"
 #include "sim/SimResponder.h"
+#include "sim/SimUpgradeProgram.h"
 
 #include <QMutex>
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace vexa::pc::sim {
 
@@ -54,6 +56,37 @@ public:
     bool setControlValue(SimUnitKind unit, uint8_t selector, int64_t value, int field = 0);
     QByteArray statusRecord() const;
 
+    // 1 while the camera runs its main system, 2 while it runs its upgrade program.
+    int systemType() const;
+    // Switches the running firmware at once, as a restart would, but without leaving the bus:
+    // pending replies and transfers are lost. False for a type other than 1 or 2.
+    bool setSystemType(int type);
+
+    // Where the gimbal is now, in hundredths of a degree, and whether it is on its way.
+    SimAttitude gimbalAttitude() const;
+    bool gimbalMoving() const;
+    SimBootPosition bootPosition() const;
+    QList<SimPreset> presets() const;
+    // Requests the camera noted but cannot carry out (shell commands, restarts, network).
+    QList<SimRequestRecord> requestRecords() const;
+    void clearRequestRecords();
+    // Makes the camera's clock (gimbal motion, preparation times) run `scale` times as fast.
+    bool setTimeScale(double scale);
+
+    // The camera's file store, shared by both systems (paths as the camera names them).
+    std::optional<QByteArray> file(const QString& path) const;
+    bool putFile(const QString& path, const QByteArray& data);
+    bool removeFile(const QString& path);
+    QStringList files() const;
+    QString upgradeProgramVersion() const;
+    bool setUpgradeProgramVersion(const QString& version);
+    // Video format of the upgrade program's downloads: 0 motion JPEG, 1 YUY2.
+    int downloadStreamFormat() const;
+
+    // The next frame of the camera's video stream in `format` (platform::Capture's numbers);
+    // empty once the camera is detached.
+    QByteArray videoFrame(int format);
+
     int replyVersion() const;
     bool setReplyVersion(int version);
     SimFrameStats frameStats() const;
@@ -81,6 +114,7 @@ private:
     SimDescriptors m_descriptors;
     SimFaults m_faults;
     SimResponder m_responder;
+    SimUpgradeProgram m_upgradeProgram;
     SimExtensionUnit m_extensionUnit;
 };
 

@@ -1,5 +1,6 @@
 #include "sim/SimCameraCommands.h"
 
+#include "sim/SimBytes.h"
 #include "sim/SimCameraState.h"
 
 namespace vexa::pc::sim {
@@ -37,9 +38,22 @@ SimCommandReply runStatus(const SimFrame& request, SimCameraState& state)
     return {kResultOk, QByteArray(1, static_cast<char>(state.field(SimField::RunState)))};
 }
 
+// Every setting back to its factory value, the presets and the power-on position cleared, and
+// the gimbal on its way back to the power-on attitude.
 SimCommandReply factoryReset(const SimFrame&, SimCameraState& state)
 {
     state.restoreDefaults();
+    return {};
+}
+
+// Payload [int16 speed][int32 ratio x 1000]: ratio 1.0 is the widest zoom, 2.0 the closest.
+// The zoom lens is fast enough that the speed makes no difference here.
+SimCommandReply zoomRatio(const SimFrame& request, SimCameraState& state)
+{
+    if (request.payload.size() < 6)
+        return {kResultBadArguments, {}};
+    const auto thousandths = static_cast<int32_t>(simGetLe32(simBytes(request.payload) + 2));
+    state.setZoomRatio(thousandths / 1000.0);
     return {};
 }
 
@@ -52,6 +66,7 @@ std::vector<SimCommand> simCameraCommands()
         {kModuleCamera, 0x13D2, "set_face_focus", &setFaceFocus},
         {kModuleCamera, 0x13C2, "run_status", &runStatus},
         {kModuleCamera, 0x13C4, "factory_reset", &factoryReset},
+        {kModuleCamera, 0x1283, "set_zoom_ratio", &zoomRatio},
     };
 }
 

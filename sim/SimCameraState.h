@@ -1,6 +1,11 @@
 #pragma once
 
+#include "sim/SimClock.h"
 #include "sim/SimField.h"
+#include "sim/SimFileStore.h"
+#include "sim/SimGimbal.h"
+#include "sim/SimPresets.h"
+#include "sim/SimRequestLog.h"
 #include "sim/SimStandardControls.h"
 
 #include <QByteArray>
@@ -13,6 +18,16 @@ namespace vexa::pc::sim {
 
 struct SimModel;
 
+// The attitude (degrees) and zoom (the factor the host shows, 1.0 = no zoom) the gimbal takes
+// at power-on and on request.
+struct SimBootPosition
+{
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    float zoom = 1.0f;
+};
+
 // Everything a camera knows about itself: identity, settings, switches and standard-control
 // values. Not thread-safe: the owning camera serialises access.
 class SimCameraState
@@ -21,6 +36,7 @@ public:
     static constexpr int kUuidSize = 24;
     static constexpr int kSerialSize = 14;
     static constexpr int kMainSystem = 1;
+    static constexpr int kUpgradeSystem = 2;
 
     SimCameraState(const SimModel& model, const QString& serial, const QString& firmwareVersion);
 
@@ -45,11 +61,48 @@ public:
     // The camera's 24-byte unique id, fixed at manufacture (derived from model and serial).
     QByteArray uuid() const { return m_uuid; }
     int systemType() const { return m_systemType; }
+    // 1 the main system, 2 the upgrade program; false for anything else.
+    bool setSystemType(int type);
+
+    SimClock& clock() { return m_clock; }
+    SimGimbal& gimbal() { return m_gimbal; }
+    const SimGimbal& gimbal() const { return m_gimbal; }
+    SimPresets& presets() { return m_presets; }
+    const SimPresets& presets() const { return m_presets; }
+    SimRequestLog& requestLog() { return m_requestLog; }
+    const SimRequestLog& requestLog() const { return m_requestLog; }
+    SimFileStore& files() { return m_files; }
+    const SimFileStore& files() const { return m_files; }
+
+    SimBootPosition bootPosition() const { return m_bootPosition; }
+    void setBootPosition(const SimBootPosition& position) { m_bootPosition = position; }
+    // Gimbal and zoom to the power-on position; false while the gimbal is locked.
+    bool goToBootPosition();
+
+    // A class-specific request on a standard unit, with PANTILT_ABSOLUTE and PANTILT_RELATIVE
+    // tied to the gimbal: the current value is where the gimbal is, and a new value moves it.
+    int standardRequest(SimUnitKind unit, platform::UvcRequest request, uint8_t selector,
+                        uint8_t* data, int length);
+
+    // Zoom as a ratio of the ZOOM_ABSOLUTE range: 1.0 its minimum, 2.0 its maximum; limited to
+    // the range.
+    void setZoomRatio(double ratio);
+    // Zoom as the factor the host shows: the ratio on HD models, 1 + 3 (ratio - 1) on 4K models
+    // in landscape and 1 + 2 (ratio - 1) in portrait.
+    void setShownZoom(double factor);
 
     static bool packVersion(const QString& version, uint32_t& packed);
 
 private:
+    void applyPanTilt(uint8_t selector);
+
     const SimModel& m_model;
+    SimClock m_clock;
+    SimGimbal m_gimbal{m_clock};
+    SimPresets m_presets;
+    SimRequestLog m_requestLog;
+    SimFileStore m_files;
+    SimBootPosition m_bootPosition;
     SimStandardControls m_controls;
     std::array<int, kSimFieldCount> m_fields{};
     QString m_serial;

@@ -2,20 +2,68 @@
 
 #include "platform/Capture.h"
 
+#include <QMutex>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+
 namespace vexa::pc::sim {
 
-// Video capture of simulated cameras. Their video stream is not modelled yet: no camera offers
-// a format and every stream counts as occupied.
+class SimBus;
+class SimCamera;
+
+// Video capture of the simulated cameras on one bus. A camera's unique id is its location-id
+// text ("0x" + location id + vendor id + product id, lower-case hex, the ids four digits each).
+// Every camera offers both formats. While started, a thread of the capture's own takes one
+// frame from the camera per frame period and hands it to the sink; stop, destroy and detachSink
+// return only once no frame is being handed over. Thread-safe; setup and teardown are not meant
+// to overlap.
 class SimCapture final : public platform::Capture
 {
 public:
-    uint32_t formats(const QString&) override { return 0; }
-    bool isOccupied(const QString&) override { return true; }
-    bool init(const QString&, int, platform::FrameSink*) override { return false; }
-    void start() override {}
-    void stop() override {}
-    void destroy() override {}
-    void detachSink(platform::FrameSink*) override {}
+    // 1 / 30.00003 s: the frame duration of the camera's capture formats.
+    static constexpr double kFrameRate = 30.00003;
+
+    explicit SimCapture(SimBus& bus);
+    ~SimCapture() override;
+
+    SimCapture(const SimCapture&) = delete;
+    SimCapture& operator=(const SimCapture&) = delete;
+
+    uint32_t formats(const QString& uniqueId) override;
+    bool isOccupied(const QString& uniqueId) override;
+    bool init(const QString& uniqueId, int format, platform::FrameSink* sink) override;
+    void start() override;
+    void stop() override;
+    void destroy() override;
+    void detachSink(platform::FrameSink* sink) override;
+
+    // Frames per second, for tests that should not wait for 30 of them a second.
+    bool setFrameRate(double framesPerSecond);
+    bool isRunning() const;
+    qint64 framesDelivered() const { return m_delivered.load(); }
+
+    static QString uniqueIdOf(const SimCamera& camera);
+
+private:
+    std::shared_ptr<SimCamera> find(const QString& uniqueId) const;
+    void run();
+    void joinRetired();
+
+    SimBus& m_bus;
+    mutable QMutex m_mutex;
+    QWaitCondition m_wake;
+    std::shared_ptr<SimCamera> m_camera;  // the capture record: camera, format and sink
+    int m_format = 0;
+    platform::FrameSink* m_sink = nullptr;
+    double m_frameRate = kFrameRate;
+    bool m_stopping = false;
+    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<QThread> m_retired;  // stopped from its own frame callback, joined later
+    std::atomic<qint64> m_delivered{0};
 };
 
 }  // namespace vexa::pc::sim

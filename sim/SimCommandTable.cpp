@@ -2,7 +2,9 @@
 
 #include "sim/SimAiCommands.h"
 #include "sim/SimCameraCommands.h"
+#include "sim/SimGimbalCommands.h"
 #include "sim/SimIdentityCommands.h"
+#include "sim/SimRecordedCommands.h"
 #include "sim/SimText.h"
 
 namespace vexa::pc::sim {
@@ -11,7 +13,8 @@ const std::vector<SimCommand>& SimCommandTable::commands()
 {
     static const std::vector<SimCommand> all = [] {
         std::vector<SimCommand> list;
-        for (const auto& part : {simIdentityCommands(), simCameraCommands(), simAiCommands()})
+        for (const auto& part : {simIdentityCommands(), simCameraCommands(), simAiCommands(), simGimbalCommands(),
+                                 simRecordedCommands()})
             list.insert(list.end(), part.begin(), part.end());
         return list;
     }();

@@ -24,7 +24,15 @@ enum SimModule : uint8_t {
 // Result bytes the firmware answers with.
 inline constexpr uint8_t kResultOk = 0;
 inline constexpr uint8_t kResultUnsupported = 1;  // no such command on that module
-inline constexpr uint8_t kResultBadArguments = 2; // payload too short for the command
+inline constexpr uint8_t kResultBadArguments = 2; // payload too short or a value refused
+inline constexpr uint8_t kResultRefused = 3;      // not now: the gimbal is locked
+
+// Which of the camera's two firmware systems carry a command out.
+enum SimSystems : uint8_t {
+    kInMainSystem = 1,
+    kInUpgradeProgram = 2,
+    kInBothSystems = kInMainSystem | kInUpgradeProgram,
+};
 
 struct SimCommandReply
 {
@@ -41,6 +49,7 @@ struct SimCommand
     uint16_t command;  // set << 12 | id
     const char* name;  // as `fault fail cmd=NAME` takes it
     SimCommandHandler handler;
+    uint8_t systems = kInMainSystem;
 };
 
 // Every command of the main system, by module and command word.

@@ -113,7 +113,7 @@ QString SimControlInterpreter::set(const Command& command)
         return identity;
     const auto simField = simFieldByName(field);
     if (!simField)
-        return error(QStringLiteral("unknown field %1 (sn fw reply_version %2)")
+        return error(QStringLiteral("unknown field %1 (sn fw reply_version system_type %2)")
                          .arg(field, simFieldNames().join(QLatin1Char(' '))));
     const auto number = parseSimNumber(value);
     if (!number || *number < INT32_MIN || *number > INT32_MAX || !camera->setField(*simField, static_cast<int>(*number)))
@@ -130,6 +130,11 @@ QString SimControlInterpreter::setIdentity(SimCamera& camera, const QString& fie
     }
     if (field == QLatin1String("fw"))
         return camera.setFirmwareVersion(value) ? kOk : error(QStringLiteral("bad firmware version %1").arg(value));
+    if (field == QLatin1String("system_type")) {
+        const auto type = parseSimNumber(value);
+        return type && camera.setSystemType(static_cast<int>(*type)) ? kOk
+                                                                     : error(QStringLiteral("system_type is 1 or 2"));
+    }
     if (field == QLatin1String("reply_version")) {
         const auto version = parseSimNumber(value);
         return version && camera.setReplyVersion(static_cast<int>(*version))

@@ -15,7 +15,8 @@ class SimCamera;
 // begins with "ok" or "error":
 //   attach MODEL [loc=..] [sn=..] [fw=..]    -> ok LOC
 //   detach LOC                               -> ok
-//   set FIELD VALUE [loc=..]                 -> ok     (FIELD: sn, fw, reply_version, or a
+//   set FIELD VALUE [loc=..]                 -> ok     (FIELD: sn, fw, reply_version,
+//                                                       system_type (1 main, 2 upgrade program), or a
 //                                                       camera field such as zoom or run_state)
 //   fault NAME [key=value ...] [loc=..]      -> ok     (see SimFaultCommand)
 //   list                                     -> ok [LOC MODEL sn=.. fw=..] ...

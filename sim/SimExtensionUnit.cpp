@@ -1,10 +1,13 @@
 #include "sim/SimExtensionUnit.h"
 
 #include "sim/SimCameraState.h"
+#include "sim/SimPresetSelector.h"
 #include "sim/SimResponder.h"
 #include "sim/SimSettingItems.h"
 #include "sim/SimStatusRecord.h"
+#include "sim/SimUpgradeProgram.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vexa::pc::sim {
@@ -14,34 +17,31 @@ using platform::UvcRequest;
 namespace {
 
 constexpr uint8_t kInfoGetSet = 0x03;
+constexpr uint8_t kGimbalLockSelector = 5;
 
-// Selectors whose value is one on/off byte, and the field it switches.
-struct SwitchSelector
+bool isSwitchRecord(const uint8_t* data)
 {
-    uint8_t selector;
-    SimField field;
-};
+    return data[0] <= 1 && std::all_of(data + 1, data + SimExtensionUnit::kValueSize, [](uint8_t b) { return b == 0; });
+}
 
-constexpr SwitchSelector kSwitches[] = {
-    {3, SimField::AiTargetLock},
-    {4, SimField::GestureControl},
-    {5, SimField::GimbalLock},
-};
-
-const SwitchSelector* switchFor(uint8_t selector)
+void switchValue(uint8_t* data, int value)
 {
-    for (const SwitchSelector& entry : kSwitches) {
-        if (entry.selector == selector)
-            return &entry;
-    }
-    return nullptr;
+    std::memset(data, 0, SimExtensionUnit::kValueSize);
+    data[0] = static_cast<uint8_t>(value);
 }
 
 }  // namespace
 
-SimExtensionUnit::SimExtensionUnit(SimCameraState& state, SimResponder& responder, SimFaults& faults)
-    : m_state(state), m_responder(responder), m_faults(faults)
+SimExtensionUnit::SimExtensionUnit(SimCameraState& state, SimResponder& responder, SimFaults& faults,
+                                   SimUpgradeProgram& upgradeProgram)
+    : m_state(state), m_responder(responder), m_faults(faults), m_upgradeProgram(upgradeProgram)
 {
+}
+
+void SimExtensionUnit::restart()
+{
+    m_upload.close();
+    m_download.close();
 }
 
 int SimExtensionUnit::request(UvcRequest request, uint8_t selector, uint8_t* data, int length)
@@ -82,13 +82,9 @@ int SimExtensionUnit::setCurrent(uint8_t selector, const uint8_t* data)
         m_responder.receive(data, kValueSize, m_state, m_faults);
         return kValueSize;
     }
-    if (selector == 6)
-        return SimSettingItems::apply(data, m_state) ? kValueSize : -1;
-    if (const SwitchSelector* entry = switchFor(selector)) {
-        m_state.setField(entry->field, data[0] != 0 ? 1 : 0);
-        return kValueSize;
-    }
-    return -1;
+    if (m_state.systemType() == SimCameraState::kUpgradeSystem)
+        return m_upgradeProgram.set(selector, data, m_state, m_faults);
+    return setMainSystem(selector, data);
 }
 
 int SimExtensionUnit::getCurrent(uint8_t selector, uint8_t* data)
@@ -97,17 +93,71 @@ int SimExtensionUnit::getCurrent(uint8_t selector, uint8_t* data)
         m_responder.nextReply(data, kValueSize);
         return kValueSize;
     }
-    if (selector == 6) {
+    if (m_state.systemType() == SimCameraState::kUpgradeSystem)
+        return m_upgradeProgram.get(selector, data, m_state, m_faults);
+    return getMainSystem(selector, data);
+}
+
+template <typename Transfer>
+int SimExtensionUnit::setShared(Transfer& transfer, SimField field, const uint8_t* data)
+{
+    if (!isSwitchRecord(data))
+        return transfer.set(data, m_state, m_faults);
+    const bool controlRecord = transfer.isOpen() && data[0] == 1;
+    transfer.close();
+    if (!controlRecord)
+        m_state.setField(field, data[0]);
+    return kValueSize;
+}
+
+int SimExtensionUnit::setMainSystem(uint8_t selector, const uint8_t* data)
+{
+    switch (selector) {
+    case 3:
+        return setShared(m_upload, SimField::AiTargetLock, data);
+    case 4:
+        return setShared(m_download, SimField::GestureControl, data);
+    case kGimbalLockSelector:
+        m_state.setField(SimField::GimbalLock, data[0] != 0 ? 1 : 0);
+        return kValueSize;
+    case 6:
+        return SimSettingItems::apply(data, m_state) ? kValueSize : -1;
+    case 7:
+        return SimPresetSelector::set(data, m_state) ? kValueSize : -1;
+    default:
+        return -1;
+    }
+}
+
+int SimExtensionUnit::getMainSystem(uint8_t selector, uint8_t* data)
+{
+    switch (selector) {
+    case 3:
+        if (m_upload.isOpen())
+            m_upload.get(data);
+        else
+            switchValue(data, m_state.field(SimField::AiTargetLock));
+        return kValueSize;
+    case 4:
+        if (m_download.isOpen())
+            m_download.get(data, m_faults);
+        else
+            switchValue(data, m_state.field(SimField::GestureControl));
+        return kValueSize;
+    case kGimbalLockSelector:
+        switchValue(data, m_state.field(SimField::GimbalLock));
+        return kValueSize;
+    case 6: {
         const QByteArray record = SimStatusRecord::build(m_state);
         std::memcpy(data, record.constData(), kValueSize);
         return kValueSize;
     }
-    if (const SwitchSelector* entry = switchFor(selector)) {
-        std::memset(data, 0, kValueSize);
-        data[0] = static_cast<uint8_t>(m_state.field(entry->field));
+    case 7:
+        SimPresetSelector::get(data, m_state);
         return kValueSize;
+    default:
+        return -1;
     }
-    return -1;
 }
 
 }  // namespace vexa::pc::sim

@@ -4,6 +4,7 @@
 #include "sim/SimFaults.h"
 #include "sim/SimText.h"
 #include "sim/SimTrace.h"
+#include "sim/SimUpgradeProgram.h"
 
 #include <optional>
 
@@ -111,6 +112,18 @@ void shorten(SimFaults& f, ArgReader& a)
     f.shortReplies = a.count();
 }
 void busy(SimFaults& f, ArgReader& a) { f.streamBusy = a.number(QStringLiteral("on"), 1, 0, 1) != 0; }
+void stuck(SimFaults& f, ArgReader& a) { f.transferStuck = a.number(QStringLiteral("on"), 1, 0, 1) != 0; }
+
+SimPacketFault packetFault(ArgReader& a)
+{
+    SimPacketFault fault;
+    fault.seq = a.number(QStringLiteral("seq"), -1, 1, INT32_MAX);
+    fault.count = a.count();
+    return fault;
+}
+
+void packetCrc(SimFaults& f, ArgReader& a) { f.packetCrc = packetFault(a); }
+void packetSeq(SimFaults& f, ArgReader& a) { f.packetSeq = packetFault(a); }
 void clear(SimFaults& f, ArgReader&) { f = SimFaults(); }
 
 void corrupt(SimFaults& f, ArgReader& a)
@@ -137,9 +150,16 @@ void partial(SimFaults& f, ArgReader& a)
 
 void failCommand(SimFaults& f, ArgReader& a)
 {
-    const SimCommand* command = SimCommandTable::findByName(a.text(QStringLiteral("cmd")));
-    if (command == nullptr)
-        return a.fail(QStringLiteral("cmd must be one of: %1").arg(SimCommandTable::names().join(QLatin1Char(' '))));
+    const QString name = a.text(QStringLiteral("cmd"));
+    if (const SimUpgradeCommand* upgrade = SimUpgradeProgram::findCommand(name)) {
+        f.upgradeCommandFailures.append({upgrade->code, a.count()});
+        return;
+    }
+    const SimCommand* command = SimCommandTable::findByName(name);
+    if (command == nullptr) {
+        const QStringList names = SimCommandTable::names() + SimUpgradeProgram::commandNames();
+        return a.fail(QStringLiteral("cmd must be one of: %1").arg(names.join(QLatin1Char(' '))));
+    }
     const auto value = static_cast<uint8_t>(a.number(QStringLiteral("result"), 1, 1, 255));
     f.commandFailures.append({command->command, value, a.count()});
 }
@@ -160,6 +180,9 @@ const FaultKind kFaults[] = {
     {"stall", "unit sel req count", &stall},
     {"partial", "bytes unit sel req count", &partial},
     {"busy", "on", &busy},
+    {"packet_crc", "seq count", &packetCrc},
+    {"packet_seq", "seq count", &packetSeq},
+    {"stuck", "on", &stuck},
     {"fail", "cmd result count", &failCommand},
     {"clear", "", &clear},
 };

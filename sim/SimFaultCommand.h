@@ -19,7 +19,12 @@ struct SimFaults;
 //                                U: ct, pu, xu; R: SET_CUR, GET_CUR, ... (default: any)
 //   partial bytes=N [unit=U] [sel=N] [req=R] [count=N]   matching transfers move only N bytes
 //   busy [on=0|1]               another program holds the video stream
-//   fail cmd=NAME [result=N] [count=N]   the named command answers result N (default 1)
+//   packet_crc [seq=N] [count=N]   file packet N (any without seq=) goes out with a wrong
+//                                  checksum, or is dropped as damaged when it comes in
+//   packet_seq [seq=N] [count=N]   the camera sends the packet after N in place of packet N
+//   stuck [on=0|1]              file transfers stop: no packet is stored or sent, no state moves
+//   fail cmd=NAME [result=N] [count=N]   the named command answers result N (default 1); an
+//                                upgrade-program command (ug_...) has its record's write stall
 //   clear                       every switch off
 class SimFaultCommand
 {

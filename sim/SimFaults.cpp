@@ -36,4 +36,18 @@ std::optional<uint8_t> SimFaults::takeCommandFailure(uint16_t command)
     return std::nullopt;
 }
 
+bool SimPacketFault::take(uint32_t packet)
+{
+    return (seq < 0 || seq == packet) && count.take();
+}
+
+bool SimFaults::takeUpgradeCommandFailure(uint8_t code)
+{
+    for (SimUpgradeCommandFailure& failure : upgradeCommandFailures) {
+        if (failure.code == code && failure.count.take())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace vexa::pc::sim

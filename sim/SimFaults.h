@@ -57,6 +57,21 @@ struct SimCommandFailure
     SimCountedFault count;
 };
 
+// A fault on the packets of a file transfer: packet `seq`, or any packet when it is -1.
+struct SimPacketFault
+{
+    int64_t seq = -1;
+    SimCountedFault count;
+
+    bool take(uint32_t packet);
+};
+
+struct SimUpgradeCommandFailure
+{
+    uint8_t code = 0;  // byte 0 of the upgrade program's command record
+    SimCountedFault count;
+};
+
 // Every fault switch of one camera. Plain data; the camera guards it with its own lock.
 struct SimFaults
 {
@@ -71,11 +86,16 @@ struct SimFaults
     QList<SimTransferFault> transferFaults;
     QList<SimCommandFailure> commandFailures;
     bool streamBusy = false;                // another program holds the video stream
+    SimPacketFault packetCrc;               // a packet sent with a wrong checksum, or one received taken as damaged
+    SimPacketFault packetSeq;               // the camera sends the packet after this one in its place
+    bool transferStuck = false;             // file transfers stop: nothing stored or sent, no state changes
+    QList<SimUpgradeCommandFailure> upgradeCommandFailures;  // the command record's write stalls
 
     // The number of bytes the fault lets move (-1 for a stall) when a transfer fault strikes.
     std::optional<int> takeTransferFault(int unitKind, uint8_t selector, platform::UvcRequest request);
     // The result a failing command answers with, when a command failure strikes.
     std::optional<uint8_t> takeCommandFailure(uint16_t command);
+    bool takeUpgradeCommandFailure(uint8_t code);
 };
 
 }  // namespace vexa::pc::sim

@@ -14,7 +14,7 @@ constexpr std::array<const char*, kSimFieldCount> kNames{
     "auto_framing_mode", "auto_framing_size", "image_replace", "background_color",
     "background_enabled", "face_focus", "ai_enabled", "gesture_target", "gesture_zoom",
     "track_mode", "track_mode_vertical", "gesture_zoom_factor", "anti_flicker", "zoom", "manual_focus", "auto_focus",
-    "privacy",
+    "privacy", "ai_button_switch",
 };
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace vexa::pc::sim {
 // `set` command changes. Values are plain integers in the camera's own units.
 enum class SimField {
     AiTargetLock,       // extension-unit selector 3
-    GestureControl,     // selector 4
-    GimbalLock,         // selector 5
+    GestureControl,     // selector 4: on while either gesture is on; switches both
+    GimbalLock,         // selector 5, gimbal command 0x022: the gimbal holds still
     RunState,           // 1 awake, 3 asleep; reported as 4 while PRIVACY is on
     Hdr,                // setting item 0x01
     FaceExposure,       // 0x03
@@ -43,6 +43,7 @@ enum class SimField {
     ManualFocus,        // camera-terminal FOCUS_ABSOLUTE
     AutoFocus,          // camera-terminal FOCUS_AUTO
     Privacy,            // camera-terminal PRIVACY
+    AiButtonSwitch,     // AI command 0x094
     Count
 };
 

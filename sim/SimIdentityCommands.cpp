@@ -1,5 +1,6 @@
 #include "sim/SimIdentityCommands.h"
 
+#include "sim/SimBytes.h"
 #include "sim/SimCameraState.h"
 #include "sim/SimModel.h"
 
@@ -7,16 +8,10 @@ namespace vexa::pc::sim {
 
 namespace {
 
-void appendLe32(QByteArray& out, uint32_t value)
-{
-    for (int b = 0; b < 4; ++b)
-        out.append(static_cast<char>(value >> (8 * b)));
-}
-
 SimCommandReply version(const SimFrame&, SimCameraState& state)
 {
     SimCommandReply reply;
-    appendLe32(reply.data, state.packedFirmwareVersion());
+    simAppendLe(reply.data, state.packedFirmwareVersion(), 4);
     return reply;
 }
 
@@ -43,7 +38,7 @@ SimCommandReply deviceInformation(const SimFrame&, SimCameraState& state)
     reply.data.append(static_cast<char>(model.firmwareIndex));
     reply.data.append(static_cast<char>(model.platformIndex));
     reply.data.append(static_cast<char>(model.deviceTypeIndex));
-    appendLe32(reply.data, state.packedFirmwareVersion());
+    simAppendLe(reply.data, state.packedFirmwareVersion(), 4);
     reply.data.append(state.uuid());
     reply.data.append(static_cast<char>(state.systemType()));
     reply.data.append(static_cast<char>(model.socVersion));
@@ -55,10 +50,10 @@ SimCommandReply deviceInformation(const SimFrame&, SimCameraState& state)
 std::vector<SimCommand> simIdentityCommands()
 {
     return {
-        {kModuleSystem, 0x8010, "get_version", &version},
-        {kModuleSystem, 0x8060, "get_uuid", &uuid},
-        {kModuleSystem, 0x8063, "get_serial", &serial},
-        {kModuleSystem, 0x8065, "get_device_info", &deviceInformation},
+        {kModuleSystem, 0x8010, "get_version", &version, kInBothSystems},
+        {kModuleSystem, 0x8060, "get_uuid", &uuid, kInBothSystems},
+        {kModuleSystem, 0x8063, "get_serial", &serial, kInBothSystems},
+        {kModuleSystem, 0x8065, "get_device_info", &deviceInformation, kInBothSystems},
     };
 }
 

@@ -28,6 +28,9 @@ struct SimModel
     uint16_t zoomMax;
 
     static constexpr uint16_t kVendorId = 0x3575;
+    static constexpr uint8_t kPlatformSsc339g = 5;  // the 4K models' chip
+
+    bool is4K() const { return platformIndex == kPlatformSsc339g; }
 
     static const SimModel* find(const QString& name);
     static QStringList names();

@@ -1,5 +1,6 @@
 #include "sim/SimResponder.h"
 
+#include "sim/SimCameraState.h"
 #include "sim/SimCommandTable.h"
 #include "sim/SimFaults.h"
 
@@ -108,7 +109,8 @@ SimCommandReply SimResponder::carryOut(const SimFrame& request, SimCameraState& 
     if (const auto result = faults.takeCommandFailure(request.command))
         return {*result, {}};
     const SimCommand* command = SimCommandTable::find(request.receiver, request.command);
-    if (command == nullptr)
+    const uint8_t system = state.systemType() == SimCameraState::kUpgradeSystem ? kInUpgradeProgram : kInMainSystem;
+    if (command == nullptr || (command->systems & system) == 0)
         return {kResultUnsupported, {}};
     return command->handler(request, state);
 }

@@ -54,6 +54,8 @@ public:
     // The last accepted request frames, oldest first.
     QList<SimFrame> receivedRequests() const;
     int pendingReplies() const { return static_cast<int>(m_replies.size()); }
+    // Replies not read yet are lost (the firmware restarted).
+    void clearReplies() { m_replies.clear(); }
 
 private:
     struct PendingReply

@@ -9,7 +9,6 @@ namespace vexa::pc::sim {
 namespace {
 
 constexpr int kRecordSize = 60;
-constexpr uint8_t kPanTiltAbsolute = 0x0D;
 
 enum class ItemKind {
     Value,     // the little-endian value into one field
@@ -68,11 +67,8 @@ bool resetsGimbal(const uint8_t* record)
 
 bool SimSettingItems::apply(const uint8_t* record, SimCameraState& state)
 {
-    if (resetsGimbal(record)) {
-        state.controls().setValue(SimUnitKind::CameraTerminal, kPanTiltAbsolute, 0, 0);
-        state.controls().setValue(SimUnitKind::CameraTerminal, kPanTiltAbsolute, 0, 1);
-        return true;
-    }
+    if (resetsGimbal(record))
+        return state.gimbal().moveTo(SimAttitude());
     const auto* item = std::find_if(std::begin(kItems), std::end(kItems),
                                     [&](const Item& i) { return i.id == record[0]; });
     if (item == std::end(kItems) || record[1] != item->length)

@@ -12,7 +12,8 @@ class SimSettingItems
 {
 public:
     // Applies the 60-byte record; false (the camera stalls) for an unknown item or a length
-    // that does not match it. 60 zero bytes return the gimbal to its zero attitude.
+    // that does not match it. 60 zero bytes send the gimbal back to its zero attitude
+    // (refused while it is locked).
     static bool apply(const uint8_t* record, SimCameraState& state);
 };
 

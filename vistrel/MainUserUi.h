@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QThread>
 #include <QWidget>
 
-// The main window. This first version is only the frame that start-up creates and shut-down
-// closes; the device list, controls and flows hang off it.
+// The main window. This first version is the frame that start-up creates and shut-down closes,
+// with the camera list running on its own thread and hot-plug detection started; the device
+// buttons, controls and flows hang off it.
 class MainUserUi : public QWidget
 {
     Q_OBJECT
@@ -17,4 +20,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void onDevChanged(QByteArray uuid, bool flag);
+
+private:
+    void startCameraList();
+    void stopCameraList();
+
+    QThread m_devicesThread;
+    bool m_cameraListStopped = false;
 };

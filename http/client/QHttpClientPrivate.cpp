@@ -190,8 +190,7 @@ void QHttpClientPrivate::statusPiece(const char* at, size_t length)
             m_response->deleteLater();
         m_response = new QHttpResponse(q);
         m_response->d->status = TStatusCode(parser().status_code);
-        m_response->d->version
-            = QStringLiteral("%1.%2").arg(parser().http_major).arg(parser().http_minor);
+        m_response->d->version = versionText();
     }
     if (m_response)
         m_response->d->appendReason(at, length);

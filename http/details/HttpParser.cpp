@@ -36,6 +36,17 @@ void HttpParser::startTimer(QBasicTimer& timer, quint32 milliseconds, QObject* r
     timer.start(int(qMin(milliseconds, limit)), Qt::CoarseTimer, receiver);
 }
 
+QString HttpParser::versionText() const
+{
+    const unsigned short major = m_parser.http_major;
+    const unsigned short minor = m_parser.http_minor;
+    if (major < 10 && minor < 10) {
+        const QChar text[] = { QChar(u'0' + major), QChar(u'.'), QChar(u'0' + minor) };
+        return QString(text, 3);
+    }
+    return QStringLiteral("%1.%2").arg(major).arg(minor);
+}
+
 void HttpParser::urlPiece(const char*, size_t) { }
 
 void HttpParser::statusPiece(const char*, size_t) { }

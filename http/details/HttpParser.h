@@ -62,6 +62,8 @@ protected:
     void finishInput(bool success);
 
     const http_parser& parser() const { return m_parser; }
+    // The parsed message's version, major and minor number joined by a point ("1.1").
+    QString versionText() const;
 
     HttpSocket m_socket;
 

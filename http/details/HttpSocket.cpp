@@ -3,6 +3,8 @@
 #include <QLocalSocket>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 namespace qhttp::details {
 
 HttpSocket::HttpSocket(TBackend backend)
@@ -52,11 +54,29 @@ qint64 HttpSocket::bytesToWrite() const
     return socket ? socket->bytesToWrite() : 0;
 }
 
-void HttpSocket::write(const QByteArray& bytes)
+qint64 HttpSocket::write(const QByteArray& bytes)
 {
     QIODevice* socket = device();
-    if (socket && socket->isOpen() && !bytes.isEmpty())
-        socket->write(bytes);
+    if (!socket || !socket->isOpen() || bytes.isEmpty())
+        return 0;
+    const qint64 sent = m_tcp ? sendDirectly(bytes) : 0;
+    if (sent < bytes.size())
+        socket->write(bytes.constData() + sent, bytes.size() - sent);
+    return sent;
+}
+
+qint64 HttpSocket::sendDirectly(const QByteArray& bytes)
+{
+    // Only when nothing is queued before these bytes, or they would overtake it.
+    if (m_tcp->bytesToWrite() > 0 || m_tcp->state() != QAbstractSocket::ConnectedState)
+        return 0;
+    const qintptr descriptor = m_tcp->socketDescriptor();
+    if (descriptor < 0)
+        return 0;
+    const ssize_t sent = ::send(
+        int(descriptor), bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    // Errors are left to Qt's own write of the same bytes, which reports them as usual.
+    return sent > 0 ? sent : 0;
 }
 
 void HttpSocket::flush()

@@ -33,7 +33,8 @@ public:
     bool isConnected() const;
     qint64 bytesToWrite() const;
 
-    void write(const QByteArray& bytes);
+    // Returns how many bytes went to the kernel at once; the rest is queued in the socket.
+    qint64 write(const QByteArray& bytes);
     void flush();
     void close();
 
@@ -42,6 +43,12 @@ public:
     void release();
 
 private:
+    // Hands bytes to the kernel at once when nothing is queued before them. Qt's queued write
+    // arms and disarms the socket's write notifier for every message, and under the GLib event
+    // dispatcher each arming wakes the event loop once more: three extra system calls and a
+    // loop pass for a small response.
+    qint64 sendDirectly(const QByteArray& bytes);
+
     TBackend m_backend = kBackendTcp;
     QPointer<QTcpSocket> m_tcp;
     QPointer<QLocalSocket> m_local;

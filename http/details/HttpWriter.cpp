@@ -6,6 +6,8 @@ namespace qhttp::details {
 
 namespace {
 
+constexpr int kJoinedBodyLimit = 16 * 1024;
+
 bool hasLineBreakOrNul(const QByteArray& text)
 {
     return text.contains('\r') || text.contains('\n') || text.contains('\0');
@@ -39,25 +41,41 @@ void HttpWriter::write(const QByteArray& data)
 {
     if (finished)
         return;
-    writeHead();
-    socket.write(data);
+    send(data);
 }
 
 bool HttpWriter::end(const QByteArray& data)
 {
     if (finished)
         return false;
-    writeHead();
-    socket.write(data);
+    send(data);
     socket.flush();
     finished = true;
     return true;
 }
 
-void HttpWriter::writeHead()
+void HttpWriter::send(const QByteArray& data)
 {
-    if (finished || headerWritten)
-        return;
+    qint64 sent = 0;
+    qint64 size = data.size();
+    if (headerWritten) {
+        sent = socket.write(data);
+    } else {
+        const QByteArray head = makeHead();
+        headerWritten = true;
+        // A small body leaves together with its head: one system call and one packet.
+        if (data.size() <= kJoinedBodyLimit) {
+            sent = socket.write(head + data);
+        } else {
+            sent = socket.write(head) + socket.write(data);
+        }
+        size += head.size();
+    }
+    drainedByWrite = size > 0 && sent == size && socket.bytesToWrite() == 0;
+}
+
+QByteArray HttpWriter::makeHead()
+{
     const auto connection = headers.constFind(QByteArrayLiteral("connection"));
     keepAlive = connection != headers.constEnd()
         && connection->compare(QByteArrayLiteral("keep-alive"), Qt::CaseInsensitive) == 0;
@@ -75,8 +93,7 @@ void HttpWriter::writeHead()
         head += it.key() + ": " + it.value() + "\r\n";
     }
     head += "\r\n";
-    socket.write(head);
-    headerWritten = true;
+    return head;
 }
 
 } // namespace qhttp::details

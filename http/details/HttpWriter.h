@@ -22,13 +22,19 @@ public:
     bool finished = false;
     bool headerWritten = false;
     bool keepAlive = false;
+    // The last write went to the kernel whole and nothing is queued: the socket will not
+    // report it as written, so the message reports it itself.
+    bool drainedByWrite = false;
 
 protected:
     virtual QByteArray makeTitle() const = 0;
     virtual void prepareHeadersToWrite() { }
 
 private:
-    void writeHead();
+    // Writes the head first when it has not been written yet.
+    void send(const QByteArray& data);
+    // Settles keep-alive, adds the defaults and returns the head's bytes.
+    QByteArray makeHead();
 };
 
 // False for a header that would break its line or smuggle in another one.

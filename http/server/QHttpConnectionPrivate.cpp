@@ -30,8 +30,16 @@ void QHttpConnectionPrivate::adopt(qintptr handle, TBackend backend)
 {
     const bool adopted = backend == kBackendLocal ? adoptSocket<QLocalSocket>(handle)
                                                   : adoptSocket<QTcpSocket>(handle);
-    if (adopted)
+    if (adopted) {
+        // The peer of a connection does not change; its text is made once, not per request.
+        if (QTcpSocket* tcp = m_socket.tcpSocket()) {
+            m_peerAddress = tcp->peerAddress().toString();
+            m_peerPort = tcp->peerPort();
+        } else {
+            m_peerAddress = localServerName;
+        }
         return;
+    }
     // Nobody else will close the descriptor or release this connection.
     qWarning() << "Cannot adopt accepted socket, closing it:" << handle;
     ::close(int(handle));
@@ -58,10 +66,12 @@ void QHttpConnectionPrivate::release()
     timer.stop();
     endOfStream();
     m_socket.release();
-    if (m_request)
-        m_request->deleteLater();
-    if (m_response)
-        m_response->deleteLater();
+    const QList<QObject*> messages = { m_retiredRequest, m_request, m_response };
+    for (QObject* message : messages) {
+        if (message)
+            message->deleteLater();
+    }
+    m_retiredRequest = nullptr;
     m_request = nullptr;
     m_response = nullptr;
     q->deleteLater();
@@ -78,8 +88,11 @@ void QHttpConnectionPrivate::messageBegin()
 {
     urlBuffer.clear();
     urlBuffer.reserve(128);
-    if (m_request)
-        m_request->deleteLater();
+    if (m_request) {
+        if (m_retiredRequest)
+            m_retiredRequest->deleteLater();
+        m_retiredRequest = m_request;
+    }
     m_request = new QHttpRequest(q);
 }
 
@@ -108,26 +121,33 @@ void QHttpConnectionPrivate::describeRequest(QHttpRequestPrivate& request) const
     const QByteArray target = nul < 0 ? urlBuffer : urlBuffer.left(nul);
     request.url = QUrl(QString::fromLatin1(target), QUrl::TolerantMode);
     request.method = THttpMethod(parser().method);
-    request.version = QStringLiteral("%1.%2").arg(parser().http_major).arg(parser().http_minor);
-    if (QTcpSocket* tcp = m_socket.tcpSocket()) {
-        request.remoteAddress = tcp->peerAddress().toString();
-        request.remotePort = tcp->peerPort();
-    } else {
-        request.remoteAddress = localServerName;
-        request.remotePort = 0;
-    }
+    request.version = versionText();
+    request.remoteAddress = m_peerAddress;
+    request.remotePort = m_peerPort;
 }
 
 QHttpResponse* QHttpConnectionPrivate::createResponse()
 {
-    if (m_response)
-        m_response->deleteLater();
+    retirePrevious();
     auto* response = new QHttpResponse(q, m_socket);
     QObject::connect(response, &QHttpAbstractOutput::done, q,
         [this](bool wasTheLastPacket) { responseDone(wasTheLastPacket); });
-    QObject::connect(q, &QHttpConnection::disconnected, response, &QObject::deleteLater);
     m_response = response;
     return response;
+}
+
+void QHttpConnectionPrivate::retirePrevious()
+{
+    // The previous request rides along as a child of the previous response: one deferred
+    // deletion for the pair saves an event-loop wake-up per request.
+    QObject* retired = m_response;
+    if (m_retiredRequest && retired)
+        m_retiredRequest->setParent(retired);
+    else if (m_retiredRequest)
+        retired = m_retiredRequest;
+    if (retired)
+        retired->deleteLater();
+    m_retiredRequest = nullptr;
 }
 
 void QHttpConnectionPrivate::responseDone(bool wasTheLastPacket)

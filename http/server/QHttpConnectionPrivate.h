@@ -36,10 +36,15 @@ private:
     template <class Socket> bool adoptSocket(qintptr handle);
     void describeRequest(QHttpRequestPrivate& request) const;
     QHttpResponse* createResponse();
+    void retirePrevious();
     void responseDone(bool wasTheLastPacket);
     void bytesWritten();
 
     QHttpConnection* const q;
+    QString m_peerAddress;
+    quint16 m_peerPort = 0;
+    QPointer<QHttpRequest> m_retiredRequest; // replaced by m_request, deleted with the
+                                             // previous response
     QPointer<QHttpRequest> m_request;
     QPointer<QHttpResponse> m_response;
 };

@@ -9,23 +9,37 @@
 
 namespace qhttp::server {
 
+namespace {
+
+// The "date" value of the current second. Formatting a date is costly next to the rest of a
+// small response, and a busy server answers many requests within one second.
+QByteArray currentDate()
+{
+    thread_local qint64 second = -1;
+    thread_local QByteArray text;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const qint64 nowSecond = now.toSecsSinceEpoch();
+    if (nowSecond != second) {
+        second = nowSecond;
+        text = QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1()
+            + " GMT";
+    }
+    return text;
+}
+
+} // namespace
+
 QByteArray QHttpResponsePrivate::makeTitle() const
 {
     const char* phrase = Stringify::toString(status);
-    return QStringLiteral("HTTP/%1 %2 %3\r\n")
-        .arg(version)
-        .arg(int(status))
-        .arg(QLatin1String(phrase ? phrase : ""))
-        .toLatin1();
+    return "HTTP/" + version.toLatin1() + ' ' + QByteArray::number(int(status)) + ' '
+        + (phrase ? phrase : "") + "\r\n";
 }
 
 void QHttpResponsePrivate::prepareHeadersToWrite()
 {
-    if (headers.contains(QByteArrayLiteral("date")))
-        return;
-    const QString now = QLocale::c().toString(
-        QDateTime::currentDateTimeUtc(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"));
-    headers.insert(QByteArrayLiteral("date"), now.toLatin1() + " GMT");
+    if (!headers.contains(QByteArrayLiteral("date")))
+        headers.insert(QByteArrayLiteral("date"), currentDate());
 }
 
 QHttpResponse::QHttpResponse(QHttpConnection* connection, const details::HttpSocket& socket)

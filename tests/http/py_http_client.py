@@ -11,10 +11,11 @@ usage:
       GET PATH; prints "MD5 <status> <md5 hex> <length>" of the body
   py_http_client.py post-md5 PORT PATH SIZE SEED
       POSTs the pattern body with its Content-Length; prints "BODY <answer body>"
-  py_http_client.py raw PORT HEX
-      sends the bytes, reads until the server closes or 5 s pass; prints "REPLY <hex>" and
+  py_http_client.py raw PORT HEX [SECONDS]
+      sends the bytes ("-" for none), reads until the server closes or SECONDS (default 5) pass without
+      data; prints "REPLY <hex>" and
       "CLOSED" or "OPEN"
-  py_http_client.py raw-half-close PORT HEX
+  py_http_client.py raw-half-close PORT HEX [SECONDS]
       the same, but shuts its sending side down after the bytes
   py_http_client.py commands
       reads such commands (without the script name) from stdin, one a line, runs each and
@@ -70,9 +71,9 @@ def post_md5(port, path, size, seed):
     announce("BODY " + answer.read().decode())
 
 
-def raw(port, data="", half_close=False):
-    sock = socket.create_connection(("127.0.0.1", int(port)), timeout=5)
-    sock.sendall(bytes.fromhex(data))
+def raw(port, data="", wait="5", half_close=False):
+    sock = socket.create_connection(("127.0.0.1", int(port)), timeout=float(wait))
+    sock.sendall(bytes.fromhex("" if data == "-" else data))
     if half_close:
         sock.shutdown(socket.SHUT_WR)
     reply = b""
@@ -90,8 +91,8 @@ def raw(port, data="", half_close=False):
     announce("CLOSED" if closed else "OPEN")
 
 
-def raw_half_close(port, data=""):
-    raw(port, data, half_close=True)
+def raw_half_close(port, data="", wait="5"):
+    raw(port, data, wait, half_close=True)
 
 
 COMMANDS = {"keep-alive": keep_alive, "statuses": statuses, "md5": md5,

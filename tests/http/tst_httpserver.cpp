@@ -36,6 +36,8 @@ struct Seen
     QString remoteAddress;
     int remotePort = -1;
     QByteArray body;
+    int written = 0; // allBytesWritten() of the answers
+    int done = 0;
 };
 
 } // namespace
@@ -101,12 +103,27 @@ private:
             response->addHeader("X-Note", "a\r\nx-injected: 1");
             response->headers().insert("x-direct", "b\nx-injected: 2");
             response->addHeader("X-Safe", "yes");
+        } else if (path == QLatin1String("/connection")) {
+            response->setStatusCode(kStatusOk);
+            if (query.hasQueryItem(QStringLiteral("value")))
+                response->addHeader(
+                    "Connection", query.queryItemValue(QStringLiteral("value")).toLatin1());
+        } else if (path == QLatin1String("/twice")) {
+            response->setStatusCode(kStatusOk);
+            addHeaderNumber(response, "content-length", 3);
+            connect(response, &QHttpResponse::done, this, [this] { ++m_seen.done; });
+            response->end("one");
+            response->end("two");
+            response->write("three");
+            response->addHeader("x-late", "1");
+            return;
         } else if (path == QLatin1String("/nostatus")) {
             // status left at its default
         } else {
             response->setStatusCode(kStatusNotFound);
         }
         addHeaderNumber(response, "content-length", body.size());
+        connect(response, &QHttpResponse::allBytesWritten, this, [this] { ++m_seen.written; });
         response->end(body);
     }
 
@@ -122,11 +139,12 @@ private:
     QStringList python(const QStringList& words) { return m_python->command(words); }
 
     // Sends raw bytes from a Python socket; returns the reply and whether the server closed.
-    QPair<QByteArray, bool> rawExchange(
-        const QByteArray& bytes, const QString& command = QStringLiteral("raw"))
+    QPair<QByteArray, bool> rawExchange(const QByteArray& bytes,
+        const QString& command = QStringLiteral("raw"),
+        const QString& seconds = QStringLiteral("5"))
     {
-        const QStringList out
-            = python({ command, QString::number(m_port), QString::fromLatin1(bytes.toHex()) });
+        const QStringList out = python({ command, QString::number(m_port),
+            bytes.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(bytes.toHex()), seconds });
         const QStringList replies = linesWith(out, QStringLiteral("REPLY"));
         const QByteArray reply
             = replies.isEmpty() ? QByteArray() : QByteArray::fromHex(replies.first().toLatin1());
@@ -271,6 +289,37 @@ private slots:
         QCOMPARE(m_connections.size(), 1);
     }
 
+    void connectionHeaderDecidesKeepAlive_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("none") << QString() << QByteArray("close") << false;
+        QTest::newRow("Keep-Alive") << "?value=Keep-Alive" << QByteArray("Keep-Alive") << true;
+        QTest::newRow("keep") << "?value=keep" << QByteArray("close") << false;
+        QTest::newRow("empty") << "?value=" << QByteArray("close") << false;
+    }
+
+    void connectionHeaderDecidesKeepAlive()
+    {
+        QFETCH(QString, query);
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, kept);
+        const QByteArray request = "GET /connection" + query.toLatin1() + " HTTP/1.1\r\n\r\n";
+        const auto [reply, closed]
+            = rawExchange(request, QStringLiteral("raw"), QStringLiteral("0.5"));
+        QVERIFY2(headLines(reply).contains("connection: " + sent), reply.constData());
+        QCOMPARE(closed, !kept);
+    }
+
+    void messageEndsOnce()
+    {
+        const QByteArray reply = rawExchange("GET /twice HTTP/1.1\r\n\r\n").first;
+        QVERIFY(reply.endsWith("\r\n\r\none"));
+        QVERIFY(!reply.contains("x-late"));
+        QCOMPARE(m_seen.done, 1);
+    }
+
     void http10RequestIsClosedAfterAnswer()
     {
         const auto [reply, closed] = rawExchange("GET /pattern?size=3 HTTP/1.0\r\n\r\n");
@@ -376,6 +425,23 @@ private slots:
                 + QStringLiteral(" %1").arg(size)));
     }
 
+    void allBytesWrittenIsReported_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("small answer") << 100;
+        QTest::newRow("10 MiB answer") << 10 * 1024 * 1024;
+    }
+
+    void allBytesWrittenIsReported()
+    {
+        QFETCH(int, size);
+        const ToolRun curl = runTool(QStringLiteral("curl"),
+            { QStringLiteral("-sS"), base() + QStringLiteral("/pattern?size=%1").arg(size) });
+        QVERIFY2(curl.finished && curl.exitCode == 0, curl.err.constData());
+        QCOMPARE(curl.out.size(), size);
+        QTRY_VERIFY(m_seen.written >= 1);
+    }
+
     void headerThatBreaksItsLineIsNeverWritten()
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Header refused"));
@@ -425,6 +491,34 @@ private slots:
         QCOMPARE(result.status, 404);
         QCOMPARE(m_seen.body, QByteArray("abc"));
         QCOMPARE(m_seen.headers.value("host"), QByteArray(":80"));
+    }
+
+    void hostHeaderOfUnusualHosts_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QByteArray>("expected");
+        // Over a local socket the URL's host only names the "host" header.
+        QTest::newRow("none") << QString() << QByteArray(":80");
+        QTest::newRow("IPv6 literal with port") << "[::1]:8080" << QByteArray("[::1]:8080");
+        QTest::newRow("international name") << QString::fromUtf8("b\xC3\xBC"
+                                                                 "cher.example")
+                                            << QByteArray("xn--bcher-kva.example:80");
+        QTest::newRow("IPv4 with port") << "10.0.0.5:10086" << QByteArray("10.0.0.5:10086");
+    }
+
+    void hostHeaderOfUnusualHosts()
+    {
+        QFETCH(QString, host);
+        QFETCH(QByteArray, expected);
+        QHttpServer local;
+        QVERIFY(local.listen(
+            QStringLiteral("kalven-http-host-%1").arg(QCoreApplication::applicationPid()),
+            handler()));
+        const QUrl url(QStringLiteral("file://") + host + local.localServer()->fullServerName());
+        QVERIFY2(url.isValid(), qPrintable(url.errorString()));
+        client::QHttpClient client;
+        QVERIFY(runExchange(client, kHttpGet, url, nullptr).successful);
+        QCOMPARE(m_seen.headers.value("host"), expected);
     }
 
     void listenTextChoosesBackend()

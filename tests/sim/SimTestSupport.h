@@ -3,6 +3,7 @@
 #include "platform/VideoControl.h"
 #include "sim/SimBackend.h"
 #include "sim/SimCamera.h"
+#include "sim/SimFrameCodec.h"
 
 #include <QByteArray>
 
@@ -49,6 +50,23 @@ struct SimFixture
     {
         set(xu(), 2, request, 60);
         return get(platform::UvcRequest::GetCur, xu(), 2, 60);
+    }
+
+    // Sends one request (encoded by the camera's codec, which its own test checks against
+    // independently computed bytes) and returns the reply's result byte and data; empty when
+    // no reply came.
+    QByteArray command(uint8_t receiver, uint16_t word, const QByteArray& payload, uint16_t seq = 7)
+    {
+        SimFrame frame;
+        frame.flags = 0x12;
+        frame.seq = seq;
+        frame.sender = 0xE;
+        frame.receiver = receiver;
+        frame.command = word;
+        frame.payload = payload;
+        const QByteArray reply = exchange(SimFrameCodec::encode(frame));
+        const int length = ((uint8_t(reply.at(1)) & 0x0F) << 8) | uint8_t(reply.at(2));
+        return reply.mid(12, length - 12);
     }
 
     std::shared_ptr<SimBackend> backend;

@@ -250,7 +250,104 @@ def checksum_rows():
               % (name, q(hx(data)), crc16_usb(data) if data else 0, crc8(data)))
 
 
+def le16(v):
+    return struct.pack("<h", v) if v < 0 else struct.pack("<H", v)
+
+
+def preset_add(pid, x, y, z, zoom, name):
+    return bytes([0x00, pid]) + le16(x) + le16(y) + le16(z) + le16(zoom) + bytes([len(name)]) + name
+
+
+def preset_answer(pid, x, y, z, zoom, name):
+    answer = bytes([0xAA, 0x01, 0x00, pid]) + le16(x) + le16(y) + le16(z) + le16(zoom) + bytes([len(name)]) + name
+    return pad60(answer[:60])
+
+
+def preset_rows():
+    print("// presets: name, add record (60 bytes), query record, answer (60 bytes)")
+    name47 = bytes(ord("a") + i % 26 for i in range(47))
+    name49 = bytes(ord("A") + i % 26 for i in range(49))
+    utf8 = "B\u00fcro \u2615".encode("utf-8")
+    cases = (
+        ("short name", (1, 1500, -300, -12000, 250, b"Desk")),
+        ("empty name", (0, 0, 0, 0, 100, b"")),
+        ("utf-8 name", (2, -9000, 9000, 17000, 400, utf8)),
+        ("47-byte name fits the answer", (3, 1, 2, 3, 120, name47)),
+        ("49-byte name is cut in the answer", (15, -1, -2, -3, 65535, name49)),
+    )
+    for label, (pid, x, y, z, zoom, name) in cases:
+        row(label, q(hx(pad60(preset_add(pid, x, y, z, zoom, name)))), q(hx(pad60(bytes([0x02, 0x01, pid])))),
+            q(hx(preset_answer(pid, x, y, z, zoom, name))))
+
+
+def gimbal_rows():
+    print("// gimbal payloads")
+    print("    move_to speeds 100 1000 2000, target 0 4500 -9000: %s" % hx(le16(100) + le16(1000) + le16(2000) + le16(0) + le16(4500) + le16(-9000)))
+    print("    attitude 0 4500 -9000: %s" % hx(le16(0) + le16(4500) + le16(-9000)))
+    print("    speed 0, tilt 1000, pan -2000: %s" % hx(le16(0) + le16(1000) + le16(-2000)))
+    f = lambda v: struct.pack("<f", v)
+    print("    steer [3][200][30][-15.5]: %s" % hx(b"\x03" + f(200.0) + f(30.0) + f(-15.5)))
+    print("    steer [3][10][30][-15.5]: %s" % hx(b"\x03" + f(10.0) + f(30.0) + f(-15.5)))
+    print("    boot 0 -10.5 45 2.5: %s" % hx(f(0.0) + f(-10.5) + f(45.0) + f(2.5)))
+    print("    pantilt abs pan -4500*36 tilt 1000*36: %s" % hx(struct.pack("<ii", -4500 * 36, 1000 * 36)))
+    print("    zoom ratio speed 100 ratio 1500: %s" % hx(le16(100) + struct.pack("<i", 1500)))
+    print("    upgrade request 192.168.5.20 10086 3: %s" % hx(struct.pack("<I", (192 << 24) | (168 << 16) | (5 << 8) | 20) + struct.pack("<H", 10086) + b"\x03"))
+    print("    prepare log: %s" % hx(b"\x14" + b"cp /app/private/LogFac* /log/ai/ -rf &" + b"\0"))
+
+
+def pattern(n):
+    """The file content the transfer tests use: byte i is (7 i + 3) mod 256."""
+    return bytes((7 * i + 3) & 0xFF for i in range(n))
+
+
+def crc32(data):
+    crc = 0xFFFFFFFF
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xEDB88320 if crc & 1 else crc >> 1
+    return crc ^ 0xFFFFFFFF
+
+
+def transfer_rows():
+    print("// main-system download of a 103-byte image: information record, then packets")
+    data = pattern(103)
+    name = b"/app/private/mask0.jpg"
+    info = bytes([1, 1]) + struct.pack("<HHIH", 64, 36, len(data), 90) + struct.pack("<I", crc32(data)) + name
+    print("    info %s" % hx(pad60(info)))
+    for seq in range(1, 4):
+        chunk = data[(seq - 1) * 51:seq * 51]
+        rec = bytearray(bytes([2]) + struct.pack("<IHH", seq, 0, len(chunk)) + chunk)
+        rec[5:7] = struct.pack("<H", crc16_usb(bytes(rec)))
+        print("    packet %d %s" % (seq, hx(pad60(bytes(rec)))))
+    print("// main-system upload of a 102-byte file: data packets")
+    data = pattern(102)
+    for seq in range(1, 3):
+        chunk = data[(seq - 1) * 51:seq * 51]
+        rec = bytearray(bytes([4]) + struct.pack("<IHH", seq, 0, len(chunk)) + chunk)
+        rec[5:7] = struct.pack("<H", crc16_usb(bytes(rec[1:])))
+        print("    packet %d %s" % (seq, hx(pad60(bytes(rec)))))
+    print("// upgrade-program upload of a 105-byte file: packets on selector 6")
+    data = pattern(105)
+    for seq in range(1, 4):
+        chunk = data[(seq - 1) * 52:seq * 52]
+        rec = bytearray(struct.pack("<IHH", seq, 0, len(chunk)) + chunk)
+        rec[4:6] = struct.pack("<H", crc16_usb(bytes(rec)))
+        print("    packet %d %s" % (seq, hx(pad60(bytes(rec)))))
+    print("// upgrade-program download of a 300-byte file in 128-byte packets: video packets")
+    data = pattern(300)
+    for seq in range(1, 4):
+        chunk = data[(seq - 1) * 128:seq * 128]
+        pkt = bytearray(struct.pack("<III", seq, 0, len(chunk)) + chunk)
+        pkt[4:8] = struct.pack("<I", crc32(bytes(pkt)))
+        print("    packet %d header %s" % (seq, hx(bytes(pkt[:12]))))
+    print("    crc32 of pattern(300): %08x, of b'123456789': %08x" % (crc32(data), crc32(b"123456789")))
+
+
 if __name__ == "__main__":
+    transfer_rows()
+    preset_rows()
+    gimbal_rows()
     checksum_rows()
     descriptor_rows()
     request_rows()

@@ -144,7 +144,9 @@ private slots:
         QCOMPARE(cameras.at(0)->modelName(), QStringLiteral("vuro"));
         QCOMPARE(cameras.at(1)->locationId(), 0x14300000u);
         QCOMPARE(cameras.at(1)->modelName(), QStringLiteral("sela4k"));
-        QVERIFY(backend->capture().isOccupied(QStringLiteral("0x1410000035750101")));
+        QVERIFY(!backend->capture().isOccupied(QStringLiteral("0x1410000035750101")));
+        QCOMPARE(backend->capture().formats(QStringLiteral("0x1430000035750202")), 3u);
+        QVERIFY(backend->capture().isOccupied(QStringLiteral("0x1420000035750101")));
         QVERIFY(backend->hidDevices().list().isEmpty());
     }
 };

@@ -43,12 +43,16 @@ private slots:
         QTest::newRow("set reply version") << rows("attach vuro;set reply_version 2") << "ok";
         QTest::newRow("set bad reply version") << rows("attach vuro;set reply_version 1") << "error reply_version is 0 or 2";
         QTest::newRow("fault") << rows("attach vuro;fault drop count=2") << "ok";
-        QTest::newRow("fault unknown") << rows("attach vuro;fault melt") << "error unknown fault melt (one of: delay drop corrupt result short stall partial busy fail clear)";
+        QTest::newRow("fault unknown") << rows("attach vuro;fault melt") << "error unknown fault melt (one of: delay drop corrupt result short stall partial busy packet_crc packet_seq stuck fail clear)";
         QTest::newRow("fault missing arg") << rows("attach vuro;fault delay") << "error ms= is required";
         QTest::newRow("fault bad arg") << rows("attach vuro;fault corrupt kind=crc9") << "error kind must be crc16, crc8, receiver, request, length or sync";
         QTest::newRow("fault stray key") << rows("attach vuro;fault drop ms=3") << "error fault drop takes no ms=";
         QTest::newRow("fault bad count") << rows("attach vuro;fault drop count=0") << "error count must be a number from 1 to 1000000";
-        QTest::newRow("fault unknown command") << rows("attach vuro;fault fail cmd=reboot") << "error cmd must be one of: get_version get_uuid get_serial get_device_info get_face_focus set_face_focus run_status factory_reset ai_enable set_gesture set_track_mode get_ai_status set_gesture_zoom_factor";
+        QTest::newRow("fault unknown command") << rows("attach vuro;fault fail cmd=reboot") << "error cmd must be one of: get_version get_uuid get_serial get_device_info get_face_focus set_face_focus run_status factory_reset set_zoom_ratio ai_enable set_gesture set_track_mode get_ai_status set_gesture_zoom_factor ai_button_switch get_attitude gimbal_speed gimbal_move_to gimbal_lock ai_gimbal_speed set_boot_position get_boot_position go_boot_position prepare_log indicate_upgrade request_upgrade change_address set_upgrade_mode ug_format_ubi ug_write_ubi ug_rename_fw ug_free_source ug_bspatch ug_reset_trans_state ug_pack_log ug_stream_type";
+        QTest::newRow("fault packet seq 0") << rows("attach vuro;fault packet_crc seq=0") << "error seq must be a number from 1 to 2147483647";
+        QTest::newRow("fault stuck bad") << rows("attach vuro;fault stuck on=2") << "error on must be a number from 0 to 1";
+        QTest::newRow("set system type") << rows("attach vuro;set system_type 2") << "ok";
+        QTest::newRow("set bad system type") << rows("attach vuro;set system_type 3") << "error system_type is 1 or 2";
         QTest::newRow("fault unknown request") << rows("attach vuro;fault stall req=GET_ALL") << "error unknown request GET_ALL";
         QTest::newRow("unknown command") << rows("reboot") << "error unknown command reboot (attach, detach, set, fault, list)";
         QTest::newRow("empty") << rows("   ") << "error empty command";
@@ -88,7 +92,21 @@ private slots:
         interpreter.execute(QStringLiteral("fault partial bytes=30 unit=pu"));
         interpreter.execute(QStringLiteral("fault fail cmd=get_uuid result=7"));
         interpreter.execute(QStringLiteral("fault busy"));
+        interpreter.execute(QStringLiteral("fault packet_crc seq=3 count=1"));
+        interpreter.execute(QStringLiteral("fault packet_seq"));
+        interpreter.execute(QStringLiteral("fault stuck"));
+        interpreter.execute(QStringLiteral("fault fail cmd=ug_bspatch count=2"));
+        QCOMPARE(interpreter.execute(QStringLiteral("set system_type 2")), QStringLiteral("ok"));
+        QCOMPARE(camera->systemType(), 2);
         SimFaults faults = camera->faults();
+        QVERIFY(!faults.packetCrc.take(2));
+        QVERIFY(faults.packetCrc.take(3));
+        QVERIFY(!faults.packetCrc.take(3));
+        QVERIFY(faults.packetSeq.take(1) && faults.packetSeq.take(9));
+        QVERIFY(faults.transferStuck);
+        QVERIFY(!faults.takeUpgradeCommandFailure(8));
+        QVERIFY(faults.takeUpgradeCommandFailure(5) && faults.takeUpgradeCommandFailure(5));
+        QVERIFY(!faults.takeUpgradeCommandFailure(5));
         QCOMPARE(faults.replyDelayMs, 1500);
         QCOMPARE(faults.corruption, SimCorruption::Receiver);
         QVERIFY(faults.corruptReplies.take() && faults.corruptReplies.take() && faults.corruptReplies.take());
@@ -107,6 +125,7 @@ private slots:
         faults = camera->faults();
         QCOMPARE(faults.replyDelayMs, 0);
         QVERIFY(faults.transferFaults.isEmpty() && faults.commandFailures.isEmpty() && !faults.streamBusy);
+        QVERIFY(!faults.transferStuck && !faults.packetSeq.count.isActive() && faults.upgradeCommandFailures.isEmpty());
     }
 };
 

@@ -171,14 +171,16 @@ private slots:
         QCOMPARE(sim.get(UvcRequest::GetCur, 1, 0x02, 1).toHex(), QByteArray("04"));
     }
 
+    // The current value is where the gimbal is: it reaches a new value over time.
     void panTiltAbsoluteHoldsTwoSignedHalves()
     {
         SimFixture sim;
+        sim.camera->setTimeScale(50);
         // pan 108000, tilt -36000 arc seconds
         QCOMPARE(sim.set(1, 0x0D, QByteArray::fromHex("e0a501006073ffff"), 8), 8);
         QCOMPARE(sim.camera->controlValue(SimUnitKind::CameraTerminal, 0x0D, 0), int64_t(108000));
         QCOMPARE(sim.camera->controlValue(SimUnitKind::CameraTerminal, 0x0D, 1), int64_t(-36000));
-        QCOMPARE(sim.get(UvcRequest::GetCur, 1, 0x0D, 8).toHex(), QByteArray("e0a501006073ffff"));
+        QTRY_COMPARE(sim.get(UvcRequest::GetCur, 1, 0x0D, 8).toHex(), QByteArray("e0a501006073ffff"));
         // tilt beyond 90 degrees
         QCOMPARE(sim.set(1, 0x0D, QByteArray::fromHex("00000000a0f0ffff"), 8), 8);
         QCOMPARE(sim.set(1, 0x0D, QByteArray::fromHex("000000009ff0faff"), 8), -1);

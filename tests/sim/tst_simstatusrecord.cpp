@@ -153,9 +153,11 @@ private slots:
     void sixtyZeroBytesCentreTheGimbal()
     {
         SimFixture sim = cameraOf(QStringLiteral("vuro"));
+        sim.camera->setTimeScale(50);
         QCOMPARE(sim.set(1, 0x0D, QByteArray::fromHex("e0a501006073ffff"), 8), 8);
+        QTRY_COMPARE(sim.get(UvcRequest::GetCur, 1, 0x0D, 8).toHex(), QByteArray("e0a501006073ffff"));
         QCOMPARE(sim.set(sim.xu(), 6, QByteArray(), 60), 60);
-        QCOMPARE(sim.get(UvcRequest::GetCur, 1, 0x0D, 8), QByteArray(8, '\0'));
+        QTRY_COMPARE(sim.get(UvcRequest::GetCur, 1, 0x0D, 8), QByteArray(8, '\0'));
     }
 };
 

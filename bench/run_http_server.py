@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Runs wrk against bench_http_server and against nginx (one worker) serving the same small
+body, in the same run, and prints requests per second, errors, and the servers' open file
+descriptors and resident memory after a warm-up run and again after the measured run.
+
+Installs wrk and nginx with apt-get when they are missing (run as root on Debian 12).
+Exits non-zero when a run had errors, when our server's descriptors or memory grew by more
+than the allowance between the two samples, or when it reached less than half of nginx's rate.
+
+usage: run_http_server.py [--build DIR] [--seconds N] [--connections N] [--threads N]
+                          [--rounds N]
+"""
+import argparse
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BODY = "hello, world\n"
+RSS_ALLOWANCE_KIB = 2048
+
+
+def ensure_tools():
+    missing = [pkg for pkg, tool in (("wrk", "wrk"), ("nginx", "nginx"))
+               if shutil.which(tool) is None and not os.path.exists("/usr/sbin/" + tool)]
+    if missing:
+        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+        subprocess.run(["apt-get", "update", "-q"], check=True, env=env)
+        subprocess.run(["apt-get", "install", "-y", "-q", "--no-install-recommends"] + missing,
+                       check=True, env=env)
+
+
+def build(build_dir):
+    if not os.path.exists(os.path.join(build_dir, "CMakeCache.txt")):
+        subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-G", "Ninja",
+                        "-DCMAKE_BUILD_TYPE=Release"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build_dir, "-j4", "--target", "bench_http_server"],
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build_dir, "bench", "bench_http_server")
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_listening(port, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
+            return
+        except OSError:
+            time.sleep(0.05)
+    raise RuntimeError("nothing listens on port %d" % port)
+
+
+def start_ours(binary):
+    process = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    port = int(process.stdout.readline().split()[1])
+    return process, port, process.pid
+
+
+def start_nginx(workdir):
+    port = free_port()
+    conf = os.path.join(workdir, "nginx.conf")
+    with open(conf, "w") as f:
+        f.write("""worker_processes 1;
+daemon off;
+master_process on;
+pid %(dir)s/nginx.pid;
+error_log %(dir)s/error.log;
+events { worker_connections 4096; }
+http {
+    access_log off;
+    server {
+        listen 127.0.0.1:%(port)d;
+        location / { default_type text/plain; return 200 "%(body)s"; }
+    }
+}
+""" % {"dir": workdir, "port": port, "body": BODY.replace("\n", "\\n")})
+    nginx = shutil.which("nginx") or "/usr/sbin/nginx"
+    process = subprocess.Popen([nginx, "-p", workdir, "-c", conf, "-e", workdir + "/error.log"])
+    wait_listening(port)
+    workers = subprocess.run(["pgrep", "-P", str(process.pid)], capture_output=True,
+                             text=True).stdout.split()
+    return process, port, int(workers[0])
+
+
+def sample(pid):
+    fds = len(os.listdir("/proc/%d/fd" % pid))
+    with open("/proc/%d/status" % pid) as f:
+        rss = int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1))
+    return fds, rss
+
+
+def wrk(port, seconds, connections, threads):
+    out = subprocess.run(["wrk", "-t%d" % threads, "-c%d" % connections, "-d%ds" % seconds,
+                          "http://127.0.0.1:%d/" % port], check=True, capture_output=True,
+                         text=True).stdout
+    rate = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
+    errors = sum(int(n) for n in re.findall(r"(?:connect|read|write|timeout) (\d+)", out))
+    non2xx = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
+    errors += int(non2xx.group(1)) if non2xx else 0
+    check = subprocess.run(["curl", "-s", "http://127.0.0.1:%d/" % port], capture_output=True,
+                           text=True).stdout
+    if check != BODY:
+        errors += 1
+    return rate, errors
+
+
+def report(name, rate, errors, before, after):
+    print("%-8s %10.0f req/s  errors %d  fds %d -> %d  rss %d -> %d KiB"
+          % (name, rate, errors, before[0], after[0], before[1], after[1]))
+
+
+def measure(servers, args):
+    """Alternates the servers round by round, so that both see the same machine load; keeps
+    each one's best rate, its summed errors, and its samples after warm-up and at the end."""
+    results = {}
+    for name, port, pid in servers:
+        wrk(port, max(1, args.seconds // 5), args.connections, args.threads)  # warm-up
+        results[name] = {"rate": 0.0, "errors": 0, "before": sample(pid)}
+    for _ in range(args.rounds):
+        for name, port, _pid in servers:
+            rate, errors = wrk(port, args.seconds, args.connections, args.threads)
+            results[name]["rate"] = max(results[name]["rate"], rate)
+            results[name]["errors"] += errors
+    time.sleep(0.5)  # let closed connections be released
+    for name, _port, pid in servers:
+        results[name]["after"] = sample(pid)
+        r = results[name]
+        report(name, r["rate"], r["errors"], r["before"], r["after"])
+    return results
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
+    parser.add_argument("--seconds", type=int, default=10)
+    parser.add_argument("--connections", type=int, default=64)
+    parser.add_argument("--threads", type=int, default=2)
+    parser.add_argument("--rounds", type=int, default=3)
+    args = parser.parse_args()
+
+    ensure_tools()
+    binary = build(args.build)
+    print("wrk -t%d -c%d -d%ds, best of %d alternating rounds, body %d bytes, keep-alive"
+          % (args.threads, args.connections, args.seconds, args.rounds, len(BODY)))
+    with tempfile.TemporaryDirectory() as workdir:
+        ours, our_port, our_pid = start_ours(binary)
+        nginx, nginx_port, nginx_pid = start_nginx(workdir)
+        try:
+            results = measure([("qhttp", our_port, our_pid), ("nginx", nginx_port, nginx_pid)],
+                              args)
+        finally:
+            ours.stdin.close()
+            ours.wait(timeout=10)
+            nginx.terminate()
+            nginx.wait(timeout=10)
+
+    ours, ref = results["qhttp"], results["nginx"]
+    rate, ref_rate = ours["rate"], ref["rate"]
+    print("ratio    %.2f of nginx" % (rate / ref_rate))
+    failures = []
+    if ours["errors"] or ref["errors"]:
+        failures.append("errors")
+    before, after = ours["before"], ours["after"]
+    if after[0] > before[0] or after[1] - before[1] > RSS_ALLOWANCE_KIB:
+        failures.append("growth")
+    if rate < ref_rate / 2:
+        failures.append("below half of nginx")
+    if failures:
+        print("FAILED: " + ", ".join(failures))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
