@@ -69,7 +69,8 @@ void SimCapture::start()
     if (!m_camera || m_thread)
         return;
     m_stopping = false;
-    m_thread.reset(QThread::create([this] { run(); }));
+    const quint64 generation = ++m_generation;
+    m_thread.reset(QThread::create([this, generation] { run(generation); }));
     m_thread->setObjectName(QStringLiteral("SimCapture"));
     m_thread->start();
 }
@@ -145,7 +146,7 @@ void SimCapture::joinRetired()
 // The sink is called without the lock held, so stop() can ask for the end while a frame is
 // being handed over and then wait for it by joining this thread. Frames are due at whole
 // periods from the start; a late sink does not get a burst of frames to catch up.
-void SimCapture::run()
+void SimCapture::run(quint64 generation)
 {
     QElapsedTimer clock;
     clock.start();
@@ -157,7 +158,9 @@ void SimCapture::run()
         {
             QMutexLocker locker(&m_mutex);
             for (;;) {
-                if (m_stopping)
+                // A thread stopped from its own callback may outlive a restart: it ends when
+                // its generation is no longer current.
+                if (m_stopping || generation != m_generation)
                     return;
                 const qint64 remainingNs = dueNs - clock.nsecsElapsed();
                 if (remainingNs <= 0)

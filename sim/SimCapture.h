@@ -50,7 +50,7 @@ public:
 
 private:
     std::shared_ptr<SimCamera> find(const QString& uniqueId) const;
-    void run();
+    void run(quint64 generation);
     void joinRetired();
 
     SimBus& m_bus;
@@ -61,6 +61,7 @@ private:
     platform::FrameSink* m_sink = nullptr;
     double m_frameRate = kFrameRate;
     bool m_stopping = false;
+    quint64 m_generation = 0;  // a thread runs while its generation is current
     std::unique_ptr<QThread> m_thread;
     std::unique_ptr<QThread> m_retired;  // stopped from its own frame callback, joined later
     std::atomic<qint64> m_delivered{0};

@@ -2,12 +2,15 @@
 
 #include "platform/UsbDeviceRef.h"
 #include "uvc/CameraStatus.h"
+#include "uvc/CaptureHooks.h"
 #include "uvc/DeviceChannel.h"
 #include "uvc/DeviceState.h"
+#include "uvc/FileTransfer.h"
 #include "uvc/IdentityCommands.h"
 #include "uvc/ProtocolMsg.h"
 #include "uvc/RequestQueue.h"
 #include "uvc/StandardControlAccess.h"
+#include "uvc/UpgradeProgramSelectors.h"
 #include "uvc/UvcTransport.h"
 
 #include <QByteArray>
@@ -31,7 +34,10 @@ class UvcDevice : public QThread,
                   public DeviceState,
                   public DeviceChannel,
                   public StandardControlAccess,
-                  public IdentityCommands
+                  public IdentityCommands,
+                  public FileTransfer,
+                  public UpgradeProgramSelectors,
+                  public CaptureHooks
 {
     Q_OBJECT
 

@@ -314,6 +314,31 @@ private slots:
         sim.capture.destroy();
     }
 
+    // A receiver that starts a new capture from inside its callback gets one stream, not two.
+    void restartFromInsideTheCallback()
+    {
+        CaptureFixture sim;
+        std::atomic<int> calls{0};
+        std::atomic<int> concurrent{0};
+        std::atomic<bool> overlapped{false};
+        sim.sink.hook = [&] {
+            if (++concurrent > 1)
+                overlapped.store(true);
+            if (++calls == 2) {
+                QVERIFY(sim.capture.init(sim.id, 1, &sim.sink));
+                sim.capture.start();
+            }
+            QThread::usleep(200);
+            --concurrent;
+        };
+        QVERIFY(sim.capture.init(sim.id, 0, &sim.sink));
+        sim.capture.start();
+        QTRY_VERIFY(calls.load() >= 40);
+        sim.capture.destroy();
+        QVERIFY(!overlapped.load());
+        QCOMPARE(sim.sink.frames().last().size(), 640 * 360 * 2);
+    }
+
     void aDetachedCameraSendsNoFrames()
     {
         CaptureFixture sim;
