@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <malloc.h>
+
 using namespace vexa::pc;
 using namespace vexa::pc::test;
 
@@ -96,6 +98,7 @@ private slots:
     void failingAllocationFailsDiff_data();
     void failingAllocationFailsDiff();
     void fullDiskFailsPatchFileAndKeepsOldFile();
+    void failedPatchFileReleasesItsStream();
     void patchFromFilesFailures_data();
     void patchFromFilesFailures();
     void generateNewFileRejectsBadHeads_data();
@@ -340,6 +343,34 @@ void TestBsdiff::fullDiskFailsPatchFileAndKeepsOldFile()
     QCOMPARE(result, -1);
     QCOMPARE(readFile(patchPath), QByteArray("previous patch"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("patch.bin") });
+}
+
+// Every failed patch on a full disk must give back the bzip2 stream's buffers (about 7 MB at
+// block size 9); a few failures in a row would otherwise leave tens of MB behind.
+void TestBsdiff::failedPatchFileReleasesItsStream()
+{
+    QTemporaryDir dir;
+    const QString patchPath = dir.filePath(QStringLiteral("patch.bin"));
+    const QByteArray oldData = TestBytes::random(300000, 10);
+    const QByteArray newData = TestBytes::random(300000, 11);
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    LogCapture log;
+    FileSizeLimit limit(4096);
+    QVERIFY(limit.active());
+    QCOMPARE(UpgradePkgPatch::generatePatchFile(
+                 bytes(oldData), oldData.size(), bytes(newData), newData.size(), patchPath),
+        -1);
+    const qint64 before = heapInUse();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(UpgradePkgPatch::generatePatchFile(
+                     bytes(oldData), oldData.size(), bytes(newData), newData.size(), patchPath),
+            -1);
+    }
+    QVERIFY2(heapInUse() - before < 4 * 1024 * 1024,
+        qPrintable(QStringLiteral("%1 bytes more in use").arg(heapInUse() - before)));
 }
 
 void TestBsdiff::patchFromFilesFailures_data()
