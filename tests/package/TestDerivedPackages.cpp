@@ -65,6 +65,8 @@ private slots:
     void reducedPackage();
     void reducedPackageOfReducedIsNothing();
     void unverifiedPackageWritesNothing();
+    void selectionInRequestOrder_data();
+    void selectionInRequestOrder();
     void missingDeviceIdWritesNothing();
     void packageWithoutCameraHasNoReducedPackage();
     void packageWithoutCameraHasNoPatchHead();
@@ -187,6 +189,70 @@ void TestDerivedPackages::unverifiedPackageWritesNothing()
                  .size(),
         1);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 1);
+}
+
+void TestDerivedPackages::selectionInRequestOrder_data()
+{
+    QTest::addColumn<QList<quint32>>("devIds");
+    QTest::addColumn<QList<quint32>>("camIds");
+    QTest::addColumn<QList<quint32>>("cameraWritten"); // empty: module 1 copied whole
+    QTest::newRow("[6, 1, 4] with camera [10]")
+        << QList<quint32> { 6, 1, 4 } << QList<quint32> { 10 } << QList<quint32> { 10, 0 };
+    QTest::newRow("[1, 6] without camera selection")
+        << QList<quint32> { 1, 6 } << QList<quint32> {} << QList<quint32> {};
+    QTest::newRow("[4] with camera [7], no module 1 asked for")
+        << QList<quint32> { 4 } << QList<quint32> { 7 } << QList<quint32> {};
+}
+
+// Modules in the order asked for, one after the other from the end of the header block, the
+// package's MD5 over them in that order; module 1 regenerated only when camera modules are
+// selected.
+void TestDerivedPackages::selectionInRequestOrder()
+{
+    QFETCH(QList<quint32>, devIds);
+    QFETCH(QList<quint32>, camIds);
+    QFETCH(QList<quint32>, cameraWritten);
+    const TestPackage source = packageFor("SSC339G");
+    auto package = verified(source);
+    QVERIFY(package);
+    QList<FirmwarePackage::DEV_ID> devs;
+    for (const quint32 id : devIds)
+        devs.append(FirmwarePackage::DEV_ID(id));
+    QList<CameraPackage::CAM_MDL_ID> cams;
+    for (const quint32 id : camIds)
+        cams.append(CameraPackage::CAM_MDL_ID(id));
+    QString out = m_dir->filePath("Ugsys_" + source.fileName());
+    QVERIFY(package->generateFwPackage(devs, cams, out));
+
+    const QByteArray written = readFile(out);
+    const QMap<quint32, QByteArray> sourceData { { 4, kOpaqueA }, { 1, source.modules[1].data },
+        { 6, kOpaqueB } };
+    const int dataOffset = 256 * (devIds.size() + 1);
+    QCOMPARE(TP::u32(written, TP::PkgModuleCount), quint32(devIds.size()));
+    QCOMPARE(TP::u32(written, TP::PkgDataOffset), quint32(dataOffset));
+    QCOMPARE(TP::u32(written, TP::PkgTotalSize), quint32(written.size()));
+    QCOMPARE(written.mid(TP::PkgMd5, 16), TP::md5(written.mid(dataOffset)));
+    int at = dataOffset;
+    for (int i = 0; i < devIds.size(); ++i) {
+        const int header = TP::moduleHeaderAt(i);
+        QCOMPARE(TP::u32(written, header + TP::MdlDevId), devIds[i]);
+        QCOMPARE(TP::u32(written, header + TP::MdlOffset), quint32(at));
+        const QByteArray data = written.mid(at, int(TP::u32(written, header + TP::MdlSize)));
+        QCOMPARE(TP::u32(written, header + TP::MdlDataCrc), TP::crc32(data));
+        if (devIds[i] == 1 && !cameraWritten.isEmpty()) {
+            const auto modules = cameraModules(data);
+            QCOMPARE(modules.size(), cameraWritten.size());
+            for (int j = 0; j < modules.size(); ++j)
+                QCOMPARE(modules[j].first, cameraWritten[j]);
+        } else {
+            QCOMPARE(data, sourceData[devIds[i]]);
+        }
+        at += data.size();
+    }
+    QCOMPARE(at, written.size());
+    FirmwarePackage reread(out, FirmwarePackage::PkgTypeUgsys);
+    QVERIFY(reread.verifyFirmware());
+    QVERIFY(!QFile::exists(out + ".cam_temp"));
 }
 
 void TestDerivedPackages::missingDeviceIdWritesNothing()
