@@ -40,6 +40,15 @@ UvcDevice::UvcDevice(const platform::UsbDeviceRef& device, DevMode mode, QObject
     , UpgradeProgramSelectors(static_cast<DeviceChannel&>(*this))
     , CaptureHooks([this] { return getLocationId(); },
                    [this](QByteArray data) { emit streamVideoData(data); })
+    , AiGimbalCommands(static_cast<DeviceChannel&>(*this))
+    , XuSwitchCommands(static_cast<DeviceChannel&>(*this))
+    , PresetCommands(static_cast<DeviceChannel&>(*this))
+    , ZoomCommands(static_cast<DeviceChannel&>(*this))
+    , CameraSettingItems(static_cast<DeviceChannel&>(*this))
+    , CameraSettingCommands(static_cast<DeviceChannel&>(*this))
+    , StandardControls(static_cast<DeviceChannel&>(*this))
+    , PanTiltControls(static_cast<DeviceChannel&>(*this))
+    , UpgradeRequests(static_cast<DeviceChannel&>(*this))
     , m_msg(nullptr)
     , m_queue(m_transport, m_msg, *this)
 {
