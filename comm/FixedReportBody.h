@@ -13,7 +13,7 @@ public:
     FixedReportBody() = delete;
 
     // The function whose use report 2 counts.
-    enum FunctionUse {
+    enum FunctionUse : int {
         UseInitialPosition = 0,
         UseZoomFactor = 1,
         UseResume = 2,

@@ -12,7 +12,7 @@ class PushToServer : public QRunnable
 {
 public:
     // Which report, and so which path of the statistics server.
-    enum PushInfoType {
+    enum PushInfoType : int {
         PushDevInfo = 0,        // "/dev/submit/"
         PushDevStatus = 1,      // "/dev/status/submit/"
         PushFunctionCount = 2,  // "/dev/function/count/"

@@ -21,7 +21,7 @@ namespace vexa::pc {
 class QueryFromServer : public QRunnable
 {
 public:
-    enum QueryInfoType {
+    enum QueryInfoType : int {
         QueryPcSoftware = 0,  // the application installer
         QueryFirmware = 1,    // one camera's firmware
         QueryNone = 2,        // a default-constructed job: asks nothing

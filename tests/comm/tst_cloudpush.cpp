@@ -135,7 +135,10 @@ private slots:
     {
         test::LogCapture log;
         runJob(new PushToServer());
-        QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Unknown type = 5"});
+        runJob(new PushToServer({{"devnum", 1}}, PushToServer::PushInfoType(-1)));
+        runJob(new PushToServer({{"devnum", 1}}, PushToServer::PushInfoType(9)));
+        QCOMPARE(log.messages(QtCriticalMsg),
+                 (QStringList{"Unknown type = 5", "Unknown type = -1", "Unknown type = 9"}));
         // The fake cloud prints every request it gets; an echo request shows the output is
         // complete up to here.
         runJob(new PushToServer({{"devnum", 0}}, PushToServer::PushDevNum));

@@ -199,10 +199,10 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         runJob(new QueryFromServer(kFirmwareQuery, QueryFromServer::QueryFirmware, &receiver, slotName()));
-        QVERIFY(receiver.results.isEmpty());
         QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Start http client request failed"});
         // It ends at once instead of waiting for a time-out.
         QVERIFY(clock.elapsed() < test::kTestConnectingMs);
+        expectOnlyTheNextAnswer(receiver);
     }
 
     void unknownTypeDeliversNothing()
@@ -212,9 +212,8 @@ private slots:
         QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Unknown type = 2"});
         Receiver receiver;
         runJob(new QueryFromServer(kInstallerQuery, QueryFromServer::QueryInfoType(7), &receiver, slotName()));
-        QVERIFY(receiver.results.isEmpty());
-        // The echo query shows that the fake cloud's record is complete up to here.
-        runJob(new QueryFromServer(kInstallerQuery, QueryFromServer::QueryPcSoftware, &receiver, slotName()));
+        expectOnlyTheNextAnswer(receiver);
+        // Only the query of that answer reached the cloud.
         QTRY_COMPARE(m_cloud->requests().size(), 1);
     }
 
@@ -230,21 +229,32 @@ private slots:
     // reach the deleted object.
     void receiverDeletedInFlight()
     {
-        QVERIFY(m_cloud->configure({"--fault", "query-slow", "--delay-ms", "500", "--offer", "version=9.9.9.9"}));
+        QVERIFY(m_cloud->configure({"--fault", "query-slow", "--delay-ms", "500"}));
         auto* doomed = new Receiver;
-        Receiver survivor;
+        test::LogCapture log;
         QThreadPool::globalInstance()->start(
             new QueryFromServer(kFirmwareQuery, QueryFromServer::QueryFirmware, doomed, slotName()));
-        QThreadPool::globalInstance()->start(
-            new QueryFromServer(kFirmwareQuery, QueryFromServer::QueryFirmware, &survivor, slotName()));
-        QTRY_COMPARE(m_cloud->requests().size(), 2);
+        QTRY_COMPARE(m_cloud->requests().size(), 1);
         delete doomed;
         QVERIFY(QThreadPool::globalInstance()->waitForDone(kJobEndMs));
-        QTRY_COMPARE(survivor.results.size(), 1);
-        QCOMPARE(survivor.results.first().value("version").toString(), QStringLiteral("9.9.9.9"));
+        Receiver survivor;
+        expectOnlyTheNextAnswer(survivor);
+        QCOMPARE(log.messages(QtDebugMsg).filter("Receiver is gone").size(), 1);
     }
 
 private:
+    // Sends one more query that succeeds (with the cloud as configured): its answer is posted after anything an earlier job
+    // posted, so when it arrives as the receiver's first, nothing came before it.
+    void expectOnlyTheNextAnswer(Receiver& receiver)
+    {
+        m_cloud->becomeTheCloud();
+        QThreadPool::globalInstance()->start(
+            new QueryFromServer(kFirmwareQuery, QueryFromServer::QueryFirmware, &receiver, slotName()));
+        QTRY_COMPARE(receiver.results.size(), 1);
+        // The fake cloud offers the version asked about.
+        QCOMPARE(receiver.results.first().value("version").toString(), QStringLiteral("1.2.3.0"));
+    }
+
     std::unique_ptr<FakeCloud> m_cloud;
 };
 
