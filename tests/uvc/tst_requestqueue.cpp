@@ -112,6 +112,7 @@ private slots:
     void namedSlotReplyOfOtherCommandIsLogged();
     void unansweredNamedSlotQueryIsDropped();
     void asyncFramesCarryConsecutiveSequenceNumbers();
+    void sequenceGoesOnAfterReopen();
     void oversizedFrameIsRefusedByEverySend();
     void netModeAndClosedCameraAreRefused();
     void directWriteSendsSixtyBytesAtOnce();
@@ -406,6 +407,25 @@ void TestRequestQueue::asyncFramesCarryConsecutiveSequenceNumbers()
     QCOMPARE(int(frames[0].receiver), 8);
     // Fire-and-forget frames leave the queue when written.
     QCOMPARE(cam.device->pendingFrames(), 0);
+}
+
+// The counter belongs to the camera object, not to one opening of the interface.
+void TestRequestQueue::sequenceGoesOnAfterReopen()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    FrmPacket first = versionRequest();
+    QCOMPARE(int(cam.device->sendMsgAsync(first, false)), 0);
+    QTRY_COMPARE(cam.camera->receivedRequests().size(), 1);
+    cam.device->close();
+    QCOMPARE(cam.device->open(), 0);
+    FrmPacket second = versionRequest();
+    QCOMPARE(int(cam.device->sendMsgAsync(second, false)), 0);
+    QTRY_COMPARE(cam.camera->receivedRequests().size(), 2);
+
+    const QList<sim::SimFrame> frames = cam.camera->receivedRequests();
+    QCOMPARE(int(frames[0].seq), 0);
+    QCOMPARE(int(frames[1].seq), 1);
 }
 
 void TestRequestQueue::oversizedFrameIsRefusedByEverySend()
