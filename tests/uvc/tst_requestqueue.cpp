@@ -1,5 +1,6 @@
 // The request queue and the device thread against the simulated camera: blocking, queued and
 // direct sends, resends and time-outs, replies to named slots, rejected replies, the status poll.
+#include "tests/uvc/ReplyReceiver.h"
 #include "tests/uvc/UvcSimFixture.h"
 #include "uvc/UvcDevice.h"
 
@@ -25,28 +26,7 @@ namespace {
 
 constexpr int kFrameSelector = 2;
 
-// A receiver of named-slot replies that notes what arrived and on which thread.
-class Receiver : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<int> statuses;
-    QList<QVariantList> aiStatuses;
-    std::atomic<QThread*> deliveredOn{nullptr};
-
-public slots:
-    void onDevStatusUpdate(int status)
-    {
-        deliveredOn = QThread::currentThread();
-        statuses.append(status);
-    }
-    void onAiStatusUpdate(int target, int zoom, int mode, int modeVertical, float factor)
-    {
-        deliveredOn = QThread::currentThread();
-        aiStatuses.append({target, zoom, mode, modeVertical, double(factor)});
-    }
-};
+using Receiver = vexa::pc::test::ReplyReceiver;
 
 FrmPacket versionRequest()
 {
