@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 using vexa::pc::GlobalParams;
 using vexa::pc::test::readFile;
 using vexa::pc::test::writeFile;
@@ -26,6 +28,21 @@ QMap<QString, QString> fileKeys(const QString& path)
 QString machineId()
 {
     return QString::fromUtf8(QSysInfo::machineUniqueId());
+}
+
+// The warnings raised while `work` runs.
+QStringList warningsDuring(const std::function<void()>& work)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg)
+                warnings.append(message);
+        });
+    work();
+    qInstallMessageHandler(previous);
+    return warnings;
 }
 
 }  // namespace
@@ -215,6 +232,21 @@ private slots:
         params.saveParams();
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^Cannot write settings file")));
+    }
+
+    void fileWithFormatErrorIsStillSavedWithoutFailureReport()
+    {
+        const QString path = freshPath();
+        // An unclosed section header: the reader flags a format error but keeps the rest.
+        QVERIFY(writeFile(path, "[others\nx=1\n[language]\nlanguage_type=3\n"));
+        const QStringList warnings = warningsDuring([&path] {
+            GlobalParams params(path);
+            QCOMPARE(params.language_type, 3);
+            params.language_type = 5;
+            params.saveParams();
+        });
+        QCOMPARE(warnings, QStringList());
+        QCOMPARE(fileKeys(path).value("language/language_type"), QStringLiteral("5"));
     }
 
     void upgradeProgressCrossesThreadsQueued()
