@@ -1,4 +1,5 @@
 #include "comm/GlobalParams.h"
+#include "tests/comm/SavedSettings.h"
 #include "tests/support/TestSupport.h"
 
 #include <QSettings>
@@ -121,6 +122,7 @@ private slots:
         QCOMPARE(keys.value("others/shortcut_ext"), QStringLiteral("0"));
         QCOMPARE(keys.value("others/fallback_enable"), QStringLiteral("true"));
         QCOMPARE(keys.value("local_server/host_port"), QStringLiteral("10086"));
+        QCOMPARE(keys, vexa::pc::test::savedDefaultSettings(machineId(), -1));
     }
 
     void fileValuesAndTheirRoundTrip_data()

@@ -1,3 +1,4 @@
+#include "tests/comm/SavedSettings.h"
 #include "tests/support/TestSupport.h"
 
 #include <QProcess>
@@ -80,6 +81,11 @@ private slots:
         QCOMPARE(settings.value("dev_info/size").toInt(), 0);
         for (const char* key : {"others/upgrade_method", "others/font", "others/ug_info_type"})
             QVERIFY2(!settings.contains(QLatin1String(key)), key);
+        QMap<QString, QString> written;
+        for (const QString& key : settings.allKeys())
+            written.insert(key, settings.value(key).toString());
+        QCOMPARE(written, vexa::pc::test::savedDefaultSettings(
+                              QString::fromUtf8(QSysInfo::machineUniqueId()), 4));
         // The file logger was installed and wrote the start-up lines.
         QVERIFY(readFile(dataDir() + "/log/KALVEN_Vistrel.log").contains("Software version: 1.3.8.15"));
     }
