@@ -33,6 +33,22 @@ UvcDevice::UvcDevice(const platform::UsbDeviceRef& device, DevMode mode, QObject
     , DeviceState(device, mode)
     , StandardControlAccess(static_cast<DeviceChannel&>(*this))
     , IdentityCommands(static_cast<DeviceChannel&>(*this))
+    , FileTransfer(static_cast<DeviceChannel&>(*this),
+                   {[this](int result) { emit fileUploadProgress(result); },
+                    [this](uint type, int result) { emit fileDownloadDone(type, result); },
+                    [this] { return !m_running; }})
+    , UpgradeProgramSelectors(static_cast<DeviceChannel&>(*this))
+    , CaptureHooks([this] { return getLocationId(); },
+                   [this](QByteArray data) { emit streamVideoData(data); })
+    , AiGimbalCommands(static_cast<DeviceChannel&>(*this))
+    , XuSwitchCommands(static_cast<DeviceChannel&>(*this))
+    , PresetCommands(static_cast<DeviceChannel&>(*this))
+    , ZoomCommands(static_cast<DeviceChannel&>(*this))
+    , CameraSettingItems(static_cast<DeviceChannel&>(*this))
+    , CameraSettingCommands(static_cast<DeviceChannel&>(*this))
+    , StandardControls(static_cast<DeviceChannel&>(*this))
+    , PanTiltControls(static_cast<DeviceChannel&>(*this))
+    , UpgradeRequests(static_cast<DeviceChannel&>(*this))
     , m_msg(nullptr)
     , m_queue(m_transport, m_msg, *this)
 {
@@ -45,6 +61,8 @@ UvcDevice::UvcDevice(const platform::UsbDeviceRef& device, DevMode mode, QObject
 
 UvcDevice::~UvcDevice()
 {
+    // No captured frame may reach a half-destroyed camera.
+    detachFromCapture();
     setDevInited(false);
     close();
 }
@@ -114,6 +132,7 @@ void UvcDevice::run()
         sleepUnlessStopped(kPassMs);
         if (!m_running || devMode() == DevModeUpgrade)
             continue;
+        servePendingTransfer();
         m_queue.pollReply();
         m_queue.writeNext();
         pollStatus();

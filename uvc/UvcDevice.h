@@ -1,14 +1,26 @@
 #pragma once
 
 #include "platform/UsbDeviceRef.h"
+#include "uvc/AiGimbalCommands.h"
+#include "uvc/CameraSettingCommands.h"
+#include "uvc/CameraSettingItems.h"
 #include "uvc/CameraStatus.h"
+#include "uvc/CaptureHooks.h"
 #include "uvc/DeviceChannel.h"
 #include "uvc/DeviceState.h"
+#include "uvc/FileTransfer.h"
 #include "uvc/IdentityCommands.h"
+#include "uvc/PanTiltControls.h"
+#include "uvc/PresetCommands.h"
 #include "uvc/ProtocolMsg.h"
 #include "uvc/RequestQueue.h"
 #include "uvc/StandardControlAccess.h"
+#include "uvc/StandardControls.h"
+#include "uvc/UpgradeProgramSelectors.h"
+#include "uvc/UpgradeRequests.h"
 #include "uvc/UvcTransport.h"
+#include "uvc/XuSwitchCommands.h"
+#include "uvc/ZoomCommands.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -31,7 +43,19 @@ class UvcDevice : public QThread,
                   public DeviceState,
                   public DeviceChannel,
                   public StandardControlAccess,
-                  public IdentityCommands
+                  public IdentityCommands,
+                  public FileTransfer,
+                  public UpgradeProgramSelectors,
+                  public CaptureHooks,
+                  public AiGimbalCommands,
+                  public XuSwitchCommands,
+                  public PresetCommands,
+                  public ZoomCommands,
+                  public CameraSettingItems,
+                  public CameraSettingCommands,
+                  public StandardControls,
+                  public PanTiltControls,
+                  public UpgradeRequests
 {
     Q_OBJECT
 

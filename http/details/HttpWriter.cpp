@@ -39,6 +39,7 @@ void HttpWriter::addHeader(const QByteArray& field, const QByteArray& value)
 
 void HttpWriter::write(const QByteArray& data)
 {
+    drainedByWrite = false;
     if (finished)
         return;
     send(data);

@@ -12,9 +12,8 @@ usage:
   py_http_client.py post-md5 PORT PATH SIZE SEED
       POSTs the pattern body with its Content-Length; prints "BODY <answer body>"
   py_http_client.py raw PORT HEX [SECONDS]
-      sends the bytes ("-" for none), reads until the server closes or SECONDS (default 5) pass without
-      data; prints "REPLY <hex>" and
-      "CLOSED" or "OPEN"
+      sends the bytes ("-" for none), reads until the server closes or SECONDS (default 5)
+      pass without data; prints "REPLY <hex>" and "CLOSED" or "OPEN"
   py_http_client.py raw-half-close PORT HEX [SECONDS]
       the same, but shuts its sending side down after the bytes
   py_http_client.py commands

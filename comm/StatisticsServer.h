@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace vexa::pc {
+
+// Where the usage, state and event reports go: plain HTTP to port 10007 of a host fixed at
+// build time (the CMake cache variable KALVEN_STATS_HOST), never read from the settings file.
+class StatisticsServer
+{
+public:
+    StatisticsServer() = delete;
+
+    static constexpr int kPort = 10007;
+
+    // "http://" + host + ":10007" + path; any thread.
+    static QUrl url(const QString& path);
+
+    // Test seam: replaces "http://host:10007" with `base` (for example a loopback server's
+    // "http://127.0.0.1:PORT"); an empty text restores the built-in host.
+    static void setBaseForTesting(const QString& base);
+};
+
+}  // namespace vexa::pc
