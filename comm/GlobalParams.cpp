@@ -82,7 +82,9 @@ void GlobalParams::saveParams()
         binding.save(*settings);
     devInfoList.save(*settings);
     settings->sync();
-    if (settings->status() != QSettings::NoError)
+    // status() keeps the first error this object met, which may be a format error of the file
+    // as it was read: only an access error, or a file that cannot be written, loses the save.
+    if (settings->status() == QSettings::AccessError || !settings->isWritable())
         qWarning() << "Cannot write settings file" << settings->fileName();
 }
 

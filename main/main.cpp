@@ -14,6 +14,7 @@
 #include <QMetaEnum>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QtDebug>
 
 #include <cstdio>
@@ -50,6 +51,18 @@ void chooseLanguage(GlobalParams& params)
         params.language_type = languageTypeForLocale(locale);
 }
 
+// "--help" and "--version" only print, but the application object is made before the command
+// line is read, and the GUI platform aborts where no display is reachable (a shell over ssh).
+// Such a run gets a platform that needs no display.
+void preferHeadlessPlatformForInformation(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (CommandLine::parse(arguments).exitNow && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 void registerQueuedTypes()
 {
     qRegisterMetaType<PkgDownloader::InfoType>("PkgDownloader::InfoType");
@@ -61,6 +74,7 @@ void registerQueuedTypes()
 int main(int argc, char** argv)
 {
     qputenv("QT_MAC_WANTS_LAYER", "1");
+    preferHeadlessPlatformForInformation(argc, argv);
     KALVENApp app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KALVEN_Vistrel"));
     qSetMessagePattern(QLatin1String(kConsolePattern));

@@ -2,6 +2,7 @@
 
 #include "package/FileRange.h"
 #include "package/PackageNaming.h"
+#include "package/VerifyReason.h"
 
 #include <QDebug>
 #include <QSaveFile>
@@ -84,11 +85,8 @@ QString BundleExtractor::scanBundle()
 // header: a smaller size would never move the scan forward.
 QString BundleExtractor::checkEntry(const UgFwPkgHeader& header, qint64 position) const
 {
-    if (!header.crcMatches()) {
-        return QStringLiteral("crc32 check failed for package header: %1 vs %2")
-            .arg(header.headerCrc)
-            .arg(header.computeCrc());
-    }
+    if (!header.crcMatches())
+        return VerifyReason::crcMismatch(header.headerCrc, header.computeCrc());
     if (header.magic != UgFwPkgHeader::kMagic || header.totalSize < quint32(kHeaderRecordSize)
         || position + header.totalSize > m_bundle.size()) {
         return QStringLiteral("Package header error or size error");

@@ -1,6 +1,7 @@
 #include "package/CameraPackage.h"
 
 #include "package/FileRange.h"
+#include "package/VerifyReason.h"
 
 #include "comm/Util.h"
 
@@ -8,18 +9,11 @@
 #include <QDebug>
 #include <QSaveFile>
 
+#include <cstring>
+
 namespace vexa::pc {
 
 namespace {
-
-constexpr qint64 kCopyChunk = 2048;
-
-QString crcMismatch(quint32 stored, quint32 computed)
-{
-    return QStringLiteral("crc32 check failed for package header: %1 vs %2")
-        .arg(stored)
-        .arg(computed);
-}
 
 } // namespace
 
@@ -41,12 +35,14 @@ void CameraPackage::clear()
     verified = false;
 }
 
-QByteArray CameraPackage::md5Hex(quint32 offset, quint32 length, bool* ok) const
+// Why the MD5 of length bytes at offset differs from stored, or empty when it matches.
+QString CameraPackage::checkDigest(quint32 offset, quint32 length, const uchar (&stored)[16]) const
 {
-    const QByteArray digest
+    const QByteArray computed
         = Util::md5ForFile(pkgFile, quint32(pkgOffset) + offset, qint32(length));
-    *ok = digest.size() == 16;
-    return digest.toHex();
+    if (computed.size() == 16 && std::memcmp(computed.constData(), stored, 16) == 0)
+        return {};
+    return VerifyReason::md5Mismatch(computed, stored);
 }
 
 // Steps 2 to 4 of the verification: header checksum, magic, layout, data digest.
@@ -60,7 +56,7 @@ QString CameraPackage::checkHeader()
             .arg(length);
     camHeader = UgCamPkgInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
     if (!camHeader.crcMatches())
-        return crcMismatch(camHeader.headerCrc, camHeader.computeCrc());
+        return VerifyReason::crcMismatch(camHeader.headerCrc, camHeader.computeCrc());
     if (camHeader.magic != UgCamPkgInfoHeader::kMagic)
         return QStringLiteral("Package header error");
     const qint64 headerBlock
@@ -73,14 +69,8 @@ QString CameraPackage::checkHeader()
             .arg(camHeader.endOffset)
             .arg(length);
     }
-    bool ok = false;
-    const QByteArray computed
-        = md5Hex(camHeader.dataOffset, camHeader.endOffset - camHeader.dataOffset, &ok);
-    const QByteArray stored = QByteArray(reinterpret_cast<const char*>(camHeader.md5), 16).toHex();
-    if (!ok || computed != stored)
-        return QStringLiteral("Md5 check failed: %1 vs %2")
-            .arg(QString::fromLatin1(computed), QString::fromLatin1(stored));
-    return {};
+    return checkDigest(
+        camHeader.dataOffset, camHeader.endOffset - camHeader.dataOffset, camHeader.md5);
 }
 
 // Step 5 for module index: header checksum, layout, data digest.
@@ -94,7 +84,7 @@ QString CameraPackage::checkModule(int index)
     const auto header
         = UgCamMdlInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
     if (!header.crcMatches())
-        return crcMismatch(header.headerCrc, header.computeCrc());
+        return VerifyReason::crcMismatch(header.headerCrc, header.computeCrc());
     if (header.offset < camHeader.dataOffset
         || qint64(header.offset) + header.size > camHeader.endOffset) {
         return QStringLiteral(
@@ -105,12 +95,9 @@ QString CameraPackage::checkModule(int index)
             .arg(camHeader.dataOffset)
             .arg(camHeader.endOffset);
     }
-    bool ok = false;
-    const QByteArray computed = md5Hex(header.offset, header.size, &ok);
-    const QByteArray stored = QByteArray(reinterpret_cast<const char*>(header.dataMd5), 16).toHex();
-    if (!ok || computed != stored)
-        return QStringLiteral("Md5 check failed: %1 vs %2")
-            .arg(QString::fromLatin1(computed), QString::fromLatin1(stored));
+    const QString digest = checkDigest(header.offset, header.size, header.dataMd5);
+    if (!digest.isEmpty())
+        return digest;
     camMdlHeaders.append(header);
     return {};
 }
@@ -199,7 +186,7 @@ bool CameraPackage::writeSelection(const QString& outPath, const UgCamPkgInfoHea
     for (const Selected& module : modules) {
         written = written
             && FileRange::copy(pkgFile, pkgOffset + qint64(module.sourceOffset), module.header.size,
-                &out, kCopyChunk);
+                &out, FileRange::kModuleChunk);
     }
     if (!written || !out.commit()) {
         qCritical().noquote() << where << "Write file failed:" << outPath << out.errorString();

@@ -55,7 +55,7 @@ private:
 
     QString checkHeader();
     QString checkModule(int index);
-    QByteArray md5Hex(quint32 offset, quint32 length, bool* ok) const;
+    QString checkDigest(quint32 offset, quint32 length, const uchar (&stored)[16]) const;
     bool writeSelection(const QString& outPath, const UgCamPkgInfoHeader& header,
         const QList<Selected>& modules, const char* where) const;
 

@@ -11,6 +11,9 @@ namespace vexa::pc {
 class FileRange
 {
 public:
+    // Module data is copied in pieces of this size.
+    static constexpr qint64 kModuleChunk = 2048;
+
     // Reads exactly length bytes from offset into *data.
     static bool read(QIODevice* source, qint64 offset, qint64 length, QByteArray* data);
     // Copies length bytes from offset of source to the current position of target, chunk

@@ -5,6 +5,7 @@
 #include "package/PackageNaming.h"
 #include "package/PackageWriter.h"
 #include "package/PatchHead.h"
+#include "package/VerifyReason.h"
 
 #include "comm/Util.h"
 
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstring>
 #include <limits>
 
 namespace vexa::pc {
@@ -21,16 +23,8 @@ namespace {
 // Offsets and lengths of the format are 32-bit, and the checksum helpers take signed 32-bit
 // lengths: no package may be larger.
 constexpr qint64 kMaxPackageSize = std::numeric_limits<qint32>::max();
-constexpr qint64 kCopyChunk = 2048;
 
 const char* const kBuildTypes[] = { "release", "test", "debug" };
-
-QString crcMismatch(quint32 stored, quint32 computed)
-{
-    return QStringLiteral("crc32 check failed for package header: %1 vs %2")
-        .arg(stored)
-        .arg(computed);
-}
 
 } // namespace
 
@@ -79,7 +73,7 @@ QStringList FirmwarePackage::checkName(const char* where) const
 QStringList FirmwarePackage::checkHeader() const
 {
     if (!pkgHeader.crcMatches())
-        return { crcMismatch(pkgHeader.headerCrc, pkgHeader.computeCrc()) };
+        return { VerifyReason::crcMismatch(pkgHeader.headerCrc, pkgHeader.computeCrc()) };
     if (pkgHeader.magic != UgFwPkgHeader::kMagic || pkgHeader.totalSize != pkgFile->size())
         return { QStringLiteral("Package header error") };
     const qint64 headerBlock = kHeaderRecordSize * (qint64(pkgHeader.moduleCount) + 1);
@@ -95,11 +89,9 @@ QStringList FirmwarePackage::checkHeader() const
 
 QStringList FirmwarePackage::checkDataDigest() const
 {
-    const QByteArray computed = Util::md5ForFile(pkgFile.get(), pkgHeader.dataOffset).toHex();
-    const QByteArray stored = QByteArray(reinterpret_cast<const char*>(pkgHeader.md5), 16).toHex();
-    if (computed.isEmpty() || computed != stored)
-        return { QStringLiteral("Md5 check failed: %1 vs %2")
-                     .arg(QString::fromLatin1(computed), QString::fromLatin1(stored)) };
+    const QByteArray computed = Util::md5ForFile(pkgFile.get(), pkgHeader.dataOffset);
+    if (computed.size() != 16 || std::memcmp(computed.constData(), pkgHeader.md5, 16) != 0)
+        return { VerifyReason::md5Mismatch(computed, pkgHeader.md5) };
     return {};
 }
 
@@ -115,7 +107,7 @@ QStringList FirmwarePackage::checkModule(quint32 index)
     const auto header
         = UgMdlPkgInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
     if (!header.crcMatches())
-        return { crcMismatch(header.headerCrc, header.computeCrc()) };
+        return { VerifyReason::crcMismatch(header.headerCrc, header.computeCrc()) };
     if (header.offset < pkgHeader.dataOffset
         || qint64(header.offset) + header.size > pkgHeader.totalSize) {
         return { QStringLiteral(
@@ -129,7 +121,7 @@ QStringList FirmwarePackage::checkModule(quint32 index)
     bool ok = false;
     const quint32 crc = FileRange::crc32(pkgFile.get(), header.offset, header.size, &ok);
     if (!ok || crc != header.dataCrc)
-        return { crcMismatch(header.dataCrc, crc) };
+        return { VerifyReason::crcMismatch(header.dataCrc, crc) };
     mdlHeaders.append(header);
     if (header.devId == DevIdCamera)
         camPackage
@@ -239,7 +231,8 @@ bool FirmwarePackage::extractUpdaterfs(const QString& outPath)
         return false;
     }
     const qint64 from = qint64(camPackage->pkgOffset) + updaterfs->offset;
-    if (!FileRange::copy(pkgFile.get(), from, updaterfs->size, &out, kCopyChunk) || !out.commit()) {
+    if (!FileRange::copy(pkgFile.get(), from, updaterfs->size, &out, FileRange::kModuleChunk)
+        || !out.commit()) {
         qCritical().noquote() << Q_FUNC_INFO << "Write file failed:" << outPath
                               << out.errorString();
         return false;

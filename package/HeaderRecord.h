@@ -31,7 +31,25 @@ template <size_t N> QString recordText(const char (&field)[N])
     return QString::fromLatin1(field, int(qstrnlen(field, N)));
 }
 
-class HeaderReader
+// Walks the fields of one record in file order; each field takes the next `size` bytes.
+class RecordCursor
+{
+public:
+    int position() const { return m_position; }
+
+protected:
+    int take(int size)
+    {
+        const int at = m_position;
+        m_position += size;
+        return at;
+    }
+
+private:
+    int m_position = 0;
+};
+
+class HeaderReader : public RecordCursor
 {
 public:
     explicit HeaderReader(const uchar* data)
@@ -42,20 +60,12 @@ public:
     void i8(qint8& value) { value = qint8(m_data[take(1)]); }
     template <size_t N> void bytes(char (&field)[N]) { std::memcpy(field, m_data + take(N), N); }
     template <size_t N> void bytes(uchar (&field)[N]) { std::memcpy(field, m_data + take(N), N); }
-    int position() const { return m_position; }
 
 private:
-    int take(int size)
-    {
-        const int at = m_position;
-        m_position += size;
-        return at;
-    }
     const uchar* m_data;
-    int m_position = 0;
 };
 
-class HeaderWriter
+class HeaderWriter : public RecordCursor
 {
 public:
     explicit HeaderWriter(uchar* data)
@@ -72,17 +82,9 @@ public:
     {
         std::memcpy(m_data + take(N), field, N);
     }
-    int position() const { return m_position; }
 
 private:
-    int take(int size)
-    {
-        const int at = m_position;
-        m_position += size;
-        return at;
-    }
     uchar* m_data;
-    int m_position = 0;
 };
 
 // Conversions shared by the record types; Record provides `static void fields(Io&, R&)` and

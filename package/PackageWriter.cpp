@@ -14,8 +14,6 @@ namespace vexa::pc {
 
 namespace {
 
-constexpr qint64 kCopyChunk = 2048;
-
 // The platform argument of the camera package writer, read from the output path.
 DevPlatformType platformOfPath(const QString& path)
 {
@@ -46,8 +44,10 @@ PackageWriter::~PackageWriter()
 bool PackageWriter::write(QList<FirmwarePackage::DEV_ID>& devIds,
     QList<CameraPackage::CAM_MDL_ID>& camMdlIds, const QString& outPath)
 {
+    // Without a camera package the source has no module 1, which the search for the
+    // requested modules then reports.
     if (!camMdlIds.isEmpty() && devIds.contains(FirmwarePackage::DevIdCamera)
-        && !writeCameraPackage(outPath, camMdlIds)) {
+        && m_package.camPackage && !writeCameraPackage(outPath, camMdlIds)) {
         return false;
     }
     UgFwPkgHeader header = m_package.pkgHeader;
@@ -62,9 +62,7 @@ bool PackageWriter::writeCameraPackage(
     const QString& outPath, QList<CameraPackage::CAM_MDL_ID>& ids)
 {
     m_cameraPath = outPath + QLatin1String(".cam_temp");
-    if (!m_package.camPackage
-        || !m_package.camPackage->generateCameraModule(
-            m_cameraPath, ids, platformOfPath(outPath))) {
+    if (!m_package.camPackage->generateCameraModule(m_cameraPath, ids, platformOfPath(outPath))) {
         qCritical().noquote() << m_where << "generateCameraModule camera package failed";
         return false;
     }
@@ -158,8 +156,8 @@ bool PackageWriter::writeFile(const QString& outPath, const UgFwPkgHeader& heade
         written = written && FileRange::write(&out, headerArray(module.header.toBytes()));
     for (const Module& module : qAsConst(m_modules)) {
         written = written
-            && FileRange::copy(
-                sourceOf(module), sourceOffsetOf(module), module.header.size, &out, kCopyChunk);
+            && FileRange::copy(sourceOf(module), sourceOffsetOf(module), module.header.size, &out,
+                FileRange::kModuleChunk);
     }
     if (!written || !out.commit()) {
         qCritical().noquote() << m_where << "Write file failed:" << outPath << out.errorString();

@@ -11,6 +11,7 @@
 
 #include <bzlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +30,22 @@ int bzWrite(bsdiff_sink* sink, const void* bytes, int64_t length)
     return (bzError == BZ_OK || bzError == BZ_STREAM_END) ? 0 : -1;
 }
 
+// Finishes (or abandons) a bzip2 write stream and frees it; the bzip2 error of the close.
+// libbz2 returns from a failed close (a write error on its FILE, as on a full disk) before it
+// frees the stream and its 7 MB of buffers; with the FILE's error cleared, an abandoning close
+// gets to the release.
+int closeBzStream(BZFILE* bz, FILE* file, bool abandon)
+{
+    int bzError = BZ_OK;
+    BZ2_bzWriteClose(&bzError, bz, abandon ? 1 : 0, nullptr, nullptr);
+    if (bzError != BZ_OK) {
+        std::clearerr(file);
+        int ignored = BZ_OK;
+        BZ2_bzWriteClose(&ignored, bz, 1, nullptr, nullptr);
+    }
+    return bzError;
+}
+
 // Runs bsdiff into an open bzip2 stream and finishes the stream; the result counts only when
 // both worked, since a patch without the end of its stream cannot be applied.
 int writeBody(FILE* file, const uint8_t* oldData, int64_t oldSize, const uint8_t* newData,
@@ -44,7 +61,7 @@ int writeBody(FILE* file, const uint8_t* oldData, int64_t oldSize, const uint8_t
     const int diffResult = bsdiff(oldData, oldSize, newData, newSize, &sink);
     if (diffResult != 0)
         qDebug().noquote() << where << "bsdiff failed";
-    BZ2_bzWriteClose(&bzError, bz, diffResult != 0 ? 1 : 0, nullptr, nullptr);
+    bzError = closeBzStream(bz, file, diffResult != 0);
     if (diffResult == 0 && bzError != BZ_OK) {
         qCritical().noquote() << where << "BZ2_bzWriteClose failed, bz2err =" << bzError;
         return -1;

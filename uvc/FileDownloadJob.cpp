@@ -112,7 +112,7 @@ int FileDownloadJob::receive(uint32_t size, const QString& localPath)
 bool FileDownloadJob::takePacket(const Record& rec, uint32_t size, int& result)
 {
     result = Failed;
-    const FileTransferRecords::DownloadPacket packet = FileTransferRecords::parseDownloadPacket(rec);
+    const auto packet = FileTransferRecords::parseDownloadPacket(rec);
     if (packet.type != FileTransferRecords::TypeDownloadData) {
         qCritical() << "Data type error:" << packet.type;
         return false;

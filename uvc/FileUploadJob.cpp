@@ -137,8 +137,10 @@ bool FileUploadJob::confirm(const QString& localPath)
 {
     qInfo() << "send finished";
     const int limitMs = TransferTimings::current().uploadConfirmLimitMs;
-    const uint32_t candidate = m_lastState.lastSeq + 1;
     m_link.resetErrors();
+    // The camera holds packets that arrive after a gap; it is missing the one after the last
+    // number it stored. While that number moves, the camera is still storing: only wait.
+    uint32_t seenSeq = m_lastState.lastSeq;
     QElapsedTimer sinceRead;
     sinceRead.start();
     while (!m_link.mustStop(limitMs, kTimeout)) {
@@ -151,30 +153,39 @@ bool FileUploadJob::confirm(const QString& localPath)
                 return false;
             continue;
         }
-        if (status.state == FileTransferRecords::UploadComplete) {
-            qInfo() << "transfer check finished";
-            m_link.write(FileTransferRecords::controlRecord());
-            qInfo() << "upload" << localPath << "end tick: " << m_link.clockMs()
-                    << " duration: " << m_link.elapsedSeconds();
-            m_progress(kProgressDone);
-            return true;
-        }
+        if (status.state == FileTransferRecords::UploadComplete)
+            return finish(localPath);
         if (status.state != FileTransferRecords::UploadReceiving) {
             qCritical() << "invalid transfer state: " << status.state;
             return false;
         }
+        const uint32_t candidate = status.lastSeq + 1;
         // A candidate past the last packet means every packet was confirmed already (or the
         // camera reported a number it was never sent): nothing to resend.
-        if (status.lastSeq != m_lastState.lastSeq || candidate == 0 || candidate >= m_seq) {
+        if (status.lastSeq != seenSeq || candidate == 0 || candidate >= m_seq) {
             qDebug() << status.lastSeq << candidate;
         } else if (sinceRead.elapsed() > kResendGateMs) {
             qInfo() << "need resend seq " << candidate;
-            if (!sendPacket(candidate) && m_link.countError())
-                return false;
+            if (!sendPacket(candidate)) {
+                qCritical() << kFailure;
+                if (m_link.countError())
+                    return false;
+            }
         }
+        seenSeq = status.lastSeq;
         sinceRead.restart();
     }
     return false;
+}
+
+bool FileUploadJob::finish(const QString& localPath)
+{
+    qInfo() << "transfer check finished";
+    m_link.write(FileTransferRecords::controlRecord());
+    qInfo() << "upload" << localPath << "end tick: " << m_link.clockMs()
+            << " duration: " << m_link.elapsedSeconds();
+    m_progress(kProgressDone);
+    return true;
 }
 
 bool FileUploadJob::readState(UploadStatus& status)

@@ -35,6 +35,7 @@ private:
     bool sendAll();
     bool checkState();
     bool confirm(const QString& localPath);
+    bool finish(const QString& localPath);
     bool readState(UploadStatus& status);
     bool sendPacket(uint32_t seq);
     void reportProgress();

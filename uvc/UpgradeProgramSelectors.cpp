@@ -8,8 +8,6 @@
 #include <QMessageLogger>
 #include <QtEndian>
 
-#include <cstring>
-
 namespace vexa::pc {
 
 namespace {
@@ -17,13 +15,6 @@ namespace {
 constexpr int kSize = XuSelector::kTransferSize;
 
 }  // namespace
-
-QString UpgradeFileDownloadState::fileName() const
-{
-    const void* end = std::memchr(file_name, 0, kFileNameSize);
-    const int length = end ? int(static_cast<const char*>(end) - file_name) : kFileNameSize;
-    return QString::fromUtf8(file_name, length);
-}
 
 UpgradeProgramSelectors::UpgradeProgramSelectors(DeviceChannel& channel)
     : m_channel(channel)

@@ -1,4 +1,5 @@
 #include "comm/GlobalParams.h"
+#include "tests/comm/SavedSettings.h"
 #include "tests/support/TestSupport.h"
 
 #include <QSettings>
@@ -6,6 +7,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 using vexa::pc::GlobalParams;
 using vexa::pc::test::readFile;
@@ -26,6 +29,21 @@ QMap<QString, QString> fileKeys(const QString& path)
 QString machineId()
 {
     return QString::fromUtf8(QSysInfo::machineUniqueId());
+}
+
+// The warnings raised while `work` runs.
+QStringList warningsDuring(const std::function<void()>& work)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg)
+                warnings.append(message);
+        });
+    work();
+    qInstallMessageHandler(previous);
+    return warnings;
 }
 
 }  // namespace
@@ -104,6 +122,7 @@ private slots:
         QCOMPARE(keys.value("others/shortcut_ext"), QStringLiteral("0"));
         QCOMPARE(keys.value("others/fallback_enable"), QStringLiteral("true"));
         QCOMPARE(keys.value("local_server/host_port"), QStringLiteral("10086"));
+        QCOMPARE(keys, vexa::pc::test::savedDefaultSettings(machineId(), -1));
     }
 
     void fileValuesAndTheirRoundTrip_data()
@@ -215,6 +234,21 @@ private slots:
         params.saveParams();
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^Cannot write settings file")));
+    }
+
+    void fileWithFormatErrorIsStillSavedWithoutFailureReport()
+    {
+        const QString path = freshPath();
+        // An unclosed section header: the reader flags a format error but keeps the rest.
+        QVERIFY(writeFile(path, "[others\nx=1\n[language]\nlanguage_type=3\n"));
+        const QStringList warnings = warningsDuring([&path] {
+            GlobalParams params(path);
+            QCOMPARE(params.language_type, 3);
+            params.language_type = 5;
+            params.saveParams();
+        });
+        QCOMPARE(warnings, QStringList());
+        QCOMPARE(fileKeys(path).value("language/language_type"), QStringLiteral("5"));
     }
 
     void upgradeProgressCrossesThreadsQueued()

@@ -5,12 +5,15 @@
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QThread>
 #include <QtTest>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using vexa::pc::DualFileLogger;
 using vexa::pc::FileLogger;
@@ -217,6 +220,61 @@ private slots:
         qInfo("both");
         QCOMPARE(readFile(first), QByteArray("1 below the second threshold\n1 both\n"));
         QCOMPARE(readFile(second), QByteArray("2 I both\n"));
+    }
+
+    void fatalMessageIsWrittenBeforeTheAbort()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("fatal.log"));
+        auto settings = config({{"filename", path}, {"msg_format", "{type} {msg}"}},
+                               QStringLiteral("fatal"));
+        QProcess child;
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/fatal_logger_child"),
+                    {settings->fileName()});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(readFile(path), QByteArray("D kept in the buffer\nF last words\n"));
+    }
+
+    void messagesOfSeveralThreadsSurviveRotation()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("busy.log"));
+        auto settings = config({{"filename", path}, {"msg_format", "{msg}"}, {"max_size", 2000}},
+                               QStringLiteral("busy"));
+        FileLogger logger(settings.get(), 0);
+        logger.installMsgHandler();
+        constexpr int kThreads = 4;
+        constexpr int kLines = 400;
+        QAtomicInt running = kThreads;
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back(QThread::create([t, &running] {
+                for (int i = 0; i < kLines; ++i)
+                    qDebug("thread %d line %d", t, i);
+                running.deref();
+            }));
+            threads.back()->start();
+        }
+        // The flush timer's work, as often as possible, so that rotations fall between writes.
+        while (running.loadAcquire() > 0)
+            logger.flush();
+        for (const auto& thread : threads)
+            QVERIFY(thread->wait(10000));
+        logger.flush();
+
+        QStringList expected;
+        for (int t = 0; t < kThreads; ++t) {
+            for (int i = 0; i < kLines; ++i)
+                expected.append(QStringLiteral("thread %1 line %2").arg(t).arg(i));
+        }
+        QStringList found;
+        const QStringList files = QDir(dir.path()).entryList({QStringLiteral("busy.log*")});
+        QVERIFY2(files.size() > 2, "the test must rotate several times");
+        for (const QString& name : files)
+            found += QString::fromLatin1(readFile(dir.filePath(name))).split('\n', Qt::SkipEmptyParts);
+        expected.sort();
+        found.sort();
+        QCOMPARE(found, expected);
     }
 
     void writeErrorFallsBackToStderr()

@@ -1,3 +1,4 @@
+#include "tests/comm/SavedSettings.h"
 #include "tests/support/TestSupport.h"
 
 #include <QProcess>
@@ -24,7 +25,9 @@ private:
 
     QString dataDir() const { return m_home.filePath(QStringLiteral("data/KALVEN_Vistrel")); }
 
-    Run run(const QStringList& arguments, int quitAfterMs = -1)
+    // Without `withDisplay` the process sees neither a display nor a chosen Qt platform, as in
+    // a shell over ssh.
+    Run run(const QStringList& arguments, int quitAfterMs = -1, bool withDisplay = true)
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -32,6 +35,10 @@ private:
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("cfg")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!withDisplay) {
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                env.remove(QLatin1String(name));
+        }
         env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
         env.remove(QStringLiteral("KALVEN_PLATFORM"));
@@ -74,6 +81,11 @@ private slots:
         QCOMPARE(settings.value("dev_info/size").toInt(), 0);
         for (const char* key : {"others/upgrade_method", "others/font", "others/ug_info_type"})
             QVERIFY2(!settings.contains(QLatin1String(key)), key);
+        QMap<QString, QString> written;
+        for (const QString& key : settings.allKeys())
+            written.insert(key, settings.value(key).toString());
+        QCOMPARE(written, vexa::pc::test::savedDefaultSettings(
+                              QString::fromUtf8(QSysInfo::machineUniqueId()), 4));
         // The file logger was installed and wrote the start-up lines.
         QVERIFY(readFile(dataDir() + "/log/KALVEN_Vistrel.log").contains("Software version: 1.3.8.15"));
     }
@@ -118,6 +130,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("withDisplay");
 
         const QString help = QRegularExpression::escape(QStringLiteral(
             "--help, -h: Get list of available commands. \n\n--log_std: Output log to std\n\n"
@@ -125,28 +138,37 @@ private slots:
         const QString version = QStringLiteral(
             "KALVEN_Vistrel_1\\.3\\.8\\.15,   Build Time: [A-Z][a-z]{2} [ 1-3]\\d \\d{4}, "
             "\\d\\d:\\d\\d:\\d\\d\n");
-        QTest::newRow("-h") << QStringList{"-h"} << help;
-        QTest::newRow("--help") << QStringList{"--help"} << help;
-        QTest::newRow("--log_std then -h") << QStringList{"--log_std", "-h"} << help;
-        QTest::newRow("-V") << QStringList{"-V"} << version;
-        QTest::newRow("--version") << QStringList{"--version"} << version;
-        QTest::newRow("first option wins") << QStringList{"-V", "-h"} << version;
-        QTest::newRow("unknown before") << QStringList{"x", "--help"} << help;
+        QTest::newRow("-h") << QStringList{"-h"} << help << true;
+        QTest::newRow("--help") << QStringList{"--help"} << help << true;
+        QTest::newRow("--log_std then -h") << QStringList{"--log_std", "-h"} << help << true;
+        QTest::newRow("-V") << QStringList{"-V"} << version << true;
+        QTest::newRow("--version") << QStringList{"--version"} << version << true;
+        QTest::newRow("first option wins") << QStringList{"-V", "-h"} << version << true;
+        QTest::newRow("unknown before") << QStringList{"x", "--help"} << help << true;
+        QTest::newRow("-V without a display") << QStringList{"-V"} << version << false;
+        QTest::newRow("--log_std -h without a display")
+            << QStringList{"--log_std", "-h"} << help << false;
     }
 
     void informationOptions()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, pattern);
-        const QByteArray settingsBefore = readFile(dataDir() + "/config/kalven_macos.ini");
-        const Run result = run(arguments);  // no quit timer: it must end by itself
+        QFETCH(bool, withDisplay);
+        // A run on an empty home copies the default, which then must stay as installed.
+        const QString settingsFile = dataDir() + "/config/kalven_macos.ini";
+        const QByteArray settingsBefore =
+            readFile(QFile::exists(settingsFile)
+                         ? settingsFile
+                         : vexa::pc::test::binaryDir() + "/config/kalven_macos.ini");
+        const Run result = run(arguments, -1, withDisplay);  // no quit timer: it must end by itself
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$'))
                      .match(QString::fromLocal8Bit(result.out))
                      .hasMatch(),
                  result.out.constData());
         // No settings object was made, so nothing was saved.
-        QCOMPARE(readFile(dataDir() + "/config/kalven_macos.ini"), settingsBefore);
+        QCOMPARE(readFile(settingsFile), settingsBefore);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "package/UpgradePkgPatch.h"
 
 #include "tests/package/FileSizeLimit.h"
+#include "tests/package/LogCapture.h"
 #include "tests/package/PatchBody.h"
 #include "tests/package/TestBytes.h"
 #include "tests/support/TestSupport.h"
@@ -13,6 +14,8 @@
 
 #include <cstdlib>
 #include <cstring>
+
+#include <malloc.h>
 
 using namespace vexa::pc;
 using namespace vexa::pc::test;
@@ -95,6 +98,9 @@ private slots:
     void failingAllocationFailsDiff_data();
     void failingAllocationFailsDiff();
     void fullDiskFailsPatchFileAndKeepsOldFile();
+    void failedPatchFileReleasesItsStream();
+    void patchFromFilesFailures_data();
+    void patchFromFilesFailures();
     void generateNewFileRejectsBadHeads_data();
     void generateNewFileRejectsBadHeads();
 };
@@ -337,6 +343,76 @@ void TestBsdiff::fullDiskFailsPatchFileAndKeepsOldFile()
     QCOMPARE(result, -1);
     QCOMPARE(readFile(patchPath), QByteArray("previous patch"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("patch.bin") });
+}
+
+// Every failed patch on a full disk must give back the bzip2 stream's buffers (about 7 MB at
+// block size 9); a few failures in a row would otherwise leave tens of MB behind.
+void TestBsdiff::failedPatchFileReleasesItsStream()
+{
+    QTemporaryDir dir;
+    const QString patchPath = dir.filePath(QStringLiteral("patch.bin"));
+    const QByteArray oldData = TestBytes::random(300000, 10);
+    const QByteArray newData = TestBytes::random(300000, 11);
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    LogCapture log;
+    FileSizeLimit limit(4096);
+    QVERIFY(limit.active());
+    QCOMPARE(UpgradePkgPatch::generatePatchFile(
+                 bytes(oldData), oldData.size(), bytes(newData), newData.size(), patchPath),
+        -1);
+    const qint64 before = heapInUse();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(UpgradePkgPatch::generatePatchFile(
+                     bytes(oldData), oldData.size(), bytes(newData), newData.size(), patchPath),
+            -1);
+    }
+    QVERIFY2(heapInUse() - before < 4 * 1024 * 1024,
+        qPrintable(QStringLiteral("%1 bytes more in use").arg(heapInUse() - before)));
+}
+
+void TestBsdiff::patchFromFilesFailures_data()
+{
+    QTest::addColumn<bool>("withOld");
+    QTest::addColumn<bool>("withNew");
+    QTest::addColumn<QString>("patchName");
+    QTest::addColumn<QStringList>("reasons");
+    QTest::newRow("old file missing")
+        << false << true << "patch.bin"
+        << QStringList { "Old file does not exist: %1/old.bin", "Open file failed: old.bin" };
+    QTest::newRow("new file missing")
+        << true << false << "patch.bin"
+        << QStringList { "New file does not exist: %1/new.bin", "Open file failed: new.bin" };
+    QTest::newRow("patch folder missing")
+        << true << true << "none/patch.bin"
+        << QStringList { "Open patch file failed: %1/none/patch.bin" };
+}
+
+// Each failure is logged, in order, after the function's signature; no patch file appears.
+void TestBsdiff::patchFromFilesFailures()
+{
+    QFETCH(bool, withOld);
+    QFETCH(bool, withNew);
+    QFETCH(QString, patchName);
+    QFETCH(QStringList, reasons);
+    QTemporaryDir dir;
+    const QByteArray data = TestBytes::code(1000, 12);
+    QVERIFY(!withOld || writeFile(dir.filePath(QStringLiteral("old.bin")), data));
+    QVERIFY(!withNew || writeFile(dir.filePath(QStringLiteral("new.bin")), data));
+    LogCapture log;
+    QCOMPARE(UpgradePkgPatch::generatePatchFile(dir.filePath(QStringLiteral("old.bin")),
+                 dir.filePath(QStringLiteral("new.bin")), dir.filePath(patchName)),
+        -1);
+    const QStringList critical = log.messages(QtCriticalMsg);
+    QCOMPARE(critical.size(), reasons.size());
+    for (int i = 0; i < reasons.size(); ++i) {
+        QVERIFY2(critical[i].contains("vexa::pc::UpgradePkgPatch::generatePatchFile("),
+            qPrintable(critical[i]));
+        QVERIFY2(critical[i].endsWith(reasons[i].arg(dir.path())), qPrintable(critical[i]));
+    }
+    QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral("patch*") }, QDir::Files), QStringList());
 }
 
 void TestBsdiff::generateNewFileRejectsBadHeads_data()

@@ -65,7 +65,12 @@ private slots:
     void reducedPackage();
     void reducedPackageOfReducedIsNothing();
     void unverifiedPackageWritesNothing();
+    void selectionInRequestOrder_data();
+    void selectionInRequestOrder();
     void missingDeviceIdWritesNothing();
+    void packageWithoutCameraHasNoReducedPackage();
+    void packageWithoutCameraHasNoPatchHead();
+    void missingCameraModuleWritesNothing();
     void cameraModuleOrder_data();
     void cameraModuleOrder();
     void repeatedIdsGiveConsistentPackage();
@@ -186,6 +191,70 @@ void TestDerivedPackages::unverifiedPackageWritesNothing()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 1);
 }
 
+void TestDerivedPackages::selectionInRequestOrder_data()
+{
+    QTest::addColumn<QList<quint32>>("devIds");
+    QTest::addColumn<QList<quint32>>("camIds");
+    QTest::addColumn<QList<quint32>>("cameraWritten"); // empty: module 1 copied whole
+    QTest::newRow("[6, 1, 4] with camera [10]")
+        << QList<quint32> { 6, 1, 4 } << QList<quint32> { 10 } << QList<quint32> { 10, 0 };
+    QTest::newRow("[1, 6] without camera selection")
+        << QList<quint32> { 1, 6 } << QList<quint32> {} << QList<quint32> {};
+    QTest::newRow("[4] with camera [7], no module 1 asked for")
+        << QList<quint32> { 4 } << QList<quint32> { 7 } << QList<quint32> {};
+}
+
+// Modules in the order asked for, one after the other from the end of the header block, the
+// package's MD5 over them in that order; module 1 regenerated only when camera modules are
+// selected.
+void TestDerivedPackages::selectionInRequestOrder()
+{
+    QFETCH(QList<quint32>, devIds);
+    QFETCH(QList<quint32>, camIds);
+    QFETCH(QList<quint32>, cameraWritten);
+    const TestPackage source = packageFor("SSC339G");
+    auto package = verified(source);
+    QVERIFY(package);
+    QList<FirmwarePackage::DEV_ID> devs;
+    for (const quint32 id : devIds)
+        devs.append(FirmwarePackage::DEV_ID(id));
+    QList<CameraPackage::CAM_MDL_ID> cams;
+    for (const quint32 id : camIds)
+        cams.append(CameraPackage::CAM_MDL_ID(id));
+    QString out = m_dir->filePath("Ugsys_" + source.fileName());
+    QVERIFY(package->generateFwPackage(devs, cams, out));
+
+    const QByteArray written = readFile(out);
+    const QMap<quint32, QByteArray> sourceData { { 4, kOpaqueA }, { 1, source.modules[1].data },
+        { 6, kOpaqueB } };
+    const int dataOffset = 256 * (devIds.size() + 1);
+    QCOMPARE(TP::u32(written, TP::PkgModuleCount), quint32(devIds.size()));
+    QCOMPARE(TP::u32(written, TP::PkgDataOffset), quint32(dataOffset));
+    QCOMPARE(TP::u32(written, TP::PkgTotalSize), quint32(written.size()));
+    QCOMPARE(written.mid(TP::PkgMd5, 16), TP::md5(written.mid(dataOffset)));
+    int at = dataOffset;
+    for (int i = 0; i < devIds.size(); ++i) {
+        const int header = TP::moduleHeaderAt(i);
+        QCOMPARE(TP::u32(written, header + TP::MdlDevId), devIds[i]);
+        QCOMPARE(TP::u32(written, header + TP::MdlOffset), quint32(at));
+        const QByteArray data = written.mid(at, int(TP::u32(written, header + TP::MdlSize)));
+        QCOMPARE(TP::u32(written, header + TP::MdlDataCrc), TP::crc32(data));
+        if (devIds[i] == 1 && !cameraWritten.isEmpty()) {
+            const auto modules = cameraModules(data);
+            QCOMPARE(modules.size(), cameraWritten.size());
+            for (int j = 0; j < modules.size(); ++j)
+                QCOMPARE(modules[j].first, cameraWritten[j]);
+        } else {
+            QCOMPARE(data, sourceData[devIds[i]]);
+        }
+        at += data.size();
+    }
+    QCOMPARE(at, written.size());
+    FirmwarePackage reread(out, FirmwarePackage::PkgTypeUgsys);
+    QVERIFY(reread.verifyFirmware());
+    QVERIFY(!QFile::exists(out + ".cam_temp"));
+}
+
 void TestDerivedPackages::missingDeviceIdWritesNothing()
 {
     auto package = verified(packageFor("SSC339G"));
@@ -197,6 +266,52 @@ void TestDerivedPackages::missingDeviceIdWritesNothing()
     LogCapture log;
     QVERIFY(!package->generateFwPackage(devIds, camIds, out));
     QVERIFY(log.firstCritical().contains("Cannot find module with device id = 8"));
+    QVERIFY(!QFile::exists(out));
+}
+
+// The camera modules are asked for, but the source has no module 1 to take them from.
+void TestDerivedPackages::packageWithoutCameraHasNoReducedPackage()
+{
+    TestPackage source = packageFor("SSC339G");
+    source.modules = { { 4, kOpaqueA }, { 6, kOpaqueB } };
+    auto package = verified(source);
+    QVERIFY(package);
+    LogCapture log;
+    QVERIFY(!package->generateUgsysFwPackage());
+    const QStringList critical = log.messages(QtCriticalMsg);
+    QVERIFY2(critical.value(0).contains("Cannot find module with device id = 1"),
+        qPrintable(critical.value(0)));
+    QVERIFY(critical.value(1).contains(
+        "Generate package failed: " + m_dir->filePath("Ugsys_" + source.fileName())));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList { source.fileName() });
+}
+
+void TestDerivedPackages::packageWithoutCameraHasNoPatchHead()
+{
+    TestPackage source = packageFor("SSC339G");
+    source.modules = { { 4, kOpaqueA } };
+    auto package = verified(source);
+    QVERIFY(package);
+    LogCapture log;
+    QString out = m_dir->filePath("fwheader.bin");
+    QList<uint32_t> bounds;
+    QVERIFY(!package->generateFwPatchHead(out, bounds));
+    QVERIFY(log.firstCritical().contains("camera fw does not exist"));
+    QVERIFY(bounds.isEmpty());
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestDerivedPackages::missingCameraModuleWritesNothing()
+{
+    auto package = verified(packageFor("SSC339G"));
+    QVERIFY(package);
+    QList<CameraPackage::CAM_MDL_ID> ids { CameraPackage::CAM_MDL_ID(3),
+        CameraPackage::CAM_MDL_ID(8) };
+    QString out = m_dir->filePath("camera.bin");
+    LogCapture log;
+    QVERIFY(!package->camPackage->generateCameraModule(out, ids, DevPlatformSSC339G));
+    QVERIFY2(log.firstCritical().contains("Cannot find module with packet id = 8"),
+        qPrintable(log.firstCritical()));
     QVERIFY(!QFile::exists(out));
 }
 

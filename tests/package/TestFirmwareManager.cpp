@@ -35,6 +35,7 @@ private slots:
     void newest();
     void deleteAllExcept_data();
     void deleteAllExcept();
+    void deleteOldKeepsNewestWithTwin();
     void descriptionWithoutPlatformUsesSettings();
     void unsafeNamesStayInsideTheStore();
     void deleteFirmwareTakesOnlyFileNames();
@@ -157,6 +158,15 @@ void TestFirmwareManager::deleteAllExcept()
     FirmwareManager::get(kVuro).deleteAllFirmwareExcept(keep);
     remaining.sort();
     QCOMPARE(stored(), remaining);
+}
+
+void TestFirmwareManager::deleteOldKeepsNewestWithTwin()
+{
+    const QString newest = pkg("1.0.0.10", "debug");
+    store({ pkg("1.0.0.9", "release"), "Ugsys_" + pkg("1.0.0.9", "release"), newest,
+        "Ugsys_" + newest, pkg("1.0.0.8", "release") });
+    FirmwareManager::get(kVuro).deleteOldFirmware();
+    QCOMPARE(stored(), QStringList({ newest, "Ugsys_" + newest }));
 }
 
 void TestFirmwareManager::descriptionWithoutPlatformUsesSettings()

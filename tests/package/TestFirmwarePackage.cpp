@@ -62,6 +62,7 @@ private slots:
     void damagedPackages_data();
     void damagedPackages();
     void missingFileFails();
+    void cameraPackageNeedsOpenFile();
     void deviceType_data();
     void deviceType();
 
@@ -282,6 +283,30 @@ void TestFirmwarePackage::missingFileFails()
     QVERIFY(!package.verifyFirmware());
     QVERIFY(log.firstCritical().contains(QStringLiteral("File name invalid:")));
     QCOMPARE(package.pkgHeader.version, 0u);
+}
+
+// A camera package whose enclosing file is not open is neither verified nor a source.
+void TestFirmwarePackage::cameraPackageNeedsOpenFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("closed/camera.bin"));
+    QVERIFY(writePackage(path, TP::cameraPackage({ { 0, TestBytes::code(500, 10) } })));
+    QFile file(path);
+    CameraPackage camera(&file, 0);
+    LogCapture log;
+    QVERIFY(!camera.verifyFirmware());
+    QVERIFY(!camera.verified);
+    QString out = m_dir.filePath(QStringLiteral("closed/out.bin"));
+    QList<CameraPackage::CAM_MDL_ID> ids { CameraPackage::CamMdlMain };
+    QVERIFY(!camera.generateCameraModule(out, ids, DevPlatformHi3516DV300));
+    const QStringList critical = log.messages(QtCriticalMsg);
+    QCOMPARE(critical.size(), 2);
+    QVERIFY(critical[0].endsWith("There is no camera package in upgrade package"));
+    QVERIFY(critical[1].endsWith("Please open package firmware and verify first"));
+    QVERIFY(!QFile::exists(out));
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(camera.verifyFirmware());
+    QCOMPARE(camera.camMdlHeaders.size(), 1);
 }
 
 void TestFirmwarePackage::deviceType_data()

@@ -8,6 +8,8 @@ little-endian; the upload packet's CRC-16/USB covers bytes 1 .. 8+n, the downloa
 rows into the test tables.
 """
 
+import zlib
+
 from frame_vectors import crc16_usb
 
 
@@ -57,3 +59,34 @@ if __name__ == "__main__":
     resend[1:5] = le(2, 4)
     show("resend request for seq 2 from it", resend)
     show("download packet seq 1, 4 bytes 'abcd'", data_packet(2, 1, b"abcd", 0))
+
+
+def forge_crc32(prefix, target):
+    """Four bytes that, appended to `prefix`, give the CRC-32/ISO-HDLC `target`."""
+    table = []
+    for i in range(256):
+        c = i
+        for _ in range(8):
+            c = (c >> 1) ^ 0xEDB88320 if c & 1 else c >> 1
+        table.append(c)
+    # The table entries folded into the register by the last four bytes follow from its high
+    # bytes, walking back from the wanted register.
+    indices = [0] * 4
+    reg = target ^ 0xFFFFFFFF
+    for k in range(3, -1, -1):
+        indices[k] = next(i for i in range(256) if table[i] >> 24 == reg >> 24)
+        reg = ((reg ^ table[indices[k]]) << 8) & 0xFFFFFFFF
+    reg = zlib.crc32(prefix) ^ 0xFFFFFFFF
+    out = bytearray()
+    for k in range(4):
+        b = (indices[k] ^ reg) & 0xFF
+        out.append(b)
+        reg = (reg >> 8) ^ table[(reg ^ b) & 0xFF]
+    return bytes(out)
+
+
+if __name__ == "__main__":
+    # An image whose CRC-32 is all bits set: the value a missing local file once stood for.
+    image = b"mask" + forge_crc32(b"mask", 0xFFFFFFFF)
+    assert zlib.crc32(image) == 0xFFFFFFFF
+    show("image with CRC-32 0xffffffff", image)
