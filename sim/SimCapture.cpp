@@ -178,8 +178,34 @@ void SimCapture::run(quint64 generation)
         const QByteArray frame = camera ? camera->videoFrame(format) : QByteArray();
         if (frame.isEmpty() || sink == nullptr)
             continue;
+        if (!enterDelivery(generation))
+            return;
         sink->onCapturedFrame(reinterpret_cast<const uint8_t*>(frame.constData()), static_cast<size_t>(frame.size()));
         ++m_delivered;
+        m_deliveryMutex.unlock();
+    }
+}
+
+bool SimCapture::isCurrent(quint64 generation) const
+{
+    QMutexLocker locker(&m_mutex);
+    return !m_stopping && generation == m_generation;
+}
+
+// Waits for a callback still running on a retired thread. The wait is polled, not blocking:
+// the retired callback may itself be joining an older thread that waits here.
+bool SimCapture::enterDelivery(quint64 generation)
+{
+    constexpr int kPollMs = 2;
+    for (;;) {
+        if (m_deliveryMutex.tryLock(kPollMs)) {
+            if (isCurrent(generation))
+                return true;
+            m_deliveryMutex.unlock();
+            return false;
+        }
+        if (!isCurrent(generation))
+            return false;
     }
 }
 

@@ -52,6 +52,8 @@ private:
     std::shared_ptr<SimCamera> find(const QString& uniqueId) const;
     void run(quint64 generation);
     void joinRetired();
+    bool isCurrent(quint64 generation) const;
+    bool enterDelivery(quint64 generation);
 
     SimBus& m_bus;
     mutable QMutex m_mutex;
@@ -65,6 +67,9 @@ private:
     std::unique_ptr<QThread> m_thread;
     std::unique_ptr<QThread> m_retired;  // stopped from its own frame callback, joined later
     std::atomic<qint64> m_delivered{0};
+    // Held while a frame is handed to the sink: a capture restarted from inside its own
+    // callback starts a new thread, which must not deliver before the old callback returned.
+    QMutex m_deliveryMutex;
 };
 
 }  // namespace vexa::pc::sim

@@ -23,7 +23,6 @@ constexpr uint16_t kCmdDevInfo = 0x065;
 constexpr int kUnknownProduct = ProductTables::ProductUnknown;
 const char* const kDevNamePrefix = "KALVEN_Vistrel_";
 
-
 quint32 le32(const QByteArray& data, int offset)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(data.constData() + offset);

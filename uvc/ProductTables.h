@@ -1,5 +1,7 @@
 #pragma once
 
+#include "package/DevPlatformType.h"
+
 #include <QString>
 
 namespace vexa::pc {
@@ -10,17 +12,6 @@ extern const char* const kProductType[8];
 extern const char* const kFirmwareType[4];
 extern const char* const kPlatformType[8];
 extern const char* const kDeviceType[4];
-
-// Platform (chip) index, numbered as kPlatformType; shared with the firmware-package code.
-enum DevPlatformType : int {
-    DevPlatformHi3559A = 0,
-    DevPlatformHi3519A = 1,
-    DevPlatformHi3516DV300 = 2,
-    DevPlatformHi3516CV500 = 3,
-    DevPlatformSSC336Q = 4,
-    DevPlatformSSC339G = 5,
-    DevPlatformSSC359G = 6,
-};
 
 // Which product a camera is, from the "product" and "platform" texts of its device
 // information (exact, case-sensitive comparisons).

@@ -65,17 +65,18 @@ bool StandardControlAccess::getLowHighValueStepSizeDefaultValueForControl(
 {
     if (!row(index))
         return false;
+    // Every request asked for is issued even after an earlier one failed (GET_MAX only after
+    // a complete GET_MIN); the result is true when all that were issued moved the full value.
+    bool ok = true;
     if (min && max) {
-        if (!getExact(min, code(platform::UvcRequest::GetMin), index)
-            || !getExact(max, code(platform::UvcRequest::GetMax), index)) {
-            return false;
-        }
+        ok = getExact(min, code(platform::UvcRequest::GetMin), index)
+             && getExact(max, code(platform::UvcRequest::GetMax), index);
     }
-    if (res && !getExact(res, code(platform::UvcRequest::GetRes), index))
-        return false;
-    if (def && !getExact(def, code(platform::UvcRequest::GetDef), index))
-        return false;
-    return true;
+    if (res)
+        ok = getExact(res, code(platform::UvcRequest::GetRes), index) && ok;
+    if (def)
+        ok = getExact(def, code(platform::UvcRequest::GetDef), index) && ok;
+    return ok;
 }
 
 bool StandardControlAccess::getValueForControl(UvcUTCtrlRequest* value, int index)

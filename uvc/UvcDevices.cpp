@@ -70,18 +70,26 @@ UvcDevices::DevicePtr UvcDevices::findFirst(Pred pred) const
     return {};
 }
 
+// An empty key names no camera: a camera listed but not (yet) identified has an empty serial,
+// name and id, and "no current camera" must not find it.
 UvcDevices::DevicePtr UvcDevices::getDevBySn(const QString& sn) const
 {
+    if (sn.isEmpty())
+        return {};
     return findFirst([&sn](const UvcDevice& d) { return d.devSn() == sn; });
 }
 
 UvcDevices::DevicePtr UvcDevices::getDevByName(const QString& name) const
 {
+    if (name.isEmpty())
+        return {};
     return findFirst([&name](const UvcDevice& d) { return d.devName() == name; });
 }
 
 UvcDevices::DevicePtr UvcDevices::getDevByUuid(const QByteArray& uuid) const
 {
+    if (uuid.isEmpty())
+        return {};
     return findFirst([&uuid](const UvcDevice& d) { return d.devUuid() == uuid; });
 }
 

@@ -1,5 +1,6 @@
 // Replies of non-blocking queries become calls of a slot named by the caller, made on the
 // receiver's own thread, and never reach a receiver that is gone.
+#include "tests/uvc/ReplyReceiver.h"
 #include "uvc/NamedSlotReplies.h"
 #include "uvc/ReplySlotRelay.h"
 
@@ -13,27 +14,7 @@ using vexa::pc::ReplySlotRelay;
 
 namespace {
 
-class Receiver : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<int> statuses;
-    QList<QVariantList> aiStatuses;
-    QThread* deliveredOn = nullptr;
-
-public slots:
-    void onDevStatusUpdate(int status)
-    {
-        deliveredOn = QThread::currentThread();
-        statuses.append(status);
-    }
-    void onAiStatusUpdate(int target, int zoom, int mode, int modeVertical, float factor)
-    {
-        deliveredOn = QThread::currentThread();
-        aiStatuses.append({target, zoom, mode, modeVertical, double(factor)});
-    }
-};
+using Receiver = vexa::pc::test::ReplyReceiver;
 
 // A checked response frame as the queue hands it over: header words in host order, result byte
 // at 12, response data from 13.
@@ -190,7 +171,7 @@ void TestNamedSlotReplies::deliveredOnTheReceiverThread()
     device->wait();
     delete device;
     QTRY_COMPARE(receiver.statuses.size(), 1);
-    QCOMPARE(receiver.deliveredOn, &worker);
+    QCOMPARE(receiver.deliveredOn.load(), &worker);
     worker.quit();
     worker.wait();
 }

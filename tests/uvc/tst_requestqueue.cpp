@@ -1,5 +1,6 @@
 // The request queue and the device thread against the simulated camera: blocking, queued and
 // direct sends, resends and time-outs, replies to named slots, rejected replies, the status poll.
+#include "tests/uvc/ReplyReceiver.h"
 #include "tests/uvc/UvcSimFixture.h"
 #include "uvc/UvcDevice.h"
 
@@ -25,28 +26,7 @@ namespace {
 
 constexpr int kFrameSelector = 2;
 
-// A receiver of named-slot replies that notes what arrived and on which thread.
-class Receiver : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<int> statuses;
-    QList<QVariantList> aiStatuses;
-    std::atomic<QThread*> deliveredOn{nullptr};
-
-public slots:
-    void onDevStatusUpdate(int status)
-    {
-        deliveredOn = QThread::currentThread();
-        statuses.append(status);
-    }
-    void onAiStatusUpdate(int target, int zoom, int mode, int modeVertical, float factor)
-    {
-        deliveredOn = QThread::currentThread();
-        aiStatuses.append({target, zoom, mode, modeVertical, double(factor)});
-    }
-};
+using Receiver = vexa::pc::test::ReplyReceiver;
 
 FrmPacket versionRequest()
 {
@@ -112,6 +92,7 @@ private slots:
     void namedSlotReplyOfOtherCommandIsLogged();
     void unansweredNamedSlotQueryIsDropped();
     void asyncFramesCarryConsecutiveSequenceNumbers();
+    void sequenceGoesOnAfterReopen();
     void oversizedFrameIsRefusedByEverySend();
     void netModeAndClosedCameraAreRefused();
     void directWriteSendsSixtyBytesAtOnce();
@@ -408,6 +389,25 @@ void TestRequestQueue::asyncFramesCarryConsecutiveSequenceNumbers()
     QCOMPARE(cam.device->pendingFrames(), 0);
 }
 
+// The counter belongs to the camera object, not to one opening of the interface.
+void TestRequestQueue::sequenceGoesOnAfterReopen()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    FrmPacket first = versionRequest();
+    QCOMPARE(int(cam.device->sendMsgAsync(first, false)), 0);
+    QTRY_COMPARE(cam.camera->receivedRequests().size(), 1);
+    cam.device->close();
+    QCOMPARE(cam.device->open(), 0);
+    FrmPacket second = versionRequest();
+    QCOMPARE(int(cam.device->sendMsgAsync(second, false)), 0);
+    QTRY_COMPARE(cam.camera->receivedRequests().size(), 2);
+
+    const QList<sim::SimFrame> frames = cam.camera->receivedRequests();
+    QCOMPARE(int(frames[0].seq), 0);
+    QCOMPARE(int(frames[1].seq), 1);
+}
+
 void TestRequestQueue::oversizedFrameIsRefusedByEverySend()
 {
     OpenCamera cam;
@@ -589,14 +589,18 @@ void TestRequestQueue::statusPollCanBePostponed()
     QTRY_VERIFY(cam.device->lastCameraStatus() != CameraStatus());
     QVERIFY(updates.isEmpty());
 
-    // After a sleep request the user interface postpones the next read by 250 passes.
+    // After a sleep request the user interface postpones the next read by 250 passes of at
+    // least 20 ms each.
+    QElapsedTimer postponed;
+    postponed.start();
     cam.device->setStatusPollCount(-150);
     const int before = cam.device->statusPollCount();
     QVERIFY(before <= -149);
-    QTRY_VERIFY(cam.device->statusPollCount() >= -140);
-    const int reads =
-        cam.fx.requests(cam.camera->unitIds().extensionUnit, 6, UvcRequest::GetCur).size();
-    QCOMPARE(reads, 1);
+    const auto reads = [&cam] {
+        return cam.fx.requests(cam.camera->unitIds().extensionUnit, 6, UvcRequest::GetCur).size();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(reads(), 2, 10000);
+    QVERIFY2(postponed.elapsed() >= 4900, qPrintable(QString::number(postponed.elapsed())));
 }
 
 void TestRequestQueue::statusReadGuardsAndShortRead()

@@ -282,6 +282,11 @@ void TestUvcDevices::failingIdentityIsRetriedAndNotAnnounced()
     QVERIFY(rig.announcements.seen.isEmpty());
     QCOMPARE(rig.list->devList().size(), 1);
     QVERIFY(!rig.list->devList().first()->devInited());
+    // Unidentified, it is nobody's current camera: "no camera" does not find it.
+    QVERIFY(rig.list->getDevBySn(QString()).isNull());
+    QVERIFY(rig.list->getDevByName(QString()).isNull());
+    QVERIFY(rig.list->getDevByUuid(QByteArray()).isNull());
+    QVERIFY(!rig.list->containDev(QByteArray()));
 
     // Its departure is still handled.
     QVERIFY(rig.fx.bus().detach(camera->locationId()));

@@ -31,6 +31,8 @@ private slots:
     void indexPastTheTableFails();
     void traceShowsExactBytes();
     void shortTransferIsFailure();
+    void rangeRequestsGoOnAfterAFailure_data();
+    void rangeRequestsGoOnAfterAFailure();
     void locationIdText_data();
     void locationIdText();
     void closeWhileTransfersRunOnAnotherThread();
@@ -263,6 +265,49 @@ void TestUvcDeviceTransport::shortTransferIsFailure()
     QVERIFY(!device.getLowHighValueStepSizeDefaultValueForControl(&a, &b, &c, &d, UvcPuGain));
     // The camera terminal is not affected.
     QVERIFY(device.getValueForControl(&a, UvcCtZoomAbsolute));
+}
+
+void TestUvcDeviceTransport::rangeRequestsGoOnAfterAFailure_data()
+{
+    QTest::addColumn<int>("failing");  // the request that stalls
+    QTest::addColumn<QList<int>>("issued");
+
+    const int min = int(UvcRequest::GetMin), max = int(UvcRequest::GetMax);
+    const int res = int(UvcRequest::GetRes), def = int(UvcRequest::GetDef);
+    QTest::newRow("GET_MIN fails: no GET_MAX, the others still go")
+        << min << QList<int>{min, res, def};
+    QTest::newRow("GET_MAX fails") << max << QList<int>{min, max, res, def};
+    QTest::newRow("GET_RES fails") << res << QList<int>{min, max, res, def};
+    QTest::newRow("GET_DEF fails") << def << QList<int>{min, max, res, def};
+}
+
+// A range read issues every request it was asked for, GET_MAX only after a complete GET_MIN,
+// and fails when any of them fails.
+void TestUvcDeviceTransport::rangeRequestsGoOnAfterAFailure()
+{
+    QFETCH(int, failing);
+    QFETCH(QList<int>, issued);
+
+    test::UvcSimFixture fx;
+    const auto camera = fx.attach();
+    UvcDevice device(fx.refOf(camera), UvcDevice::DevModeUvc);
+    QCOMPARE(device.open(), 0);
+    camera->updateFaults([failing](sim::SimFaults& f) {
+        sim::SimTransferFault stall;
+        stall.target.unit = sim::SimTransferTarget::ProcessingUnit;
+        stall.target.request = failing;
+        stall.count = sim::SimCountedFault::always();
+        f.transferFaults.append(stall);
+    });
+    fx.backend->bus().trace().clear();
+
+    UvcUTCtrlRequest a, b, c, d;
+    QVERIFY(!device.getLowHighValueStepSizeDefaultValueForControl(&a, &b, &c, &d,
+                                                                  UvcPuBrightness));
+    QList<int> seen;
+    for (const sim::SimTraceRecord& r : fx.requests(camera->unitIds().processingUnit, 0x02))
+        seen.append(int(r.request));
+    QCOMPARE(seen, issued);
 }
 
 void TestUvcDeviceTransport::locationIdText_data()
