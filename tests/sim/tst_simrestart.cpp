@@ -28,6 +28,8 @@ struct RestartFixture : SimFixture
         camera->setRestartDelayMs(30);
         backend->bus().startMonitor([this](const vexa::pc::platform::UsbDeviceRef& ref, bool arrived) { log.add(ref, arrived); });
     }
+    // The log goes before the bus: no report may reach it after this.
+    ~RestartFixture() { backend->bus().stopMonitor(); }
 
     // Writes one request frame without reading a reply: the camera may be gone after it.
     int send(uint8_t receiver, uint16_t word, const QByteArray& payload)
