@@ -1,5 +1,6 @@
 #include "vistrel/SystemSettingUi.h"
 
+#include "comm/DevActionToServer.h"
 #include "comm/FixedReportBody.h"
 #include "comm/GlobalParams.h"
 #include "comm/PushToServer.h"
@@ -452,6 +453,9 @@ void SystemSettingUi::toggleGesture(bool target)
         setGestureState(target ? on : gestureTargetOn, target ? gestureZoomOn : on);
         device->aiSetGestureCtrlIndividual(target ? 0 : 1, on);
     }
+    reportAction(target ? vexa::pc::ActionSetGestureControlTargetLockEnabled
+                        : vexa::pc::ActionSetGestureControlZoomingEnabled,
+                 on, vexa::pc::ActionSourceType(MainWindowLink::actionSource()));
 }
 
 void SystemSettingUi::on_pbNoiseCancellation_clicked()
@@ -462,6 +466,7 @@ void SystemSettingUi::on_pbNoiseCancellation_clicked()
     stamp(*device);
     setNoiseCancellation(!noiseReductionOn);
     device->cameraSetNoiseCancellation(noiseReductionOn);
+    reportAction(vexa::pc::ActionSetNoiseCancellationEnabled, noiseReductionOn);
 }
 
 void SystemSettingUi::on_pbPortraitMode_clicked()
@@ -492,6 +497,7 @@ void SystemSettingUi::on_pbDevAutoSleep_clicked()
     device->cameraSetSuspendTime(
         -AutoSleepIntervals::offSecondsOf(ui->cbDevAutoSleep->currentIndex()));
     stamp(*device);
+    reportAction(vexa::pc::ActionSetAutoSleep, 0);
 }
 
 void SystemSettingUi::switchAutoSleepOn(UvcDevice& device)
@@ -513,8 +519,16 @@ void SystemSettingUi::on_cbDevAutoSleep_currentIndexChanged(int index)
     const DevicePtr device = awakeDevice();
     if (!device)
         return;
-    device->cameraSetSuspendTime(AutoSleepIntervals::secondsOf(index));
+    const int seconds = AutoSleepIntervals::secondsOf(index);
+    device->cameraSetSuspendTime(seconds);
     stamp(*device);
+    reportAction(vexa::pc::ActionSetAutoSleep, seconds);
+}
+
+void SystemSettingUi::reportAction(vexa::pc::ActionType action, const QVariant& value,
+                                   vexa::pc::ActionSourceType source) const
+{
+    vexa::pc::devActionToServer(curDevSn, action, source, QString(), value);
 }
 
 // ---- Application rows

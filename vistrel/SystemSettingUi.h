@@ -1,11 +1,13 @@
 #pragma once
 
+#include "comm/ActionType.h"
 #include "uvc/CameraStatus.h"
 
 #include <QJsonObject>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <memory>
@@ -123,6 +125,10 @@ private:
     void checkFirmware(vexa::pc::UvcDevice& device);
     void applyStatus(const vexa::pc::CameraStatus& status);
     void showToggle(QPushButton* toggle, bool on);
+    // The usage report of a setting the user changed on the panel's camera; no value for an
+    // invalid `value`.
+    void reportAction(vexa::pc::ActionType action, const QVariant& value = QVariant(),
+                      vexa::pc::ActionSourceType source = vexa::pc::ActionSourceMouse) const;
     void switchAutoSleepOn(vexa::pc::UvcDevice& device);
     void setGestureState(bool target, bool zoom);
     void toggleGesture(bool target);

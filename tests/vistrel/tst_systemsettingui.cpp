@@ -599,6 +599,58 @@ private slots:
         QTRY_COMPARE(camera->field(SimField::GestureZoom), 1);
     }
 
+    void usageReports_data()
+    {
+        QTest::addColumn<QString>("toggle");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("data");
+        QTest::newRow("noise reduction") << "pbNoiseCancellation" << 1
+                                         << "set_noise_cancellation_enabled" << "MOUSE" << "ON";
+        QTest::newRow("gesture target by mouse") << "pbGestureCtrlTarget" << 0
+                                                 << "set_gesture_control_target_lock_enabled"
+                                                 << "MOUSE" << "ON";
+        QTest::newRow("gesture zoom by key") << "pbGestureCtrlZoom" << 1
+                                             << "set_gesture_control_zooming_enabled" << "KEY"
+                                             << "ON";
+        QTest::newRow("gesture target by remote") << "pbGestureCtrlTarget" << 2
+                                                  << "set_gesture_control_target_lock_enabled"
+                                                  << "REMOTE" << "ON";
+    }
+
+    void usageReports()
+    {
+        QFETCH(QString, toggle);
+        QFETCH(int, source);
+        QFETCH(QString, action);
+        QFETCH(QString, trigger);
+        QFETCH(QString, data);
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        m_rig->mainWindow().actionSource = source;
+        button(toggle)->click();
+        m_rig->mainWindow().actionSource = 0;
+
+        QJsonObject event;
+        QTRY_VERIFY((event = reportOf(action), !event.isEmpty()));
+        QCOMPARE(event.value("sn").toString(), camera->serial());
+        QCOMPARE(event.value("trigger").toString(), trigger);
+        QCOMPARE(event.value("data").toString(), data);
+    }
+
+    void autoSleepReports()
+    {
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        camera->setField(SimField::SleepTime, 120);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        button("pbDevAutoSleep")->click();
+        QTRY_VERIFY(!reportOf("set_auto_sleep").isEmpty());
+        QCOMPARE(reportOf("set_auto_sleep").value("trigger").toString(), QStringLiteral("MOUSE"));
+    }
+
     void showHideAndClose()
     {
         QSignalSpy events(m_panel.get(), &SystemSettingUi::sendSettingEvent);
@@ -667,6 +719,19 @@ private:
         while (m_cloud->requestsTo(kDevStatusPath).size() == reports && clock.elapsed() < 10000)
             QTest::qWait(10);
         return m_cloud->requestsTo(kDevStatusPath).size() > reports;
+    }
+
+    // The body of the last usage report of `action` the cloud received; empty when none.
+    QJsonObject reportOf(const QString& action) const
+    {
+        QJsonObject found;
+        for (const QJsonObject& request : m_cloud->requests()) {
+            const QJsonObject body =
+                QJsonDocument::fromJson(request.value("body").toString().toUtf8()).object();
+            if (body.value("action").toString() == action)
+                found = body;
+        }
+        return found;
     }
 
     QPushButton* button(const QString& name) const
