@@ -77,7 +77,12 @@ void writeRecord(QSettings& settings, const DevInfo& info)
 void DevRegistry::load(QSettings& settings)
 {
     m_records.clear();
-    const int size = settings.beginReadArray(kArray);
+    int size = settings.beginReadArray(kArray);
+    if (size > kMaxFileRecords) {
+        qWarning() << "Settings file lists" << size << "cameras, reading the first"
+                   << kMaxFileRecords;
+        size = kMaxFileRecords;
+    }
     for (int i = 0; i < size; ++i) {
         settings.setArrayIndex(i);
         m_records.append(readRecord(settings, i));

@@ -15,8 +15,12 @@ class DevRegistry
 {
 public:
     static constexpr int kMaxRecords = 10;
+    // Only a hand-edited or damaged file holds more than a few records past kMaxRecords; a
+    // size entry above this is not believed, so that a bad number cannot stall start-up.
+    static constexpr int kMaxFileRecords = 1000;
 
-    // Replaces the records with the "dev_info" array of `settings` (top level).
+    // Replaces the records with the "dev_info" array of `settings` (top level), at most
+    // kMaxFileRecords of them.
     void load(QSettings& settings);
     void save(QSettings& settings) const;
 

@@ -21,8 +21,8 @@ namespace vexa::pc {
 // network-mode cameras. One instance, created by the first get() (at start-up, on the main
 // thread) and destroyed at process exit, when it writes the settings file a last time.
 //
-// The settings members are plain data read from several threads; only the operations that
-// change shared state (registry, product information, saving) take paramMutex.
+// The settings members are plain data read from several threads; only the operations on the
+// registry, the address pool, the product information and saving take paramMutex.
 class GlobalParams : public QObject
 {
     Q_OBJECT

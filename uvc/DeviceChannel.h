@@ -9,12 +9,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QObject;
 
 namespace vexa::pc {
 
 class DeviceState;
+class NetControlPath;
 
 // What a command group of a camera object reaches the camera through: the camera's shared
 // state with its guards, the four frame send operations and the raw extension-unit transfers.
@@ -43,6 +45,8 @@ public:
     // Unit ids and control bitmaps read from the camera's descriptors when it was opened.
     virtual VideoControlLayout videoControlLayout() const = 0;
     virtual uint8_t xuUnitId() const = 0;
+    // The HTTP API of a camera in network mode; null in the other modes.
+    virtual std::shared_ptr<NetControlPath> netControlPath() = 0;
 };
 
 }  // namespace vexa::pc

@@ -4,6 +4,7 @@
 #include "comm/Util.h"
 #include "uvc/DeviceChannel.h"
 #include "uvc/DeviceState.h"
+#include "uvc/NetControlPath.h"
 #include "uvc/ProductTables.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,6 @@ constexpr uint16_t kCmdDevInfo = 0x065;
 constexpr int kUnknownProduct = ProductTables::ProductUnknown;
 const char* const kDevNamePrefix = "KALVEN_Vistrel_";
 
-
 quint32 le32(const QByteArray& data, int offset)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(data.constData() + offset);
@@ -33,6 +33,23 @@ quint32 le32(const QByteArray& data, int offset)
 QString lastChars(const QString& text, int n)
 {
     return text.right(n);
+}
+
+// A camera in network mode is asked over HTTP: true then, with `out` the answer (empty when the
+// camera is not initialised or gave none). False in the other modes.
+template <typename T>
+bool askNetCamera(DeviceChannel& channel, T (NetControlPath::*query)(), T& out,
+                  const char* function)
+{
+    const DeviceState& state = channel.deviceState();
+    if (state.devMode() != DeviceState::DevModeNet)
+        return false;
+    out = T();
+    if (!state.checkGuards(DeviceState::GuardInited, function))
+        return true;
+    if (const auto path = channel.netControlPath())
+        out = (path.get()->*query)();
+    return true;
 }
 
 // One device-information table lookup: the byte must index a used slot.
@@ -89,6 +106,9 @@ bool IdentityCommands::request(uint16_t cmdId, QByteArray& reply, const char* fu
 
 QString IdentityCommands::getDevVersion()
 {
+    QString net;
+    if (askNetCamera(m_channel, &NetControlPath::getDevVersion, net, Q_FUNC_INFO))
+        return net;
     QByteArray reply;
     if (!request(kCmdVersion, reply, Q_FUNC_INFO))
         return {};
@@ -101,6 +121,9 @@ QString IdentityCommands::getDevVersion()
 
 QByteArray IdentityCommands::getDevUuid()
 {
+    QByteArray net;
+    if (askNetCamera(m_channel, &NetControlPath::getDevUuid, net, Q_FUNC_INFO))
+        return net;
     QByteArray reply;
     if (!request(kCmdUuid, reply, Q_FUNC_INFO))
         return {};
@@ -129,6 +152,9 @@ QString IdentityCommands::getDevSn()
 
 QJsonObject IdentityCommands::getDevInfo()
 {
+    QJsonObject net;
+    if (askNetCamera(m_channel, &NetControlPath::getDevInfo, net, Q_FUNC_INFO))
+        return net;
     QByteArray reply;
     if (!request(kCmdDevInfo, reply, Q_FUNC_INFO))
         return {};

@@ -4,7 +4,7 @@
 #include "comm/Util.h"
 #include "uvc/ByteWriter.h"
 #include "uvc/DeviceState.h"
-#include "uvc/NetControlPath.h"
+#include "uvc/HttpNetControlPath.h"
 #include "uvc/ProtocolMsg.h"
 
 #include <QDebug>
@@ -71,12 +71,22 @@ void UpgradeRequests::setNetControlPath(std::shared_ptr<NetControlPath> path)
     m_netPath = std::move(path);
 }
 
-std::shared_ptr<NetControlPath> UpgradeRequests::netPath(const char* function) const
+std::shared_ptr<NetControlPath> UpgradeRequests::netControlPath()
 {
     QMutexLocker locker(&m_netMutex);
-    if (!m_netPath)
-        QMessageLogger(nullptr, 0, function).critical() << "No network control path for the device";
+    // Made when first needed, so that whoever puts a camera object in network mode has nothing
+    // to wire.
+    if (!m_netPath && m_sender.state().devMode() == DeviceState::DevModeNet)
+        m_netPath = std::make_shared<HttpNetControlPath>(m_sender.state());
     return m_netPath;
+}
+
+std::shared_ptr<NetControlPath> UpgradeRequests::netPath(const char* function)
+{
+    auto path = netControlPath();
+    if (!path)
+        QMessageLogger(nullptr, 0, function).critical() << "No network control path for the device";
+    return path;
 }
 
 int UpgradeRequests::reqDevUpgrade()

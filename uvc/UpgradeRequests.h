@@ -16,8 +16,8 @@ class NetControlPath;
 // Requests that take a camera out of its normal work: restart into the upgrade system, a new
 // network address, log files copied to where a log export collects them, the upgrade
 // indication and mode, and for a camera in network mode its log archive and a reboot. A camera
-// in network mode reaches its HTTP API through the NetControlPath given to it; until one is
-// given, those requests fail. A command group of UvcDevice.
+// in network mode reaches its HTTP API through a NetControlPath, made on first use. A command
+// group of UvcDevice.
 class UpgradeRequests
 {
 public:
@@ -39,15 +39,17 @@ public:
     int getDevLogFile();
     bool reqDevReboot();
 
-    // The HTTP path of a camera in network mode; null removes it.
+    // The HTTP path of a camera in network mode; null goes back to the camera's own.
     void setNetControlPath(std::shared_ptr<NetControlPath> path);
+    // The path in use; made on the first call in network mode, null in the other modes.
+    std::shared_ptr<NetControlPath> netControlPath();
 
     // The address this computer has on a camera's link: the camera's own address up to its last
     // "." followed by ".20".
     static QString serverIpFor(const QString& devIp);
 
 private:
-    std::shared_ptr<NetControlPath> netPath(const char* function) const;
+    std::shared_ptr<NetControlPath> netPath(const char* function);
     int syncByteRequest(const FrameCommand& cmd, uint8_t argument, const char* function);
 
     CommandSender m_sender;

@@ -95,6 +95,10 @@ public:
                                           int unitId) override;
     VideoControlLayout videoControlLayout() const override { return m_transport.layout(); }
     uint8_t xuUnitId() const override { return m_transport.xuUnitId(); }
+    std::shared_ptr<NetControlPath> netControlPath() override
+    {
+        return UpgradeRequests::netControlPath();
+    }
 
     uint8_t interfaceNumber() const { return m_transport.interfaceNumber(); }
     uint8_t ctUnitId() const { return m_transport.ctUnitId(); }

@@ -85,19 +85,30 @@ private slots:
     void eviction_data()
     {
         QTest::addColumn<QList<qint64>>("times");
+        QTest::addColumn<QString>("serial");   // registered as "new"
         QTest::addColumn<QString>("evicted");  // empty: nothing evicted
+        QTest::addColumn<QString>("last");     // serial of the file's last element
 
         QTest::newRow("first of the equal oldest")
-            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10, 11} << "S1";
-        QTest::newRow("oldest last") << QList<qint64>{5, 6, 7, 8, 9, 10, 11, 12, 13, 1} << "S9";
+            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10, 11} << "NEW" << "S1" << "NEW";
+        QTest::newRow("oldest last")
+            << QList<qint64>{5, 6, 7, 8, 9, 10, 11, 12, 13, 1} << "NEW" << "S9" << "NEW";
         QTest::newRow("nine records, none evicted")
-            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10} << "";
+            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10} << "NEW" << "" << "NEW";
+        // A known serial is renamed in place, even in a full registry.
+        QTest::newRow("known serial in a full registry")
+            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10, 11} << "S7" << "" << "S9";
+        // Registration matches serials exactly: another case is another camera.
+        QTest::newRow("known serial in another case")
+            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10, 11} << "s7" << "S1" << "s7";
     }
 
     void eviction()
     {
         QFETCH(QList<qint64>, times);
+        QFETCH(QString, serial);
         QFETCH(QString, evicted);
+        QFETCH(QString, last);
         QList<QPair<QString, qint64>> records;
         QStringList all;
         for (int i = 0; i < times.size(); ++i) {
@@ -107,17 +118,95 @@ private slots:
         const QString path = freshPath();
         writeRegistry(path, records);
         GlobalParams params(path);
-        params.addOneDevInfo(QStringLiteral("new"), QStringLiteral("NEW"));
+        params.addOneDevInfo(QStringLiteral("new"), serial);
 
-        QStringList expected = all;
+        QStringList candidates = all;
+        if (!all.contains(serial))
+            candidates.append(serial);
+        QStringList expected = candidates;
         expected.removeAll(evicted);
-        expected.append(QStringLiteral("NEW"));
-        QCOMPARE(serials(params, all + QStringList{"NEW"}), expected);
-        // The file holds the same records in the same order, the new one last.
+        QCOMPARE(serials(params, candidates), expected);
+        // The file holds the same records in the same order, a new one last.
         QSettings reader(path, QSettings::IniFormat);
-        QCOMPARE(reader.value("dev_info/size").toInt(), expected.size());
-        QCOMPARE(reader.value(QStringLiteral("dev_info/%1/dev_sn").arg(expected.size())).toString(),
-                 QStringLiteral("NEW"));
+        const int size = reader.value("dev_info/size").toInt();
+        QCOMPARE(size, expected.size());
+        QCOMPARE(reader.value(QStringLiteral("dev_info/%1/dev_sn").arg(size)).toString(), last);
+        for (int i = 1; i <= size; ++i) {
+            if (reader.value(QStringLiteral("dev_info/%1/dev_sn").arg(i)).toString() == serial)
+                QCOMPARE(reader.value(QStringLiteral("dev_info/%1/dev_name").arg(i)).toString(),
+                         QStringLiteral("new"));
+        }
+    }
+
+    void registeringOnlyKeepsTen()
+    {
+        const QString path = freshPath();
+        GlobalParams params(path);
+        // Within one second the times are equal and the first registered is the first of them;
+        // across a tick it is the oldest: either way it gives way.
+        for (int i = 0; i <= 10; ++i)
+            params.addOneDevInfo(QStringLiteral("cam"), QStringLiteral("R%1").arg(i));
+        QSettings reader(path, QSettings::IniFormat);
+        QCOMPARE(reader.value("dev_info/size").toInt(), 10);
+        QCOMPARE(reader.value("dev_info/1/dev_sn").toString(), QStringLiteral("R1"));
+        QCOMPARE(reader.value("dev_info/10/dev_sn").toString(), QStringLiteral("R10"));
+        QVERIFY(params.getDevInfo(QStringLiteral("R0")).dev_sn.isEmpty());
+    }
+
+    void duplicateSerials()
+    {
+        const QString path = freshPath();
+        writeRegistry(path, {{"DUP", 1}, {"DUP", 2}});
+        GlobalParams params(path);
+        params.setDevName(QStringLiteral("named"), QStringLiteral("DUP"));
+        params.setDevFocusMode(7, QStringLiteral("DUP"));
+        PrePosParam preset;
+        preset.x = -3;
+        preset.used = true;
+        params.setPreposParam(QStringLiteral("DUP"), preset, 0);
+        params.addOneDevInfo(QStringLiteral("again"), QStringLiteral("DUP"));
+
+        // Names and focus mode go to the first record; a preset to every record.
+        QSettings reader(path, QSettings::IniFormat);
+        QCOMPARE(reader.value("dev_info/size").toInt(), 2);
+        QCOMPARE(reader.value("dev_info/1/dev_name").toString(), QStringLiteral("again"));
+        QCOMPARE(reader.value("dev_info/2/dev_name").toString(), QStringLiteral("cam 1"));
+        QCOMPARE(reader.value("dev_info/1/focus_mode").toInt(), 7);
+        QCOMPARE(reader.value("dev_info/2/focus_mode").toInt(), 0);
+        QCOMPARE(reader.value("dev_info/1/dev_prepset/1/prepset_x").toInt(), -3);
+        QCOMPARE(reader.value("dev_info/2/dev_prepset/1/prepset_x").toInt(), -3);
+        QCOMPARE(params.getDevFocusMode(QStringLiteral("DUP")), 7u);
+    }
+
+    void unknownSerialReadsDefaults()
+    {
+        const QString path = freshPath();
+        writeRegistry(path, {{"SN1", 1}});
+        GlobalParams params(path);
+        const DevInfo info = params.getDevInfo(QStringLiteral("nobody"));
+        QCOMPARE(info.dev_name, QString());
+        QCOMPARE(info.dev_sn, QString());
+        QCOMPARE(info.dev_time, qint64(0));
+        const PrePosParam preset = params.getPreposParam(QStringLiteral("nobody"), 1);
+        QCOMPARE(preset.name, QString());
+        QCOMPARE(preset.zoom, 1.0);
+        QCOMPARE(preset.used, false);
+        QCOMPARE(params.getDevFocusMode(QStringLiteral("nobody")), 0u);
+    }
+
+    void absurdArraySizeIsNotBelieved()
+    {
+        // A damaged size entry must not make start-up create records until memory runs out.
+        const QString path = freshPath();
+        QVERIFY(writeFile(path, "[dev_info]\nsize=2147483647\n1\\dev_sn=SN1\n1\\dev_time=5\n"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("lists 2147483647 cameras")));
+        GlobalParams params(path);
+        QCOMPARE(params.getDevInfo(QStringLiteral("SN1")).dev_time, qint64(5));
+        params.addOneDevInfo(QStringLiteral("new"), QStringLiteral("NEW"));
+        QSettings reader(path, QSettings::IniFormat);
+        QCOMPARE(reader.value("dev_info/size").toInt(), 1000);
+        QCOMPARE(reader.value("dev_info/1/dev_sn").toString(), QStringLiteral("SN1"));
+        QCOMPARE(reader.value("dev_info/1000/dev_sn").toString(), QStringLiteral("NEW"));
     }
 
     void moreThanTenFromTheFileStay()
@@ -174,12 +263,20 @@ private slots:
         const QString path = freshPath();
         writeRegistry(path, {{"AB12", 1}});
         GlobalParams params(path);
+        const QByteArray before = readFile(path);
         QCOMPARE(params.getDevInfo(QStringLiteral("ab12")).dev_sn, QStringLiteral("AB12"));
         params.setDevName(QStringLiteral("other"), QStringLiteral("ab12"));
         QCOMPARE(params.getDevInfo(QStringLiteral("AB12")).dev_name, QStringLiteral("cam 0"));
+        QCOMPARE(readFile(path), before);  // an unknown serial saves nothing
         params.setDevName(QStringLiteral("other"), QStringLiteral("AB12"));
         QCOMPARE(params.getDevInfo(QStringLiteral("AB12")).dev_name, QStringLiteral("other"));
+        params.setDevFocusMode(2, QStringLiteral("AB12"));
         QCOMPARE(params.getDevFocusMode(QStringLiteral("ab12")), 0u);
+        PrePosParam preset;
+        preset.used = true;
+        params.setPreposParam(QStringLiteral("AB12"), preset, 0);
+        QCOMPARE(params.getPreposParam(QStringLiteral("ab12"), 0).used, false);
+        QCOMPARE(params.getPreposParam(QStringLiteral("AB12"), 0).used, true);
     }
 
     void focusModeIsNotSavedAtOnce()
@@ -246,6 +343,41 @@ private slots:
         QCOMPARE(second.dev_prepset[2].name, QStringLiteral("Preset Location 3"));
         QCOMPARE(second.dev_prepset[2].zoom, 1.0);
         QCOMPARE(second.dev_prepset[2].x, qint16(0));  // the fourth element is not read
+    }
+
+    void printWritesOneDebugLineAField()
+    {
+        DevInfo info;
+        info.dev_name = QStringLiteral("Desk cam");
+        info.dev_sn = QStringLiteral("SN42");
+        info.dev_time = 1700000000;
+        info.dev_prepset[1].x = -1200;
+        info.dev_prepset[1].name = QStringLiteral("Door");
+        info.dev_prepset[1].used = true;
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtDebugMsg)
+                    lines.append(text);
+            });
+        GlobalParams(freshPath()).printDevInfo(info);
+        qInstallMessageHandler(previous);
+        // Building the address pool logs the local segments; only the record's lines count.
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const QString& l) { return l.startsWith(QStringLiteral("ip =")); }),
+                    lines.end());
+        // dev_name, dev_sn, dev_time, then x, y, z, name and used of each of the three presets.
+        QCOMPARE(lines.size(), 18);
+        QVERIFY(lines.at(0).contains(QStringLiteral("Desk cam")));
+        QVERIFY(lines.at(1).contains(QStringLiteral("SN42")));
+        QVERIFY(lines.at(2).contains(QStringLiteral("1700000000")));
+        QVERIFY(lines.at(8).contains(QStringLiteral("-1200")));
+        QVERIFY(lines.at(11).contains(QStringLiteral("Door")));
+        for (int preset = 0; preset < 3; ++preset) {
+            const QString used = preset == 1 ? QStringLiteral("true") : QStringLiteral("false");
+            QVERIFY(lines.at(7 + 5 * preset).endsWith(used));
+        }
     }
 
     void concurrentUseFromSeveralThreads()

@@ -251,6 +251,29 @@ private slots:
         QCOMPARE(fileKeys(path).value("language/language_type"), QStringLiteral("5"));
     }
 
+    void settingsFileIsTheUserCopyElseTheInstalledDefault()
+    {
+        const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+        const QString savedName = QCoreApplication::applicationName();
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("xdg")).toLocal8Bit());
+        QCoreApplication::setApplicationName(QStringLiteral("KALVEN_Vistrel"));
+        const QString installed =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../config/kalven_macos.ini");
+        const QString userCopy =
+            m_dir.filePath(QStringLiteral("xdg/KALVEN_Vistrel/config/kalven_macos.ini"));
+        const QString withoutCopy = GlobalParams::settingsFilePath();
+        QVERIFY(QDir().mkpath(QFileInfo(userCopy).path()));
+        QVERIFY(writeFile(userCopy, "[language]\nlanguage_type=1\n"));
+        const QString withCopy = GlobalParams::settingsFilePath();
+        if (savedDataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", savedDataHome);
+        QCoreApplication::setApplicationName(savedName);
+        QCOMPARE(withoutCopy, installed);
+        QCOMPARE(withCopy, userCopy);
+    }
+
     void upgradeProgressCrossesThreadsQueued()
     {
         GlobalParams params(freshPath());

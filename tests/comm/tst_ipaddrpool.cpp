@@ -213,14 +213,19 @@ private slots:
     {
         QTest::addColumn<int>("steps");
         QTest::addColumn<bool>("owned");
-        QTest::newRow("359 steps keep the owner") << 359 << true;
-        QTest::newRow("360 steps drop it") << 360 << false;
+        QTest::addColumn<int>("idleMs");
+        QTest::newRow("released, not aged") << 0 << true << 0;
+        QTest::newRow("one step") << 1 << true << 500;
+        QTest::newRow("359 steps keep the owner") << 359 << true << 179500;
+        QTest::newRow("360 steps drop it") << 360 << false << 0;
+        QTest::newRow("aging stops without an owner") << 400 << false << 0;
     }
 
     void aging()
     {
         QFETCH(int, steps);
         QFETCH(bool, owned);
+        QFETCH(int, idleMs);
         auto params = makeParams();
         const QString ip = params->applyForAnIpAddr("camA", true);
         params->releaseAnIpAddr(ip);
@@ -228,6 +233,13 @@ private slots:
         for (int i = 0; i < steps; ++i)
             params->updateGlobalParams();
         QCOMPARE(params->isOwnedIpAddr(ip), owned);
+        // The record as the pool holds it, read back through its computer-side address.
+        m_localIps = {QStringLiteral("192.168.89.20")};
+        const IpAddrInfo record = params->getLocalJustAddedIp();
+        QCOMPARE(record.ip, ip);
+        QCOMPARE(record.idleMs, idleMs);
+        QCOMPARE(record.owner, owned ? QByteArray("camA") : QByteArray());
+        QCOMPARE(record.owner.isNull(), !owned);
         QVERIFY(params->isOwnedIpAddr(inUse));  // records in use never age
         // Without its owner the address is a free record again: the first to be handed out.
         QCOMPARE(params->applyForAnIpAddr("camC", true) == ip, !owned);

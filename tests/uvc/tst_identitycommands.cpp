@@ -62,6 +62,7 @@ private slots:
     void initialisesEveryModel_data();
     void initialisesEveryModel();
     void identityRequestsOnTheWire();
+    void initLogsItsStepsInOrder();
     void failingInitClearsInited_data();
     void failingInitClearsInited();
     void emptyDeviceInformationDoesNotStopInit();
@@ -185,6 +186,51 @@ void TestIdentityCommands::identityRequestsOnTheWire()
     const int uuidLength = (uint8_t(replies[0][1]) & 0x0F) << 8 | uint8_t(replies[0][2]);
     QCOMPARE(uuidLength, 13 + 24);
     QCOMPARE(replies[0].mid(13, 24), cam.camera->uuid());
+}
+
+namespace {
+
+QStringList g_debugLines;
+
+void collectDebugLines(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtDebugMsg)
+        g_debugLines.append(text);
+}
+
+}  // namespace
+
+// Each step of the initialisation leaves its line, in the order the steps run.
+void TestIdentityCommands::initLogsItsStepsInOrder()
+{
+    SimCameraConfig config;
+    config.firmwareVersion = QStringLiteral("1.3.8.15");
+    config.serial = QStringLiteral("kvur0123456789");
+    Camera cam(config);
+    QVERIFY(cam.opened);
+
+    g_debugLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectDebugLines);
+    const bool inited = cam.device->initDev();
+    qInstallMessageHandler(previous);
+    QVERIFY(inited);
+
+    const QString uuidTail =
+        QString::fromLatin1(cam.camera->uuid().toHex().toUpper()).right(16);
+    const QStringList expected{
+        "Device uuid is: \"" + uuidTail + "\"",
+        "Device version is: \"1.3.8.15\"",
+        "Dev sn = \"kvur0123456789\"",
+        "Device Info is: QJsonObject(",
+        "Device ip is: \"" + cam.device->devIp() + "\"",
+        "Device name is: \"KALVEN_Vistrel_KVUR0123456789\"",
+    };
+    QStringList steps;
+    for (const QString& line : qAsConst(g_debugLines)) {
+        if (line.startsWith("Dev"))
+            steps.append(line.startsWith("Device Info is:") ? line.left(28) : line);
+    }
+    QCOMPARE(steps, expected);
 }
 
 void TestIdentityCommands::failingInitClearsInited_data()

@@ -589,14 +589,18 @@ void TestRequestQueue::statusPollCanBePostponed()
     QTRY_VERIFY(cam.device->lastCameraStatus() != CameraStatus());
     QVERIFY(updates.isEmpty());
 
-    // After a sleep request the user interface postpones the next read by 250 passes.
+    // After a sleep request the user interface postpones the next read by 250 passes of at
+    // least 20 ms each.
+    QElapsedTimer postponed;
+    postponed.start();
     cam.device->setStatusPollCount(-150);
     const int before = cam.device->statusPollCount();
     QVERIFY(before <= -149);
-    QTRY_VERIFY(cam.device->statusPollCount() >= -140);
-    const int reads =
-        cam.fx.requests(cam.camera->unitIds().extensionUnit, 6, UvcRequest::GetCur).size();
-    QCOMPARE(reads, 1);
+    const auto reads = [&cam] {
+        return cam.fx.requests(cam.camera->unitIds().extensionUnit, 6, UvcRequest::GetCur).size();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(reads(), 2, 10000);
+    QVERIFY2(postponed.elapsed() >= 4900, qPrintable(QString::number(postponed.elapsed())));
 }
 
 void TestRequestQueue::statusReadGuardsAndShortRead()

@@ -50,7 +50,7 @@ private slots:
     void refusedBlockingRequest();
     void closedCameraReportsSendError();
     void networkOnlyRequestsOnUsbCamera();
-    void networkModeWithoutHttpPath();
+    void networkModeWithoutAddress();
     void serverAddress_data();
     void serverAddress();
 
@@ -213,22 +213,22 @@ void TestUpgradeRequests::networkOnlyRequestsOnUsbCamera()
     QVERIFY(cam.commandRequests().isEmpty());
 }
 
-// Until the HTTP path is given to a network-mode camera, its requests fail without a transfer.
-void TestUpgradeRequests::networkModeWithoutHttpPath()
+// A network-mode camera takes the HTTP path; without an address its requests fail without a
+// transfer of either kind.
+void TestUpgradeRequests::networkModeWithoutAddress()
 {
     CommandCamera cam;
     QVERIFY(cam.ok);
     QVERIFY(cam.waitForDeviceThread());
     cam.device->setDevMode(UvcDevice::DevModeNet);
-    const char* noPath = "No network control path for the device";
+    const char* notStarted = "Start http client request failed";
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Require device to upgrade"));
-    QTest::ignoreMessage(QtCriticalMsg, noPath);
+    QTest::ignoreMessage(QtCriticalMsg, notStarted);
     QCOMPARE(cam.device->reqDevUpgrade(), -1);
-    QTest::ignoreMessage(QtCriticalMsg, noPath);
+    QTest::ignoreMessage(QtCriticalMsg, notStarted);
     QCOMPARE(cam.device->reqDevChangeIpAddr("192.168.5.10"), -1);
-    QTest::ignoreMessage(QtCriticalMsg, noPath);
+    QTest::ignoreMessage(QtCriticalMsg, notStarted);
     QCOMPARE(cam.device->getDevLogFile(), -1);
-    QTest::ignoreMessage(QtCriticalMsg, noPath);
     QCOMPARE(cam.device->reqDevReboot(), false);
     QTest::ignoreMessage(QtCriticalMsg, "Net mode not supported");
     QCOMPARE(cam.device->cameraPrepareLog(), -1);
