@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <iterator>
+
 namespace vexa::pc {
 
 namespace {
@@ -171,12 +173,13 @@ bool OldCameraUpdate::uploadHelper()
 
 bool OldCameraUpdate::startHelper()
 {
-    for (const char* command : kStartHelper) {
-        if (!shell(command)) {
+    const int count = int(std::size(kStartHelper));
+    for (int i = 0; i < count; ++i) {
+        if (!shell(kStartHelper[i])) {
             m_session.pause(kFailurePauseMs);
             return false;
         }
-        if (command != kStartHelper[2] && !m_session.pause(kStartCommandPauseMs))
+        if (i + 1 < count && !m_session.pause(kStartCommandPauseMs))
             return false;
     }
     m_session.raiseProgress();

@@ -80,10 +80,14 @@ bool SystemUpdate::updateSysForNewDev(FirmwarePackage& pkg)
         return false;
     }
     qInfo() << "upgrade take" << elapsed.elapsed() << "ms";
-    if (!ugsys)
-        return true;
+    return !ugsys || reopenUpgradeProgram(18);
+}
+
+// The camera restarts into its new upgrade program; the job opens it again.
+bool SystemUpdate::reopenUpgradeProgram(int seconds)
+{
     m_session.setProgress(kProgressAfterUgsys);
-    if (!m_session.pause(kBeforeReopenMs) || !m_camera.reopenWithDelay(18, 6)) {
+    if (!m_session.pause(kBeforeReopenMs) || !m_camera.reopenWithDelay(seconds, 6)) {
         qCritical() << "reopenWithDelay failed";
         return false;
     }
@@ -281,12 +285,7 @@ bool SystemUpdate::updateUpgradeSystemDirectly(FirmwarePackage& pkg)
         qCritical() << "upgrade timeout";
         return false;
     }
-    m_session.setProgress(kProgressAfterUgsys);
-    if (!m_session.pause(kBeforeReopenMs) || !m_camera.reopenWithDelay(16, 6)) {
-        qCritical() << "reopenWithDelay failed";
-        return false;
-    }
-    return true;
+    return reopenUpgradeProgram(16);
 }
 
 }  // namespace vexa::pc

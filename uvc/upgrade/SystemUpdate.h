@@ -39,6 +39,7 @@ private:
     bool install(FirmwarePackage& pkg, bool freeCaches);
     bool rename(FirmwarePackage& pkg);
     bool awaitProgramExit(int roundMs, int progressCap);
+    bool reopenUpgradeProgram(int seconds);
     bool isUgsys(const FirmwarePackage& pkg) const;
 
     UpgradeSession& m_session;
