@@ -28,6 +28,9 @@ namespace vexa::pc::test {
 // Waits of 3000 ms become 30 ms: long enough that a packet or two arrives in a receive pass.
 inline constexpr int kUpgradePercent = 1;
 inline constexpr double kFramesPerSecond = 1000;
+// A restarting camera is away this long (camera time): shorter than the job's shortened wait
+// before it opens the camera again, as with a real camera and the nominal waits.
+inline constexpr int kRestartDelayMs = 40;
 
 // Points the application-data location at a fresh temporary folder; call before anything
 // reads it.
@@ -69,6 +72,7 @@ public:
         listThread.start();
         QObject::connect(list, &UvcDevices::devChanged, &events, &ListEvents::onDevChanged);
         camera = fx.attach(config);
+        camera->setRestartDelayMs(kRestartDelayMs);
         initDeviceNotification(*list);
     }
     ~UpgradeRig()
@@ -87,6 +91,18 @@ public:
     bool waitAnnounced(int ms = 10000)
     {
         return QTest::qWaitFor([this] { return announced(); }, ms);
+    }
+
+    // Handles events until the camera, restarted at least `boots` times in all, runs
+    // `systemType` and the list has announced it as a new object in place of `before`.
+    bool waitRelisted(int systemType, uint64_t boots, const UvcDevices::DevicePtr& before,
+                      int ms = 10000)
+    {
+        return QTest::qWaitFor([&] {
+            const UvcDevices::DevicePtr now = listed();
+            return camera->bootCount() >= boots && camera->systemType() == systemType
+                   && now && now != before && now->devInited() && announced();
+        }, ms);
     }
 
     QString sn() const { return camera->serial(); }

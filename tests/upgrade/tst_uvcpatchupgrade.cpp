@@ -94,6 +94,7 @@ private slots:
     void socVersionMustFit();
     void logExportOfBusyCamera();
     void logExportOfOldFirmware();
+    void logExportFromMainSystem();
     void logExportFromUpgradeProgram();
     void logExportWithoutArchive();
     void destroyingARunningJobStopsIt();
@@ -316,8 +317,37 @@ void TestUvcPatchUpgrade::logExportOfOldFirmware()
     QVERIFY(rig.list->getDevBySn(rig.sn()));
 }
 
+// A camera in its main system prepares its logs, restarts into its upgrade program for the
+// export and is told to reboot: it comes back in its main system and is listed again.
+void TestUvcPatchUpgrade::logExportFromMainSystem()
+{
+    UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    const UvcDevices::DevicePtr before = rig.listed();
+    const QByteArray archive = test::TestBytes::code(200000, 32);
+    QVERIFY(rig.camera->putFile(QStringLiteral("/log/vexa_log.tar.gz"), archive));
+
+    UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskExtractLog, *rig.list);
+    JobRecorder recorder(job);
+    QVERIFY(runToEnd(job, recorder));
+    QCOMPARE(recorder.seen, (QList<QPair<int, QString>>{{1, QString()}}));
+    const QStringList saved = QDir(dataDir("log")).entryList(QDir::Files);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(test::readFile(dataDir("log") + saved.first()), archive);
+
+    QList<int> kinds;
+    for (const auto& r : rig.camera->requestRecords())
+        kinds.append(r.kind);
+    const int prepared = kinds.indexOf(sim::SimRequestRecord::LogPreparation);
+    QVERIFY(prepared >= 0);
+    QVERIFY(kinds.indexOf(sim::SimRequestRecord::UpgradeRequest, prepared) > prepared);
+    // Into the upgrade program and back.
+    QVERIFY(rig.waitRelisted(1, 2, before));
+    QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
+}
+
 // A camera found in its upgrade program is not restarted first; its archive is saved under the
-// date, "vexa_log_" and the serial number, and the camera is told to reboot.
+// date, "vexa_log_" and the serial number, and the camera reboots into its main system.
 void TestUvcPatchUpgrade::logExportFromUpgradeProgram()
 {
     UpgradeRig rig;
@@ -325,10 +355,11 @@ void TestUvcPatchUpgrade::logExportFromUpgradeProgram()
     rig.camera->setSystemType(kUgSystem);
     QVERIFY(rig.listed()->initDev());
     QCOMPARE(rig.listed()->sysType(), kUgSystem);
+    const UvcDevices::DevicePtr before = rig.listed();
     const QByteArray archive = test::TestBytes::code(300000, 31);
     QVERIFY(rig.camera->putFile(QStringLiteral("/log/vexa_log.tar.gz"), archive));
 
-    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime begun = QDateTime::currentDateTime();
     UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskExtractLog, *rig.list);
     JobRecorder recorder(job);
     QVERIFY(runToEnd(job, recorder));
@@ -340,13 +371,14 @@ void TestUvcPatchUpgrade::logExportFromUpgradeProgram()
     const QRegularExpressionMatch match = name.match(saved.first());
     QVERIFY2(match.hasMatch(), qPrintable(saved.first()));
     const QDateTime stamped = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd_hhmmss"));
-    QVERIFY(stamped >= before.addSecs(-1) && stamped <= QDateTime::currentDateTime());
+    QVERIFY(stamped >= begun.addSecs(-1) && stamped <= QDateTime::currentDateTime());
     QCOMPARE(test::readFile(dataDir("log") + saved.first()), archive);
 
     const auto records = rig.camera->requestRecords();
-    QVERIFY(std::any_of(records.begin(), records.end(), [](const auto& r) {
-        return r.kind == sim::SimRequestRecord::Shell && r.text == "reboot";
+    QVERIFY(std::none_of(records.begin(), records.end(), [](const auto& r) {
+        return r.kind == sim::SimRequestRecord::UpgradeRequest;
     }));
+    QVERIFY(rig.waitRelisted(1, 1, before));
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
 }
 
