@@ -102,6 +102,9 @@ private slots:
 private:
     // Runs the job to its end; false when it did not end in time.
     bool runToEnd(UvcPatchUpgrade& job, JobRecorder& recorder, int outcomes = 1);
+    // Runs a log export of a camera holding `archive`: it succeeds and saves exactly that archive,
+    // whose file name lands in `saved`.
+    void exportLog(UpgradeRig& rig, const QByteArray& archive, QString* saved);
     // Requests of the camera's extension unit made after `since`.
     QList<sim::SimTraceRecord> xuSets(UpgradeRig& rig, qint64 since) const;
 
@@ -130,6 +133,19 @@ bool TestUvcPatchUpgrade::runToEnd(UvcPatchUpgrade& job, JobRecorder& recorder, 
         return job.isFinished() && seen >= outcomes;
     };
     return QTest::qWaitFor(ended, 60000);
+}
+
+void TestUvcPatchUpgrade::exportLog(UpgradeRig& rig, const QByteArray& archive, QString* saved)
+{
+    QVERIFY(rig.camera->putFile(QStringLiteral("/log/vexa_log.tar.gz"), archive));
+    UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskExtractLog, *rig.list);
+    JobRecorder recorder(job);
+    QVERIFY(runToEnd(job, recorder));
+    QCOMPARE(recorder.seen, (QList<QPair<int, QString>>{{1, QString()}}));
+    const QStringList files = QDir(dataDir("log")).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(test::readFile(dataDir("log") + files.first()), archive);
+    *saved = files.first();
 }
 
 QList<sim::SimTraceRecord> TestUvcPatchUpgrade::xuSets(UpgradeRig& rig, qint64 since) const
@@ -324,16 +340,10 @@ void TestUvcPatchUpgrade::logExportFromMainSystem()
     UpgradeRig rig;
     QVERIFY(rig.waitAnnounced());
     const UvcDevices::DevicePtr before = rig.listed();
-    const QByteArray archive = test::TestBytes::code(200000, 32);
-    QVERIFY(rig.camera->putFile(QStringLiteral("/log/vexa_log.tar.gz"), archive));
-
-    UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskExtractLog, *rig.list);
-    JobRecorder recorder(job);
-    QVERIFY(runToEnd(job, recorder));
-    QCOMPARE(recorder.seen, (QList<QPair<int, QString>>{{1, QString()}}));
-    const QStringList saved = QDir(dataDir("log")).entryList(QDir::Files);
-    QCOMPARE(saved.size(), 1);
-    QCOMPARE(test::readFile(dataDir("log") + saved.first()), archive);
+    QString saved;
+    exportLog(rig, test::TestBytes::code(200000, 32), &saved);
+    if (QTest::currentTestFailed())
+        return;
 
     QList<int> kinds;
     for (const auto& r : rig.camera->requestRecords())
@@ -356,23 +366,16 @@ void TestUvcPatchUpgrade::logExportFromUpgradeProgram()
     QVERIFY(rig.listed()->initDev());
     QCOMPARE(rig.listed()->sysType(), kUgSystem);
     const UvcDevices::DevicePtr before = rig.listed();
-    const QByteArray archive = test::TestBytes::code(300000, 31);
-    QVERIFY(rig.camera->putFile(QStringLiteral("/log/vexa_log.tar.gz"), archive));
-
     const QDateTime begun = QDateTime::currentDateTime();
-    UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskExtractLog, *rig.list);
-    JobRecorder recorder(job);
-    QVERIFY(runToEnd(job, recorder));
-    QCOMPARE(recorder.seen, (QList<QPair<int, QString>>{{1, QString()}}));
-
-    const QStringList saved = QDir(dataDir("log")).entryList(QDir::Files);
-    QCOMPARE(saved.size(), 1);
+    QString saved;
+    exportLog(rig, test::TestBytes::code(300000, 31), &saved);
+    if (QTest::currentTestFailed())
+        return;
     const QRegularExpression name(QStringLiteral("^(\\d{8}_\\d{6})_vexa_log_%1\\.tar\\.gz$").arg(rig.sn()));
-    const QRegularExpressionMatch match = name.match(saved.first());
-    QVERIFY2(match.hasMatch(), qPrintable(saved.first()));
+    const QRegularExpressionMatch match = name.match(saved);
+    QVERIFY2(match.hasMatch(), qPrintable(saved));
     const QDateTime stamped = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd_hhmmss"));
     QVERIFY(stamped >= begun.addSecs(-1) && stamped <= QDateTime::currentDateTime());
-    QCOMPARE(test::readFile(dataDir("log") + saved.first()), archive);
 
     const auto records = rig.camera->requestRecords();
     QVERIFY(std::none_of(records.begin(), records.end(), [](const auto& r) {
