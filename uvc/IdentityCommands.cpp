@@ -4,6 +4,7 @@
 #include "comm/Util.h"
 #include "uvc/DeviceChannel.h"
 #include "uvc/DeviceState.h"
+#include "uvc/DeviceTimings.h"
 #include "uvc/NetControlPath.h"
 #include "uvc/ProductTables.h"
 
@@ -22,6 +23,10 @@ constexpr uint16_t kCmdSn = 0x063;
 constexpr uint16_t kCmdDevInfo = 0x065;
 
 constexpr int kUnknownProduct = ProductTables::ProductUnknown;
+// A network camera's link takes a while to come up on this computer: every look runs after a
+// wait, all of them run, and the last one counts.
+constexpr int kNetLinkLooks = 5;
+constexpr int kEventSliceMs = 100;
 const char* const kDevNamePrefix = "KALVEN_Vistrel_";
 
 quint32 le32(const QByteArray& data, int offset)
@@ -199,6 +204,38 @@ QJsonObject IdentityCommands::devInfoFromReply(const QByteArray& reply, const ch
     return info;
 }
 
+GlobalParams& IdentityCommands::addressPool() const
+{
+    return m_addressPool ? *m_addressPool : GlobalParams::get();
+}
+
+QString IdentityCommands::waitForNewLink(const char* function) const
+{
+    const QMessageLogger log(nullptr, 0, function);
+    const int waitMs = DeviceTimings::current().netLinkWaitMs;
+    QString ip;
+    for (int look = 0; look < kNetLinkLooks; ++look) {
+        Util::delayMs(waitMs, kEventSliceMs);
+        ip = addressPool().getLocalJustAddedIp().ip;
+        if (ip.isEmpty())
+            log.debug() << "There is no new device inserted, will wait and try again";
+    }
+    return ip;
+}
+
+// The camera came up under another address than the one it holds in the pool: it is told
+// that one and will come back under it. The pool keeps the address reserved for its id.
+void IdentityCommands::changeNetAddress(const QString& granted, const char* function)
+{
+    const QMessageLogger log(nullptr, 0, function);
+    log.debug() << "Due to different ip, reqDevChangeIpAddr";
+    const auto path = m_channel.netControlPath();
+    const int ret = path ? path->changeIp(granted) : -1;
+    addressPool().releaseAnIpAddr(granted);
+    if (ret != 0)
+        log.warning() << "reqDevChangeIpAddr failed";
+}
+
 bool IdentityCommands::initDev()
 {
     DeviceState& state = m_channel.deviceState();
@@ -212,9 +249,17 @@ bool IdentityCommands::initDev()
     };
 
     state.setDevInited(true);
-    if (state.devMode() == DeviceState::DevModeNet) {
-        qCritical() << "Net mode not supported";
-        return fail(nullptr);
+    const bool net = state.devMode() == DeviceState::DevModeNet;
+    if (net) {
+        const QString linkIp = waitForNewLink(Q_FUNC_INFO);
+        if (linkIp.isEmpty()) {
+            qCritical() << "There is no new device inserted";
+            return fail(nullptr);
+        }
+        id.devIp = linkIp;
+        qDebug() << "Temporary ip:" << id.devIp;
+        // The HTTP path reads the camera's address from the shared state.
+        state.setIdentity(id);
     }
 
     id.devUuid = getDevUuid();
@@ -242,9 +287,13 @@ bool IdentityCommands::initDev()
     id.devSn = sanitizedSn(devsn.isUndefined() ? lastChars(uuidHex, kSnLength) : devsn.toString());
     id.socVer = id.devInfo.value(QStringLiteral("socver")).toInt(0);
 
-    const QString ip = GlobalParams::get().applyForAnIpAddr(id.devUuid, true);
+    const QString ip = addressPool().applyForAnIpAddr(id.devUuid, true);
     if (ip.isEmpty())
         return fail("There is no ip for current device");
+    if (net && id.devIp != ip) {
+        changeNetAddress(ip, Q_FUNC_INFO);
+        return fail(nullptr);
+    }
     id.devIp = ip;
     qDebug() << "Device ip is:" << id.devIp;
     id.devName = QLatin1String(kDevNamePrefix) + id.devSn.toUpper();

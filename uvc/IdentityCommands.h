@@ -10,6 +10,7 @@
 namespace vexa::pc {
 
 class DeviceChannel;
+class GlobalParams;
 
 // Who a camera is: the identity requests (System commands 0x010, 0x060, 0x063, 0x065, sent
 // blocking to the system module), initialisation from their answers, and what the rest of the
@@ -29,7 +30,9 @@ public:
     QString getDevSn();
 
     // Asks the camera who it is and stores the answers; true when the camera is ready. Clears
-    // devInited on every failure.
+    // devInited on every failure. In network mode it first spends five waits of
+    // DeviceTimings::netLinkWaitMs looking for the camera's link, processing the calling
+    // thread's events meanwhile.
     bool initDev();
 
     int getProductType();
@@ -42,12 +45,20 @@ public:
     // most 14 of them.
     static QString sanitizedSn(const QString& raw);
 
+    // Tests only, before the first initDev: the GlobalParams whose address pool initialisation
+    // uses; null, the default, is GlobalParams::get().
+    void setAddressPool(GlobalParams* params) { m_addressPool = params; }
+
 private:
     bool request(uint16_t cmdId, QByteArray& reply, const char* function);
     QJsonObject devInfoFromReply(const QByteArray& reply, const char* function);
+    GlobalParams& addressPool() const;
+    QString waitForNewLink(const char* function) const;
+    void changeNetAddress(const QString& granted, const char* function);
 
     DeviceChannel& m_channel;
     std::atomic<int> m_productType;
+    GlobalParams* m_addressPool = nullptr;
 };
 
 }  // namespace vexa::pc

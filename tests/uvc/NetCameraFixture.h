@@ -1,8 +1,9 @@
 #pragma once
 
-// A camera object in network mode at 127.0.0.1 whose HTTP API is the Python stub camera
-// (stub_camera.py) on a free loopback port, with the exchange waits shortened. The stub records
-// every request and answers as the test tells it; it ends with the fixture.
+// A camera object in network mode at a loopback address (127.0.0.1 unless the test names
+// another) whose HTTP API is the Python stub camera (stub_camera.py) on a free port of that
+// address, with the exchange waits shortened. The stub records every request and answers as
+// the test tells it; it ends with the fixture.
 
 #include "tests/http/PeerProcess.h"
 #include "tests/uvc/UvcSimFixture.h"
@@ -30,8 +31,8 @@ struct NetCameraFixture
         return t;
     }
 
-    NetCameraFixture()
-        : stub(QStringLiteral("../uvc/stub_camera.py"), {})
+    explicit NetCameraFixture(const QString& host = QStringLiteral("127.0.0.1"))
+        : stub(QStringLiteral("../uvc/stub_camera.py"), {host})
     {
         port = stub.waitForPort();
         NetControlTimings::set(shortTimings());

@@ -25,3 +25,10 @@ print("uuid, upper-case hex         ", ident.hex().upper())
 mixed = "00-01:02 zz 0a"
 digits = "".join(c for c in mixed if c in "0123456789abcdefABCDEF")
 print("seqid %-22r -> %s" % (mixed, bytes.fromhex(digits).hex()))
+
+# Network-mode initialisation (tst_netinitdev.cpp): a pool with the prefix "127.0." and the
+# default segments 89 to 128 keeps every camera address on loopback.
+pool = ["127.0.%d.10" % seg for seg in range(89, 89 + 20)]
+print("pool, first two records      ", pool[0], pool[1])
+print("link of the first record     ", pool[0][:pool[0].rfind(".")] + ".20")
+show("change ip, first record", compact({"device_ip": pool[0], "server_mode": 3}))

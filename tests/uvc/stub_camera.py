@@ -1,7 +1,8 @@
 """A network-mode camera's HTTP API as the peer of the camera-control tests, on a free loopback
 port. It records every request and answers as the test tells it.
 
-usage: stub_camera.py
+usage: stub_camera.py [HOST]
+Listens on HOST, a loopback address (default 127.0.0.1): a camera's link address in tests.
 Prints "PORT <n>" once listening; ends when stdin closes. Takes one command a line on stdin
 and prints "DONE" after each:
   answer PATH STATUS BODYHEX [OPTION ...]   how to answer PATH from now on ("-" for no body)
@@ -107,7 +108,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    host = sys.argv[1] if len(sys.argv) > 1 else "127.0.0.1"
+    server = http.server.ThreadingHTTPServer((host, 0), Handler)
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     say("PORT %d" % server.server_address[1])

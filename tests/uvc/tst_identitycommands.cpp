@@ -369,11 +369,6 @@ void TestIdentityCommands::requestsNeedInitialisation()
     QTest::ignoreMessage(QtWarningMsg, "Device has not been inited");
     QVERIFY(cam.device->getDevUuid().isNull());
     QVERIFY(cam.fx.requests(cam.camera->unitIds().extensionUnit, kFrameSelector).isEmpty());
-
-    UvcDevice net(cam.fx.refOf(cam.camera), UvcDevice::DevModeNet);
-    QTest::ignoreMessage(QtCriticalMsg, "Net mode not supported");
-    QVERIFY(!net.initDev());
-    QVERIFY(!net.devInited());
 }
 
 void TestIdentityCommands::upgradeNeeded_data()
