@@ -1,6 +1,7 @@
 #include "vistrel/HotKeyList.h"
 
 #include "comm/GlobalParams.h"
+#include "resources/ResourceSets.h"
 #include "ui_HotKeyList.h"
 
 #include <QEvent>
@@ -58,6 +59,7 @@ HotKeyList::HotKeyList(QWidget* parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::HotKeyList>())
 {
+    vexa::pc::initResourceSets();
     m_ui->setupUi(this);
     QFont titleFont = m_ui->lbHotkeyTitle->font();
     titleFont.setPixelSize(kTitlePixelSize);

@@ -1,5 +1,7 @@
 #include "vistrel/PopupFrame.h"
 
+#include "resources/ResourceSets.h"
+
 #include <QBitmap>
 #include <QEvent>
 #include <QHoverEvent>
@@ -18,6 +20,8 @@ constexpr int kOwnerBandMargin = 10;
 PopupFrame::PopupFrame(QWidget* parent)
     : QWidget(parent)
 {
+    // The forms of the popups name their pictures in the compiled-in sets.
+    vexa::pc::initResourceSets();
 }
 
 PopupFrame::~PopupFrame()

@@ -58,6 +58,8 @@ private slots:
     void eventBody();
     void reportTypeByModel_data();
     void reportTypeByModel();
+    void unreadablePositionReadsZero_data();
+    void unreadablePositionReadsZero();
     void unlistedCameraSendsNothing();
     void unknownProductIsRefused();
 
@@ -66,6 +68,7 @@ private:
 
     std::unique_ptr<FakeCloud> m_cloud;
     std::unique_ptr<ReportCameras> m_cameras;
+    std::shared_ptr<sim::SimCamera> m_vuro;
 };
 
 void TestDevActionReports::initTestCase()
@@ -74,9 +77,9 @@ void TestDevActionReports::initTestCase()
     m_cloud = std::make_unique<FakeCloud>();
     QVERIFY(m_cloud->isUp());
     m_cameras = std::make_unique<ReportCameras>();
-    const auto vuro = m_cameras->attach("vuro", kVuro);
-    QVERIFY(vuro);
-    QVERIFY(ReportCameras::turnGimbal(vuro, 10, -5));
+    m_vuro = m_cameras->attach("vuro", kVuro);
+    QVERIFY(m_vuro);
+    QVERIFY(ReportCameras::turnGimbal(m_vuro, 10, -5));
     QVERIFY(m_cameras->attach("vuro4k", "VURO4K0000001"));
     QVERIFY(m_cameras->attach("sela", "SELA00000001"));
     QVERIFY(m_cameras->attach("sela4k", "SELA4K0000001"));
@@ -90,6 +93,7 @@ void TestDevActionReports::init()
 
 void TestDevActionReports::cleanupTestCase()
 {
+    m_vuro.reset();
     m_cameras.reset();
 }
 
@@ -214,6 +218,36 @@ void TestDevActionReports::reportTypeByModel()
     QTRY_COMPARE(m_cloud->requests().size(), 1);
     QCOMPARE(m_cloud->requests().first().value("path").toString(), path);
     QCOMPARE(parsed(m_cloud->requests().first().value("body").toString()).value("sn").toString(), sn);
+}
+
+void TestDevActionReports::unreadablePositionReadsZero_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("bytes");  // what the pan/tilt read moves: -1 a stall
+    QTest::addColumn<QString>("data");
+
+    QTest::newRow("gimbal, stalled") << 5 << -1 << "pan=0,pitch=0";
+    QTest::newRow("gimbal, half a record") << 5 << 4 << "pan=0,pitch=0";
+    QTest::newRow("crop, stalled") << 16 << -1 << "cx=0,cy=0";
+}
+
+// The gimbal stands away from zero, so a read that fails must not leak into the texts.
+void TestDevActionReports::unreadablePositionReadsZero()
+{
+    QFETCH(int, action);
+    QFETCH(int, bytes);
+    QFETCH(QString, data);
+
+    sim::SimTransferFault fault;
+    fault.target = {sim::SimTransferTarget::CameraTerminal, 0x0D, -1};  // CT_PANTILT_ABSOLUTE_CONTROL
+    fault.bytes = bytes;
+    fault.count = sim::SimCountedFault::always();
+    m_vuro->updateFaults([fault](sim::SimFaults& faults) { faults.transferFaults.append(fault); });
+    devActionToServer(kVuro, ActionType(action), ActionSourceMouse);
+    m_vuro->clearFaults();
+    waitForJobs();
+    QTRY_COMPARE(m_cloud->requests().size(), 1);
+    QCOMPARE(parsed(m_cloud->requests().first().value("body").toString()).value("data").toString(), data);
 }
 
 void TestDevActionReports::unlistedCameraSendsNothing()
