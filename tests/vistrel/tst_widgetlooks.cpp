@@ -4,17 +4,21 @@
 // <build>/tests/screens/ for a human to look at.
 
 #include "tests/support/TestSupport.h"
+#include "tests/uicomm/UiTestSupport.h"
 #include "uicomm/DownloadProgress.h"
 #include "uicomm/MsgInfoUi.h"
 #include "uicomm/MsgProgressUi.h"
 #include "uicomm/ProgressCodes.h"
 #include "uicomm/RSlider.h"
+#include "uicomm/UpgradeProgress.h"
 #include "uicomm/UvcUpgradeProgress.h"
 #include "vistrel/DevButton.h"
 #include "vistrel/DevSleep.h"
 #include "vistrel/DirectionHandler.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
@@ -33,6 +37,7 @@ private slots:
     void progressDialogs_data();
     void progressDialogs();
     void controlPanelWidgets();
+    void renameDialogIsReadable();
     void sleepOverlayDimsTheWindow();
 
 private:
@@ -88,6 +93,7 @@ QWidget* darkPanel(QWidget* parent, const QRect& geometry)
 
 void TestWidgetLooks::initTestCase()
 {
+    vexa::pc::test::useTemporaryDataFolder();
     shotDir = vexa::pc::test::binaryDir() + QStringLiteral("/tests/screens");
     QDir().mkpath(shotDir);
     backdrop = new QWidget;
@@ -158,6 +164,7 @@ void TestWidgetLooks::progressDialogs_data()
     QTest::newRow("error") << 1;
     QTest::newRow("download") << 2;
     QTest::newRow("uvc upgrade") << 3;
+    QTest::newRow("network upgrade") << 4;
 }
 
 void TestWidgetLooks::progressDialogs()
@@ -180,6 +187,14 @@ void TestWidgetLooks::progressDialogs()
                                            QStringLiteral("vuro_main_Hi3516DV300_1.0.5.1_release.bin"));
         download->onProgressUpdate(63, download->findChild<QLabel*>(QStringLiteral("lbInfo"))->text());
         dialog = std::move(download);
+        break;
+    }
+    case 4: {
+        vexa::pc::GlobalParams::get().ug_info_type = 1;
+        auto upgrade = std::make_unique<UpgradeProgress>(nullptr);
+        upgrade->onUpgradeProgressUpdate(vexa::pc::GlobalParams::UgStepDone, QString(),
+                                         QStringLiteral("Writing the new firmware to flash"));
+        dialog = std::move(upgrade);
         break;
     }
     default:
@@ -251,6 +266,27 @@ void TestWidgetLooks::controlPanelWidgets()
     QVERIFY2(knob.lightness() > 150, qPrintable(name(knob)));
     const QColor greyKnob = image.pixelColor(origin + QPoint(300 - 10, 305 - 10));
     QVERIFY2(greyKnob.lightness() < 150 && greyKnob.lightness() > 40, qPrintable(name(greyKnob)));
+}
+
+void TestWidgetLooks::renameDialogIsReadable()
+{
+    QWidget window;
+    DevButton button(0, &window);
+    button.devInfo.dev_name = QStringLiteral("Desk");
+    QImage image;
+    QTimer::singleShot(0, &window, [&] {
+        QInputDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())));
+        image = photograph(dialog, QStringLiteral("rename.png"));
+        dialog->reject();
+    });
+    button.actionRename();
+    QVERIFY(!image.isNull());
+    // Light text on the dark dialog: the label and the buttons carry ink.
+    const QColor background(20, 20, 20);
+    QVERIFY2(similar(image.pixelColor(8 + 4, image.height() / 2), background, 12),
+             qPrintable(name(image.pixelColor(8 + 4, image.height() / 2))));
+    QVERIFY(inkShare(image, QRect(8, 8, image.width() - 16, image.height() - 16), background) > 0.03);
 }
 
 void TestWidgetLooks::sleepOverlayDimsTheWindow()
