@@ -66,6 +66,7 @@ void TestResourceSets::namedImagesLoad_data()
         {":/source/vistrel/icon/icon_hotkeys_off.png", any},
         {":/source/vistrel/icon/icon_hotkeys", any},
         {":/source/vistrel/icon/icon_hotkeys_off", any},
+        {":/source/vistrel/icon/icon_hotkeys_on", any},
         {":/source/vistrel/icon/icon_reset.png", any},
         {":/source/uicomm/icon/dir_control@3x.png", QSize(270, 270)},
         {":/source/uicomm/icon/dir_control_off@3x.png", QSize(228, 228)},
