@@ -98,6 +98,7 @@ private slots:
     void logExportFromUpgradeProgram();
     void logExportWithoutArchive();
     void destroyingARunningJobStopsIt();
+    void upgradeOfCameraInItsUpgradeProgram();
     void failureAfterTheRestart_data();
     void failureAfterTheRestart();
 
@@ -419,6 +420,29 @@ void TestUvcPatchUpgrade::destroyingARunningJobStopsIt()
     job.reset();
     QVERIFY(clock.elapsed() < 1500);
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
+}
+
+// A camera found in its upgrade program is neither told of the upgrade nor asked to restart:
+// the job goes straight to the upgrade program's commands, downloads in motion JPEG.
+void TestUvcPatchUpgrade::upgradeOfCameraInItsUpgradeProgram()
+{
+    UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    rig.camera->setSystemType(kUgSystem);
+    QVERIFY(rig.listed()->initDev());
+    QVERIFY(store(packageFor("Hi3516DV300", QStringLiteral("1.4.0.0"))));
+    UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    JobRecorder recorder(job);
+    QVERIFY(runToEnd(job, recorder));
+
+    QList<QByteArray> commands;
+    for (const auto& r : rig.camera->requestRecords()) {
+        QVERIFY(r.kind != sim::SimRequestRecord::IndicateUpgrade);
+        QVERIFY(r.kind != sim::SimRequestRecord::UpgradeRequest);
+        if (r.kind == sim::SimRequestRecord::UpgradeCommand)
+            commands.append(r.raw.left(2));
+    }
+    QVERIFY(commands.contains(QByteArray::fromHex("0a00")));
 }
 
 namespace {
