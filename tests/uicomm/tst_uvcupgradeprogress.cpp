@@ -70,6 +70,18 @@ private:
 
 namespace {
 
+// Runs the dialog until OK becomes available, then presses it.
+vexa::pc::test::ModalRun runUntilOk(UvcUpgradeProgress* dialog)
+{
+    const ProgressView view(dialog);
+    return runModal([dialog] { return dialog->exec(); },
+                    [dialog, view] {
+                        QTRY_VERIFY(view.okAvailable());
+                        clickButton(dialog, "pbOk");
+                    },
+                    [dialog] { forceOk(dialog); });
+}
+
 const QString kWarning = QStringLiteral(
     "Warning:\n1 Do not disconnect the device during upgrade, otherwise the device will crash!\n2 Please make sure "
     "that you close all applications that may use device during upgrade, such as OBS Studio, Zoom, Skype, and "
@@ -126,12 +138,7 @@ void TestUvcUpgradeProgress::showsTheJobsReportsAndEndsOnOk()
     QVERIFY(lastJob->wait(5000));
     QCOMPARE(view.text(), kWarning);
 
-    const auto run = runModal([&] { return dialog.exec(); },
-                              [&] {
-                                  QTRY_VERIFY(view.okAvailable());
-                                  clickButton(&dialog, "pbOk");
-                              },
-                              [&] { forceOk(&dialog); });
+    const auto run = runUntilOk(&dialog);
     QVERIFY(!run.guardFired);
     QCOMPARE(run.result, 0x4000);
     QCOMPARE(view.text(), QStringLiteral("Upgrade successfully!"));
@@ -173,12 +180,7 @@ void TestUvcUpgradeProgress::theCameraLibrarysJobFailsForAnUnknownCamera()
     QTest::ignoreMessage(QtCriticalMsg, "No matched device: sn = \"NOT-ATTACHED\"");
     UvcUpgradeProgress dialog(QStringLiteral("NOT-ATTACHED"), nullptr);
     const ProgressView view(&dialog);
-    const auto run = runModal([&] { return dialog.exec(); },
-                              [&] {
-                                  QTRY_VERIFY(view.okAvailable());
-                                  clickButton(&dialog, "pbOk");
-                              },
-                              [&] { forceOk(&dialog); });
+    const auto run = runUntilOk(&dialog);
     QVERIFY(!run.guardFired);
     QCOMPARE(run.result, 0x10000);
     QCOMPARE(view.text(), QStringLiteral("Upgrade failed, please try again later."));
