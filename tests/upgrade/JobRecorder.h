@@ -1,7 +1,7 @@
 #pragma once
 
 // What an upgrade or log-export job reports, received on the test thread as the progress
-// dialog receives it (queued).
+// dialog receives it (queued). The worker's end arrives after everything it reported.
 
 #include "uvc/upgrade/UvcPatchUpgrade.h"
 
@@ -22,9 +22,11 @@ public:
     explicit JobRecorder(UvcPatchUpgrade& job)
     {
         connect(&job, &UvcPatchUpgrade::progressUpdate, this, &JobRecorder::onProgress);
+        connect(&job, &QThread::finished, this, [this] { ended = true; });
     }
 
     QList<QPair<int, QString>> seen;
+    bool ended = false;
 
     int count(int value) const
     {
@@ -37,6 +39,30 @@ public:
         for (const auto& p : seen)
             out.append(p.first);
         return out;
+    }
+    // The progress ticks of an upgrade: values 0..99 without a text.
+    QList<int> ticks() const
+    {
+        QList<int> out;
+        for (const auto& p : seen) {
+            if (isTick(p))
+                out.append(p.first);
+        }
+        return out;
+    }
+    // Every report but the ticks.
+    QList<QPair<int, QString>> reports() const
+    {
+        QList<QPair<int, QString>> out;
+        for (const auto& p : seen) {
+            if (!isTick(p))
+                out.append(p);
+        }
+        return out;
+    }
+    static bool isTick(const QPair<int, QString>& report)
+    {
+        return report.first >= 0 && report.first < 100 && report.second.isEmpty();
     }
     // The last report, which ends the job when it is an outcome.
     QPair<int, QString> last() const { return seen.isEmpty() ? qMakePair(1000, QString()) : seen.last(); }

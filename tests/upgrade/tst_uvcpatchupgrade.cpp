@@ -98,10 +98,12 @@ private slots:
     void logExportFromUpgradeProgram();
     void logExportWithoutArchive();
     void destroyingARunningJobStopsIt();
+    void failureAfterTheRestart_data();
+    void failureAfterTheRestart();
 
 private:
     // Runs the job to its end; false when it did not end in time.
-    bool runToEnd(UvcPatchUpgrade& job, JobRecorder& recorder, int outcomes = 1);
+    bool runToEnd(UvcPatchUpgrade& job, JobRecorder& recorder);
     // Runs a log export of a camera holding `archive`: it succeeds and saves exactly that archive,
     // whose file name lands in `saved`.
     void exportLog(UpgradeRig& rig, const QByteArray& archive, QString* saved);
@@ -123,16 +125,10 @@ void TestUvcPatchUpgrade::init()
     useProduct("Kalven_vuro_2P", "Hi3516DV300");
 }
 
-bool TestUvcPatchUpgrade::runToEnd(UvcPatchUpgrade& job, JobRecorder& recorder, int outcomes)
+bool TestUvcPatchUpgrade::runToEnd(UvcPatchUpgrade& job, JobRecorder& recorder)
 {
     job.start();
-    const auto ended = [&] {
-        int seen = 0;
-        for (int v : recorder.values())
-            seen += (v == kErrCodeSuccess || v == kErrCodeFailure || v == 0 || v == 1) ? 1 : 0;
-        return job.isFinished() && seen >= outcomes;
-    };
-    return QTest::qWaitFor(ended, 60000);
+    return QTest::qWaitFor([&] { return recorder.ended; }, 60000);
 }
 
 void TestUvcPatchUpgrade::exportLog(UpgradeRig& rig, const QByteArray& archive, QString* saved)
@@ -193,8 +189,12 @@ void TestUvcPatchUpgrade::streamFreeOnTheFifthCheck()
             camera->updateFaults([](sim::SimFaults& f) { f.streamBusy = false; });
     }, Qt::DirectConnection);
     QTest::ignoreMessage(QtCriticalMsg, "Cannot find valid firmware");
-    QVERIFY(runToEnd(job, recorder, 2));
-    QCOMPARE(recorder.values(), (QList<int>{-2, -2, -2, -2, 0, kErrCodeFailure}));
+    QVERIFY(runToEnd(job, recorder));
+    QCOMPARE(recorder.reports().size(), 6);
+    QCOMPARE(recorder.reports().last(), qMakePair(kErrCodeFailure, kFailed));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(recorder.reports().at(i).first, kErrCodeWarn);
+    QCOMPARE(recorder.reports().at(4).first, 0);
 }
 
 void TestUvcPatchUpgrade::unknownCameraReportsFailure_data()
@@ -229,9 +229,10 @@ void TestUvcPatchUpgrade::emptyStoreFailsBeforeTouchingTheCamera()
     UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
     JobRecorder recorder(job);
     QTest::ignoreMessage(QtCriticalMsg, "Cannot find valid firmware");
-    QVERIFY(runToEnd(job, recorder, 2));
-    QCOMPARE(recorder.values(), (QList<int>{0, kErrCodeFailure}));
-    QVERIFY(recorder.seen.first().second.startsWith(QStringLiteral("Warning:\n1 Do not disconnect")));
+    QVERIFY(runToEnd(job, recorder));
+    QCOMPARE(recorder.reports().size(), 2);
+    QCOMPARE(recorder.reports().first().first, 0);
+    QVERIFY(recorder.reports().first().second.startsWith(QStringLiteral("Warning:\n1 Do not disconnect")));
     QCOMPARE(recorder.last().second, kFailed);
     QCOMPARE(xuSets(rig, since + 1).size(), 0);
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
@@ -262,7 +263,7 @@ void TestUvcPatchUpgrade::packageTooOldForOldPlatform()
     const qint64 since = rig.fx.bus().trace().records().last().tMs;
     UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
     JobRecorder recorder(job);
-    QVERIFY(runToEnd(job, recorder, 2));
+    QVERIFY(runToEnd(job, recorder));
     if (tooOld) {
         QCOMPARE(recorder.last(), qMakePair(kErrCodeFailure, kOutOfDate));
         QCOMPARE(xuSets(rig, since + 1).size(), 0);
@@ -295,7 +296,7 @@ void TestUvcPatchUpgrade::socVersionMustFit()
     JobRecorder recorder(job);
     if (!fits)
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^firmware soc version mismatch 2 1"));
-    QVERIFY(runToEnd(job, recorder, 2));
+    QVERIFY(runToEnd(job, recorder));
     const auto records = rig.camera->requestRecords();
     const bool indicated = std::any_of(records.begin(), records.end(), [](const auto& r) {
         return r.kind == sim::SimRequestRecord::IndicateUpgrade;
@@ -418,6 +419,84 @@ void TestUvcPatchUpgrade::destroyingARunningJobStopsIt()
     job.reset();
     QVERIFY(clock.elapsed() < 1500);
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
+}
+
+namespace {
+
+enum class Failure { NoReturn, StreamTypeStalls, UploadStartStalls, PacketsDamaged };
+
+void strike(sim::SimCamera& camera, Failure failure)
+{
+    camera.updateFaults([failure](sim::SimFaults& f) {
+        switch (failure) {
+        case Failure::NoReturn:
+            f.noReturn = sim::SimCountedFault::always();
+            break;
+        case Failure::StreamTypeStalls:
+            f.upgradeCommandFailures.append({10, sim::SimCountedFault::always()});
+            break;
+        case Failure::UploadStartStalls:
+            f.transferFaults.append({{sim::SimTransferTarget::ExtensionUnit, 1, int(UvcRequest::SetCur)},
+                                     -1, sim::SimCountedFault::always()});
+            break;
+        case Failure::PacketsDamaged:
+            f.packetCrc = {-1, sim::SimCountedFault::always()};
+            break;
+        }
+    });
+}
+
+}  // namespace
+
+void TestUvcPatchUpgrade::failureAfterTheRestart_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("camera does not come back")
+        << int(Failure::NoReturn) << "^reopenWithDelay failed$" << true;
+    QTest::newRow("download format command stalls")
+        << int(Failure::StreamTypeStalls) << "^UG_UVC_UP_CMD_STREAM_TYPE failed$" << false;
+    QTest::newRow("upload start stalls")
+        << int(Failure::UploadStartStalls) << "^fileUploadByUvc failed .*fwheader.bin.lzma" << false;
+    QTest::newRow("every packet damaged")
+        << int(Failure::PacketsDamaged) << "^fileUploadByUvc failed .*fwheader.bin.lzma" << false;
+}
+
+// Once the camera has been asked to restart, a failing step ends the upgrade with a failure
+// and the progress ticks stop before it; a camera still on the bus stays listed, handed back,
+// and one that never came back leaves the list.
+void TestUvcPatchUpgrade::failureAfterTheRestart()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, logged);
+    QFETCH(bool, gone);
+    UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    QVERIFY(store(packageFor("Hi3516DV300", QStringLiteral("1.4.0.0"))));
+    strike(*rig.camera, Failure(failure));
+    UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    JobRecorder recorder(job);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(logged));
+    QTest::ignoreMessage(QtCriticalMsg, "upgrade failed");
+    QVERIFY(runToEnd(job, recorder));
+
+    QCOMPARE(recorder.reports().size(), 2);
+    QCOMPARE(recorder.reports().last(), qMakePair(kErrCodeFailure, kFailed));
+    QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeFailure, kFailed));
+    const QList<int> ticks = recorder.ticks();
+    QVERIFY(std::is_sorted(ticks.begin(), ticks.end()));
+    QCOMPARE(rig.camera->bootCount(), uint64_t(1));
+    if (gone) {
+        QCOMPARE(rig.events.seen.last(), qMakePair(rig.sn().toLatin1(), false));
+        QVERIFY(!rig.listed());
+        return;
+    }
+    QCOMPARE(rig.camera->systemType(), kUgSystem);
+    QVERIFY(rig.listed());
+    QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
+    // The package stays in the store for the next attempt.
+    QVERIFY(QFileInfo::exists(dataDir("firmware") + packageFor("Hi3516DV300", "1.4.0.0").fileName()));
 }
 
 QTEST_GUILESS_MAIN(TestUvcPatchUpgrade)

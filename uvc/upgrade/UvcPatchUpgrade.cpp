@@ -8,6 +8,7 @@
 #include "uvc/upgrade/UpgradeProcedure.h"
 #include "uvc/upgrade/UpgradeSession.h"
 #include "uvc/upgrade/UpgradeTexts.h"
+#include "uvc/upgrade/UpgradeTimings.h"
 #include "uvc/upgrade/VideoPacketReceiver.h"
 
 #include <QDeadlineTimer>
@@ -172,8 +173,9 @@ void UvcPatchUpgrade::onEnableTimer(bool enable)
 {
     if (!m_progressTimer)
         return;
+    // Shortened with the job's waits, so that a shortened job still shows its ticks.
     if (enable)
-        m_progressTimer->start(kProgressTickMs);
+        m_progressTimer->start(UpgradeTimings::scaled(kProgressTickMs));
     else
         m_progressTimer->stop();
 }
