@@ -140,22 +140,19 @@ bool SimInstaller::writeVolume(const uint8_t* record, SimCameraState& state)
     return true;
 }
 
+// An empty log folder makes no new archive: the camera reports the one it has, if any.
 uint32_t SimInstaller::packLog(SimCameraState& state)
 {
     const QString archivePath = QLatin1String(kLogArchive);
     QList<SimLogArchive::Entry> entries;
-    const QByteArray own = QStringLiteral("KALVEN %1 sn %2 firmware %3\n")
-                               .arg(QLatin1String(state.model().name), state.serial(), state.firmwareVersion())
-                               .toUtf8();
-    entries << SimLogArchive::Entry("log/system.log", own);
     for (const QString& path : state.files().paths()) {
         if (path.startsWith(QLatin1String(kLogFolder)) && path != archivePath)
             entries << SimLogArchive::Entry(path.mid(1).toUtf8(), *state.files().get(path));
     }
-    const QByteArray archive = SimLogArchive::build(entries);
-    if (!state.files().put(archivePath, archive))
+    if (!entries.isEmpty() && !state.files().put(archivePath, SimLogArchive::build(entries)))
         return 0;
-    return static_cast<uint32_t>(archive.size());
+    const auto archive = state.files().get(archivePath);
+    return archive ? static_cast<uint32_t>(archive->size()) : 0;
 }
 
 }  // namespace vexa::pc::sim

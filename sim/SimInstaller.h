@@ -22,7 +22,8 @@ struct SimFaults;
 //   1  format  [6][path]: prepares the updater volume
 //   2  write   [6][path]: writes the image at the path to the updater volume (needs a format
 //              first); the camera restarts into its new upgrade program kInstallMs later
-//   9  pack    packs "/log" into "/log/vexa_log.tar.gz"; state bytes 1..4 its size
+//   9  pack    packs the files of "/log" into "/log/vexa_log.tar.gz"; state bytes 1..4 the
+//              archive's size (0: none)
 // A command the camera refuses makes its record's write stall. Not thread-safe: the owning
 // camera serialises access.
 class SimInstaller

@@ -226,7 +226,9 @@ private slots:
     {
         UpgradeFlowFixture sim;
         const QByteArray json = "{\"calib\":1}\n";
+        const QByteArray messages = pattern(70000);  // more than one stored block of the gzip file
         QVERIFY(sim.camera->putFile(QStringLiteral("/log/ai/factory.json"), json));
+        QVERIFY(sim.camera->putFile(QStringLiteral("/log/messages"), messages));
         QVERIFY(sim.camera->putFile(QStringLiteral("/app/private/other.txt"), "not a log"));
         QCOMPARE(sim.command(QByteArray(1, char(9))), 60);
         const QByteArray state = sim.read(5, 5);
@@ -239,11 +241,10 @@ private slots:
         QVERIFY(writeFile(path, *archive));
         const auto members = runUpgradeFiles({QStringLiteral("untar"), path});
         QVERIFY(members);
-        const QByteArray own = "KALVEN vuro sn " + sim.camera->serial().toLatin1() + " firmware 1.3.8.15\n";
         auto line = [](const QByteArray& name, const QByteArray& body) {
             return name + ' ' + QByteArray::number(body.size()) + ' ' + QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex() + '\n';
         };
-        QCOMPARE(*members, line("log/system.log", own) + line("log/ai/factory.json", json));
+        QCOMPARE(*members, line("log/ai/factory.json", json) + line("log/messages", messages));
     }
 };
 

@@ -139,7 +139,11 @@ private slots:
         QCOMPARE(records.at(1).mode, 5);
         QCOMPARE(records.at(1).raw, bspatch.leftJustified(60, '\0'));
 
-        // Packing the log makes the archive it reports (its content: tst_simupgradeflow).
+        // Nothing to pack and no archive: size 0. Packing the log makes the archive it reports
+        // (its content: tst_simupgradeflow).
+        QCOMPARE(sim.command(QByteArray(1, char(9))), 60);
+        QCOMPARE(sim.read(5, 5).toHex(), QByteArray("0900000000"));
+        QVERIFY(sim.camera->putFile(QStringLiteral("/log/messages"), pattern(300)));
         QCOMPARE(sim.command(QByteArray(1, char(9))), 60);
         const auto archive = sim.camera->file(QStringLiteral("/log/vexa_log.tar.gz"));
         QVERIFY(archive);
