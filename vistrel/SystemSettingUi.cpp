@@ -8,15 +8,28 @@
 #include "comm/Util.h"
 #include "uvc/UvcDevice.h"
 #include "uvc/UvcDevices.h"
+#include "uicomm/MsgInfoUi.h"
 #include "vistrel/AutoSleepIntervals.h"
 #include "vistrel/FeatureGates.h"
+#include "vistrel/ForMoreUi.h"
+#include "vistrel/HotKeyList.h"
+#include "vistrel/Language.h"
 #include "vistrel/MainWindowLink.h"
+#include "vistrel/PopupPlacement.h"
+#include "vistrel/ScreenMode.h"
+#include "vistrel/TrackingMode.h"
 #include "vistrel/SystemSettingLooks.h"
 
 #include "ui_SystemSettingUi.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHoverEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QIcon>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QThreadPool>
@@ -45,15 +58,15 @@ int languageChangeCount = 0;
 constexpr int kClosedRowHeight = 49;
 constexpr const char* kNoVersion = "0.0.0.0";
 
-const char* const kTrackingModeText[] = {
-    QT_TRANSLATE_NOOP("SystemSettingUi", "Standard Mode"),
-    QT_TRANSLATE_NOOP("SystemSettingUi", "Headroom Mode"),
-    QT_TRANSLATE_NOOP("SystemSettingUi", "Motion Mode"),
-};
-const char* const kScreenModeText[] = {
-    QT_TRANSLATE_NOOP("SystemSettingUi", "Landscape"),
-    QT_TRANSLATE_NOOP("SystemSettingUi", "Portrait"),
-};
+// A hover that leaves a popup row through its right-most part heads for the popup.
+constexpr int kTowardsPopupMargin = 60;
+constexpr int kHoverOpenDelayMs = 200;
+
+// Where the remote controller is sold: a shop page for Simplified Chinese, the maker's store
+// for every other interface language.
+constexpr const char* kRemoteShopUrlCn = "https://shop.kalven.example.cn/vuro-remote-controller";
+constexpr const char* kRemoteStoreUrl = "https://store.kalven.example/vuro-remote-controller";
+constexpr int kSimplifiedChinese = 1;
 
 // Report jobs belong to the global pool once started.
 void postReport(const QJsonObject& body, PushToServer::PushInfoType type)
@@ -97,6 +110,7 @@ SystemSettingUi::SystemSettingUi(QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/source/vistrel/icon/vuro_icon.ico")));
     ui->lbSoftwareVersionVaule->setText(GlobalParams::getPcSoftwareVer());
 
+    createPopups();
     ui->scrollArea->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     postReport(FixedReportBody::appSettings(globalHotkeysOn, remoteCtrlOn),
                PushToServer::PushAppSettings);
@@ -109,6 +123,7 @@ SystemSettingUi::SystemSettingUi(QWidget* parent)
 
 SystemSettingUi::~SystemSettingUi()
 {
+    deletePopups();
     if (isVisible())
         close();
 }
@@ -183,6 +198,11 @@ void SystemSettingUi::bindCamera(UvcDevice& device, CameraStatus* status)
     if (record)
         applyStatus(*record);
     enable4KFunc(is4K);
+    // A 4K camera in portrait has no room above heads for the headroom mode.
+    if (is4K && record && record->u8(CameraStatus::VuroScreenMode) != 0)
+        trackingModeUi->disableTrackingType(TrackingMode::TrackingHeadroom);
+    else
+        trackingModeUi->enableTrackingType(TrackingMode::TrackingHeadroom);
 }
 
 void SystemSettingUi::checkFirmware(UvcDevice& device)
@@ -225,6 +245,7 @@ void SystemSettingUi::setDevState(bool on)
           ui->pbFirmwareVersionHelp}) {
         button->blockSignals(!on);
     }
+    forMoreUi->setDisplayState(on);
 }
 
 void SystemSettingUi::setDisplayState(bool on)
@@ -301,6 +322,7 @@ void SystemSettingUi::hide()
 
 void SystemSettingUi::hideSecondMenu()
 {
+    hideOtherPopups(nullptr);
 }
 
 void SystemSettingUi::closeEvent(QCloseEvent* event)
@@ -313,6 +335,13 @@ void SystemSettingUi::closeEvent(QCloseEvent* event)
 
 bool SystemSettingUi::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    if (watched == ui->scrollArea->viewport()) {
+        if (type == QEvent::Wheel)
+            hideSecondMenu();
+    } else if (type == QEvent::HoverEnter || type == QEvent::HoverLeave) {
+        onRowHover(static_cast<QWidget*>(watched), event);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -371,14 +400,18 @@ void SystemSettingUi::setScreenModeState(int mode)
 {
     if (mode != 0 && mode != 1)
         return;
-    ui->lbCurrScreenMode->setText(tr(kScreenModeText[mode]));
+    ui->lbCurrScreenMode->setText(tr(ScreenMode::kScreenModeType[mode]));
+    if (screenModeUi)
+        screenModeUi->setScreenModeType(mode);
 }
 
 void SystemSettingUi::setTrackingModeState(int mode)
 {
     if (mode < 0 || mode > 2)
         return;
-    ui->lbCurrTrackingMode->setText(tr(kTrackingModeText[mode]));
+    ui->lbCurrTrackingMode->setText(tr(TrackingMode::kTrackingMode[mode]));
+    if (trackingModeUi)
+        trackingModeUi->setUiTrackingMode(mode);
 }
 
 void SystemSettingUi::setGestureCtrlStateOld(int on)
@@ -588,4 +621,272 @@ void SystemSettingUi::onFirmwareInfoFromServer(QJsonObject fw_info)
     QString msg;
     ui->pbFirmwareUpdate->setVisible(device->isUpgradeNeeded(msg) == 1);
     (is4K ? fwInfo4K : fwInfo) = fw_info;
+}
+
+// ---- Popups
+
+void SystemSettingUi::createPopups()
+{
+    forMoreUi = new ForMoreUi(nullptr);
+    languageUi = new Language(nullptr);
+    trackingModeUi = new TrackingMode(nullptr);
+    connect(trackingModeUi, &TrackingMode::trackingModeChanged, this,
+            &SystemSettingUi::on_aiTrackingMode);
+    trackingModeUi->setUiTrackingMode(0);
+    screenModeUi = new ScreenMode(nullptr);
+    connect(screenModeUi, &ScreenMode::screenModeChanged, this,
+            &SystemSettingUi::on_screenModeChanged);
+    screenModeUi->setScreenModeType(0);
+    hotKeyList = new HotKeyList(nullptr);
+}
+
+void SystemSettingUi::deletePopups()
+{
+    const auto release = [](auto*& popup) {
+        if (!popup)
+            return;
+        popup->close();
+        delete popup;
+        popup = nullptr;
+    };
+    release(forMoreUi);
+    release(languageUi);
+    release(trackingModeUi);
+    release(screenModeUi);
+    release(hotKeyList);
+}
+
+QWidget* SystemSettingUi::popupOf(const QObject* row) const
+{
+    if (row == ui->wLanguage)
+        return languageUi;
+    if (row == ui->wMore)
+        return forMoreUi;
+    if (row == ui->wTrackingMode)
+        return trackingModeUi;
+    if (row == ui->wScreenMode)
+        return screenModeUi;
+    return nullptr;
+}
+
+void SystemSettingUi::hideOtherPopups(const QWidget* keep)
+{
+    for (QWidget* popup : std::initializer_list<QWidget*>{forMoreUi, languageUi, trackingModeUi,
+                                                          screenModeUi}) {
+        if (popup && popup != keep && popup->isVisible())
+            popup->hide();
+    }
+}
+
+void SystemSettingUi::togglePopup(QWidget* popup, QWidget* row)
+{
+    if (popup->isVisible())
+        popup->hide();
+    else
+        showWidget(popup, row, true);
+}
+
+void SystemSettingUi::showWidget(QWidget* popup, QWidget* row, bool immediately)
+{
+    const int scroll = ui->scrollArea->verticalScrollBar()->value();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = row->frameGeometry();
+    popup->move(vexa::pc::PopupPlacement::popupPosition(
+        mapToGlobal(frame.topRight()), mapToGlobal(frame.bottomRight()), scroll, popup->height(),
+        available.height()));
+    // Parented to the row, the popup stays above the panel and goes with it.
+    popup->setParent(row, Qt::Window | Qt::FramelessWindowHint);
+    if (immediately) {
+        popup->show();
+        return;
+    }
+    QTimer::singleShot(kHoverOpenDelayMs, this, [popup = QPointer<QWidget>(popup),
+                                                 row = QPointer<QWidget>(row)] {
+        if (popup && row && row->testAttribute(Qt::WA_UnderMouse))
+            popup->show();
+    });
+}
+
+void SystemSettingUi::onRowHover(QWidget* row, QEvent* event)
+{
+    QWidget* popup = popupOf(row);
+    if (event->type() == QEvent::HoverEnter) {
+        const bool deviceRow = row == ui->wTrackingMode || row == ui->wScreenMode;
+        if (popup && !popup->isVisible() && (!deviceRow || MainWindowLink::devAwake()))
+            showWidget(popup, row, false);
+        hideOtherPopups(popup);
+        return;
+    }
+    if (!popup)
+        return;
+    // The last position inside the row: the leave event's own position is outside it.
+    const int x = qRound(static_cast<QHoverEvent*>(event)->oldPosF().x());
+    if (x <= row->rect().right() - kTowardsPopupMargin)
+        popup->hide();
+}
+
+void SystemSettingUi::on_pbLanguage_clicked()
+{
+    togglePopup(languageUi, ui->wLanguage);
+}
+
+void SystemSettingUi::on_pbForMore_clicked()
+{
+    togglePopup(forMoreUi, ui->wMore);
+}
+
+void SystemSettingUi::on_pbTrackingMode_clicked()
+{
+    if (MainWindowLink::devAwake())
+        togglePopup(trackingModeUi, ui->wTrackingMode);
+}
+
+void SystemSettingUi::on_pbScreenMode_clicked()
+{
+    if (MainWindowLink::devAwake())
+        togglePopup(screenModeUi, ui->wScreenMode);
+}
+
+void SystemSettingUi::on_pbHotkeysHelp_clicked()
+{
+    hotKeyList->setVisible(hotKeyList->isHidden());
+}
+
+// ---- Tracking and screen mode choices
+
+void SystemSettingUi::on_aiTrackingMode(int type)
+{
+    if (const DevicePtr device = currentDevice()) {
+        stamp(*device);
+        if (gateBlocks(GatedFeature::TrackingMode, *device)) {
+            trackingModeUi->setUiTrackingMode(0);
+            ui->lbCurrTrackingMode->setText(tr(TrackingMode::kTrackingMode[0]));
+            return;
+        }
+        device->aiSetTrackingMode(type);
+    }
+    setTrackingModeState(type);
+    reportAction(vexa::pc::ActionSetTrackingMode, type);
+}
+
+void SystemSettingUi::on_screenModeChanged(int type)
+{
+    if (const DevicePtr device = currentDevice()) {
+        stamp(*device);
+        if (gateBlocks(GatedFeature::ScreenMode, *device)) {
+            screenModeUi->setScreenModeType(0);
+            ui->lbCurrScreenMode->setText(tr(ScreenMode::kScreenModeType[0]));
+            return;
+        }
+        const QString shown = ui->lbCurrScreenMode->text();
+        if ((type == 0 || type == 1) && shown == tr(ScreenMode::kScreenModeType[type]))
+            return;
+        if (!runTipsBox(tr("Tips"),
+                        tr("The device will automatically reboot to switch to the specified mode."),
+                        true)) {
+            screenModeUi->setScreenModeType(shown == tr(ScreenMode::kScreenModeType[0]) ? 0 : 1);
+            return;
+        }
+        device->cameraSetVerticalMode(type);
+    }
+    if (type == 1) {
+        ui->lbCurrScreenMode->setText(tr(ScreenMode::kScreenModeType[1]));
+        reportAction(vexa::pc::ActionSetToPortraitMode);
+    } else if (type == 0) {
+        ui->lbCurrScreenMode->setText(tr(ScreenMode::kScreenModeType[0]));
+        reportAction(vexa::pc::ActionSetToLandscapeMode);
+    }
+}
+
+// ---- Message boxes
+
+bool SystemSettingUi::runTipsBox(const QString& title, const QString& text, bool withNo, bool rich)
+{
+    MsgInfoUi box(this);
+    if (title.isEmpty())
+        box.hideTitle();
+    else
+        box.setTitle(title);
+    if (rich)
+        box.setLinkText(text);
+    else
+        box.setText(text);
+    box.setButtonText(QMessageBox::Yes, tr("Yes"));
+    if (withNo) {
+        box.addButton(QMessageBox::No);
+        box.setButtonText(QMessageBox::No, tr("No"));
+    }
+    return box.exec() == QMessageBox::Yes;
+}
+
+void SystemSettingUi::showInfoDialog(const QString& title, const QString& text)
+{
+    MsgInfoUi box(parentWidget());
+    box.setTitle(title);
+    box.setText(text);
+    box.exec();
+}
+
+void SystemSettingUi::on_pbScreenModeHelp_clicked()
+{
+    runTipsBox(tr("Tips"),
+               tr("The device will reboot after switching the screen mode.\n\nIn portrait mode: \n"
+                  "The device can support 1x-3x zoom range.\n")
+                   + tr("M1 Macs need to be upgraded to version 12.2.1 or higher for normal use.\n")
+                   + tr("\nSupported software in portrait mode:\n- Zoom\n- Twitch\n- Nimo TV\n"
+                        "- DingTalk\n- OBS Studio\n- Google Meet\n- VooV Meeting\n"
+                        "- WeChat Channels\n- TikTok Live Studio\n"),
+               false);
+}
+
+void SystemSettingUi::on_pbFirmwareVersionHelp_clicked()
+{
+    runTipsBox(tr("Tips"),
+               tr("Please make sure that you close all applications that may use KALVEN Vuro or "
+                  "Vuro 4K during the upgrade, such as OBS Studio, Zoom, Skype, and Google Meet, "
+                  "etc."),
+               false);
+}
+
+QString SystemSettingUi::remoteCtrlHelpText() const
+{
+    const QString url = QLatin1String(GlobalParams::get().language_type == kSimplifiedChinese
+                                          ? kRemoteShopUrlCn
+                                          : kRemoteStoreUrl);
+    return tr("Only compatible with 「KALVEN Vuro Remote Controller」! To purchase it, please go to ")
+           + QStringLiteral("<a style=\"color: #1E90FF;\" href=\"%1\">%1</a><br><br>").arg(url)
+           + tr("The remote control keys may conflict with some software shortcuts keys. In case "
+                "of conflict, please turn off or change other software shortcuts keys.\n")
+           + QStringLiteral("<br><br>")
+           + tr("For example, the「Screen Rotation」shortcut key for「Intel ® Graphics Control "
+                "Centre」");
+}
+
+void SystemSettingUi::on_pbRemoteCtrlHelp_clicked()
+{
+    runTipsBox(tr("Tips"), remoteCtrlHelpText(), false, true);
+}
+
+void SystemSettingUi::on_pbRemoteCtrl_clicked()
+{
+    if (remoteCtrlOn) {
+        showToggle(ui->pbRemoteCtrl, false);
+        emit sendSettingEvent(RemoteCtrlOff);
+        remoteCtrlOn = false;
+        return;
+    }
+    GlobalParams& params = GlobalParams::get();
+    if (!params.remote_ctrl_tips) {
+        // Shown once, whatever the answer.
+        params.remote_ctrl_tips = true;
+        if (!runTipsBox(QString(),
+                        tr("When using the remote control, some keys on the computer may not work "
+                           "properly. Do you want to continue using the remote control?"),
+                        true)) {
+            return;
+        }
+    }
+    showToggle(ui->pbRemoteCtrl, true);
+    emit sendSettingEvent(RemoteCtrlOn);
+    remoteCtrlOn = true;
 }

@@ -21,7 +21,12 @@ class UvcDevice;
 enum class GatedFeature;
 }
 
+class ForMoreUi;
+class HotKeyList;
+class Language;
 class QPushButton;
+class ScreenMode;
+class TrackingMode;
 
 // The settings window: one scrollable column of rows for the current camera (auto sleep,
 // gestures, tracking, image, screen mode, initial position, noise reduction) and for the
@@ -67,6 +72,10 @@ public:
     void enableRemoteCtrl(bool on);
     void setDevVersion(const QString& version);
 
+    // Popups whose signals the main window connects.
+    Language* languageUi = nullptr;
+    ForMoreUi* forMoreUi = nullptr;
+
     bool is4K = false;
     QJsonObject fwInfo;
     QJsonObject fwInfo4K;
@@ -93,7 +102,18 @@ public slots:
 
 private slots:
     void on_pbFirmwareUpdate_clicked();
+    void on_pbTrackingMode_clicked();
+    void on_pbScreenMode_clicked();
+    void on_pbScreenModeHelp_clicked();
+    void on_pbLanguage_clicked();
+    void on_pbForMore_clicked();
+    void on_aiTrackingMode(int type);
+    void on_screenModeChanged(int type);
+    void on_pbHotkeysHelp_clicked();
+    void on_pbRemoteCtrlHelp_clicked();
+    void on_pbRemoteCtrl_clicked();
     void on_pbSoftwareUpdate_clicked();
+    void on_pbFirmwareVersionHelp_clicked();
     void on_pbDevAutoSleep_clicked();
     void on_cbDevAutoSleep_currentIndexChanged(int index);
 
@@ -133,9 +153,26 @@ private:
     void setGestureState(bool target, bool zoom);
     void toggleGesture(bool target);
     void retranslatePanel();
+
+    void createPopups();
+    void deletePopups();
+    // The popup that opens from a row, or null.
+    QWidget* popupOf(const QObject* row) const;
+    void togglePopup(QWidget* popup, QWidget* row);
+    void showWidget(QWidget* popup, QWidget* row, bool immediately);
+    void hideOtherPopups(const QWidget* keep);
+    void onRowHover(QWidget* row, QEvent* event);
+    void showInfoDialog(const QString& title, const QString& text);
+    // A modal box titled "Tips" (an empty title hides the title line); true when it was
+    // answered with Yes. `rich` texts carry links that open in the browser.
+    bool runTipsBox(const QString& title, const QString& text, bool withNo, bool rich = false);
+    QString remoteCtrlHelpText() const;
     void fitHeightIfVisible();
 
     std::unique_ptr<Ui::SystemSettingUi> ui;
+    TrackingMode* trackingModeUi = nullptr;
+    ScreenMode* screenModeUi = nullptr;
+    HotKeyList* hotKeyList = nullptr;
 
     QString curDevSn;
     bool autoSleepOn = false;

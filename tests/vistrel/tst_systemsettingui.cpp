@@ -4,7 +4,12 @@
 
 #include "comm/GlobalParams.h"
 #include "sim/SimField.h"
+#include "uicomm/MsgInfoUi.h"
 #include "vistrel/FeatureGates.h"
+#include "vistrel/ForMoreUi.h"
+#include "vistrel/Language.h"
+#include "vistrel/ScreenMode.h"
+#include "vistrel/TrackingMode.h"
 #include "vistrel/SystemSettingUi.h"
 
 #include <QComboBox>
@@ -651,6 +656,142 @@ private slots:
         QCOMPARE(reportOf("set_auto_sleep").value("trigger").toString(), QStringLiteral("MOUSE"));
     }
 
+    void trackingModeChoice_data()
+    {
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("1.0.2.0: upgrade first") << "1.0.2.0" << false;
+        QTest::newRow("1.0.2.1") << "1.0.2.1" << true;
+    }
+
+    void trackingModeChoice()
+    {
+        QFETCH(QString, firmware);
+        QFETCH(bool, allowed);
+        const auto camera = m_rig->attach("vuro", firmware);
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        auto* popup = topLevelOrChild<TrackingMode>();
+        QVERIFY(popup);
+        emit popup->trackingModeChanged(TrackingMode::TrackingMotion);
+        if (allowed) {
+            QTRY_COMPARE(camera->field(SimField::TrackMode), 2);
+            QCOMPARE(label("lbCurrTrackingMode")->text(), QStringLiteral("Motion Mode"));
+            QTRY_VERIFY(!reportOf("set_tracking_mode").isEmpty());
+        } else {
+            QCOMPARE(label("lbCurrTrackingMode")->text(), QStringLiteral("Standard Mode"));
+            QTest::qWait(200);
+            QCOMPARE(camera->field(SimField::TrackMode), 0);
+            QVERIFY(reportOf("set_tracking_mode").isEmpty());
+        }
+    }
+
+    void screenModeChoice_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("answer");  // -1: no question expected
+        QTest::addColumn<int>("sentMode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the mode on show") << 0 << -1 << 0 << "Landscape";
+        QTest::newRow("portrait, answered No") << 1 << int(QMessageBox::No) << 0 << "Landscape";
+        QTest::newRow("portrait, answered Yes") << 1 << int(QMessageBox::Yes) << 1 << "Portrait";
+    }
+
+    void screenModeChoice()
+    {
+        QFETCH(int, choice);
+        QFETCH(int, answer);
+        QFETCH(int, sentMode);
+        QFETCH(QString, text);
+        const auto camera = m_rig->attach("vuro4k");
+        QVERIFY(camera);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        bool asked = false;
+        if (answer >= 0)
+            answerBoxLater(answer == QMessageBox::Yes, &asked);
+        emit topLevelOrChild<ScreenMode>()->screenModeChanged(choice);
+        QCOMPARE(asked, answer >= 0);
+        QCOMPARE(label("lbCurrScreenMode")->text(), text);
+        QCOMPARE(camera->field(SimField::ScreenMode), sentMode);
+        QCOMPARE(topLevelOrChild<ScreenMode>()->getScreenModeType(), 0);
+    }
+
+    void remoteControllerNotice()
+    {
+        GlobalParams::get().remote_ctrl_tips = false;
+        QSignalSpy events(m_panel.get(), &SystemSettingUi::sendSettingEvent);
+        bool asked = false;
+        answerBoxLater(false, &asked);
+        button("pbRemoteCtrl")->click();
+        QVERIFY(asked);
+        QVERIFY(events.isEmpty());
+        QVERIFY(GlobalParams::get().remote_ctrl_tips);
+
+        // Shown once: the next click switches on at once, the one after off.
+        button("pbRemoteCtrl")->click();
+        button("pbRemoteCtrl")->click();
+        QCOMPARE(eventsOf(events), (QList<int>{9, 10}));
+    }
+
+    void remoteControllerNoticeAccepted()
+    {
+        GlobalParams::get().remote_ctrl_tips = false;
+        QSignalSpy events(m_panel.get(), &SystemSettingUi::sendSettingEvent);
+        bool asked = false;
+        answerBoxLater(true, &asked);
+        button("pbRemoteCtrl")->click();
+        QVERIFY(asked);
+        QCOMPARE(eventsOf(events), QList<int>{9});
+    }
+
+    void popupsOpenBesideTheirRows()
+    {
+        m_panel->show();
+        QWidget* popup = m_panel->languageUi;
+        QVERIFY(popup);
+        button("pbLanguage")->click();
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->parentWidget(), row("wLanguage"));
+        const QPoint rowRight = row("wLanguage")->mapToGlobal(QPoint(row("wLanguage")->width(), 0));
+        QCOMPARE(popup->x(), rowRight.x() - 1 - 4);
+        button("pbLanguage")->click();
+        QVERIFY(!popup->isVisible());
+
+        button("pbForMore")->click();
+        QVERIFY(m_panel->forMoreUi->isVisible());
+        m_panel->hideSecondMenu();
+        QVERIFY(!m_panel->forMoreUi->isVisible());
+
+        // Without an awake camera the camera popups stay shut.
+        m_rig->mainWindow().devAwake = false;
+        m_panel->setDevState(true);
+        button("pbTrackingMode")->click();
+        QVERIFY(!topLevelOrChild<TrackingMode>()->isVisible());
+    }
+
+    void leavingARowTowardsItsPopupKeepsIt_data()
+    {
+        QTest::addColumn<int>("fromRight");  // distance of the last position from the right edge
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("60 px from the edge") << 60 << false;
+        QTest::newRow("59 px from the edge") << 59 << true;
+        QTest::newRow("at the edge") << 0 << true;
+    }
+
+    void leavingARowTowardsItsPopupKeepsIt()
+    {
+        QFETCH(int, fromRight);
+        QFETCH(bool, kept);
+        m_panel->show();
+        QWidget* wLanguage = row("wLanguage");
+        button("pbLanguage")->click();
+        QVERIFY(m_panel->languageUi->isVisible());
+        const QPoint last(wLanguage->rect().right() - fromRight, 20);
+        QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), last);
+        QCoreApplication::sendEvent(wLanguage, &leave);
+        QCOMPARE(m_panel->languageUi->isVisible(), kept);
+    }
+
     void showHideAndClose()
     {
         QSignalSpy events(m_panel.get(), &SystemSettingUi::sendSettingEvent);
@@ -719,6 +860,45 @@ private:
         while (m_cloud->requestsTo(kDevStatusPath).size() == reports && clock.elapsed() < 10000)
             QTest::qWait(10);
         return m_cloud->requestsTo(kDevStatusPath).size() > reports;
+    }
+
+    // Answers the next message box that opens with Yes or No.
+    void answerBoxLater(bool yes, bool* asked)
+    {
+        auto* timer = new QTimer(m_panel.get());
+        timer->setInterval(10);
+        connect(timer, &QTimer::timeout, timer, [timer, yes, asked] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<MsgInfoUi*>(widget);
+                if (!box || !box->isVisible())
+                    continue;
+                *asked = true;
+                timer->deleteLater();
+                timer->stop();
+                box->findChild<QPushButton*>(yes ? "pbYes" : "pbNo")->click();
+                return;
+            }
+        });
+        timer->start();
+    }
+
+    template <typename T>
+    static T* topLevel()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<T*>(widget))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // A popup is a top-level window until it first opens beside its row.
+    template <typename T>
+    T* topLevelOrChild() const
+    {
+        if (T* found = topLevel<T>())
+            return found;
+        return m_panel->findChild<T*>();
     }
 
     // The body of the last usage report of `action` the cloud received; empty when none.
