@@ -203,9 +203,10 @@ void TestNetLogDownload::flowingDownloadHasNoTotalLimit()
 void TestNetLogDownload::olderArchiveReplacedOnlyByComplete()
 {
     const auto named = NetCameraFixture::headerOption("file-name", "camera.tgz");
+    // Names for every second the two downloads may take on a loaded machine.
     const QDateTime now = QDateTime::currentDateTime();
     QStringList names;
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < 60; ++s) {
         names << timePrefix(now.addSecs(s)) + QStringLiteral("camera.tgz");
         QVERIFY(test::writeFile(m_logDir.filePath(names.last()), "old"));
     }
