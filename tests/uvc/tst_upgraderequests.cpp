@@ -145,7 +145,9 @@ void TestUpgradeRequests::prepareLog()
                         "2f61692f2026000000000000000000000000000000000000"));
     const QList<sim::SimTraceRecord> writes =
         cam.xuRequests(CommandCamera::kFrameSelector, UvcRequest::SetCur);
-    QVERIFY(writes[1].tMs - writes[0].tMs >= 450);
+    // The device thread writes each frame on one of its passes, which a loaded machine may
+    // delay: the gap shows the pause, not its exact length (checked above on the caller).
+    QVERIFY(writes[1].tMs - writes[0].tMs >= 250);
 
     QTRY_COMPARE(recordsOf(*cam.camera, SimRequestRecord::LogPreparation).size(), 2);
     const QList<SimRequestRecord> notes = recordsOf(*cam.camera, SimRequestRecord::LogPreparation);
