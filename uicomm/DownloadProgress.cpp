@@ -1,6 +1,6 @@
 #include "uicomm/DownloadProgress.h"
 
-#include "uicomm/ProgressCodes.h"
+#include "uvc/upgrade/ProgressCodes.h"
 
 using vexa::pc::PkgDownloader;
 

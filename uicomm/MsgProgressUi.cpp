@@ -3,7 +3,7 @@
 #include "ui_MsgProgressUi.h"
 
 #include "comm/Util.h"
-#include "uicomm/ProgressCodes.h"
+#include "uvc/upgrade/ProgressCodes.h"
 
 #include <QEventLoop>
 #include <QIcon>

@@ -11,7 +11,7 @@ class MsgProgressUi;
 }
 
 // Modal progress dialog of a long job: title, bar with percentage, text and an OK button.
-// It understands the progress codes (uicomm/ProgressCodes.h) through onProgressUpdate: 0-99
+// It understands the progress codes (uvc/upgrade/ProgressCodes.h) through onProgressUpdate: 0-99
 // move the bar, the outcomes colour the text and make OK available. exec() runs the dialog's
 // own event loop until OK is pressed and answers QMessageBox::Yes, or QMessageBox::No when
 // the job failed. The Escape key is swallowed, so only OK ends a run.

@@ -2,7 +2,7 @@
 
 #include "comm/Util.h"
 #include "uicomm/DialogTimings.h"
-#include "uicomm/ProgressCodes.h"
+#include "uvc/upgrade/ProgressCodes.h"
 
 #include <QtDebug>
 

@@ -1,6 +1,7 @@
 #include "uicomm/UvcUpgradeProgress.h"
 
-#include "uicomm/ProgressCodes.h"
+#include "uvc/upgrade/ProgressCodes.h"
+#include "uvc/upgrade/UvcPatchUpgrade.h"
 
 #include <QThread>
 #include <QtDebug>
@@ -40,6 +41,8 @@ void UvcUpgradeProgress::startJob(const QString& sn)
 {
     if (jobFactory())
         upgradeJob = jobFactory()(sn);
+    else
+        upgradeJob = new vexa::pc::UvcPatchUpgrade(sn, vexa::pc::UvcPatchUpgrade::UvcTaskUpgrade);
     if (!upgradeJob) {
         qCritical() << "No upgrade job for device, sn =" << sn;
         onProgressUpdate(vexa::pc::kErrCodeFailure, tr("Upgrade failed, please try again later."));
@@ -53,17 +56,10 @@ void UvcUpgradeProgress::startJob(const QString& sn)
     upgradeJob->start(QThread::HighPriority);
 }
 
-// A job that still runs when its dialog goes is asked to stop and waited for: it must not
-// be cut off in the middle of a transfer to the camera.
+// The job's own destructor stops a job that still runs and waits for it: cut off in the middle
+// of a transfer, it would leave the camera half written.
 void UvcUpgradeProgress::stopJob()
 {
-    if (!upgradeJob)
-        return;
-    if (upgradeJob->isRunning()) {
-        upgradeJob->requestInterruption();
-        upgradeJob->quit();
-        upgradeJob->wait();
-    }
     delete upgradeJob;
     upgradeJob = nullptr;
 }

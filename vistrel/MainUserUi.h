@@ -18,6 +18,12 @@ public:
     // Installed on the whole application: sees every event and consumes none.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Read and stamped directly by the settings panels (user-interface thread only).
+    bool devAwake = false;
+    bool is4KPortrait = false;
+    int actionSource = 0;
+    qint64 lastCtrlTime = 0;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,6 +1,6 @@
 #include "tests/uicomm/UiTestSupport.h"
 #include "uicomm/MsgProgressUi.h"
-#include "uicomm/ProgressCodes.h"
+#include "uvc/upgrade/ProgressCodes.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 #include "tests/uicomm/UiTestSupport.h"
-#include "uicomm/ProgressCodes.h"
+#include "uvc/upgrade/ProgressCodes.h"
 #include "uicomm/UvcUpgradeProgress.h"
 
 #include <QLabel>
@@ -17,12 +17,18 @@ using vexa::pc::test::ProgressView;
 using vexa::pc::test::runModal;
 
 // Stands in for the camera upgrade job: reports a scripted list from its own thread, then
-// optionally keeps running until it is asked to stop.
+// optionally keeps running until it is asked to stop. Like the real job, deleting it stops it.
 class ScriptedJob : public QThread
 {
     Q_OBJECT
 
 public:
+    ~ScriptedJob() override
+    {
+        requestInterruption();
+        wait();
+    }
+
     QList<QPair<int, QString>> reports;
     bool runUntilInterrupted = false;
     std::atomic<bool> stoppedCooperatively{false};
@@ -52,6 +58,7 @@ private slots:
     void showsTheJobsReportsAndEndsOnOk();
     void aRunningJobIsStoppedAndWaitedFor();
     void withoutAJobTheUpgradeFails();
+    void theCameraLibrarysJobFailsForAnUnknownCamera();
     void disconnectDuringTheUpgradeIsAnError();
 
 private:
@@ -62,6 +69,18 @@ private:
 };
 
 namespace {
+
+// Runs the dialog until OK becomes available, then presses it.
+vexa::pc::test::ModalRun runUntilOk(UvcUpgradeProgress* dialog)
+{
+    const ProgressView view(dialog);
+    return runModal([dialog] { return dialog->exec(); },
+                    [dialog, view] {
+                        QTRY_VERIFY(view.okAvailable());
+                        clickButton(dialog, "pbOk");
+                    },
+                    [dialog] { forceOk(dialog); });
+}
 
 const QString kWarning = QStringLiteral(
     "Warning:\n1 Do not disconnect the device during upgrade, otherwise the device will crash!\n2 Please make sure "
@@ -119,12 +138,7 @@ void TestUvcUpgradeProgress::showsTheJobsReportsAndEndsOnOk()
     QVERIFY(lastJob->wait(5000));
     QCOMPARE(view.text(), kWarning);
 
-    const auto run = runModal([&] { return dialog.exec(); },
-                              [&] {
-                                  QTRY_VERIFY(view.okAvailable());
-                                  clickButton(&dialog, "pbOk");
-                              },
-                              [&] { forceOk(&dialog); });
+    const auto run = runUntilOk(&dialog);
     QVERIFY(!run.guardFired);
     QCOMPARE(run.result, 0x4000);
     QCOMPARE(view.text(), QStringLiteral("Upgrade successfully!"));
@@ -149,6 +163,7 @@ void TestUvcUpgradeProgress::aRunningJobIsStoppedAndWaitedFor()
 
 void TestUvcUpgradeProgress::withoutAJobTheUpgradeFails()
 {
+    UvcUpgradeProgress::setJobFactory([](const QString&) { return nullptr; });
     QTest::ignoreMessage(QtCriticalMsg, "No upgrade job for device, sn = \"SN0042\"");
     UvcUpgradeProgress dialog(QStringLiteral("SN0042"), nullptr);
     const ProgressView view(&dialog);
@@ -156,6 +171,20 @@ void TestUvcUpgradeProgress::withoutAJobTheUpgradeFails()
     const auto run = runModal([&] { return dialog.exec(); }, [&] { clickButton(&dialog, "pbOk"); }, [&] { forceOk(&dialog); });
     QVERIFY(!run.guardFired);
     QCOMPARE(run.result, 0x10000);
+}
+
+// The default job is the camera library's: for a camera that is not in the list it ends at
+// once with a failure, and the dialog lets the user leave with No.
+void TestUvcUpgradeProgress::theCameraLibrarysJobFailsForAnUnknownCamera()
+{
+    QTest::ignoreMessage(QtCriticalMsg, "No matched device: sn = \"NOT-ATTACHED\"");
+    UvcUpgradeProgress dialog(QStringLiteral("NOT-ATTACHED"), nullptr);
+    const ProgressView view(&dialog);
+    const auto run = runUntilOk(&dialog);
+    QVERIFY(!run.guardFired);
+    QCOMPARE(run.result, 0x10000);
+    QCOMPARE(view.text(), QStringLiteral("Upgrade failed, please try again later."));
+    QVERIFY(view.textStyle().endsWith(QLatin1String("color:yellow;")));
 }
 
 void TestUvcUpgradeProgress::disconnectDuringTheUpgradeIsAnError()

@@ -5,6 +5,7 @@
 #include "tests/package/TestPackage.h"
 #include "tests/support/TestSupport.h"
 #include "tests/upgrade/JobRecorder.h"
+#include "tests/upgrade/StoredPackages.h"
 #include "tests/upgrade/UpgradeRig.h"
 #include "uvc/upgrade/ProgressCodes.h"
 #include "uvc/upgrade/UvcPatchUpgrade.h"
@@ -21,6 +22,11 @@ using platform::UvcRequest;
 using test::JobRecorder;
 using test::TestPackage;
 using test::UpgradeRig;
+using test::dataDir;
+using test::model;
+using test::packageFor;
+using test::store;
+using test::useProduct;
 
 namespace {
 
@@ -28,51 +34,6 @@ const QString kBusy = QStringLiteral("Warning: Please close any other programs t
 const QString kFailed = QStringLiteral("Upgrade failed, please try again later.");
 const QString kOutOfDate = QStringLiteral("The ugprade package is out of date.");
 constexpr int kUgSystem = 2;
-
-QString dataDir(const char* sub)
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/')
-           + QLatin1String(sub) + QLatin1Char('/');
-}
-
-sim::SimCameraConfig model(const char* name, const char* firmware = "")
-{
-    sim::SimCameraConfig config;
-    config.model = QLatin1String(name);
-    config.firmwareVersion = QLatin1String(firmware);
-    return config;
-}
-
-// A package for the product the store looks for (the settings' product information).
-TestPackage packageFor(const QByteArray& platform, const QString& version, qint8 soc = 0)
-{
-    TestPackage package;
-    package.product = GlobalParams::get().product.toLatin1();
-    package.branch = GlobalParams::get().branch.toLatin1();
-    package.platform = platform;
-    package.version = version;
-    package.socVersion = soc;
-    package.modules = {
-        {4, test::TestBytes::code(700, 21)},
-        {1, TestPackage::cameraPackage({{0, test::TestBytes::code(5000, 22)},
-                                        {7, test::TestBytes::code(2000, 23)},
-                                        {10, test::TestBytes::code(2500, 24)}})}};
-    return package;
-}
-
-void useProduct(const char* product, const char* platform)
-{
-    GlobalParams::get().setProductInfo({{"product", QLatin1String(product)},
-                                        {"branch", QStringLiteral("XB_E")},
-                                        {"platform", QLatin1String(platform)},
-                                        {"status", QStringLiteral("release")}});
-}
-
-bool store(const TestPackage& package)
-{
-    QDir().mkpath(dataDir("firmware"));
-    return test::writeFile(dataDir("firmware") + package.fileName(), package.build());
-}
 
 }  // namespace
 
@@ -98,6 +59,7 @@ private slots:
     void logExportFromUpgradeProgram();
     void logExportWithoutArchive();
     void destroyingARunningJobStopsIt();
+    void upgradeOfCameraInItsUpgradeProgram();
     void failureAfterTheRestart_data();
     void failureAfterTheRestart();
 
@@ -419,6 +381,29 @@ void TestUvcPatchUpgrade::destroyingARunningJobStopsIt()
     job.reset();
     QVERIFY(clock.elapsed() < 1500);
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
+}
+
+// A camera found in its upgrade program is neither told of the upgrade nor asked to restart:
+// the job goes straight to the upgrade program's commands, downloads in motion JPEG.
+void TestUvcPatchUpgrade::upgradeOfCameraInItsUpgradeProgram()
+{
+    UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    rig.camera->setSystemType(kUgSystem);
+    QVERIFY(rig.listed()->initDev());
+    QVERIFY(store(packageFor("Hi3516DV300", QStringLiteral("1.4.0.0"))));
+    UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    JobRecorder recorder(job);
+    QVERIFY(runToEnd(job, recorder));
+
+    QList<QByteArray> commands;
+    for (const auto& r : rig.camera->requestRecords()) {
+        QVERIFY(r.kind != sim::SimRequestRecord::IndicateUpgrade);
+        QVERIFY(r.kind != sim::SimRequestRecord::UpgradeRequest);
+        if (r.kind == sim::SimRequestRecord::UpgradeCommand)
+            commands.append(r.raw.left(2));
+    }
+    QVERIFY(commands.contains(QByteArray::fromHex("0a00")));
 }
 
 namespace {

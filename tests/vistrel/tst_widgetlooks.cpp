@@ -8,7 +8,7 @@
 #include "uicomm/DownloadProgress.h"
 #include "uicomm/MsgInfoUi.h"
 #include "uicomm/MsgProgressUi.h"
-#include "uicomm/ProgressCodes.h"
+#include "uvc/upgrade/ProgressCodes.h"
 #include "uicomm/RSlider.h"
 #include "uicomm/UpgradeProgress.h"
 #include "uicomm/UvcUpgradeProgress.h"
@@ -199,12 +199,14 @@ void TestWidgetLooks::progressDialogs()
     }
     default:
         QTest::ignoreMessage(QtCriticalMsg, "No upgrade job for device, sn = \"SN0042\"");
-        UvcUpgradeProgress::setJobFactory({});
+        // No job: the photograph shows the warning the dialog starts with.
+        UvcUpgradeProgress::setJobFactory([](const QString&) { return nullptr; });
         dialog = std::make_unique<UvcUpgradeProgress>(QStringLiteral("SN0042"), nullptr);
         dialog->onProgressUpdate(0, QStringLiteral("Warning:\n1 Do not disconnect the device during upgrade, otherwise "
                                                    "the device will crash!\n2 Please make sure that you close all "
                                                    "applications that may use device during upgrade, such as OBS "
                                                    "Studio, Zoom, Skype, and Google Meet, etc.\n"));
+        UvcUpgradeProgress::setJobFactory({});
         break;
     }
     dialog->show();
