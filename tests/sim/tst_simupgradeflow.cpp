@@ -105,13 +105,18 @@ private slots:
         sim.camera->setRestartDelayMs(500);
         const auto files = prepare(sim, upgradeSystem);
         QVERIFY(files);
+        // Busy for 2.5 s of camera time: at the camera's own speed a read sees that for sure.
+        sim.camera->setTimeScale(1);
         QCOMPARE(sim.command(kPatchCommand), 60);
-        QCOMPARE(sim.read(5, 2).toHex(), QByteArray("0501"));  // busy
+        QCOMPARE(sim.read(5, 2).toHex(), QByteArray("0501"));
+        sim.camera->setTimeScale(UpgradeFlowFixture::kTimeScale);
         QTRY_COMPARE(sim.read(5, 2).toHex(), QByteArray("0502"));
         QCOMPARE(*sim.camera->file(QString::fromLatin1(kFw)), files->package);
         QCOMPARE(sim.command(QByteArray(1, char(4))), 60);
+        sim.camera->setTimeScale(1);
         QCOMPARE(sim.command(renameCommand(0, 0x01040000)), 60);
-        QCOMPARE(sim.read(6, 18), QByteArray("010203.VX_upgrade", 18));  // still running
+        QCOMPARE(sim.read(6, 18), QByteArray("010203.VX_upgrade", 18));  // installing for 2 s
+        sim.camera->setTimeScale(UpgradeFlowFixture::kTimeScale);
         QTRY_COMPARE(sim.camera->bootCount(), 1u);
         QTRY_VERIFY(sim.camera->isAttached());
         QCOMPARE(sim.camera->systemType(), systemAfter);

@@ -125,9 +125,9 @@ private slots:
         QCOMPARE(sim.set(sim.xu(), 3, terminated("sync"), 60), 60);
         QCOMPARE(sim.set(sim.xu(), 3, QByteArray(60, 'r'), 60), -1);  // no NUL
         const QByteArray bspatch = QByteArray(1, char(5)) + terminated("/app/updater/fw#/app/updater/fw#/app/updater/fwpt#");
-        sim.camera->setTimeScale(100);
         QCOMPARE(sim.command(bspatch), 60);
         QCOMPARE(sim.read(5, 2).toHex(), QByteArray("0501"));  // busy, then failed: nothing to patch
+        sim.camera->setTimeScale(100);
         QTRY_COMPARE(sim.read(5, 2).toHex(), QByteArray("0503"));
         QCOMPARE(sim.command(QByteArray(1, char(5)) + terminated("/app/updater/fw#/app/updater/fw")), -1);
         QCOMPARE(sim.command(QByteArray(1, char(6))), -1);      // no such command
