@@ -1,6 +1,7 @@
 #include "comm/FixedReportBody.h"
 
 #include "comm/GlobalParams.h"
+#include "comm/ReportValues.h"
 
 #include <array>
 
@@ -14,23 +15,6 @@ constexpr std::array<const char*, 4> kFunctionNames = {
     "Resume",
     "Sleep",
 };
-
-QString onOff(bool on)
-{
-    return on ? QStringLiteral("ON") : QStringLiteral("OFF");
-}
-
-QString trackModeName(int mode)
-{
-    switch (mode) {
-    case 0:
-        return QStringLiteral("NORMAL");
-    case 1:
-        return QStringLiteral("HEADROOM");
-    default:
-        return QStringLiteral("MOTION");
-    }
-}
 
 QString antiFlickerName(int value)
 {
@@ -54,11 +38,11 @@ QString pcsn()
 
 QJsonObject FixedReportBody::devStatus(QJsonObject devInfo, const DevStatus& status)
 {
-    devInfo.insert(QStringLiteral("hp_ts_mode"), onOff(status.gestureTargetLock));
-    devInfo.insert(QStringLiteral("hp_zoom_mode"), onOff(status.gestureZoom));
+    devInfo.insert(QStringLiteral("hp_ts_mode"), ReportValues::onOff(status.gestureTargetLock));
+    devInfo.insert(QStringLiteral("hp_zoom_mode"), ReportValues::onOff(status.gestureZoom));
     devInfo.insert(QStringLiteral("hp_zoom_set_ratio_mode"),
                    QString::number(status.gestureZoomFactor, 'g', 3));
-    devInfo.insert(QStringLiteral("track_mode"), trackModeName(status.trackMode));
+    devInfo.insert(QStringLiteral("track_mode"), ReportValues::trackingMode(status.trackMode));
     devInfo.insert(QStringLiteral("anti_flicker_mode"), antiFlickerName(status.antiFlicker));
     return devInfo;
 }
@@ -76,8 +60,8 @@ QJsonObject FixedReportBody::appSettings(bool globalHotkey, bool remoteControlle
     return {
         {QStringLiteral("pcsn"), pcsn()},
         {QStringLiteral("preset_mode"), QStringLiteral("ON")},
-        {QStringLiteral("global_hotkey_mode"), onOff(globalHotkey)},
-        {QStringLiteral("remote_controller_mode"), onOff(remoteController)},
+        {QStringLiteral("global_hotkey_mode"), ReportValues::onOff(globalHotkey)},
+        {QStringLiteral("remote_controller_mode"), ReportValues::onOff(remoteController)},
     };
 }
 

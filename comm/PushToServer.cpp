@@ -1,7 +1,6 @@
 #include "comm/PushToServer.h"
 
 #include "comm/CloudExchange.h"
-#include "comm/CloudTimings.h"
 #include "comm/StatisticsServer.h"
 
 #include <QDebug>
@@ -58,12 +57,9 @@ void PushToServer::run()
         qCritical() << "Unknown type =" << int(type);
         return;
     }
-    CloudExchange::Options options;
-    options.connectingWarning = "Connecting timeout: PushToServer failed";
-    options.refusalLevel = QtCriticalMsg;
-    options.waitWhenNotStarted = true;
-    options.guardMs = CloudTimings::jobGuardMs();
-    CloudExchange(StatisticsServer::url(path), options).post(body, addOrigin);
+    CloudExchange(StatisticsServer::url(path),
+                  StatisticsServer::reportOptions("Connecting timeout: PushToServer failed"))
+        .post(body, addOrigin);
 }
 
 }  // namespace vexa::pc

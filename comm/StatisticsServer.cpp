@@ -1,5 +1,7 @@
 #include "comm/StatisticsServer.h"
 
+#include "comm/CloudTimings.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -41,6 +43,16 @@ QUrl StatisticsServer::url(const QString& path)
     if (prefix.isEmpty())
         prefix = builtInBase();
     return QUrl(prefix + path);
+}
+
+CloudExchange::Options StatisticsServer::reportOptions(const char* connectingWarning)
+{
+    CloudExchange::Options options;
+    options.connectingWarning = connectingWarning;
+    options.refusalLevel = QtCriticalMsg;
+    options.waitWhenNotStarted = true;
+    options.guardMs = CloudTimings::jobGuardMs();
+    return options;
 }
 
 void StatisticsServer::setBaseForTesting(const QString& testBase)

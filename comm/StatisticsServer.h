@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/CloudExchange.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -16,6 +18,10 @@ public:
 
     // "http://" + host + ":10007" + path; any thread.
     static QUrl url(const QString& path);
+
+    // How every report job talks to the server: one attempt within the job guard, refusals
+    // logged as critical, and a request that cannot start still waits out its time-outs.
+    static CloudExchange::Options reportOptions(const char* connectingWarning);
 
     // Test seam: replaces "http://host:10007" with `base` (for example a loopback server's
     // "http://127.0.0.1:PORT"); an empty text restores the built-in host.

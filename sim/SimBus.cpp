@@ -3,6 +3,7 @@
 #include "sim/SimBusMonitor.h"
 #include "sim/SimCamera.h"
 #include "sim/SimModel.h"
+#include "sim/SimScheduler.h"
 #include "sim/SimText.h"
 #include "sim/SimTrace.h"
 #include "sim/SimVideoControl.h"
@@ -18,10 +19,12 @@ const QString kKeyPrefix = QStringLiteral("sim:");
 
 }  // namespace
 
-SimBus::SimBus() : m_trace(std::make_shared<SimTrace>()) {}
+SimBus::SimBus() : m_trace(std::make_shared<SimTrace>()), m_scheduler(std::make_shared<SimScheduler>()) {}
 
 SimBus::~SimBus()
 {
+    // Scheduled work uses the bus: it ends first.
+    m_scheduler->stop();
     stopMonitor();
     m_retiredMonitor.reset();
 }
@@ -41,10 +44,18 @@ std::shared_ptr<SimCamera> SimBus::attach(const SimCameraConfig& config, QString
     const uint32_t locationId = config.locationId != 0 ? config.locationId : nextFreeLocationId();
     if (locationId == 0 || locationId == platform::UsbDeviceRef::kUnknownLocation)
         return fail(QStringLiteral("no usable location id"));
-    if (m_cameras.contains(locationId))
+    if (isTaken(locationId))
         return fail(QStringLiteral("location %1 is taken").arg(simLocationText(locationId)));
 
     auto camera = std::make_shared<SimCamera>(config, *model, locationId);
+    // The handler runs on camera threads, perhaps after the bus is gone: it only posts, and the
+    // scheduler runs nothing once the bus has stopped it.
+    const std::weak_ptr<SimScheduler> scheduler = m_scheduler;
+    const std::weak_ptr<SimCamera> weakCamera = camera;
+    camera->setBusLink(scheduler, [this, scheduler, weakCamera](uint32_t location, std::optional<double> back) {
+        if (const auto running = scheduler.lock())
+            running->post(0, [this, location, weakCamera, back] { cameraLeft(location, weakCamera, back); });
+    });
     m_cameras.insert(locationId, camera);
     m_trace->recordEvent(locationId, true);
     if (m_monitor)
@@ -56,6 +67,11 @@ std::shared_ptr<SimCamera> SimBus::attach(const SimCameraConfig& config, QString
 bool SimBus::detach(uint32_t locationId)
 {
     QMutexLocker locker(&m_mutex);
+    if (const std::shared_ptr<SimCamera> away = m_away.take(locationId)) {
+        away->markDetached();
+        qInfo() << "Simulated camera detached while restarting:" << simLocationText(locationId);
+        return true;
+    }
     const std::shared_ptr<SimCamera> camera = m_cameras.take(locationId);
     if (!camera)
         return false;
@@ -97,7 +113,7 @@ std::shared_ptr<platform::VideoControl> SimBus::openVideoControl(const platform:
     if (!device.backendKey.startsWith(kKeyPrefix))
         return nullptr;
     std::shared_ptr<SimCamera> found = camera(device.locationId);
-    if (!found || refOf(*found).backendKey != device.backendKey)
+    if (!found || !found->isAttached() || refOf(*found).backendKey != device.backendKey)
         return nullptr;
     return std::make_shared<SimVideoControl>(found, m_trace);
 }
@@ -149,10 +165,46 @@ platform::UsbDeviceRef SimBus::refOf(const SimCamera& camera)
 uint32_t SimBus::nextFreeLocationId() const
 {
     for (uint64_t id = kFirstLocationId; id < platform::UsbDeviceRef::kUnknownLocation; id += kLocationIdStep) {
-        if (!m_cameras.contains(static_cast<uint32_t>(id)))
+        if (!isTaken(static_cast<uint32_t>(id)))
             return static_cast<uint32_t>(id);
     }
     return 0;
+}
+
+bool SimBus::isTaken(uint32_t locationId) const
+{
+    return m_cameras.contains(locationId) || m_away.contains(locationId);
+}
+
+void SimBus::cameraLeft(uint32_t locationId, const std::weak_ptr<SimCamera>& camera, std::optional<double> backAfterMs)
+{
+    QMutexLocker locker(&m_mutex);
+    const auto it = m_cameras.find(locationId);
+    if (it == m_cameras.end() || *it != camera.lock())
+        return;  // detached meanwhile
+    const std::shared_ptr<SimCamera> leaving = *it;
+    m_cameras.erase(it);
+    m_trace->recordEvent(locationId, false);
+    if (m_monitor)
+        m_monitor->post(refOf(*leaving), false);
+    if (!backAfterMs)
+        return;
+    m_away.insert(locationId, leaving);
+    m_scheduler->post(*backAfterMs, [this, locationId] { cameraBack(locationId); });
+}
+
+void SimBus::cameraBack(uint32_t locationId)
+{
+    QMutexLocker locker(&m_mutex);
+    const std::shared_ptr<SimCamera> camera = m_away.take(locationId);
+    if (!camera)
+        return;  // detached while away
+    camera->markReturned();
+    m_cameras.insert(locationId, camera);
+    m_trace->recordEvent(locationId, true);
+    if (m_monitor)
+        m_monitor->post(refOf(*camera), true);
+    qInfo() << "Simulated camera is back:" << simLocationText(locationId) << "boot" << camera->bootCount();
 }
 
 }  // namespace vexa::pc::sim

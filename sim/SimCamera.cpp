@@ -1,9 +1,12 @@
 #include "sim/SimCamera.h"
 
 #include "sim/SimModel.h"
+#include "sim/SimScheduler.h"
 #include "sim/SimStatusRecord.h"
+#include "sim/SimText.h"
 #include "sim/SimVideoFrames.h"
 
+#include <QDebug>
 #include <QMutexLocker>
 #include <QVarLengthArray>
 
@@ -45,9 +48,24 @@ SimCamera::SimCamera(const SimCameraConfig& config, const SimModel& model, uint3
 
 int SimCamera::request(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
 {
-    if (!isAttached() || data == nullptr || length <= 0 || length > kMaxTransfer)
+    return requestInBoot(bootCount(), request, unitId, selector, data, length);
+}
+
+int SimCamera::requestInBoot(uint64_t boot, UvcRequest request, uint8_t unitId, uint8_t selector,
+                             uint8_t* data, int length)
+{
+    if (data == nullptr || length <= 0 || length > kMaxTransfer)
         return -1;
     QMutexLocker locker(&m_mutex);
+    if (!isAttached() || boot != m_boot.load())
+        return -1;
+    const int result = requestLocked(request, unitId, selector, data, length);
+    carryOutActions();
+    return result;
+}
+
+int SimCamera::requestLocked(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
+{
     const auto fault = m_faults.takeTransferFault(unitKindOf(unitId), selector, request);
     if (!fault)
         return dispatch(request, unitId, selector, data, length);
@@ -246,9 +264,14 @@ int SimCamera::downloadStreamFormat() const
 
 QByteArray SimCamera::videoFrame(int format)
 {
-    if (!isAttached())
-        return {};
+    return videoFrameInBoot(bootCount(), format);
+}
+
+QByteArray SimCamera::videoFrameInBoot(uint64_t boot, int format)
+{
     QMutexLocker locker(&m_mutex);
+    if (!isAttached() || boot != m_boot.load())
+        return {};
     if (m_state.systemType() == SimCameraState::kUpgradeSystem)
         return m_upgradeProgram.videoFrame(format, m_state, m_faults);
     return SimVideoFrames::idle(format);
@@ -306,6 +329,103 @@ void SimCamera::updateFaults(const std::function<void(SimFaults&)>& change)
 {
     QMutexLocker locker(&m_mutex);
     change(m_faults);
+}
+
+void SimCamera::setBusLink(std::weak_ptr<SimScheduler> scheduler, LeaveHandler leave)
+{
+    QMutexLocker locker(&m_mutex);
+    m_scheduler = std::move(scheduler);
+    m_leave = std::move(leave);
+}
+
+bool SimCamera::restart(int systemType)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!isAttached() || (systemType != SimCameraState::kMainSystem && systemType != SimCameraState::kUpgradeSystem))
+        return false;
+    restartLocked(systemType);
+    return true;
+}
+
+int SimCamera::restartDelayMs() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_restartDelayMs;
+}
+
+bool SimCamera::setRestartDelayMs(int delayMs)
+{
+    if (delayMs < 0)
+        return false;
+    QMutexLocker locker(&m_mutex);
+    m_restartDelayMs = delayMs;
+    return true;
+}
+
+void SimCamera::carryOutActions()
+{
+    SimActionQueue& actions = m_state.actions();
+    while (!actions.isEmpty()) {
+        SimActionQueue::Action action = actions.takeFirst();
+        switch (action.kind) {
+        case SimActionQueue::Action::Restart:
+            restartLocked(action.systemType);
+            return;
+        case SimActionQueue::Action::Shell:
+            runShellLocked(action.text);
+            break;
+        case SimActionQueue::Action::Later:
+            scheduleLocked(action.cameraMs, std::move(action.work));
+            break;
+        }
+    }
+}
+
+// Everything that lives only in the running firmware is lost: replies, open transfers, queued
+// and timed work. Files, identity and settings stay.
+void SimCamera::restartLocked(int systemType)
+{
+    m_state.setSystemType(systemType);
+    m_state.actions().clear();
+    m_responder.clearReplies();
+    m_extensionUnit.restart();
+    m_upgradeProgram.restart();
+    m_boot.fetch_add(1);
+    m_attached.store(false);
+    std::optional<double> backAfterMs;
+    if (!m_faults.noReturn.take())
+        backAfterMs = m_restartDelayMs / m_state.clock().scale();
+    qInfo() << "Simulated camera restarts:" << simLocationText(m_locationId) << "system type" << systemType
+            << (backAfterMs ? "" : "and does not come back");
+    if (m_leave)
+        m_leave(m_locationId, backAfterMs);
+    else if (backAfterMs)
+        m_attached.store(true);  // on no bus: nothing to leave
+}
+
+void SimCamera::runShellLocked(const QByteArray& commandLine)
+{
+    if (commandLine.trimmed() == "reboot")
+        m_state.actions().restart(SimCameraState::kMainSystem);
+}
+
+void SimCamera::scheduleLocked(double cameraMs, std::function<void()> work)
+{
+    const auto scheduler = m_scheduler.lock();
+    if (!scheduler)
+        return;  // on no bus: nothing to keep time with
+    const std::weak_ptr<SimCamera> self = weak_from_this();
+    const uint64_t boot = m_boot.load();
+    scheduler->post(cameraMs / m_state.clock().scale(), [self, boot, work = std::move(work)] {
+        const auto camera = self.lock();
+        if (!camera)
+            return;
+        QMutexLocker locker(&camera->m_mutex);
+        if (!camera->isAttached() || camera->m_boot.load() != boot)
+            return;
+        work();
+        camera->carryOutActions();
+    });
 }
 
 void SimCamera::clearFaults()

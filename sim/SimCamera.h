@@ -13,24 +13,41 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vexa::pc::sim {
 
+class SimScheduler;
 struct SimModel;
 
 // The model of one KALVEN camera's USB side: its video-control descriptors, standard controls,
 // extension unit with the framed-request responder, status record and fault switches.
 // Thread-safe: every method may be called from any thread. Created by SimBus::attach.
-class SimCamera
+//
+// A restart (asked for by the host, or at the end of an install) takes the camera off the bus
+// and brings it back at the same location id after restartDelayMs of camera time, running the
+// system it restarted into. Each return is a new boot: interfaces opened before it stay dead.
+class SimCamera : public std::enable_shared_from_this<SimCamera>
 {
 public:
+    // How long a restart keeps the camera off the bus, in camera time (see setTimeScale).
+    static constexpr int kDefaultRestartDelayMs = 3000;
+
+    // Called by the camera's bus with the camera's lock held, when the camera has left the bus:
+    // it is to be reported gone and, unless `backAfterMs` is empty, back after that many real
+    // milliseconds. Must not block.
+    using LeaveHandler = std::function<void(uint32_t locationId, std::optional<double> backAfterMs)>;
+
     SimCamera(const SimCameraConfig& config, const SimModel& model, uint32_t locationId);
 
     // One class-specific control request, as the camera answers it: bytes transferred, or -1
     // for a stall (also after the camera was detached).
     int request(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
                 int length);
+    // The same through an interface opened in boot `boot`: -1 once the camera has restarted.
+    int requestInBoot(uint64_t boot, platform::UvcRequest request, uint8_t unitId, uint8_t selector,
+                      uint8_t* data, int length);
 
     uint32_t locationId() const { return m_locationId; }
     const SimModel& model() const { return m_model; }
@@ -43,6 +60,19 @@ public:
 
     bool isAttached() const { return m_attached.load(); }
     void markDetached() { m_attached.store(false); }
+    // The number of restarts so far; 0 for a camera that never restarted.
+    uint64_t bootCount() const { return m_boot.load(); }
+
+    // The bus that attached the camera: where it posts its timed work, and how it leaves.
+    void setBusLink(std::weak_ptr<SimScheduler> scheduler, LeaveHandler leave);
+    // Called by the bus when the camera is back after a restart.
+    void markReturned() { m_attached.store(true); }
+    // Leaves the bus and comes back running `systemType` (1 or 2), as a restart asked for by
+    // the firmware does. False for another type or a camera that is not on the bus.
+    bool restart(int systemType);
+    int restartDelayMs() const;
+    // False (and nothing changed) for a negative delay.
+    bool setRestartDelayMs(int delayMs);
 
     QString serial() const;
     void setSerial(const QString& serial);
@@ -86,6 +116,8 @@ public:
     // The next frame of the camera's video stream in `format` (platform::Capture's numbers);
     // empty once the camera is detached.
     QByteArray videoFrame(int format);
+    // The same for a capture set up in boot `boot`: empty once the camera has restarted.
+    QByteArray videoFrameInBoot(uint64_t boot, int format);
 
     int replyVersion() const;
     bool setReplyVersion(int version);
@@ -99,15 +131,26 @@ public:
     void clearFaults();
 
 private:
+    int requestLocked(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
+                      int length);
     int dispatch(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
                  int length);
     int unitKindOf(uint8_t unitId) const;
+    // The firmware's requests of the camera as a whole (SimActionQueue), in order; the lock is
+    // held. Whatever is still queued when the camera restarts is lost with it.
+    void carryOutActions();
+    void restartLocked(int systemType);
+    void runShellLocked(const QByteArray& commandLine);
+    // Runs `work` (under the lock) after `cameraMs` of camera time, unless the camera restarts
+    // first.
+    void scheduleLocked(double cameraMs, std::function<void()> work);
 
     const SimModel& m_model;
     const uint32_t m_locationId;
     const uint16_t m_vendorId;
     const uint16_t m_productId;
     std::atomic<bool> m_attached{true};
+    std::atomic<uint64_t> m_boot{0};
 
     mutable QMutex m_mutex;
     SimCameraState m_state;
@@ -116,6 +159,9 @@ private:
     SimResponder m_responder;
     SimUpgradeProgram m_upgradeProgram;
     SimExtensionUnit m_extensionUnit;
+    std::weak_ptr<SimScheduler> m_scheduler;
+    LeaveHandler m_leave;
+    int m_restartDelayMs = kDefaultRestartDelayMs;
 };
 
 }  // namespace vexa::pc::sim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/SimActionQueue.h"
 #include "sim/SimClock.h"
 #include "sim/SimField.h"
 #include "sim/SimFileStore.h"
@@ -73,6 +74,8 @@ public:
     const SimRequestLog& requestLog() const { return m_requestLog; }
     SimFileStore& files() { return m_files; }
     const SimFileStore& files() const { return m_files; }
+    // What the firmware asks of the camera as a whole; the camera empties it after each request.
+    SimActionQueue& actions() { return m_actions; }
 
     SimBootPosition bootPosition() const { return m_bootPosition; }
     void setBootPosition(const SimBootPosition& position) { m_bootPosition = position; }
@@ -102,6 +105,7 @@ private:
     SimPresets m_presets;
     SimRequestLog m_requestLog;
     SimFileStore m_files;
+    SimActionQueue m_actions;
     SimBootPosition m_bootPosition;
     SimStandardControls m_controls;
     std::array<int, kSimFieldCount> m_fields{};

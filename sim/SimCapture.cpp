@@ -57,6 +57,7 @@ bool SimCapture::init(const QString& uniqueId, int format, platform::FrameSink* 
         return false;
     QMutexLocker locker(&m_mutex);
     m_camera = camera;
+    m_boot = camera->bootCount();
     m_format = format == Yuy2_640x360 ? Yuy2_640x360 : MotionJpeg1280x720;
     m_sink = sink;
     return true;
@@ -155,6 +156,7 @@ void SimCapture::run(quint64 generation)
         std::shared_ptr<SimCamera> camera;
         platform::FrameSink* sink = nullptr;
         int format = 0;
+        uint64_t boot = 0;
         {
             QMutexLocker locker(&m_mutex);
             for (;;) {
@@ -170,12 +172,13 @@ void SimCapture::run(quint64 generation)
                 m_wake.wait(&m_mutex, deadline);
             }
             camera = m_camera;
+            boot = m_boot;
             sink = m_sink;
             format = m_format;
             const auto periodNs = static_cast<qint64>(1e9 / m_frameRate);
             dueNs = std::max(dueNs + periodNs, clock.nsecsElapsed());
         }
-        const QByteArray frame = camera ? camera->videoFrame(format) : QByteArray();
+        const QByteArray frame = camera ? camera->videoFrameInBoot(boot, format) : QByteArray();
         if (frame.isEmpty() || sink == nullptr)
             continue;
         if (!enterDelivery(generation))

@@ -17,7 +17,8 @@ class SimCamera;
 
 // Video capture of the simulated cameras on one bus. A camera's unique id is its location-id
 // text ("0x" + location id + vendor id + product id, lower-case hex, the ids four digits each).
-// Every camera offers both formats. While started, a thread of the capture's own takes one
+// Every camera offers both formats; a capture set up before the camera restarted gets no more
+// frames. While started, a thread of the capture's own takes one
 // frame from the camera per frame period and hands it to the sink; stop, destroy and detachSink
 // return only once no frame is being handed over. Thread-safe; setup and teardown are not meant
 // to overlap.
@@ -58,7 +59,8 @@ private:
     SimBus& m_bus;
     mutable QMutex m_mutex;
     QWaitCondition m_wake;
-    std::shared_ptr<SimCamera> m_camera;  // the capture record: camera, format and sink
+    std::shared_ptr<SimCamera> m_camera;  // the capture record: camera, boot, format and sink
+    uint64_t m_boot = 0;                  // a restart of the camera ends the capture's frames
     int m_format = 0;
     platform::FrameSink* m_sink = nullptr;
     double m_frameRate = kFrameRate;

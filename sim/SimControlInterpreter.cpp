@@ -113,7 +113,7 @@ QString SimControlInterpreter::set(const Command& command)
         return identity;
     const auto simField = simFieldByName(field);
     if (!simField)
-        return error(QStringLiteral("unknown field %1 (sn fw reply_version system_type %2)")
+        return error(QStringLiteral("unknown field %1 (sn fw reply_version system_type ug_version restart_delay_ms %2)")
                          .arg(field, simFieldNames().join(QLatin1Char(' '))));
     const auto number = parseSimNumber(value);
     if (!number || *number < INT32_MIN || *number > INT32_MAX || !camera->setField(*simField, static_cast<int>(*number)))
@@ -134,6 +134,16 @@ QString SimControlInterpreter::setIdentity(SimCamera& camera, const QString& fie
         const auto type = parseSimNumber(value);
         return type && camera.setSystemType(static_cast<int>(*type)) ? kOk
                                                                      : error(QStringLiteral("system_type is 1 or 2"));
+    }
+    if (field == QLatin1String("ug_version")) {
+        return camera.setUpgradeProgramVersion(value) ? kOk
+                                                      : error(QStringLiteral("bad upgrade program version %1").arg(value));
+    }
+    if (field == QLatin1String("restart_delay_ms")) {
+        const auto delay = parseSimNumber(value);
+        return delay && *delay <= INT32_MAX && camera.setRestartDelayMs(static_cast<int>(*delay))
+            ? kOk
+            : error(QStringLiteral("restart_delay_ms is a number of milliseconds"));
     }
     if (field == QLatin1String("reply_version")) {
         const auto version = parseSimNumber(value);

@@ -16,8 +16,11 @@ class SimCamera;
 //   attach MODEL [loc=..] [sn=..] [fw=..]    -> ok LOC
 //   detach LOC                               -> ok
 //   set FIELD VALUE [loc=..]                 -> ok     (FIELD: sn, fw, reply_version,
-//                                                       system_type (1 main, 2 upgrade program), or a
-//                                                       camera field such as zoom or run_state)
+//                                                       system_type (1 main, 2 upgrade program),
+//                                                       ug_version (the upgrade program's version),
+//                                                       restart_delay_ms (time off the bus at a
+//                                                       restart, camera time), or a camera field
+//                                                       such as zoom or run_state)
 //   fault NAME [key=value ...] [loc=..]      -> ok     (see SimFaultCommand)
 //   list                                     -> ok [LOC MODEL sn=.. fw=..] ...
 // `loc=` picks the camera; it may be left out while only one camera is attached.

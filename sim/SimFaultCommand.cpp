@@ -124,6 +124,7 @@ SimPacketFault packetFault(ArgReader& a)
 
 void packetCrc(SimFaults& f, ArgReader& a) { f.packetCrc = packetFault(a); }
 void packetSeq(SimFaults& f, ArgReader& a) { f.packetSeq = packetFault(a); }
+void noReturn(SimFaults& f, ArgReader& a) { f.noReturn = a.count(); }
 void clear(SimFaults& f, ArgReader&) { f = SimFaults(); }
 
 void corrupt(SimFaults& f, ArgReader& a)
@@ -184,6 +185,7 @@ const FaultKind kFaults[] = {
     {"packet_seq", "seq count", &packetSeq},
     {"stuck", "on", &stuck},
     {"fail", "cmd result count", &failCommand},
+    {"no_return", "count", &noReturn},
     {"clear", "", &clear},
 };
 

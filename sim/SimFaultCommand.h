@@ -25,6 +25,7 @@ struct SimFaults;
 //   stuck [on=0|1]              file transfers stop: no packet is stored or sent, no state moves
 //   fail cmd=NAME [result=N] [count=N]   the named command answers result N (default 1); an
 //                                upgrade-program command (ug_...) has its record's write stall
+//   no_return [count=N]         the camera leaves the bus at a restart and does not come back
 //   clear                       every switch off
 class SimFaultCommand
 {

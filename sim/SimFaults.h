@@ -90,6 +90,7 @@ struct SimFaults
     SimPacketFault packetSeq;               // the camera sends the packet after this one in its place
     bool transferStuck = false;             // file transfers stop: nothing stored or sent, no state changes
     QList<SimUpgradeCommandFailure> upgradeCommandFailures;  // the command record's write stalls
+    SimCountedFault noReturn;               // restarts after which the camera stays off the bus
 
     // The number of bytes the fault lets move (-1 for a stall) when a transfer fault strikes.
     std::optional<int> takeTransferFault(int unitKind, uint8_t selector, platform::UvcRequest request);

@@ -8,6 +8,7 @@ namespace vexa::pc::sim {
 namespace {
 
 constexpr uint8_t kShellCommand = 0x14;
+constexpr uint8_t kUpgradeOverUsb = 0;
 
 SimCommandReply record(SimCameraState& state, SimRequestRecord record, QByteArray replyData = {})
 {
@@ -37,7 +38,9 @@ SimCommandReply prepareLog(const SimFrame& request, SimCameraState& state)
     return record(state, entry);
 }
 
-// Payload [server address, packed][port u16][mode].
+// Payload [server address, packed][port u16][mode]. Mode 0 asks for the upgrade program over
+// USB: the main system restarts into it, the upgrade program is there already. The other modes fetch firmware over the camera's network
+// link, which the simulated camera does not have: they are only noted.
 SimCommandReply requestUpgrade(const SimFrame& request, SimCameraState& state)
 {
     if (request.payload.size() < 7)
@@ -47,6 +50,8 @@ SimCommandReply requestUpgrade(const SimFrame& request, SimCameraState& state)
     entry.address = SimRequestLog::addressText(simGetLe32(p));
     entry.port = simGetLe16(p + 4);
     entry.mode = p[6];
+    if (entry.mode == kUpgradeOverUsb && state.systemType() == SimCameraState::kMainSystem)
+        state.actions().restart(SimCameraState::kUpgradeSystem);
     return record(state, entry);
 }
 

@@ -209,6 +209,7 @@ int SimUpgradeProgram::shell(const uint8_t* record, SimCameraState& state)
     if (!terminated)
         return -1;
     entry.raw = QByteArray(reinterpret_cast<const char*>(record), kRecordSize);
+    state.actions().shell(entry.text);
     state.requestLog().add(entry);
     return kRecordSize;
 }

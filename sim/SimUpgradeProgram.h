@@ -25,7 +25,8 @@ struct SimUpgradeCommand
 // records, little-endian; selector 2 (request frames) is the responder's.
 //   1  SET upload start [flags: 4 an "lzma" file][length u32][packet size u16 = 52][path, NUL-terminated]
 //      GET upload state [1 receiving, 2 complete][last packet held without a gap u32][length u32]
-//   3  SET a shell command, NUL-terminated (noted, not run)
+//   3  SET a shell command, NUL-terminated, run by the camera's shell ("reboot": back to the
+//      main system)
 //   4  the file download (SimUpgradeDownload)
 //   5  SET a command record [code][arguments]; GET the state of the last command
 //   6  SET upload packet [seq u32][CRC-16/USB of bytes 0..7+len with its own field 0][len u16][data]

@@ -6,7 +6,7 @@
 namespace vexa::pc::sim {
 
 SimVideoControl::SimVideoControl(std::shared_ptr<SimCamera> camera, std::shared_ptr<SimTrace> trace)
-    : m_camera(std::move(camera)), m_trace(std::move(trace))
+    : m_camera(std::move(camera)), m_trace(std::move(trace)), m_boot(m_camera->bootCount())
 {
 }
 
@@ -23,7 +23,7 @@ QByteArray SimVideoControl::classDescriptors() const
 int SimVideoControl::request(platform::UvcRequest request, uint8_t unitId, uint8_t selector,
                              uint8_t* data, int length)
 {
-    const int result = m_camera->request(request, unitId, selector, data, length);
+    const int result = m_camera->requestInBoot(m_boot, request, unitId, selector, data, length);
     m_trace->recordRequest(m_camera->locationId(), unitId, selector, request, length, data, result);
     return result;
 }

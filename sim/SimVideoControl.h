@@ -10,8 +10,8 @@ class SimCamera;
 class SimTrace;
 
 // The video-control interface of one simulated camera, opened through SimBus. Holds the camera
-// it was opened on: after that camera is detached every request fails, also when another camera
-// is attached at the same location later. Every request is traced.
+// it was opened on: after that camera is detached or restarts every request fails, also when it
+// or another camera is back at the same location later. Every request is traced.
 class SimVideoControl final : public platform::VideoControl
 {
 public:
@@ -25,6 +25,7 @@ public:
 private:
     const std::shared_ptr<SimCamera> m_camera;
     const std::shared_ptr<SimTrace> m_trace;
+    const uint64_t m_boot;
 };
 
 }  // namespace vexa::pc::sim

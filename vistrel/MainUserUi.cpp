@@ -15,7 +15,6 @@
 #include "vistrel/MainWindowTimings.h"
 #include "vistrel/PanelPlacement.h"
 #include "vistrel/PresetPosition.h"
-#include "vistrel/SystemSettingUi.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -212,8 +211,7 @@ void MainUserUi::deInit()
     }
     UvcDevices::get().deleteAllDevices();
     usageTimer.stop();
-    delete systemSettingUi;
-    systemSettingUi = nullptr;
+    deleteSettingsPanel();
     if (httpServerThread.isRunning()) {
         httpServerThread.quit();
         httpServerThread.wait();
@@ -274,8 +272,13 @@ void MainUserUi::onChangeLanguage(int type)
     const QString file = QLatin1String(kLanguageFiles[known ? type : 0]);
     if (!translator->load(QCoreApplication::applicationDirPath() + QLatin1String("/..") + file))
         qDebug() << "Translation not loaded:" << file;
-    QCoreApplication::installTranslator(translator);
     GlobalParams::get().language_type = type;
+    // An empty translation (English, or a file that did not load) is installed without the
+    // language-change event; the layout still depends on the language, so send it anyway.
+    if (!QCoreApplication::installTranslator(translator)) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    }
 }
 
 void MainUserUi::changeEvent(QEvent* event)
@@ -314,8 +317,7 @@ void MainUserUi::retranslate()
 
 void MainUserUi::closeEvent(QCloseEvent* event)
 {
-    if (systemSettingUi)
-        systemSettingUi->close();
+    closeSettingsPanel();
     event->accept();
 }
 
@@ -349,8 +351,7 @@ bool MainUserUi::eventFilter(QObject* watched, QEvent* event)
 
 void MainUserUi::focusInEvent(QFocusEvent* event)
 {
-    if (systemSettingUi)
-        systemSettingUi->hideSecondMenu();
+    hidePanelPopups();
     QMainWindow::focusInEvent(event);
 }
 

@@ -4,7 +4,6 @@
 #include "uvc/CameraStatus.h"
 #include "uvc/UvcDevices.h"
 #include "vistrel/KeyTables.h"
-#include "vistrel/SystemSettingUi.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -24,12 +23,13 @@ class DownloadProgress;
 class MsgInfoUi;
 class DirectionHandler;
 class PresetPosition;
-class QHotkey;
+class SystemSettingUi;
 class QShortcut;
 class QTranslator;
 
 namespace vexa::pc {
 class HttpServer;
+class QHotkey;
 class PkgDownloader;
 }
 
@@ -78,9 +78,9 @@ public:
     bool zoomFactorActive = false;
     QString markedDevSn;
     QList<QShortcut*> localShortcuts;
-    QList<QHotkey*> globalHotkeys;
-    QList<QHotkey*> remoteCtrlHotkeys2;
-    QList<QHotkey*> remoteCtrlHotkeys3;
+    QList<vexa::pc::QHotkey*> globalHotkeys;
+    QList<vexa::pc::QHotkey*> remoteCtrlHotkeys2;
+    QList<vexa::pc::QHotkey*> remoteCtrlHotkeys3;
     int remoteCtrlType = -1;
     QMetaObject::Connection devStateConn;
     vexa::pc::PkgDownloader* pkgDownloader = nullptr;
@@ -102,7 +102,6 @@ public:
 
 public slots:
     void onInfoFromServer(QJsonObject info);
-    void recvSignalFromSysSetting(SystemSettingUi::SystemSettingEvent event);
     void onDevChanged(QByteArray dev_sn, bool flag);
     void onGimbalCtrlRef(double y, double z, bool first_press);
     void onChangeLanguage(int type);
@@ -178,6 +177,9 @@ private:
     void showCameraPage();
     void showSettingPage();
     void createSettingsPanel();
+    void closeSettingsPanel();
+    void hidePanelPopups();
+    void deleteSettingsPanel();
     void createModeHotkey();
     DevicePtr currentDevice() const;
     qint64 nowMs() const;
@@ -208,6 +210,8 @@ private:
     void setPanelDevState(bool awake);
     void setPanelCamera(const QString& sn, vexa::pc::CameraStatus* status);
     void pushStatusToPanel(const vexa::pc::CameraStatus& status);
+    QJsonObject panelFirmwareInfo() const;
+    void showPanelSoftwareUpgrade();
 
     // Zoom.
     static qint64 monotonicMs();
@@ -224,7 +228,7 @@ private:
     QString upgradeWarning() const;
     bool confirmWarning(const QString& text);
     bool runDownload(const QString& title);
-    void upgradeDownloaded(QWidget* dialogParent);
+    void upgradeDownloaded(QWidget* dialogParent, bool uvcPackage, bool askUntilAccepted);
     void upgradeOverNetwork(QWidget* dialogParent, bool askUntilAccepted);
     static bool verifiedPackageVersion(const QString& path, quint32& version);
     void prepareWaitBox(MsgInfoUi& box);
@@ -233,7 +237,7 @@ private:
     // Keys.
     void initLocalShortcut();
     void initGlobalShortcut();
-    QList<QHotkey*> createHotkeys(const QList<vexa::pc::KeyTables::Entry>& table, int source);
+    QList<vexa::pc::QHotkey*> createHotkeys(const QList<vexa::pc::KeyTables::Entry>& table, int source);
     void keyAction(int action, int source);
     void awakeKeyAction(int action, int source);
     void padStop(int source);
@@ -249,5 +253,5 @@ private:
     qint64 m_lastZoomInKeyMs = 0;
     qint64 m_lastZoomOutKeyMs = 0;
     bool m_gimbalSteering = false;
-    QHotkey* m_modeHotkey = nullptr;
+    vexa::pc::QHotkey* m_modeHotkey = nullptr;
 };

@@ -26,6 +26,7 @@ using vexa::pc::GlobalParams;
 using vexa::pc::MainWindowTimings;
 using vexa::pc::UvcDevice;
 using vexa::pc::UvcDevices;
+using vexa::pc::ZoomScale;
 
 namespace {
 

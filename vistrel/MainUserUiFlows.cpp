@@ -36,6 +36,7 @@
 using vexa::pc::GlobalParams;
 using vexa::pc::UvcDevice;
 using vexa::pc::Util;
+using vexa::pc::UvcPatchUpgrade;
 
 namespace {
 
@@ -129,9 +130,7 @@ void MainUserUi::onFirmwareUpgrade()
         box.exec();
         return;
     }
-    const QJsonObject fwInfo = systemSettingUi->curDevIs4K ? systemSettingUi->fwInfo4K
-                                                           : systemSettingUi->fwInfo;
-    box.setLinkText(message + QLatin1Char('\n') + getUgTipsInfo(fwInfo));
+    box.setLinkText(message + QLatin1Char('\n') + getUgTipsInfo(panelFirmwareInfo()));
     box.addButton(QMessageBox::No | QMessageBox::Yes);
     if (box.exec() != QMessageBox::Yes) {
         qDebug() << "Upgrade canceled";
@@ -142,17 +141,17 @@ void MainUserUi::onFirmwareUpgrade()
     pkgDownloader->pkgSaveDir = firmwareStore();
     if (!runDownload(tr("Downloading Firmware")))
         return;
-    upgradeDownloaded(nullptr);
+    upgradeDownloaded(nullptr, true, true);
 }
 
 // The cloud path shows its dialogs without a parent; the manual path centres them on the
-// window.
-void MainUserUi::upgradeDownloaded(QWidget* dialogParent)
+// window. A package the UVC path cannot install goes over the network path.
+void MainUserUi::upgradeDownloaded(QWidget* dialogParent, bool uvcPackage, bool askUntilAccepted)
 {
     const DevicePtr device = currentDevice();
     if (!device)
         return;
-    if (GlobalParams::get().upgrade_method == 0) {
+    if (uvcPackage && GlobalParams::get().upgrade_method == 0) {
         if (device->devMode() == UvcDevice::DevModeUvc) {
             qInfo().noquote() << curDevSn << "Enter uvc patch upgrade";
             UvcUpgradeProgress dialog(curDevSn, dialogParent);
@@ -162,7 +161,7 @@ void MainUserUi::upgradeDownloaded(QWidget* dialogParent)
         qCritical() << "device" << curDevSn << "devMode" << device->devMode()
                     << "is not DevModeUvc";
     }
-    upgradeOverNetwork(dialogParent, true);
+    upgradeOverNetwork(dialogParent, askUntilAccepted);
 }
 
 void MainUserUi::upgradeOverNetwork(QWidget* dialogParent, bool askUntilAccepted)
@@ -238,20 +237,7 @@ void MainUserUi::onManualUpgrade()
         return;
     }
     vexa::pc::FirmwareManager::get(devInfo).deleteAllFirmwareExcept(QFileInfo(copy).fileName());
-    device = currentDevice();
-    if (!device)
-        return;
-    if (version > kLastNetUpgradePackage && GlobalParams::get().upgrade_method == 0) {
-        if (device->devMode() == UvcDevice::DevModeUvc) {
-            qInfo().noquote() << curDevSn << "Enter uvc patch upgrade";
-            UvcUpgradeProgress dialog(curDevSn, this);
-            dialog.exec();
-            return;
-        }
-        qCritical() << "device" << curDevSn << "devMode" << device->devMode()
-                    << "is not DevModeUvc";
-    }
-    upgradeOverNetwork(this, false);
+    upgradeDownloaded(this, version > kLastNetUpgradePackage, false);
 }
 
 bool MainUserUi::verifiedPackageVersion(const QString& path, quint32& version)
@@ -288,7 +274,7 @@ void MainUserUi::onInfoFromServer(QJsonObject info)
     appUpdateInfo = info;
     if (Util::verStrToUint(version.toString()) <= Util::verStrToUint(GlobalParams::getPcSoftwareVer()))
         return;
-    systemSettingUi->enableSoftwareUpgrade(true);
+    showPanelSoftwareUpgrade();
     MsgInfoUi box(this);
     box.setTitle(tr("Software upgrade info"));
     box.setText(tr("New software is available: ") + version.toString() + tr("!") + QLatin1Char('\n')

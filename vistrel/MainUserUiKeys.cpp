@@ -15,6 +15,7 @@
 
 using vexa::pc::GlobalParams;
 using vexa::pc::KeyTables;
+using vexa::pc::QHotkey;
 
 namespace {
 

@@ -5,27 +5,17 @@
 #include "comm/CloudTimings.h"
 #include "comm/GlobalParams.h"
 
-#include <QDir>
-#include <QStandardPaths>
 #include <QSysInfo>
-#include <QTemporaryDir>
 
 namespace vexa::pc::test {
 
 void setUpCloudTestEnvironment()
 {
-    // Outlives GlobalParams, which writes its settings file at process exit.
-    static QTemporaryDir home;
     static bool done = false;
     if (done)
         return;
     done = true;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dataDir + QStringLiteral("/config"));
-    QDir().mkpath(dataDir + QStringLiteral("/firmware"));
-    writeFile(dataDir + QStringLiteral("/config/kalven_macos.ini"),
-              readFile(sourceDir() + QStringLiteral("/config/kalven_macos.ini")));
+    usePrivateDataFolder(readFile(sourceDir() + QStringLiteral("/config/kalven_macos.ini")));
     GlobalParams::get();
     CloudTimings::setForTesting(kTestConnectingMs, kTestJobGuardMs, kTestDownloadSilenceMs);
 }

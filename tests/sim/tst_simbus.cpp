@@ -1,39 +1,12 @@
+#include "SimMonitorLog.h"
 #include "SimTestSupport.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-#include <QThread>
 #include <QtTest>
 
 using namespace vexa::pc::sim;
+using vexa::pc::sim::test::MonitorLog;
 using vexa::pc::platform::UsbDeviceRef;
 using vexa::pc::platform::UvcRequest;
-
-namespace {
-
-// Collects what a bus monitor reports, from the monitor's thread.
-struct MonitorLog
-{
-    void add(const UsbDeviceRef& ref, bool arrived)
-    {
-        QMutexLocker locker(&mutex);
-        events << QStringLiteral("%1 %2").arg(arrived ? QStringLiteral("+") : QStringLiteral("-")).arg(ref.locationId, 0, 16);
-        if (QThread::currentThread() == testThread)
-            onTestThread = true;
-    }
-    QStringList snapshot()
-    {
-        QMutexLocker locker(&mutex);
-        return events;
-    }
-
-    QMutex mutex;
-    QStringList events;
-    QThread* testThread = QThread::currentThread();
-    bool onTestThread = false;
-};
-
-}  // namespace
 
 class TestSimBus : public QObject
 {

@@ -122,7 +122,7 @@ private slots:
     void shellCommandsAndUpgradeCommandsAreNoted()
     {
         UpgradeFixture sim;
-        QCOMPARE(sim.set(sim.xu(), 3, terminated("reboot"), 60), 60);
+        QCOMPARE(sim.set(sim.xu(), 3, terminated("sync"), 60), 60);
         QCOMPARE(sim.set(sim.xu(), 3, QByteArray(60, 'r'), 60), -1);  // no NUL
         const QByteArray bspatch = QByteArray(1, char(5)) + terminated("/app/updater/fw#/app/updater/fw#/app/updater/fwpt#");
         QCOMPARE(sim.command(bspatch), 60);
@@ -131,7 +131,7 @@ private slots:
         const QList<SimRequestRecord> records = sim.camera->requestRecords();
         QCOMPARE(records.size(), 2);
         QCOMPARE(records.at(0).kind, SimRequestRecord::Shell);
-        QCOMPARE(records.at(0).text, QByteArray("reboot"));
+        QCOMPARE(records.at(0).text, QByteArray("sync"));
         QCOMPARE(records.at(1).kind, SimRequestRecord::UpgradeCommand);
         QCOMPARE(records.at(1).mode, 5);
         QCOMPARE(records.at(1).raw, bspatch.leftJustified(60, '\0'));

@@ -1,6 +1,9 @@
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 namespace vexa::pc::test {
@@ -27,6 +30,19 @@ bool writeFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QString usePrivateDataFolder(const QByteArray& settingsIni)
+{
+    // Outlives GlobalParams, which writes its settings file at process exit.
+    static QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dataDir + QStringLiteral("/config"));
+    QDir().mkpath(dataDir + QStringLiteral("/firmware"));
+    if (!writeFile(dataDir + QStringLiteral("/config/kalven_macos.ini"), settingsIni))
+        return QString();
+    return dataDir;
 }
 
 }  // namespace vexa::pc::test

@@ -17,4 +17,10 @@ QByteArray readFile(const QString& path);
 // Replaces the content of a file; false when it cannot be written.
 bool writeFile(const QString& path, const QByteArray& content);
 
+// Points the application-data location of this process at a private temporary folder that
+// lives until the process ends, with the subfolders "config" (holding `settingsIni` as the
+// settings file) and "firmware"; returns the data folder. Call once, before the first use of
+// GlobalParams. Empty when the settings file cannot be written.
+QString usePrivateDataFolder(const QByteArray& settingsIni);
+
 }  // namespace vexa::pc::test

@@ -39,9 +39,16 @@ FakeCloud& setUpMainWindowEnvironment()
     return cloud;
 }
 
+MainWindowRig& MainWindowRig::instance()
+{
+    static MainWindowRig rig;
+    return rig;
+}
+
 MainWindowRig::MainWindowRig()
 {
     setUpMainWindowEnvironment();
+    m_window = std::make_unique<MainUserUi>();
 }
 
 MainWindowRig::~MainWindowRig()
@@ -49,23 +56,43 @@ MainWindowRig::~MainWindowRig()
     stop();
 }
 
+bool MainWindowRig::clear()
+{
+    for (const auto& camera : qAsConst(m_cameras)) {
+        if (camera->isAttached())
+            detach(camera);
+    }
+    m_cameras.clear();
+    if (!m_window)
+        return false;
+    // Buttons a test added by hand have no camera on the bus to take them away.
+    if (!QTest::qWaitFor([] { return UvcDevices::get().devList().isEmpty(); }, 10000))
+        return false;
+    for (const DevButton* button : QList<DevButton*>(m_window->devBtnList)) {
+        if (button->bound)
+            m_window->onDevChanged(button->devInfo.dev_sn.toLatin1(), false);
+    }
+    if (!waitForBound(0))
+        return false;
+    // Past the zoom throttle of the previous test.
+    QTest::qWait(110);
+    forgetReports();
+    return true;
+}
+
 std::shared_ptr<sim::SimCamera> MainWindowRig::attach(const QString& model, const QString& serial)
 {
     sim::SimCameraConfig config;
     config.model = model;
     config.serial = serial;
-    return fx.attach(config);
+    const auto camera = fx.attach(config);
+    m_cameras.append(camera);
+    return camera;
 }
 
 void MainWindowRig::detach(const std::shared_ptr<sim::SimCamera>& camera)
 {
     fx.bus().detach(camera->locationId());
-}
-
-MainUserUi& MainWindowRig::start()
-{
-    m_window = std::make_unique<MainUserUi>();
-    return *m_window;
 }
 
 bool MainWindowRig::stop()
@@ -78,7 +105,7 @@ bool MainWindowRig::waitForBound(int count)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000) {
+    while (m_window && clock.elapsed() < 10000) {
         int bound = 0;
         for (const DevButton* button : m_window->devBtnList)
             bound += button->bound ? 1 : 0;

@@ -1,15 +1,21 @@
 #pragma once
 
 // The main window on the simulated bus, with a private data folder, short waits and the fake
-// cloud recording every report. One rig per test function; cameras attached before start()
-// arrive through the hot-plug path as they do in the application.
+// cloud recording every report. The camera list is process-wide and is shut down for good with
+// the window, so a test process builds one window: instance() builds it on first use, and
+// clear() detaches every camera between tests. Cameras arrive through the hot-plug path as
+// they do in the application.
 
 #include "tests/download/FakeCloud.h"
 #include "tests/uvc/UvcSimFixture.h"
 
 #include "sim/SimCameraConfig.h"
+#include "uvc/CameraStatus.h"
 
+#include <QJsonObject>
 #include <QList>
+#include <QSharedPointer>
+#include <QTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -34,15 +40,16 @@ FakeCloud& setUpMainWindowEnvironment();
 class MainWindowRig
 {
 public:
-    MainWindowRig();
+    static MainWindowRig& instance();
     ~MainWindowRig();
+
+    // Detaches every camera and waits for the placeholder; false on time-out.
+    bool clear();
 
     std::shared_ptr<sim::SimCamera> attach(const QString& model = QStringLiteral("vuro"),
                                            const QString& serial = QString());
     void detach(const std::shared_ptr<sim::SimCamera>& camera);
 
-    // Builds the window (and with it the camera list thread and hot-plug monitor).
-    MainUserUi& start();
     MainUserUi& window() { return *m_window; }
     // Deletes the window as closing it does; false when it did not go.
     bool stop();
@@ -61,7 +68,10 @@ public:
     UvcSimFixture fx;
 
 private:
+    MainWindowRig();
+
     std::unique_ptr<MainUserUi> m_window;
+    QList<std::shared_ptr<sim::SimCamera>> m_cameras;
 };
 
 // Answers the next modal message box: records its text and presses Yes (or No).
@@ -80,7 +90,7 @@ private:
     bool m_yes;
     QStringList m_texts;
     QList<QPointer<QWidget>> m_seen;
-    std::unique_ptr<class QTimer> m_timer;
+    std::unique_ptr<QTimer> m_timer;
 };
 
 // Reports of the given action the fake cloud received since the last call of forgetReports.

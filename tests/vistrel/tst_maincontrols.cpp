@@ -2,8 +2,11 @@
 // the simulated camera.
 #include "tests/vistrel/MainWindowRig.h"
 
+#include "sim/SimModel.h"
+
 #include "comm/GlobalParams.h"
 #include "uvc/UvcDevice.h"
+#include "vistrel/DevButton.h"
 #include "vistrel/MainUserUi.h"
 #include "vistrel/PresetPosition.h"
 
@@ -36,12 +39,14 @@ int rawZoomOf(const sim::SimCamera& camera, double ratio)
 struct OneCamera
 {
     OneCamera(const QString& model = QStringLiteral("vuro"))
-        : sn(uniqueSerial("CAM"))
+        : rig(MainWindowRig::instance())
+        , cleared(rig.clear())
+        , sn(uniqueSerial("CAM"))
         , camera(rig.attach(model, sn))
-        , w(rig.start())
+        , w(rig.window())
     {
         camera->setTimeScale(50.0);
-        ok = rig.waitForBound(1);
+        ok = cleared && rig.waitForBound(1);
         QTest::qWait(110);
     }
 
@@ -56,7 +61,8 @@ struct OneCamera
         }, 10000);
     }
 
-    MainWindowRig rig;
+    MainWindowRig& rig;
+    bool cleared;
     QString sn;
     std::shared_ptr<sim::SimCamera> camera;
     MainUserUi& w;
@@ -71,6 +77,8 @@ class TestMainControls : public QObject
 
 private slots:
     void initTestCase() { test::setUpMainWindowEnvironment(); }
+    // The window goes while the application object still exists.
+    void cleanupTestCase() { MainWindowRig::instance().stop(); }
 
     void zoomReleaseSendsTheThrottledPosition();
     void zoomHandOver();
@@ -371,26 +379,29 @@ void TestMainControls::triggerMovesThere()
 
 void TestMainControls::presetsLoadOnSelection()
 {
-    const QString sn = uniqueSerial("LOAD");
-    MainWindowRig first;
-    const auto camera = first.attach(QStringLiteral("vuro4k"), sn);
-    MainUserUi& w = first.start();
-    QVERIFY(first.waitForBound(1));
-    QTest::qWait(110);
-    w.ui->slZoom->setValue(50);
-    QTRY_COMPARE(camera->field(sim::SimField::Zoom), rawZoomOf(*camera, 1.5));
-    w.presetBtnList.at(1)->click();
+    OneCamera c(QStringLiteral("vuro4k"));
+    QVERIFY(c.ok);
+    c.w.ui->slZoom->setValue(50);
+    QTRY_COMPARE(c.camera->field(sim::SimField::Zoom), rawZoomOf(*c.camera, 1.5));
+    c.w.presetBtnList.at(1)->click();
     // A 4K camera in landscape stores the shown factor 2.5 as 250.
-    QCOMPARE(int(camera->presets().first().zoom), 250);
-    // A new window finds the camera still attached and reads its slots back.
-    QVERIFY(first.stop());
-    MainUserUi& again = first.start();
-    QVERIFY(first.waitForBound(1));
-    QVERIFY(!again.presetBtnList.at(0)->used);
-    QCOMPARE(again.presetBtnList.at(0)->text(), QStringLiteral("Add"));
-    QVERIFY(again.presetBtnList.at(1)->used);
-    QCOMPARE(again.presetBtnList.at(1)->text(), QStringLiteral("Preset Location 2"));
-    QCOMPARE(again.presetBtnList.at(1)->zoom, 1.5);
+    QCOMPARE(int(c.camera->presets().first().zoom), 250);
+
+    // Another camera becomes current: its empty slots replace the stored ones.
+    const QString other = uniqueSerial("OTHER");
+    c.rig.attach(QStringLiteral("vuro"), other);
+    QVERIFY(c.rig.waitForBound(2));
+    c.w.onDevSelectedChanged(c.rig.buttonOf(other));
+    QVERIFY(!c.w.presetBtnList.at(1)->used);
+    QCOMPARE(c.w.presetBtnList.at(1)->text(), QStringLiteral("Add"));
+
+    // Back to the first: its slots are read from the camera again.
+    c.w.onDevSelectedChanged(c.rig.buttonOf(c.sn));
+    QVERIFY(!c.w.presetBtnList.at(0)->used);
+    QCOMPARE(c.w.presetBtnList.at(0)->text(), QStringLiteral("Add"));
+    QVERIFY(c.w.presetBtnList.at(1)->used);
+    QCOMPARE(c.w.presetBtnList.at(1)->text(), QStringLiteral("Preset Location 2"));
+    QCOMPARE(c.w.presetBtnList.at(1)->zoom, 1.5);
 }
 
 void TestMainControls::versionGate_data()
@@ -406,8 +417,9 @@ void TestMainControls::versionGate()
 {
     QFETCH(QString, device);
     QFETCH(bool, blocked);
-    MainWindowRig rig;
-    MainUserUi& w = rig.start();
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    MainUserUi& w = rig.window();
     test::BoxAnswerer answerer;
     QCOMPARE(w.onPromptDevUpgrade(device, QStringLiteral("1.0.2.1"), QStringLiteral("1.0.5.1")),
              blocked);
@@ -419,17 +431,20 @@ void TestMainControls::versionGate()
 
 void TestMainControls::languageSwitch()
 {
-    MainWindowRig rig;
-    MainUserUi& w = rig.start();
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    MainUserUi& w = rig.window();
     w.onChangeLanguage(4);
     QCOMPARE(GlobalParams::get().language_type, 4);
-    QCOMPARE(w.ui->pbGimbalReset->geometry(), QRect(550, 157, 120, 26));
+    QTRY_COMPARE(w.ui->pbGimbalReset->geometry(), QRect(550, 157, 120, 26));
     QCOMPARE(w.devBtnList.first()->text(), QStringLiteral("None"));
     w.onChangeLanguage(7);
     QCOMPARE(GlobalParams::get().language_type, 7);
-    QCOMPARE(w.ui->pbGimbalReset->geometry(), QRect(570, 157, 100, 26));
+    QTRY_COMPARE(w.ui->pbGimbalReset->geometry(), QRect(570, 157, 100, 26));
+    w.onChangeLanguage(5);
+    QTRY_COMPARE(w.ui->pbGimbalReset->geometry(), QRect(550, 157, 120, 26));
     w.onChangeLanguage(0);
-    QCOMPARE(w.ui->pbGimbalReset->geometry(), QRect(570, 157, 100, 26));
+    QTRY_COMPARE(w.ui->pbGimbalReset->geometry(), QRect(570, 157, 100, 26));
     // The help button follows the end of the preset label's text.
     const QFontMetrics metrics(w.ui->lbPresetPosition->font());
     QCOMPARE(w.ui->pbPresetPositionHelp->x(),
@@ -440,6 +455,7 @@ void TestMainControls::arrowReleaseAnywhereStopsThePad()
 {
     OneCamera c;
     QVERIFY(c.ok);
+    c.w.gimbalReportCount = -1;
     qApp->installEventFilter(&c.w);
     QWidget elsewhere;
     QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier, QString(), true);

@@ -1,6 +1,8 @@
 // The device strip and the current camera's status, with cameras on the simulated bus.
 #include "tests/vistrel/MainWindowRig.h"
 
+#include "sim/SimModel.h"
+
 #include "comm/GlobalParams.h"
 #include "uvc/UvcDevice.h"
 #include "uvc/UvcDevices.h"
@@ -35,6 +37,8 @@ class TestMainDevices : public QObject
 
 private slots:
     void initTestCase() { test::setUpMainWindowEnvironment(); }
+    // The window goes while the application object still exists.
+    void cleanupTestCase() { MainWindowRig::instance().stop(); }
 
     void noCameraShowsThePlaceholder();
     void firstCameraBecomesCurrent();
@@ -54,13 +58,14 @@ private slots:
     void sleepButtonAndResume();
     void overlaySwitchesCamera();
     void usageTicks();
-    void windowCanBeBuiltAgain();
+    void shutDownInOrder();
 };
 
 void TestMainDevices::noCameraShowsThePlaceholder()
 {
-    MainWindowRig rig;
-    MainUserUi& w = rig.start();
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(0));
     QCOMPARE(rig.buttonNames(), QStringList{"None"});
     QVERIFY(w.curDevSn.isEmpty());
@@ -71,10 +76,11 @@ void TestMainDevices::noCameraShowsThePlaceholder()
 
 void TestMainDevices::firstCameraBecomesCurrent()
 {
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     const QString sn = uniqueSerial("FIRST");
     const auto camera = rig.attach(QStringLiteral("vuro"), sn);
-    MainUserUi& w = rig.start();
+    MainUserUi& w = rig.window();
     w.show();
     QVERIFY(rig.waitForBound(1));
     QCOMPARE(w.curDevSn, sn);
@@ -90,14 +96,14 @@ void TestMainDevices::firstCameraBecomesCurrent()
 
 void TestMainDevices::namesFillTheLowestFreeNumber()
 {
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     const QString a = uniqueSerial("NA");
     const QString b = uniqueSerial("NB");
     const QString c = uniqueSerial("NC");
     rig.attach(QStringLiteral("vuro"), a);
     const auto second = rig.attach(QStringLiteral("vuro"), b);
     rig.attach(QStringLiteral("vuro"), c);
-    rig.start();
     QVERIFY(rig.waitForBound(3));
     const QString nameOfB = rig.buttonOf(b)->text();
     rig.detach(second);
@@ -126,9 +132,9 @@ void TestMainDevices::registeredNames()
     QFETCH(QString, shown);
     const QString sn = uniqueSerial("REG");
     GlobalParams::get().addOneDevInfo(stored, sn);
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     rig.attach(QStringLiteral("vuro"), sn);
-    rig.start();
     QVERIFY(rig.waitForBound(1));
     QCOMPARE(rig.buttonNames(), QStringList{shown});
     QCOMPARE(GlobalParams::get().getDevInfo(sn).dev_name, shown);
@@ -136,10 +142,11 @@ void TestMainDevices::registeredNames()
 
 void TestMainDevices::fifthButtonIsHidden()
 {
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     for (int i = 0; i < 5; ++i)
         rig.attach(QStringLiteral("vuro"), uniqueSerial("FIVE"));
-    MainUserUi& w = rig.start();
+    MainUserUi& w = rig.window();
     w.show();
     QVERIFY(rig.waitForBound(5));
     for (int i = 0; i < 4; ++i)
@@ -151,12 +158,13 @@ void TestMainDevices::fifthButtonIsHidden()
 
 void TestMainDevices::removals()
 {
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     const QString a = uniqueSerial("RA");
     const QString b = uniqueSerial("RB");
     const auto first = rig.attach(QStringLiteral("vuro"), a);
     const auto second = rig.attach(QStringLiteral("vuro"), b);
-    MainUserUi& w = rig.start();
+    MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(2));
     const QString current = w.curDevSn;
     const QString other = current == a ? b : a;
@@ -181,10 +189,11 @@ void TestMainDevices::removals()
 
 void TestMainDevices::repeatedArrivalAddsASecondButton()
 {
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     const QString sn = uniqueSerial("TWICE");
     rig.attach(QStringLiteral("vuro"), sn);
-    MainUserUi& w = rig.start();
+    MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(1));
     w.onDevChanged(sn.toLatin1(), true);
     QCOMPARE(rig.buttonNames(), (QStringList{"1", "2"}));
@@ -202,14 +211,15 @@ void TestMainDevices::statusQuietTime()
 {
     QFETCH(int, sinceCommandMs);
     QFETCH(bool, applied);
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     rig.attach(QStringLiteral("vuro"), uniqueSerial("QUIET"));
-    MainUserUi& w = rig.start();
+    MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(1));
     QVERIFY(w.devAwake);
     // The wall clock may step between the stamp and the check, never backwards by much; a
     // margin on the ignored side keeps the case apart from the applied one.
-    w.lastCtrlTime = QDateTime::currentMSecsSinceEpoch() - sinceCommandMs + (applied ? 0 : -1);
+    w.lastCtrlTime = QDateTime::currentMSecsSinceEpoch() - sinceCommandMs + (applied ? 0 : 1);
     w.onDevStateUpdate(MainWindowRig::status(3));
     QCOMPARE(w.devAwake, !applied);
     QCOMPARE(w.devSleep->isVisibleTo(&w), applied);
@@ -229,9 +239,10 @@ void TestMainDevices::runStates()
 {
     QFETCH(QList<int>, states);
     QFETCH(bool, awake);
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     rig.attach(QStringLiteral("vuro"), uniqueSerial("RUN"));
-    MainUserUi& w = rig.start();
+    MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(1));
     for (int state : states)
         rig.feedStatus(MainWindowRig::status(state));
@@ -241,10 +252,11 @@ void TestMainDevices::runStates()
 
 void TestMainDevices::zoomFollowsTheThirdUpdate()
 {
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     const QString sn = uniqueSerial("ZOOM");
     const auto camera = rig.attach(QStringLiteral("vuro"), sn);
-    MainUserUi& w = rig.start();
+    MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(1));
     const int raw = camera->model().zoomMin + (camera->model().zoomMax - camera->model().zoomMin) / 2;
     const int half = rig.device(sn)->normalizedZoom(raw);
@@ -285,11 +297,12 @@ void TestMainDevices::zoomTextByModel()
     QFETCH(QString, model);
     QFETCH(int, screenMode);
     QFETCH(QString, text);
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     const QString sn = uniqueSerial("MODEL");
     const auto camera = rig.attach(model, sn);
     camera->setField(sim::SimField::ScreenMode, screenMode);
-    MainUserUi& w = rig.start();
+    MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(1));
     QCOMPARE(w.is4KPortrait, screenMode != 0);
     QTest::qWait(110);  // past the throttle of value changes
@@ -303,9 +316,10 @@ void TestMainDevices::zoomTextByModel()
 
 void TestMainDevices::sleepButtonAndResume()
 {
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     const auto camera = rig.attach(QStringLiteral("vuro"), uniqueSerial("SLEEP"));
-    MainUserUi& w = rig.start();
+    MainUserUi& w = rig.window();
     w.show();
     QVERIFY(rig.waitForBound(1));
     w.ui->pbDeviceStatus->click();
@@ -328,12 +342,13 @@ void TestMainDevices::sleepButtonAndResume()
 
 void TestMainDevices::overlaySwitchesCamera()
 {
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     const QString a = uniqueSerial("OA");
     const QString b = uniqueSerial("OB");
     rig.attach(QStringLiteral("vuro"), a);
     rig.attach(QStringLiteral("vuro"), b);
-    MainUserUi& w = rig.start();
+    MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(2));
     const QString current = w.curDevSn;
     w.onDevChangedFromSleepUi(-1);
@@ -347,9 +362,10 @@ void TestMainDevices::overlaySwitchesCamera()
 
 void TestMainDevices::usageTicks()
 {
-    MainWindowRig rig;
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
     const QString sn = uniqueSerial("USAGE");
-    MainUserUi& w = rig.start();
+    MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(0));
     test::forgetReports();
     QMetaObject::invokeMethod(&w.usageTimer, "timeout", Qt::DirectConnection);
@@ -372,23 +388,20 @@ void TestMainDevices::usageTicks()
     QCOMPARE(body.value("devnum").toInt(), 1);
 }
 
-void TestMainDevices::windowCanBeBuiltAgain()
+// Runs last: the window goes as closing it makes it go.
+void TestMainDevices::shutDownInOrder()
 {
-    const QString sn = uniqueSerial("AGAIN");
-    {
-        MainWindowRig rig;
-        rig.attach(QStringLiteral("vuro"), sn);
-        rig.start();
-        QVERIFY(rig.waitForBound(1));
-        // Shut-down removes every camera and leaves no job on the pool.
-        QVERIFY(rig.stop());
-        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
-    }
-    MainWindowRig rig;
-    rig.attach(QStringLiteral("vuro"), sn);
-    rig.start();
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    rig.attach(QStringLiteral("vuro"), uniqueSerial("LAST"));
     QVERIFY(rig.waitForBound(1));
-    QCOMPARE(rig.buttonNames(), QStringList{"1"});
+    QPointer<QThread> listThread = rig.window().uvcDevicesThread;
+    QVERIFY(listThread && listThread->isRunning());
+    // Shut-down removes every camera, ends the list's thread and leaves no job on the pool.
+    QVERIFY(rig.stop());
+    QVERIFY(listThread.isNull());
+    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QCOMPARE(UvcDevices::get().thread(), QThread::currentThread());
 }
 
 QTEST_MAIN(TestMainDevices)

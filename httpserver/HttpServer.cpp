@@ -1,0 +1,57 @@
+#include "httpserver/HttpServer.h"
+
+#include "httpserver/HttpServerReqMapper.h"
+
+#include "comm/GlobalParams.h"
+#include "http/server/QHttpServer.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QThread>
+
+namespace vexa::pc {
+
+namespace {
+
+// A connection is closed this long after it was accepted, whatever it is doing: long enough
+// for a whole package to cross the camera's link, short enough that a peer that never
+// completes its exchange does not hold the service.
+constexpr quint32 kConnectionLifetimeMs = 300000;
+
+}  // namespace
+
+HttpServer::HttpServer(QObject* parent)
+    : QObject(parent)
+{
+}
+
+HttpServer::~HttpServer() = default;
+
+void HttpServer::initServer()
+{
+    qDebug() << "Thread =" << QThread::currentThread();
+    if (m_server)
+        return;
+    m_server = std::make_unique<qhttp::server::QHttpServer>();
+    const quint16 port = GlobalParams::get().host_port;
+    // Peers of an IPv4-only listener read as plain dotted text, which is what the address
+    // pool holds.
+    const QHostAddress address(QHostAddress::AnyIPv4);
+    qDebug().noquote() << "Http server address =" << address.toString() << "port =" << port;
+    m_server->setTimeOut(kConnectionLifetimeMs);
+    const bool listening = m_server->listen(
+        address, port, [](qhttp::server::QHttpRequest* request, qhttp::server::QHttpResponse* response) {
+            new HttpServerReqMapper(request, response);
+        });
+    qDebug().noquote() << "Http server listen =" << (listening ? "true" : "false");
+    if (!m_server->isListening())
+        qCritical().noquote() << "Start http server failed:" << m_server->errorString();
+}
+
+void HttpServer::stopServer()
+{
+    if (m_server)
+        m_server->stopListening();
+}
+
+}  // namespace vexa::pc

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace qhttp::server {
+class QHttpServer;
+}
+
+namespace vexa::pc {
+
+// The local HTTP service from which a camera upgrading over its USB network link fetches its
+// package and to which it reports its progress. It answers only cameras of the address pool,
+// serves only verified packages of the local firmware store, and handles one request at a
+// time on the thread it lives on.
+//
+// The main window creates it without parent, moves it to its HTTP-service thread, runs
+// initServer() when that thread starts and deletes it (deleteLater) when the thread finishes;
+// the listener goes with it. Nothing here blocks the thread beyond one request.
+class HttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HttpServer(QObject* parent = nullptr);
+    ~HttpServer() override;
+
+signals:
+    void errorOccurred(QString error);
+
+public slots:
+    // Listens on every IPv4 address at the setting host_port; logs, and stays silent, when the
+    // port cannot be bound.
+    void initServer();
+    void stopServer();
+
+private:
+    std::unique_ptr<qhttp::server::QHttpServer> m_server;
+};
+
+}  // namespace vexa::pc

@@ -1,0 +1,95 @@
+#include "httpserver/LocalPackageStore.h"
+
+#include "comm/Util.h"
+#include "package/FirmwarePackage.h"
+#include "package/PackageNaming.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace vexa::pc {
+
+namespace {
+
+const QString kRelease = QStringLiteral("release");
+const QString kTest = QStringLiteral("test");
+const QString kDebug = QStringLiteral("debug");
+
+bool statusWanted(const QString& name, const QString& wantedStatus)
+{
+    if (wantedStatus == kRelease)
+        return name.contains(kRelease);
+    if (wantedStatus == kTest)
+        return !name.contains(kDebug);
+    return true;
+}
+
+// At an equal version: release wins over anything, test only over debug.
+bool betterBuild(const QString& name, const QString& best)
+{
+    return name.contains(kRelease) || (name.contains(kTest) && best.contains(kDebug));
+}
+
+}  // namespace
+
+QString LocalPackageStore::directory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/firmware");
+}
+
+QString LocalPackageStore::pathOf(const QString& name)
+{
+    return directory() + QLatin1Char('/') + name;
+}
+
+QString LocalPackageStore::twinPathOf(const QString& name)
+{
+    return directory() + QLatin1Char('/') + QLatin1String(PackageNaming::kUgsysPrefix) + name;
+}
+
+QStringList LocalPackageStore::entries()
+{
+    return QDir(directory()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+LocalPackageStore::Newest LocalPackageStore::newest(const QString& prefix, const QString& wantedStatus)
+{
+    Newest best;
+    for (const QString& name : entries()) {
+        if (!name.startsWith(prefix) || !statusWanted(name, wantedStatus))
+            continue;
+        const uint version = Util::verStrToUint(name.mid(prefix.size()).section(QLatin1Char('_'), 0, 0));
+        // A version that packs to 0 never counts: the best starts there.
+        if (version > best.version || (best.found() && version == best.version && betterBuild(name, best.name)))
+            best = {name, version};
+    }
+    return best;
+}
+
+bool LocalPackageStore::isValidPackage(const QString& name)
+{
+    return FirmwarePackage(pathOf(name), FirmwarePackage::PkgTypeFull).verifyFirmware();
+}
+
+LocalPackageStore::TwinResult LocalPackageStore::prepareTwin(const QString& name)
+{
+    const QString twin = twinPathOf(name);
+    if (QFileInfo(twin).isFile() && FirmwarePackage(twin, FirmwarePackage::PkgTypeUgsys).verifyFirmware())
+        return TwinResult::Ready;
+    FirmwarePackage package(pathOf(name), FirmwarePackage::PkgTypeFull);
+    if (!package.verifyFirmware())
+        return TwinResult::InvalidPackage;
+    return package.generateUgsysFwPackage() ? TwinResult::Ready : TwinResult::GenerateFailed;
+}
+
+QString LocalPackageStore::statusOf(const QString& name)
+{
+    if (name.contains(kRelease))
+        return kRelease;
+    if (name.contains(kTest))
+        return kTest;
+    return kDebug;
+}
+
+}  // namespace vexa::pc

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vexa::pc {
+
+// The local firmware store as the HTTP service sees it: the data folder's "firmware" folder,
+// read afresh on every request. Names handed in are single file names of the store; the
+// callers make sure of that.
+class LocalPackageStore
+{
+public:
+    LocalPackageStore() = delete;
+
+    // The newest package of a prefix for a wanted build status.
+    struct Newest
+    {
+        QString name;      // empty when nothing fits
+        uint version = 0;  // packed a.b.c.d
+        bool found() const { return !name.isEmpty(); }
+    };
+
+    // Outcome of making sure a package's "Ugsys_" twin is there and sound.
+    enum class TwinResult {
+        Ready,
+        InvalidPackage,  // the full package fails verification
+        GenerateFailed,  // the twin cannot be written
+    };
+
+    // The store folder, without a trailing "/".
+    static QString directory();
+    static QString pathOf(const QString& name);
+    static QString twinPathOf(const QString& name);
+
+    // Among the store's files named prefix + version + "_" ..., the highest version; at equal
+    // versions release over test over debug. Wanted "release" considers release builds only,
+    // "test" everything but debug builds, any other status everything.
+    static Newest newest(const QString& prefix, const QString& wantedStatus);
+
+    // Whether the store's full package of that name passes verification.
+    static bool isValidPackage(const QString& name);
+    // Keeps a twin that passes verification; otherwise verifies the full package and writes
+    // the twin from it.
+    static TwinResult prepareTwin(const QString& name);
+
+    // "release", "test" or "debug" as the name says, in that order of precedence; "debug" when
+    // it says none.
+    static QString statusOf(const QString& name);
+
+private:
+    static QStringList entries();
+};
+
+}  // namespace vexa::pc

@@ -1,0 +1,245 @@
+#include "tests/uicomm/UiTestSupport.h"
+#include "uicomm/MsgInfoUi.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+using vexa::pc::test::clickButton;
+using vexa::pc::test::runModal;
+
+// Receives the URLs handed to the desktop's opener.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class TestMsgInfoUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void onlyYesUntilNoIsAdded();
+    void buttonsCanBeRemovedDisabledAndRenamed();
+    void runEndsWithTheAnswer_data();
+    void runEndsWithTheAnswer();
+    void keepOpenYesEndsTheRunButKeepsTheBox();
+    void textChangesResizeUnlessKeptOpen();
+    void plainTextShowsMarkupAsItStands();
+    void runIsCentredOnTheParent();
+    void onlyWebLinksAreOpened();
+    void languageChangeRestoresTheFormTexts();
+};
+
+namespace {
+
+QPushButton* button(MsgInfoUi& box, const char* name)
+{
+    return box.findChild<QPushButton*>(QLatin1String(name));
+}
+
+QLabel* label(MsgInfoUi& box, const char* name)
+{
+    return box.findChild<QLabel*>(QLatin1String(name));
+}
+
+}  // namespace
+
+void TestMsgInfoUi::onlyYesUntilNoIsAdded()
+{
+    QWidget parent;
+    MsgInfoUi box(&parent);
+    box.show();
+    QVERIFY(button(box, "pbYes")->isVisible());
+    QVERIFY(button(box, "pbYes")->isEnabled());
+    QVERIFY(!button(box, "pbNo")->isVisible());
+    QVERIFY(!button(box, "pbNo")->isEnabled());
+
+    box.addButton(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QVERIFY(button(box, "pbNo")->isVisible());
+    QVERIFY(button(box, "pbNo")->isEnabled());
+    QCOMPARE(button(box, "pbNo")->text(), QStringLiteral("No"));
+    QCOMPARE(button(box, "pbYes")->text(), QStringLiteral("Yes"));
+    QVERIFY(button(box, "pbNo")->x() < button(box, "pbYes")->x());
+}
+
+void TestMsgInfoUi::buttonsCanBeRemovedDisabledAndRenamed()
+{
+    MsgInfoUi box(QStringLiteral("Title"), QStringLiteral("Text"), nullptr);
+    box.addButton(QMessageBox::No);
+    box.show();
+
+    box.setButtonState(QMessageBox::Yes, false);
+    QVERIFY(!button(box, "pbYes")->isEnabled());
+    QVERIFY(button(box, "pbNo")->isEnabled());
+
+    box.setButtonText(QMessageBox::Yes | QMessageBox::No, QStringLiteral("Both"));
+    QCOMPARE(button(box, "pbYes")->text(), QStringLiteral("Both"));
+    QCOMPARE(button(box, "pbNo")->text(), QStringLiteral("Both"));
+
+    box.removeButton(QMessageBox::No);
+    QVERIFY(!button(box, "pbNo")->isVisible());
+    QVERIFY(!button(box, "pbNo")->isEnabled());
+    QVERIFY(button(box, "pbYes")->isVisible());
+    QCOMPARE(label(box, "lbTitle")->text(), QStringLiteral("Title"));
+    QCOMPARE(label(box, "lbContent")->text(), QStringLiteral("Text"));
+}
+
+void TestMsgInfoUi::runEndsWithTheAnswer_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Yes") << "pbYes" << 0x4000;
+    QTest::newRow("No") << "pbNo" << 0x10000;
+    QTest::newRow("closed otherwise") << "close" << -1;
+}
+
+void TestMsgInfoUi::runEndsWithTheAnswer()
+{
+    QFETCH(QString, ending);
+    QFETCH(int, expected);
+    MsgInfoUi box(QStringLiteral("Question"), QStringLiteral("Go on?"), nullptr);
+    box.addButton(QMessageBox::No);
+    bool clicked = true;
+    const auto run = runModal([&] { return box.exec(); },
+                              [&] {
+                                  if (ending == QLatin1String("close"))
+                                      box.close();
+                                  else
+                                      clicked = clickButton(&box, ending.toLatin1().constData());
+                              },
+                              [&] { box.close(); });
+    QVERIFY(clicked);
+    QVERIFY(!run.guardFired);
+    QCOMPARE(run.result, expected);
+    QVERIFY(!box.isVisible());
+    QVERIFY(box.isWindow());
+    QCOMPARE(box.windowModality(), Qt::ApplicationModal);
+    QVERIFY(box.windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+void TestMsgInfoUi::keepOpenYesEndsTheRunButKeepsTheBox()
+{
+    MsgInfoUi box(QStringLiteral("Restore"), QStringLiteral("Reset now?"), nullptr);
+    box.keepOpen = true;
+    box.resize(420, 200);
+    auto run = runModal([&] { return box.exec(); }, [&] { clickButton(&box, "pbYes"); }, [&] { box.close(); });
+    QVERIFY(!run.guardFired);
+    QCOMPARE(run.result, 0x4000);
+    QVERIFY(box.isVisible());
+    QCOMPARE(box.size(), QSize(420, 200));
+
+    // The same box runs again, without being resized; once keepOpen is cleared Yes closes it.
+    run = runModal([&] { return box.exec(); },
+                   [&] {
+                       box.setText(QStringLiteral("Done, with a text long enough to need a second line "
+                                                  "and a third one when the box would be fitted to it"));
+                       QCOMPARE(box.size(), QSize(420, 200));
+                       box.keepOpen = false;
+                       clickButton(&box, "pbYes");
+                   },
+                   [&] { box.close(); });
+    QVERIFY(!run.guardFired);
+    QCOMPARE(run.result, 0x4000);
+    QVERIFY(!box.isVisible());
+}
+
+void TestMsgInfoUi::textChangesResizeUnlessKeptOpen()
+{
+    MsgInfoUi box(QStringLiteral("Title"), QStringLiteral("Short"), nullptr);
+    box.show();
+    box.adjustSize();
+    const int shortHeight = box.height();
+    box.setText(QStringLiteral("A message long enough to wrap over several lines of the box, "
+                               "so that the box has to grow to show all of it to the user"));
+    QVERIFY2(box.height() > shortHeight, qPrintable(QString::number(box.height())));
+
+    const QSize kept = box.size();
+    box.keepOpen = true;
+    box.setText(QStringLiteral("Short"));
+    QCOMPARE(box.size(), kept);
+}
+
+void TestMsgInfoUi::plainTextShowsMarkupAsItStands()
+{
+    MsgInfoUi box(nullptr);
+    const QString text = QStringLiteral("<b>camera</b>");
+    box.setText(text);
+    QLabel* content = label(box, "lbContent");
+    content->ensurePolished();
+    // Shown as markup the text would be the one bold word; shown as it stands it is wider.
+    QLabel rendered;
+    rendered.setFont(content->font());
+    rendered.setTextFormat(Qt::RichText);
+    rendered.setText(text);
+    QVERIFY2(content->sizeHint().width() > rendered.sizeHint().width(),
+             qPrintable(QStringLiteral("%1 vs %2").arg(content->sizeHint().width()).arg(rendered.sizeHint().width())));
+    QCOMPARE(content->text(), text);
+}
+
+void TestMsgInfoUi::runIsCentredOnTheParent()
+{
+    QWidget parent;
+    parent.setGeometry(100, 120, 800, 600);
+    parent.show();
+    MsgInfoUi box(QStringLiteral("Tips"), QStringLiteral("Centred"), &parent);
+    QRect shown;
+    const auto run = runModal([&] { return box.exec(); },
+                              [&] {
+                                  shown = box.geometry();
+                                  clickButton(&box, "pbYes");
+                              },
+                              [&] { box.close(); });
+    QVERIFY(!run.guardFired);
+    // Centre of the parent (100 + 899) / 2 = 499, (120 + 719) / 2 = 419, less half the box's
+    // last-pixel extent, each division truncated.
+    QCOMPARE(shown.x(), 499 - (shown.width() - 1) / 2);
+    QCOMPARE(shown.y(), 419 - (shown.height() - 1) / 2);
+}
+
+void TestMsgInfoUi::onlyWebLinksAreOpened()
+{
+    UrlRecorder recorder;
+    for (const char* scheme : {"http", "https", "file", "ftp"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
+    MsgInfoUi box(nullptr);
+    box.setLinkText(QStringLiteral("Notes: <a href=\"https://example.com/notes\">notes</a>"));
+    QLabel* content = label(box, "lbContent");
+    QVERIFY(content->isEnabled());
+    QVERIFY(content->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse));
+
+    QTest::ignoreMessage(QtWarningMsg, "Link not opened, not a web page: \"file:///usr/bin/xterm\"");
+    QTest::ignoreMessage(QtWarningMsg, "Link not opened, not a web page: \"ftp://example.com/a\"");
+    for (const char* link : {"https://example.com/notes", "file:///usr/bin/xterm", "ftp://example.com/a",
+                             "http://example.com/manual"})
+        emit content->linkActivated(QLatin1String(link));
+    QCOMPARE(recorder.opened,
+             QList<QUrl>({QUrl(QStringLiteral("https://example.com/notes")),
+                          QUrl(QStringLiteral("http://example.com/manual"))}));
+    for (const char* scheme : {"http", "https", "file", "ftp"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+}
+
+void TestMsgInfoUi::languageChangeRestoresTheFormTexts()
+{
+    MsgInfoUi box(QStringLiteral("Kept title"), QStringLiteral("Kept text"), nullptr);
+    box.setButtonText(QMessageBox::Yes, QStringLiteral("Go"));
+    box.setWindowTitle(QStringLiteral("Other"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&box, &change);
+    QCOMPARE(button(box, "pbYes")->text(), QStringLiteral("Yes"));
+    QCOMPARE(box.windowTitle(), QStringLiteral("Message"));
+    QCOMPARE(label(box, "lbTitle")->text(), QStringLiteral("Kept title"));
+    QCOMPARE(label(box, "lbContent")->text(), QStringLiteral("Kept text"));
+}
+
+QTEST_MAIN(TestMsgInfoUi)
+#include "tst_msginfoui.moc"

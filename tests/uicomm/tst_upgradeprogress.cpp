@@ -1,0 +1,211 @@
+#include "tests/uicomm/UiTestSupport.h"
+#include "uicomm/DialogTimings.h"
+#include "uicomm/UpgradeProgress.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using vexa::pc::DialogTimings;
+using vexa::pc::GlobalParams;
+using vexa::pc::test::clickButton;
+using vexa::pc::test::forceOk;
+using vexa::pc::test::ProgressView;
+using vexa::pc::test::runModal;
+
+class TestUpgradeProgress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startShowsTheWarningOrTheCamerasText_data();
+    void startShowsTheWarningOrTheCamerasText();
+    void stepsClimbByTenAndStopAt90_data();
+    void stepsClimbByTenAndStopAt90();
+    void outcomes_data();
+    void outcomes();
+    void everyCameraIsShown();
+    void noFinalReportInTimeIsAFailure();
+    void aFinalReportStopsTheTimeout();
+    void reportsArrivingDuringTheSettleWaitAreHandled();
+};
+
+namespace {
+
+const QString kWarning =
+    QStringLiteral("Warning: Do not disconnect the device during upgrade, otherwise the device will crash!");
+
+// Presses OK once it is available and answers what the run returned.
+int runUntilOk(UpgradeProgress& dialog, const std::function<void()>& during = [] {})
+{
+    const auto run = runModal([&] { return dialog.exec(); },
+                              [&] {
+                                  during();
+                                  QTRY_VERIFY(ProgressView(&dialog).okAvailable());
+                                  clickButton(&dialog, "pbOk");
+                              },
+                              [&] { forceOk(&dialog); });
+    return run.guardFired ? 0 : run.result;
+}
+
+}  // namespace
+
+void TestUpgradeProgress::initTestCase()
+{
+    vexa::pc::test::useTemporaryDataFolder();
+}
+
+void TestUpgradeProgress::init()
+{
+    GlobalParams::get().ug_info_type = 1;
+    DialogTimings::set({50});
+}
+
+void TestUpgradeProgress::cleanup()
+{
+    DialogTimings::reset();
+}
+
+void TestUpgradeProgress::startShowsTheWarningOrTheCamerasText_data()
+{
+    QTest::addColumn<int>("infoType");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fixed warning") << 0 << kWarning;
+    QTest::newRow("the camera's text") << 1 << "Start to upgrade. Please do not disconnect!";
+}
+
+void TestUpgradeProgress::startShowsTheWarningOrTheCamerasText()
+{
+    QFETCH(int, infoType);
+    QFETCH(QString, text);
+    GlobalParams::get().ug_info_type = infoType;
+    UpgradeProgress dialog(nullptr);
+    const ProgressView view(&dialog);
+    QCOMPARE(view.text(), text);
+    QCOMPARE(view.bar(), 0);
+    QCOMPARE(dialog.width(), 360);
+    QVERIFY(!view.okAvailable());
+
+    // With the fixed warning, whatever the camera sends is replaced by it.
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(), QStringLiteral("Writing flash"));
+    QCOMPARE(view.text(), infoType == 0 ? kWarning : QStringLiteral("Writing flash"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgMessage, QString(), QStringLiteral("Bad image"));
+    QCOMPARE(view.text(), infoType == 0 ? kWarning : QStringLiteral("Bad image"));
+}
+
+void TestUpgradeProgress::stepsClimbByTenAndStopAt90_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("1") << 1 << 10;
+    QTest::newRow("5") << 5 << 50;
+    QTest::newRow("8") << 8 << 80;
+    QTest::newRow("9") << 9 << 90;
+    QTest::newRow("12") << 12 << 90;
+}
+
+void TestUpgradeProgress::stepsClimbByTenAndStopAt90()
+{
+    QFETCH(int, steps);
+    QFETCH(int, shown);
+    UpgradeProgress dialog(nullptr);
+    const ProgressView view(&dialog);
+    for (int i = 0; i < steps; ++i)
+        dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(), QStringLiteral("step"));
+    QCOMPARE(view.bar(), shown);
+    QCOMPARE(view.percent(), QString::number(shown) + QLatin1Char('%'));
+
+    // A new start report starts the count again.
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStarted, QString(), QStringLiteral("again"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(), QStringLiteral("step"));
+    QCOMPARE(view.bar(), 10);
+}
+
+void TestUpgradeProgress::outcomes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("message from the camera is an error")
+        << int(GlobalParams::UgMessage) << "Flash error" << "color:red;" << 0x10000;
+    QTest::newRow("finished") << int(GlobalParams::UgFinished) << "Upgrade successfully!" << "color:green;" << 0x4000;
+    QTest::newRow("failed") << int(GlobalParams::UgFailed) << "Upgrade failed, please try again later."
+                            << "color:yellow;" << 0x10000;
+}
+
+void TestUpgradeProgress::outcomes()
+{
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(QString, colour);
+    QFETCH(int, answer);
+    UpgradeProgress dialog(nullptr);
+    const ProgressView view(&dialog);
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(), QStringLiteral("step"));
+    const int result = runUntilOk(dialog, [&] {
+        dialog.onUpgradeProgressUpdate(GlobalParams::UgProgressEnum(type), QString(), QStringLiteral("Flash error"));
+    });
+    QCOMPARE(view.text(), text);
+    QVERIFY(view.textStyle().endsWith(colour));
+    QCOMPARE(result, answer);
+}
+
+void TestUpgradeProgress::everyCameraIsShown()
+{
+    UpgradeProgress dialog(nullptr);
+    const ProgressView view(&dialog);
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QStringLiteral("A1B2"), QStringLiteral("first camera"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QStringLiteral("C3D4"), QStringLiteral("second camera"));
+    QCOMPARE(view.bar(), 20);
+    QCOMPARE(view.text(), QStringLiteral("second camera"));
+}
+
+void TestUpgradeProgress::noFinalReportInTimeIsAFailure()
+{
+    UpgradeProgress dialog(100, nullptr);
+    const ProgressView view(&dialog);
+    const int result = runUntilOk(dialog, [&] {
+        dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(), QStringLiteral("step"));
+    });
+    QCOMPARE(view.text(), QStringLiteral("No response from device for a long time, please restart device and try again!"));
+    QCOMPARE(view.bar(), 10);
+    QCOMPARE(result, 0x10000);
+}
+
+void TestUpgradeProgress::aFinalReportStopsTheTimeout()
+{
+    // The camera restarts after its final report; the time-out falls into that wait.
+    DialogTimings::set({600});
+    UpgradeProgress dialog(100, nullptr);
+    const ProgressView view(&dialog);
+    const int result = runUntilOk(dialog, [&] {
+        dialog.onUpgradeProgressUpdate(GlobalParams::UgFinished, QString(), QStringLiteral("done"));
+    });
+    QCOMPARE(view.text(), QStringLiteral("Upgrade successfully!"));
+    QCOMPARE(result, 0x4000);
+}
+
+void TestUpgradeProgress::reportsArrivingDuringTheSettleWaitAreHandled()
+{
+    DialogTimings::set({300});
+    UpgradeProgress dialog(nullptr);
+    const ProgressView view(&dialog);
+    QString duringWait;
+    QTimer::singleShot(100, &dialog, [&] {
+        dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(), QStringLiteral("late step"));
+        duringWait = view.text();
+    });
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgFinished, QString(), QStringLiteral("done"));
+    QCOMPARE(duringWait, QStringLiteral("late step"));
+    QCOMPARE(view.text(), QStringLiteral("Upgrade successfully!"));
+    QCOMPARE(view.bar(), 100);
+}
+
+QTEST_MAIN(TestUpgradeProgress)
+#include "tst_upgradeprogress.moc"

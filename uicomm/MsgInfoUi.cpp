@@ -1,0 +1,160 @@
+#include "uicomm/MsgInfoUi.h"
+
+#include "ui_MsgInfoUi.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QUrl>
+#include <QtDebug>
+
+MsgInfoUi::MsgInfoUi(QWidget* parent)
+    : MsgInfoUi(QString(), QString(), parent)
+{
+}
+
+MsgInfoUi::MsgInfoUi(const QString& title, const QString& text, QWidget* parent)
+    : OWidget(parent)
+    , ui(new Ui::MsgInfoUi)
+    , eventLoop(new QEventLoop)
+{
+    ui->setupUi(this);
+    ui->lbContent->setEnabled(false);
+    ui->lbContent->setFocusPolicy(Qt::NoFocus);
+    ui->lbContent->setTextFormat(Qt::PlainText);
+    // The gap above the text is a margin rather than style-sheet padding: the label's
+    // height for a wrapped text counts margins, so no line is cut off at the bottom.
+    ui->lbContent->setContentsMargins(0, 12, 0, 0);
+    // Links are opened here rather than by the label, so that only web pages are handed to
+    // the browser (texts with links come from the cloud).
+    ui->lbContent->setOpenExternalLinks(false);
+    connect(ui->lbContent, &QLabel::linkActivated, this, &MsgInfoUi::openLink);
+    ui->lbTitle->setText(title);
+    ui->lbContent->setText(text);
+    addButton(QMessageBox::Yes);
+    removeButton(QMessageBox::No);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowModality(Qt::ApplicationModal);
+}
+
+MsgInfoUi::~MsgInfoUi()
+{
+    delete eventLoop;
+    delete ui;
+}
+
+int MsgInfoUi::exec()
+{
+    result = -1;
+    if (!keepOpen)
+        adjustSize();
+    show();
+    centreOnParent();
+    eventLoop->exec();
+    return result;
+}
+
+void MsgInfoUi::setTitle(const QString& title)
+{
+    ui->lbTitle->setText(title);
+}
+
+void MsgInfoUi::hideTitle()
+{
+    ui->lbTitle->hide();
+}
+
+void MsgInfoUi::setText(const QString& text)
+{
+    ui->lbContent->setTextFormat(Qt::PlainText);
+    ui->lbContent->setText(text);
+    if (!keepOpen)
+        adjustSize();
+}
+
+void MsgInfoUi::setLinkText(const QString& text)
+{
+    ui->lbContent->setTextFormat(Qt::AutoText);
+    ui->lbContent->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    ui->lbContent->setEnabled(true);
+    ui->lbContent->setText(text);
+}
+
+void MsgInfoUi::addButton(QMessageBox::StandardButtons buttons)
+{
+    forEachButton(buttons, [](QPushButton* button) {
+        button->setEnabled(true);
+        button->show();
+    });
+}
+
+void MsgInfoUi::removeButton(QMessageBox::StandardButtons buttons)
+{
+    forEachButton(buttons, [](QPushButton* button) {
+        button->setEnabled(false);
+        button->hide();
+    });
+}
+
+void MsgInfoUi::setButtonState(QMessageBox::StandardButtons buttons, bool enabled)
+{
+    forEachButton(buttons, [enabled](QPushButton* button) { button->setEnabled(enabled); });
+}
+
+void MsgInfoUi::setButtonText(QMessageBox::StandardButtons buttons, const QString& text)
+{
+    forEachButton(buttons, [&text](QPushButton* button) { button->setText(text); });
+}
+
+void MsgInfoUi::forEachButton(QMessageBox::StandardButtons buttons,
+                              const std::function<void(QPushButton*)>& apply)
+{
+    const std::pair<QMessageBox::StandardButton, QPushButton*> table[] = {
+        {QMessageBox::Yes, ui->pbYes},
+        {QMessageBox::No, ui->pbNo},
+    };
+    for (const auto& [bit, button] : table) {
+        if (buttons.testFlag(bit))
+            apply(button);
+    }
+}
+
+void MsgInfoUi::on_pbYes_clicked()
+{
+    result = QMessageBox::Yes;
+    if (keepOpen)
+        eventLoop->exit();
+    else
+        close();
+}
+
+void MsgInfoUi::on_pbNo_clicked()
+{
+    result = QMessageBox::No;
+    close();
+}
+
+void MsgInfoUi::openLink(const QString& link)
+{
+    const QUrl url(link);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        qWarning() << "Link not opened, not a web page:" << url.toDisplayString();
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+void MsgInfoUi::closeEvent(QCloseEvent* event)
+{
+    eventLoop->exit();
+    QWidget::closeEvent(event);
+}
+
+void MsgInfoUi::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    else
+        QWidget::changeEvent(event);
+}

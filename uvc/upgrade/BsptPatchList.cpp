@@ -1,0 +1,195 @@
+#include "uvc/upgrade/BsptPatchList.h"
+
+#include "comm/Util.h"
+#include "package/UpgradePkgPatch.h"
+#include "uvc/WireValues.h"
+#include "uvc/upgrade/UpgradeSession.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstring>
+#include <limits>
+
+namespace vexa::pc {
+
+namespace {
+
+constexpr int kRecord = BsptPatchList::kRecordSize;
+constexpr int kCrcAt = 60;
+// Header fields.
+constexpr int kHeaderSizeAt = 4;
+constexpr int kTotalSizeAt = 8;
+constexpr int kCountAt = 12;
+// Entry fields.
+constexpr int kIndexAt = 0;
+constexpr int kBlobOffsetAt = 4;
+constexpr int kBlobSizeAt = 8;
+constexpr int kSegStartAt = 12;
+constexpr int kSegLengthAt = 16;
+constexpr int kMd5At = 20;
+
+uint8_t* at(QByteArray& list, int offset)
+{
+    return reinterpret_cast<uint8_t*>(list.data()) + offset;
+}
+
+uint32_t u32At(const QByteArray& list, int offset)
+{
+    return wire::u32(reinterpret_cast<const uint8_t*>(list.constData()) + offset);
+}
+
+}  // namespace
+
+BsptPatchList::BsptPatchList(UpgradeSession& session)
+    : m_session(session)
+{
+}
+
+QList<uint32_t> BsptPatchList::segmentEnds(const QList<uint32_t>& bounds)
+{
+    QList<uint32_t> ends;
+    uint64_t last = 0;
+    for (uint32_t bound : bounds) {
+        while (last + kMaxSegment < bound) {
+            last += kMaxSegment;
+            ends.append(uint32_t(last));
+        }
+        ends.append(bound);
+        last = bound;
+    }
+    return ends;
+}
+
+bool BsptPatchList::readImage(const QString& path, QByteArray& out) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCritical() << "open " << path << "failed";
+        return false;
+    }
+    out = file.readAll();
+    if (out.size() != file.size()) {
+        qCritical() << "open " << path << "failed";
+        return false;
+    }
+    return true;
+}
+
+// Segments must be ascending and cover the image exactly, or the patches would read past the
+// images or leave part of the camera's flash unpatched.
+bool BsptPatchList::boundsFit(const QList<uint32_t>& bounds, qint64 imageSize) const
+{
+    uint32_t last = 0;
+    for (uint32_t bound : bounds) {
+        if (bound <= last) {
+            qCritical() << "segment bounds not ascending:" << bounds;
+            return false;
+        }
+        last = bound;
+    }
+    if (qint64(last) != imageSize) {
+        qCritical() << "segment bounds end at" << last << "not at the image size" << imageSize;
+        return false;
+    }
+    return true;
+}
+
+bool BsptPatchList::bspatchListGenerate(const QString& oldPath, const QString& newPath,
+                                        const QString& listPath, const QList<uint32_t>& bounds,
+                                        int steps)
+{
+    const QList<uint32_t> ends = segmentEnds(bounds);
+    if (!readImage(oldPath, m_old) || !readImage(newPath, m_new))
+        return false;
+    const qint64 bytesPerStep = steps > 0 ? m_new.size() / steps : 0;
+    if (m_old.size() != m_new.size()) {
+        qCritical() << "length not match" << oldPath << "vs" << newPath;
+        return false;
+    }
+    if (!boundsFit(bounds, m_new.size()))
+        return false;
+
+    const int count = ends.size();
+    const int headerSize = kRecord + kRecord * count;
+    QByteArray list(headerSize, '\0');
+    std::memcpy(list.data(), "bspt", 4);
+    wire::putU32(at(list, kHeaderSizeAt), uint32_t(headerSize));
+    wire::putU32(at(list, kCountAt), uint32_t(count));
+    int nextStep = 1;
+    uint32_t start = 0;
+    for (int k = 0; k < count; ++k) {
+        if (m_session.cancelled() || !appendPatch(k, start, ends[k], listPath, list))
+            return false;
+        if (steps > 0 && qint64(ends[k]) >= nextStep * bytesPerStep) {
+            m_session.raiseProgress();
+            ++nextStep;
+        }
+        start = ends[k];
+    }
+    if (list.size() > qint64(std::numeric_limits<uint32_t>::max())) {
+        qCritical() << "patch list too large:" << list.size();
+        return false;
+    }
+    wire::putU32(at(list, kTotalSizeAt), uint32_t(list.size()));
+    putRecordCrc(list, 0);
+
+    QSaveFile file(listPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCritical() << "open file failed" << listPath << file.errorString();
+        return false;
+    }
+    if (file.write(list) != list.size() || !file.commit()) {
+        qCritical() << QStringLiteral("fwrite %1 %2 failed").arg(listPath).arg(list.size());
+        return false;
+    }
+    qInfo() << "generate patch list successfully" << listPath;
+    return true;
+}
+
+bool BsptPatchList::appendPatch(int k, uint32_t start, uint32_t end, const QString& listPath,
+                                QByteArray& list) const
+{
+    const QString tmpPath = listPath + QStringLiteral(".tmp") + QString::number(k);
+    const uint32_t length = end - start;
+    const int entry = kRecord + kRecord * k;
+    wire::putU32(at(list, entry + kIndexAt), uint32_t(k));
+    wire::putU32(at(list, entry + kSegStartAt), start);
+    wire::putU32(at(list, entry + kSegLengthAt), length);
+    qInfo() << "bsdiff start" << k << start << length;
+    const auto* oldBytes = reinterpret_cast<const uint8_t*>(m_old.constData()) + start;
+    const auto* newBytes = reinterpret_cast<const uint8_t*>(m_new.constData()) + start;
+    if (UpgradePkgPatch::generatePatchFile(oldBytes, length, newBytes, length, tmpPath) != 0) {
+        qCritical() << "bsdiff failed" << k << listPath << tmpPath;
+        return false;
+    }
+    QFile patch(tmpPath);
+    if (!patch.open(QIODevice::ReadOnly)) {
+        qCritical() << "open failed" << tmpPath << patch.errorString();
+        return false;
+    }
+    const QByteArray blob = patch.readAll();
+    if (blob.size() != patch.size()) {
+        qCritical() << "read failed " << tmpPath << patch.errorString();
+        return false;
+    }
+    const QByteArray md5 = Util::md5ForFile(&patch, 0);
+    patch.close();
+    QFile::remove(tmpPath);
+    wire::putU32(at(list, entry + kBlobOffsetAt), uint32_t(list.size()));
+    wire::putU32(at(list, entry + kBlobSizeAt), uint32_t(blob.size()));
+    std::memcpy(at(list, entry + kMd5At), md5.constData(), size_t(qMin(md5.size(), 16)));
+    putRecordCrc(list, entry);
+    list.append(blob);
+    qInfo() << "bsdiff successfully" << k << u32At(list, entry + kBlobOffsetAt) << blob.size()
+            << "total size" << list.size();
+    return true;
+}
+
+void BsptPatchList::putRecordCrc(QByteArray& list, int offset)
+{
+    wire::putU32(at(list, offset + kCrcAt), Util::crc32ForBuf(list.constData() + offset, kCrcAt));
+}
+
+}  // namespace vexa::pc

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+namespace vexa::pc {
+
+class UpgradeSession;
+
+// The "bspt" patch list that turns the camera's whole flash image into a package, segment by
+// segment (little-endian):
+//   header (64 bytes)  "bspt" | header size u32 (64 + 64 x count) | total size u32 | count u32 |
+//                      44 zero bytes | CRC-32 of bytes 0..59
+//   entry k (64 bytes) k u32 | patch offset u32 | patch size u32 | segment start u32 |
+//                      segment length u32 | MD5 of the patch (16) | 24 zero bytes |
+//                      CRC-32 of bytes 0..59
+//   then the binary patches in entry order, the first at the header size.
+// Segments follow the module bounds of the patch head, none longer than 8 MiB, so that each
+// patch is made from a bounded amount of data. Runs on the job's worker.
+class BsptPatchList
+{
+public:
+    static constexpr uint32_t kMaxSegment = 8u << 20;
+    static constexpr int kRecordSize = 64;
+
+    explicit BsptPatchList(UpgradeSession& session);
+
+    // The ends of the segments for ascending module bounds (the last one the image size).
+    static QList<uint32_t> segmentEnds(const QList<uint32_t>& bounds);
+
+    // Writes the list that turns the file oldPath into the file newPath; `steps` > 0 spreads
+    // that many progress increments over the segments.
+    bool bspatchListGenerate(const QString& oldPath, const QString& newPath,
+                             const QString& listPath, const QList<uint32_t>& bounds, int steps);
+
+private:
+    bool readImage(const QString& path, QByteArray& out) const;
+    bool boundsFit(const QList<uint32_t>& bounds, qint64 imageSize) const;
+    bool appendPatch(int k, uint32_t start, uint32_t end, const QString& listPath,
+                     QByteArray& list) const;
+    static void putRecordCrc(QByteArray& list, int at);
+
+    UpgradeSession& m_session;
+    QByteArray m_old;
+    QByteArray m_new;
+};
+
+}  // namespace vexa::pc

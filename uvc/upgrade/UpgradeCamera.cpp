@@ -1,0 +1,142 @@
+#include "uvc/upgrade/UpgradeCamera.h"
+
+#include "platform/Capture.h"
+#include "uvc/UvcDevice.h"
+#include "uvc/UvcDevices.h"
+#include "uvc/upgrade/UpgradeSession.h"
+
+#include <QDebug>
+
+namespace vexa::pc {
+
+namespace {
+
+constexpr int kSecondMs = 1000;
+constexpr int kReopenSettleMs = 1000;   // twice: before and after the "reopen device" line
+constexpr int kReopenRetries = 3;
+constexpr int kReopenRetryMs = 2000;
+
+}  // namespace
+
+UpgradeCamera::UpgradeCamera(UpgradeSession& session, UvcDevices& list, DevicePtr orig,
+                             StreamConnector connectStream)
+    : m_session(session)
+    , m_list(list)
+    , m_orig(std::move(orig))
+    , m_connectStream(std::move(connectStream))
+    , m_cur(m_orig.data())
+{
+    m_orig->setDevMode(UvcDevice::DevModeUpgrade);
+    m_locationId = m_orig->usbLocationId();
+    const uint32_t formats = m_orig->captureFormats();
+    qDebug() << "Supported stream formats:" << Qt::hex << formats;
+    if (formats & platform::Capture::HasMotionJpeg1280x720)
+        m_streamFormat = CaptureHooks::ImageFormatMjpeg;
+    else if (formats & platform::Capture::HasYuy2_640x360)
+        m_streamFormat = CaptureHooks::ImageFormatYuy2;
+}
+
+UpgradeCamera::~UpgradeCamera() = default;
+
+bool UpgradeCamera::reopenWithDelay(int seconds, int steps)
+{
+    if (m_cur == nullptr) {
+        qCritical() << "device cannot be null";
+        return false;
+    }
+    m_cur->close();
+    qInfo() << "Close device and sleep" << seconds << "seconds";
+    const int totalMs = seconds * kSecondMs;
+    const int slices = steps >= 2 ? steps - 1 : seconds;
+    const int sliceMs = steps >= 2 ? (totalMs + slices - 1) / slices : kSecondMs;
+    for (int i = 0; i < slices; ++i) {
+        if (!m_session.pause(sliceMs))
+            return false;
+        if (steps >= 2)
+            m_session.raiseProgress();
+    }
+    qInfo() << "Sleep done and try to reopen device";
+    releaseCur(false);
+    if (!m_session.pause(kReopenSettleMs))
+        return false;
+    qInfo() << "reopen device";
+    if (!m_session.pause(kReopenSettleMs) || !openAgain())
+        return false;
+    if (steps > 0)
+        m_session.raiseProgress();
+    return true;
+}
+
+bool UpgradeCamera::openAgain()
+{
+    std::unique_ptr<UvcDevice> device = m_list.uvcDeviceWithLocationId(m_locationId);
+    for (int retry = 0; !device && retry < kReopenRetries; ++retry) {
+        if (!m_session.pause(kReopenRetryMs))
+            return false;
+        device = m_list.uvcDeviceWithLocationId(m_locationId);
+    }
+    if (!device) {
+        qCritical() << "new UvcDevice failed";
+        return false;
+    }
+    takeOwn(std::move(device));
+    return true;
+}
+
+void UpgradeCamera::takeOwn(std::unique_ptr<UvcDevice> device)
+{
+    DeviceIdentity identity = device->identity();
+    identity.devInfo = m_orig->devInfo();
+    device->setIdentity(identity);
+    device->setDevMode(UvcDevice::DevModeUpgrade);
+    m_connectStream(*device);
+    m_own = std::move(device);
+    m_cur = m_own.get();
+}
+
+bool UpgradeCamera::streamActivate()
+{
+    // Frames reach the job only through this connection; a camera object the job did not
+    // reopen (one found in its upgrade program at the start) needs it as well.
+    m_connectStream(*m_cur);
+    if (m_cur->streamActivate(m_streamFormat))
+        return true;
+    qCritical() << "stream Active failed";
+    streamDeactivate();
+    return false;
+}
+
+void UpgradeCamera::streamDeactivate()
+{
+    if (m_cur != nullptr)
+        m_cur->streamDeactivate();
+}
+
+void UpgradeCamera::releaseCur(bool releaseCapture)
+{
+    if (releaseCapture && m_cur != nullptr)
+        m_cur->deinitAvCapture();
+    // Deleting the object stops its device thread and detaches it from the capture.
+    m_own.reset();
+    m_cur = nullptr;
+}
+
+void UpgradeCamera::handBackOrig()
+{
+    m_orig->setDevMode(UvcDevice::DevModeUvc);
+}
+
+bool UpgradeCamera::origStillListed() const
+{
+    return m_list.getDevBySn(m_session.sn()) == m_orig;
+}
+
+void UpgradeCamera::removeOrigIfGone()
+{
+    if (m_list.uvcDeviceExisted(m_locationId))
+        return;
+    qDebug() << "Start to remove device";
+    m_list.deleteDeviceByLocationId(m_locationId);
+}
+
+}  // namespace vexa::pc

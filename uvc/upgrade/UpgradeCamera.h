@@ -1,0 +1,78 @@
+#pragma once
+
+#include "uvc/CaptureHooks.h"
+
+#include <QSharedPointer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace vexa::pc {
+
+class UpgradeSession;
+class UvcDevice;
+class UvcDevices;
+
+// The camera objects of one upgrade or log-export job. `orig` is the listed object the job
+// was created for; the list owns it and the job holds a share of it for its life. Every
+// restart of the camera re-enumerates it, so the job then opens an object of its own by the
+// camera's USB location id (not listed, owned here). `cur` is the one the job talks to: `orig`
+// at first, the job's own object after the first reopen.
+//
+// Created on the GUI thread with the job; used by the job's worker only.
+class UpgradeCamera
+{
+public:
+    using DevicePtr = QSharedPointer<UvcDevice>;
+    // Connects an object's streamVideoData to the job's frame slot (queued, once).
+    using StreamConnector = std::function<void(UvcDevice&)>;
+
+    // Puts `orig` into DevModeUpgrade and chooses the download stream format from the formats
+    // the camera offers.
+    UpgradeCamera(UpgradeSession& session, UvcDevices& list, DevicePtr orig,
+                  StreamConnector connectStream);
+    ~UpgradeCamera();
+    UpgradeCamera(const UpgradeCamera&) = delete;
+    UpgradeCamera& operator=(const UpgradeCamera&) = delete;
+
+    UvcDevice* cur() const { return m_cur; }
+    UvcDevice& orig() const { return *m_orig; }
+    // True when `cur` is an object this job opened.
+    bool curIsOwn() const { return m_cur != nullptr && m_cur == m_own.get(); }
+    uint32_t locationId() const { return m_locationId; }
+    CaptureHooks::ImageFormat streamFormat() const { return m_streamFormat; }
+    UvcDevices& list() const { return m_list; }
+
+    // Closes `cur`, waits `seconds` (raising the progress by `steps` in all when steps >= 1)
+    // and opens the camera again by its location id; true when an object is open again.
+    bool reopenWithDelay(int seconds, int steps);
+
+    // Starts the capture of `cur` in the chosen format, its frames reaching the job.
+    bool streamActivate();
+    void streamDeactivate();
+
+    // Releases the capture and deletes the job's own object; `cur` is empty afterwards.
+    void releaseCur(bool releaseCapture);
+    // The listed object back to normal USB control (the device thread and hot-plug resume).
+    void handBackOrig();
+    // Whether the list still holds `orig` under the job's serial number.
+    bool origStillListed() const;
+    // Removes `orig` from the list when its USB device has gone.
+    void removeOrigIfGone();
+
+private:
+    bool openAgain();
+    void takeOwn(std::unique_ptr<UvcDevice> device);
+
+    UpgradeSession& m_session;
+    UvcDevices& m_list;
+    const DevicePtr m_orig;
+    const StreamConnector m_connectStream;
+    std::unique_ptr<UvcDevice> m_own;
+    UvcDevice* m_cur = nullptr;
+    uint32_t m_locationId = 0;
+    CaptureHooks::ImageFormat m_streamFormat = CaptureHooks::ImageFormatMjpeg;
+};
+
+}  // namespace vexa::pc

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace vexa::pc {
+
+class FirmwarePackage;
+class UpgradeCamera;
+class UpgradeSession;
+class VideoPacketReceiver;
+
+// Upgrades a camera from the newest package of the local firmware store: the package and its
+// reduced "Ugsys_" twin are checked, the camera is brought into its upgrade program (old
+// cameras get an upgrade system first), the upgrade system is brought up to date and then the
+// main system. Runs on the job's worker.
+class UpgradeProcedure
+{
+public:
+    enum Result : int {
+        Upgraded = 0,
+        ErrorBeforeRestart = -1,   // missing or bad package, wrong camera, no restart
+        PackageTooOld = -2,
+        UpdateFailed = -3,         // the camera had been asked to change
+    };
+
+    // Packed 1.0.2.6: cameras on the old platforms up to it lack a usable upgrade program.
+    static constexpr uint32_t kOldFirmware = 16777734;
+    // Upgrade programs up to 1.1.25.0 take the upgrade system only as a whole file.
+    static constexpr uint32_t kLastDirectProgram = 0x01011900;
+
+    UpgradeProcedure(UpgradeSession& session, UpgradeCamera& camera,
+                     VideoPacketReceiver& receiver);
+    ~UpgradeProcedure();
+
+    int doUpgrade();
+
+    // "Hi3516DV300" and "Hi3516CV500", the platforms of the oldest cameras.
+    static bool isOldPlatform(const QString& platform);
+
+private:
+    int checkPackage();
+    int prepareUgsys();
+    int enterUpgradeProgram();
+    int updateUpgradeSystem();
+    int updateMainSystem();
+    bool isOldCamera() const;
+    int updateOldCamera();
+
+    UpgradeSession& m_session;
+    UpgradeCamera& m_camera;
+    VideoPacketReceiver& m_receiver;
+    QString m_platform;
+    int m_startSysType = 0;
+    std::unique_ptr<FirmwarePackage> m_package;
+    std::unique_ptr<FirmwarePackage> m_ugsys;
+};
+
+}  // namespace vexa::pc

@@ -1,0 +1,50 @@
+#include "uvc/upgrade/UpgradeTexts.h"
+
+#include <QCoreApplication>
+
+namespace vexa::pc::UpgradeTexts {
+
+namespace {
+
+const char* const kContext = "vexa::pc::UvcPatchUpgrade";
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
+
+}  // namespace
+
+QString startWarning()
+{
+    return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
+                                "Warning:\n1 Do not disconnect the device during upgrade, "
+                                "otherwise the device will crash!\n2 Please make sure that you "
+                                "close all applications that may use device during upgrade, "
+                                "such as OBS Studio, Zoom, Skype, and Google Meet, etc.\n"));
+}
+
+QString busyWarning()
+{
+    return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
+                                "Warning: Please close any other programs that might use device!"));
+}
+
+QString upgradeFailed()
+{
+    return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
+                                "Upgrade failed, please try again later."));
+}
+
+QString upgradeSucceeded()
+{
+    return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade", "Upgrade successfully!"));
+}
+
+QString packageOutOfDate()
+{
+    // The misspelling is part of the text the translations are keyed by.
+    return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade", "The ugprade package is out of date."));
+}
+
+}  // namespace vexa::pc::UpgradeTexts

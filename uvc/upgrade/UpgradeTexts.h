@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace vexa::pc {
+
+// The user texts of the upgrade and log-export job, translated in the job's context.
+namespace UpgradeTexts {
+
+QString startWarning();
+QString busyWarning();
+QString upgradeFailed();
+QString upgradeSucceeded();
+QString packageOutOfDate();
+
+}  // namespace UpgradeTexts
+
+}  // namespace vexa::pc

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class HotKeyList;
+}
+
+// A read-only window listing the application's keyboard shortcuts and what each one does.
+// The settings panel owns one and shows or hides it from its hot-key help button.
+class HotKeyList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HotKeyList(QWidget* parent = nullptr);
+    ~HotKeyList() override;
+
+    // Window width for an interface language (GlobalParams::language_type): the action texts
+    // take a different room in each.
+    static int widthForLanguage(int languageType);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fillTable();
+    void retranslateActions();
+
+    std::unique_ptr<Ui::HotKeyList> m_ui;
+};
