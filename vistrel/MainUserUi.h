@@ -4,6 +4,7 @@
 #include "uvc/CameraStatus.h"
 #include "uvc/UvcDevices.h"
 #include "vistrel/KeyTables.h"
+#include "vistrel/SystemSettingUi.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -23,7 +24,6 @@ class DownloadProgress;
 class MsgInfoUi;
 class DirectionHandler;
 class PresetPosition;
-class SystemSettingUi;
 class QShortcut;
 class QTranslator;
 
@@ -102,6 +102,7 @@ public:
 
 public slots:
     void onInfoFromServer(QJsonObject info);
+    void recvSignalFromSysSetting(SystemSettingUi::SystemSettingEvent event);
     void onDevChanged(QByteArray dev_sn, bool flag);
     void onGimbalCtrlRef(double y, double z, bool first_press);
     void onChangeLanguage(int type);
