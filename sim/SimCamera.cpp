@@ -244,6 +244,24 @@ QStringList SimCamera::files() const
     return m_state.files().paths();
 }
 
+QByteArray SimCamera::firmwarePackage() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.flash().mainPackage();
+}
+
+QByteArray SimCamera::upgradeSystemPackage() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.flash().upgradeSystemPackage();
+}
+
+QByteArray SimCamera::flashModule(uint32_t id) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.flash().module(id);
+}
+
 QString SimCamera::upgradeProgramVersion() const
 {
     QMutexLocker locker(&m_mutex);

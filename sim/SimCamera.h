@@ -108,6 +108,12 @@ public:
     bool putFile(const QString& path, const QByteArray& data);
     bool removeFile(const QString& path);
     QStringList files() const;
+    // The firmware packages installed last: the main system's (the factory firmware of the
+    // model at first, SimFirmwareImage) and the upgrade system's (empty until one is installed).
+    QByteArray firmwarePackage() const;
+    QByteArray upgradeSystemPackage() const;
+    // A firmware partition by camera module id; empty when the camera has none of that id.
+    QByteArray flashModule(uint32_t id) const;
     QString upgradeProgramVersion() const;
     bool setUpgradeProgramVersion(const QString& version);
     // Video format of the upgrade program's downloads: 0 motion JPEG, 1 YUY2.

@@ -66,6 +66,7 @@ SimCameraState::SimCameraState(const SimModel& model, const QString& serial,
     setSerial(serial);
     if (!setFirmwareVersion(firmwareVersion))
         setFirmwareVersion(QLatin1String(model.defaultFirmware));
+    m_flash.factoryInstall(model, m_firmwareVersion);
     const QByteArray seed = QByteArray(model.name) + '/' + serial.toLatin1();
     m_uuid = QCryptographicHash::hash(seed, QCryptographicHash::Sha256).left(kUuidSize);
 }

@@ -4,6 +4,7 @@
 #include "sim/SimClock.h"
 #include "sim/SimField.h"
 #include "sim/SimFileStore.h"
+#include "sim/SimFlash.h"
 #include "sim/SimGimbal.h"
 #include "sim/SimPresets.h"
 #include "sim/SimRequestLog.h"
@@ -74,6 +75,9 @@ public:
     const SimRequestLog& requestLog() const { return m_requestLog; }
     SimFileStore& files() { return m_files; }
     const SimFileStore& files() const { return m_files; }
+    // The firmware partitions, apart from the file store.
+    SimFlash& flash() { return m_flash; }
+    const SimFlash& flash() const { return m_flash; }
     // What the firmware asks of the camera as a whole; the camera empties it after each request.
     SimActionQueue& actions() { return m_actions; }
 
@@ -105,6 +109,7 @@ private:
     SimPresets m_presets;
     SimRequestLog m_requestLog;
     SimFileStore m_files;
+    SimFlash m_flash;
     SimActionQueue m_actions;
     SimBootPosition m_bootPosition;
     SimStandardControls m_controls;

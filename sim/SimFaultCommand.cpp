@@ -125,6 +125,15 @@ SimPacketFault packetFault(ArgReader& a)
 void packetCrc(SimFaults& f, ArgReader& a) { f.packetCrc = packetFault(a); }
 void packetSeq(SimFaults& f, ArgReader& a) { f.packetSeq = packetFault(a); }
 void noReturn(SimFaults& f, ArgReader& a) { f.noReturn = a.count(); }
+void patchFails(SimFaults& f, ArgReader& a) { f.patchFails = a.count(); }
+
+void hang(SimFaults& f, ArgReader& a)
+{
+    const SimUpgradeCommand* command = SimUpgradeProgram::findCommand(a.text(QStringLiteral("cmd")));
+    if (command == nullptr)
+        return a.fail(QStringLiteral("cmd must be one of: %1").arg(SimUpgradeProgram::commandNames().join(QLatin1Char(' '))));
+    f.hangingCommands.append({command->code, a.count()});
+}
 void clear(SimFaults& f, ArgReader&) { f = SimFaults(); }
 
 void corrupt(SimFaults& f, ArgReader& a)
@@ -186,6 +195,8 @@ const FaultKind kFaults[] = {
     {"stuck", "on", &stuck},
     {"fail", "cmd result count", &failCommand},
     {"no_return", "count", &noReturn},
+    {"patch_fail", "count", &patchFails},
+    {"hang", "cmd count", &hang},
     {"clear", "", &clear},
 };
 

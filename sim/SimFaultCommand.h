@@ -26,6 +26,9 @@ struct SimFaults;
 //   fail cmd=NAME [result=N] [count=N]   the named command answers result N (default 1); an
 //                                upgrade-program command (ug_...) has its record's write stall
 //   no_return [count=N]         the camera leaves the bus at a restart and does not come back
+//   patch_fail [count=N]        the upgrade program's patch command ends failed
+//   hang cmd=NAME [count=N]     the upgrade-program command (ug_...) is taken and never ends:
+//                                its state stays busy and nothing is done
 //   clear                       every switch off
 class SimFaultCommand
 {

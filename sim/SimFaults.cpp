@@ -41,13 +41,27 @@ bool SimPacketFault::take(uint32_t packet)
     return (seq < 0 || seq == packet) && count.take();
 }
 
-bool SimFaults::takeUpgradeCommandFailure(uint8_t code)
+namespace {
+
+bool takeUpgradeCommand(QList<SimUpgradeCommandFailure>& faults, uint8_t code)
 {
-    for (SimUpgradeCommandFailure& failure : upgradeCommandFailures) {
-        if (failure.code == code && failure.count.take())
+    for (SimUpgradeCommandFailure& fault : faults) {
+        if (fault.code == code && fault.count.take())
             return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool SimFaults::takeUpgradeCommandFailure(uint8_t code)
+{
+    return takeUpgradeCommand(upgradeCommandFailures, code);
+}
+
+bool SimFaults::takeUpgradeCommandHang(uint8_t code)
+{
+    return takeUpgradeCommand(hangingCommands, code);
 }
 
 }  // namespace vexa::pc::sim

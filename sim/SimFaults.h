@@ -91,12 +91,15 @@ struct SimFaults
     bool transferStuck = false;             // file transfers stop: nothing stored or sent, no state changes
     QList<SimUpgradeCommandFailure> upgradeCommandFailures;  // the command record's write stalls
     SimCountedFault noReturn;               // restarts after which the camera stays off the bus
+    SimCountedFault patchFails;             // patch commands that end failed however sound the list
+    QList<SimUpgradeCommandFailure> hangingCommands;  // accepted, then busy for ever
 
     // The number of bytes the fault lets move (-1 for a stall) when a transfer fault strikes.
     std::optional<int> takeTransferFault(int unitKind, uint8_t selector, platform::UvcRequest request);
     // The result a failing command answers with, when a command failure strikes.
     std::optional<uint8_t> takeCommandFailure(uint16_t command);
     bool takeUpgradeCommandFailure(uint8_t code);
+    bool takeUpgradeCommandHang(uint8_t code);
 };
 
 }  // namespace vexa::pc::sim

@@ -5,6 +5,10 @@
 #include "sim/SimFaults.h"
 #include "sim/SimVideoFrames.h"
 
+#include "sim/SimLzma.h"
+
+#include <QDebug>
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,6 +21,7 @@ constexpr int kRequestPath = 13;
 constexpr int kStatePath = 17;
 
 enum Command : uint8_t { Start = 0, Finish = 2, Resume = 3, MakeAndStart = 5 };
+constexpr uint8_t kCompressedUpload = 4;  // the upload start record's flag
 
 }  // namespace
 
@@ -29,7 +34,7 @@ int SimUpgradeDownload::request(const uint8_t* record, SimCameraState& state, in
         simTerminatedText(record + kRequestPath, kRecordSize - kRequestPath, &terminated);
         if (!terminated)
             return -1;
-        start(record, state, streamFormat, record[0] == MakeAndStart);
+        start(record, state, streamFormat, record[0] == MakeAndStart, faults.transferStuck);
         return kRecordSize;
     }
     case Resume:
@@ -49,22 +54,38 @@ int SimUpgradeDownload::request(const uint8_t* record, SimCameraState& state, in
     }
 }
 
-// Making a file stands in for the camera rebuilding an image of its flash: the file at the
-// path is sent as it is stored.
-void SimUpgradeDownload::start(const uint8_t* record, SimCameraState& state, int streamFormat, bool prepare)
+void SimUpgradeDownload::start(const uint8_t* record, SimCameraState& state, int streamFormat, bool prepare, bool stuck)
 {
     reset();
     bool terminated = false;
     m_path = simTerminatedText(record + kRequestPath, kRecordSize - kRequestPath, &terminated);
     m_offset = simGetLe32(record + 1);
     m_packetLength = simGetLe32(record + 9);
-    const auto file = state.files().get(QString::fromUtf8(m_path));
+    const QString path = QString::fromUtf8(m_path);
+    // A stuck camera never gets round to making the image.
+    const auto file = prepare && !stuck ? rebuildImage(path, state) : state.files().get(path);
     const bool fits = m_packetLength >= 1 && m_packetLength <= static_cast<uint32_t>(SimVideoFrames::maxPayload(streamFormat));
     if (!file || !fits)
         return;
     m_file = *file;
     m_state = prepare ? Preparing : Sending;
     m_readyAtMs = state.clock().nowMs() + (prepare ? kPrepareMs : 0);
+}
+
+// The file at the path is a patch head, perhaps in an "lzma" upload file: the camera replaces
+// it with an image of its flash in the layout the head describes.
+std::optional<QByteArray> SimUpgradeDownload::rebuildImage(const QString& path, SimCameraState& state)
+{
+    auto head = state.files().get(path);
+    if (head && state.files().flags(path) == kCompressedUpload)
+        head = SimLzma::decodeUploadFile(*head, static_cast<int>(SimFileStore::kMaxFileSize));
+    QString problem = QStringLiteral("no patch head at %1").arg(path);
+    const auto image = head ? state.flash().rebuild(*head, &problem) : std::nullopt;
+    if (!image || !state.files().put(path, *image)) {
+        qWarning() << "Simulated upgrade program cannot make an image:" << problem;
+        return std::nullopt;
+    }
+    return image;
 }
 
 void SimUpgradeDownload::settle(SimCameraState& state, const SimFaults& faults)

@@ -16,7 +16,16 @@ constexpr int kRecordSize = 60;
 constexpr int kUploadPath = 7;
 constexpr int kPacketData = 8;
 
-enum Command : uint8_t { ResetTransferState = 8, PackLog = 9, StreamType = 10 };
+enum Command : uint8_t {
+    FormatVolume = 1,
+    WriteVolume = 2,
+    Rename = 3,
+    FreeSource = 4,
+    Patch = 5,
+    ResetTransferState = 8,
+    PackLog = 9,
+    StreamType = 10,
+};
 constexpr uint8_t kDone = 2;
 
 constexpr SimUpgradeCommand kCommands[] = {
@@ -62,6 +71,7 @@ void SimUpgradeProgram::restart()
     m_uploadFlags = 0;
     m_uploadStored = false;
     m_download.reset();
+    m_installer.restart();
     m_commandState = QByteArray(kRecordSize, '\0');
     m_streamFormat = 0;
 }
@@ -106,6 +116,8 @@ int SimUpgradeProgram::get(uint8_t selector, uint8_t* record, SimCameraState& st
         return kRecordSize;
     case 5:
         std::memcpy(record, m_commandState.constData(), kRecordSize);
+        if (record[0] == Patch)
+            record[1] = m_installer.patchState(state);
         return kRecordSize;
     case 6:
         std::memcpy(record, kMagic, std::strlen(kMagic));
@@ -171,25 +183,11 @@ int SimUpgradeProgram::command(const uint8_t* record, SimCameraState& state, Sim
         return -1;
     QByteArray result(kRecordSize, '\0');
     result[0] = static_cast<char>(code);
-    switch (code) {
-    case ResetTransferState:
-        m_upload.reset();
-        m_uploadStored = false;
-        result[1] = kDone;
-        break;
-    case StreamType:
-        if (record[1] > 1)
-            return -1;
-        m_streamFormat = record[1];
-        result[1] = kDone;
-        break;
-    case PackLog: {
-        const auto archive = state.files().get(QLatin1String(kLogArchive));
-        simPutLe32(reinterpret_cast<uint8_t*>(result.data()) + 1, archive ? static_cast<uint32_t>(archive->size()) : 0);
-        break;
-    }
-    default:
-        break;  // noted only: the program's own work on its flash is not modelled
+    if (faults.takeUpgradeCommandHang(code)) {
+        if (code == Patch)
+            m_installer.hang();
+    } else if (!carryOut(record, state, faults, result)) {
+        return -1;
     }
     SimRequestRecord entry;
     entry.kind = SimRequestRecord::UpgradeCommand;
@@ -198,6 +196,42 @@ int SimUpgradeProgram::command(const uint8_t* record, SimCameraState& state, Sim
     state.requestLog().add(entry);
     m_commandState = result;
     return kRecordSize;
+}
+
+// False when the camera refuses the command.
+bool SimUpgradeProgram::carryOut(const uint8_t* record, SimCameraState& state, SimFaults& faults, QByteArray& result)
+{
+    uint8_t* answer = reinterpret_cast<uint8_t*>(result.data());
+    switch (record[0]) {
+    case ResetTransferState:
+        m_upload.reset();
+        m_uploadStored = false;
+        answer[1] = kDone;
+        return true;
+    case StreamType:
+        if (record[1] > 1)
+            return false;
+        m_streamFormat = record[1];
+        answer[1] = kDone;
+        return true;
+    case FreeSource:
+        m_download.reset();  // the copy of the image held for sending
+        answer[1] = kDone;
+        return true;
+    case PackLog:
+        simPutLe32(answer + 1, m_installer.packLog(state));
+        return true;
+    case Patch:
+        return m_installer.patch(record, state, faults);
+    case Rename:
+        return m_installer.rename(record, state);
+    case FormatVolume:
+        return m_installer.formatVolume(record);
+    case WriteVolume:
+        return m_installer.writeVolume(record, state);
+    default:
+        return false;
+    }
 }
 
 int SimUpgradeProgram::shell(const uint8_t* record, SimCameraState& state)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/SimInstaller.h"
 #include "sim/SimUpgradeDownload.h"
 #include "sim/SimUploadReceiver.h"
 
@@ -32,9 +33,9 @@ struct SimUpgradeCommand
 //   6  SET upload packet [seq u32][CRC-16/USB of bytes 0..7+len with its own field 0][len u16][data]
 //      GET the program's magic text "010203.VX_upgrade"
 //   7  GET the program's version u32, its first part in the highest byte
-// Commands carried out: 8 reset the upload state, 10 choose the download video format
-// (0 motion JPEG, 1 YUY2), 9 report the size of the packed log "/log/vexa_log.tar.gz". The
-// others (format, write, rename, free, patch) are noted and answered as not done.
+// Commands: 8 reset the upload state, 10 choose the download video format (0 motion JPEG,
+// 1 YUY2), 4 free what a download held; the flash work (1 format, 2 write, 3 rename, 5 patch,
+// 9 pack the log) is SimInstaller's. Every command taken is noted in the request log.
 // Not thread-safe: the owning camera serialises access.
 class SimUpgradeProgram
 {
@@ -42,7 +43,7 @@ public:
     static constexpr int kPacketSize = 52;
     static constexpr const char* kMagic = "010203.VX_upgrade";
     static constexpr const char* kDefaultVersion = "1.1.25.1";
-    static constexpr const char* kLogArchive = "/log/vexa_log.tar.gz";
+    static constexpr const char* kLogArchive = SimInstaller::kLogArchive;
 
     SimUpgradeProgram();
 
@@ -66,6 +67,7 @@ private:
     int startUpload(const uint8_t* record, SimCameraState& state);
     int receivePacket(const uint8_t* record, SimCameraState& state, SimFaults& faults);
     int command(const uint8_t* record, SimCameraState& state, SimFaults& faults);
+    bool carryOut(const uint8_t* record, SimCameraState& state, SimFaults& faults, QByteArray& result);
     int shell(const uint8_t* record, SimCameraState& state);
     void uploadState(uint8_t* record) const;
 
@@ -74,6 +76,7 @@ private:
     uint8_t m_uploadFlags = 0;
     bool m_uploadStored = false;
     SimUpgradeDownload m_download;
+    SimInstaller m_installer;
     QByteArray m_commandState;
     int m_streamFormat = 0;
     QString m_version;

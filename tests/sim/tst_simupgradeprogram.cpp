@@ -126,7 +126,10 @@ private slots:
         QCOMPARE(sim.set(sim.xu(), 3, QByteArray(60, 'r'), 60), -1);  // no NUL
         const QByteArray bspatch = QByteArray(1, char(5)) + terminated("/app/updater/fw#/app/updater/fw#/app/updater/fwpt#");
         QCOMPARE(sim.command(bspatch), 60);
-        QCOMPARE(sim.read(5, 2).toHex(), QByteArray("0500"));  // noted, not carried out
+        QCOMPARE(sim.read(5, 2).toHex(), QByteArray("0501"));  // busy, then failed: nothing to patch
+        sim.camera->setTimeScale(100);
+        QTRY_COMPARE(sim.read(5, 2).toHex(), QByteArray("0503"));
+        QCOMPARE(sim.command(QByteArray(1, char(5)) + terminated("/app/updater/fw#/app/updater/fw")), -1);
         QCOMPARE(sim.command(QByteArray(1, char(6))), -1);      // no such command
         const QList<SimRequestRecord> records = sim.camera->requestRecords();
         QCOMPARE(records.size(), 2);
@@ -136,11 +139,15 @@ private slots:
         QCOMPARE(records.at(1).mode, 5);
         QCOMPARE(records.at(1).raw, bspatch.leftJustified(60, '\0'));
 
-        QCOMPARE(sim.command(QByteArray(1, char(9))), 60);  // pack the log: no archive
-        QCOMPARE(sim.read(5, 5).toHex(), QByteArray("0900000000"));
-        sim.camera->putFile(QStringLiteral("/log/vexa_log.tar.gz"), pattern(300));
+        // Nothing to pack and no archive: size 0. Packing the log makes the archive it reports
+        // (its content: tst_simupgradeflow).
         QCOMPARE(sim.command(QByteArray(1, char(9))), 60);
-        QCOMPARE(sim.read(5, 5).toHex(), QByteArray("092c010000"));
+        QCOMPARE(sim.read(5, 5).toHex(), QByteArray("0900000000"));
+        QVERIFY(sim.camera->putFile(QStringLiteral("/log/messages"), pattern(300)));
+        QCOMPARE(sim.command(QByteArray(1, char(9))), 60);
+        const auto archive = sim.camera->file(QStringLiteral("/log/vexa_log.tar.gz"));
+        QVERIFY(archive);
+        QCOMPARE(sim.read(5, 5).toHex(), (QByteArray(1, char(9)) + le32(uint32_t(archive->size()))).toHex());
     }
 
     void namedCommandFailure()
@@ -168,10 +175,11 @@ private slots:
         QCOMPARE(sim.read(4).toHex(), downloadState(1, 300, 0, 262144, kFw).toHex());
         QCOMPARE(sim.set(sim.xu(), 4, downloadRequest(2, 0, 0, 262144, kFw), 60), 60);
         QCOMPARE(sim.read(4, 1).toHex(), QByteArray("02"));
-        // Asked to make the file first, the camera is busy with it for a while.
+        // Asked to make an image from something that is no patch head, the camera has nothing
+        // to send (making one: tst_simupgradeflow).
         QCOMPARE(sim.set(sim.xu(), 4, downloadRequest(5, 0, 300, 262144, kFw), 60), 60);
-        QCOMPARE(sim.read(4).toHex(), downloadState(7, 300, 0, 262144, kFw).toHex());
-        QTRY_COMPARE(sim.read(4, 1).toHex(), QByteArray("01"));
+        QCOMPARE(sim.read(4, 1).toHex(), QByteArray("00"));
+        QCOMPARE(sim.set(sim.xu(), 4, downloadRequest(0, 0, 300, 262144, kFw), 60), 60);
         QCOMPARE(sim.set(sim.xu(), 4, downloadRequest(3, 2, 0, 262144, kFw), 60), 60);
         QCOMPARE(sim.read(4, 13).mid(9).toHex(), QByteArray("02000000"));  // the resume offset
 
