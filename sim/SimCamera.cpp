@@ -2,6 +2,7 @@
 
 #include "sim/SimModel.h"
 #include "sim/SimScheduler.h"
+#include "sim/SimShell.h"
 #include "sim/SimStatusRecord.h"
 #include "sim/SimText.h"
 #include "sim/SimVideoFrames.h"
@@ -423,8 +424,26 @@ void SimCamera::restartLocked(int systemType)
 
 void SimCamera::runShellLocked(const QByteArray& commandLine)
 {
-    if (commandLine.trimmed() == "reboot")
+    if (commandLine.trimmed() == "reboot") {
         m_state.actions().restart(SimCameraState::kMainSystem);
+        return;
+    }
+    SimShell::Host host{m_state.files(),
+                        [this](double cameraMs, std::function<void()> rest) { scheduleLocked(cameraMs, std::move(rest)); },
+                        [this](const QString& path, const QByteArray& program) { return startProgramLocked(path, program); }};
+    SimShell(host).run(commandLine);
+}
+
+// The only program a computer starts on the camera is the old cameras' helper.
+bool SimCamera::startProgramLocked(const QString& path, const QByteArray& program)
+{
+    if (program.isEmpty() || m_faults.helperFails.take()) {
+        qInfo() << "Simulated camera: program" << path << "does not run";
+        return false;
+    }
+    qInfo() << "Simulated camera runs the helper program" << path;
+    m_upgradeProgram.startHelper();
+    return true;
 }
 
 void SimCamera::scheduleLocked(double cameraMs, std::function<void()> work)

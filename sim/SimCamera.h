@@ -97,7 +97,7 @@ public:
     bool gimbalMoving() const;
     SimBootPosition bootPosition() const;
     QList<SimPreset> presets() const;
-    // Requests the camera noted but cannot carry out (shell commands, restarts, network).
+    // Requests the camera noted (shell commands, restarts, network, upgrade commands).
     QList<SimRequestRecord> requestRecords() const;
     void clearRequestRecords();
     // Makes the camera's clock (gimbal motion, preparation times) run `scale` times as fast.
@@ -147,6 +147,7 @@ private:
     void carryOutActions();
     void restartLocked(int systemType);
     void runShellLocked(const QByteArray& commandLine);
+    bool startProgramLocked(const QString& path, const QByteArray& program);
     // Runs `work` (under the lock) after `cameraMs` of camera time, unless the camera restarts
     // first.
     void scheduleLocked(double cameraMs, std::function<void()> work);

@@ -82,7 +82,7 @@ int SimExtensionUnit::setCurrent(uint8_t selector, const uint8_t* data)
         m_responder.receive(data, kValueSize, m_state, m_faults);
         return kValueSize;
     }
-    if (m_state.systemType() == SimCameraState::kUpgradeSystem)
+    if (servedByUpgradeProgram(selector))
         return m_upgradeProgram.set(selector, data, m_state, m_faults);
     return setMainSystem(selector, data);
 }
@@ -93,9 +93,15 @@ int SimExtensionUnit::getCurrent(uint8_t selector, uint8_t* data)
         m_responder.nextReply(data, kValueSize);
         return kValueSize;
     }
-    if (m_state.systemType() == SimCameraState::kUpgradeSystem)
+    if (servedByUpgradeProgram(selector))
         return m_upgradeProgram.get(selector, data, m_state, m_faults);
     return getMainSystem(selector, data);
+}
+
+bool SimExtensionUnit::servedByUpgradeProgram(uint8_t selector) const
+{
+    return m_state.systemType() == SimCameraState::kUpgradeSystem
+        || (m_upgradeProgram.helperRunning() && SimUpgradeProgram::isHelperSelector(selector));
 }
 
 template <typename Transfer>

@@ -22,7 +22,8 @@ struct SimFaults;
 //   5  byte 0: gimbal lock switch
 //   6  SET: one camera-setting item; GET: the status record
 //   7  preset positions (SimPresetSelector)
-// In the upgrade program every selector but 2 is SimUpgradeProgram's.
+// In the upgrade program every selector but 2 is SimUpgradeProgram's; while the helper program
+// runs in the main system, so are selectors 1, 5 and 6.
 //
 // Selectors 3 and 4 carry a switch and a file transfer. A switch record is byte 0 = 0 or 1 and
 // 59 zero bytes, which is also what the transfer's control record [1][0...] looks like: the
@@ -49,6 +50,7 @@ public:
 private:
     int setCurrent(uint8_t selector, const uint8_t* data);
     int getCurrent(uint8_t selector, uint8_t* data);
+    bool servedByUpgradeProgram(uint8_t selector) const;
     int setMainSystem(uint8_t selector, const uint8_t* data);
     int getMainSystem(uint8_t selector, uint8_t* data);
     // Selectors 3 and 4: the switch record, or the transfer's own records.

@@ -126,6 +126,7 @@ void packetCrc(SimFaults& f, ArgReader& a) { f.packetCrc = packetFault(a); }
 void packetSeq(SimFaults& f, ArgReader& a) { f.packetSeq = packetFault(a); }
 void noReturn(SimFaults& f, ArgReader& a) { f.noReturn = a.count(); }
 void patchFails(SimFaults& f, ArgReader& a) { f.patchFails = a.count(); }
+void helperFails(SimFaults& f, ArgReader& a) { f.helperFails = a.count(); }
 
 void hang(SimFaults& f, ArgReader& a)
 {
@@ -197,6 +198,7 @@ const FaultKind kFaults[] = {
     {"no_return", "count", &noReturn},
     {"patch_fail", "count", &patchFails},
     {"hang", "cmd count", &hang},
+    {"helper_fail", "count", &helperFails},
     {"clear", "", &clear},
 };
 

@@ -29,6 +29,8 @@ struct SimFaults;
 //   patch_fail [count=N]        the upgrade program's patch command ends failed
 //   hang cmd=NAME [count=N]     the upgrade-program command (ug_...) is taken and never ends:
 //                                its state stays busy and nothing is done
+//   helper_fail [count=N]       a program the camera's shell starts (the old cameras' helper)
+//                                does not run
 //   clear                       every switch off
 class SimFaultCommand
 {

@@ -93,6 +93,7 @@ struct SimFaults
     SimCountedFault noReturn;               // restarts after which the camera stays off the bus
     SimCountedFault patchFails;             // patch commands that end failed however sound the list
     QList<SimUpgradeCommandFailure> hangingCommands;  // accepted, then busy for ever
+    SimCountedFault helperFails;            // programs started by the shell that do not run
 
     // The number of bytes the fault lets move (-1 for a stall) when a transfer fault strikes.
     std::optional<int> takeTransferFault(int unitKind, uint8_t selector, platform::UvcRequest request);

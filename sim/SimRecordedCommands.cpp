@@ -35,6 +35,7 @@ SimCommandReply prepareLog(const SimFrame& request, SimCameraState& state)
     entry.text = simTerminatedText(simBytes(payload) + 1, payload.size() - 1, &terminated);
     if (!terminated)
         return {kResultBadArguments, {}};
+    state.actions().shell(entry.text);
     return record(state, entry);
 }
 

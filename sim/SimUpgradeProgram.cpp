@@ -72,6 +72,7 @@ void SimUpgradeProgram::restart()
     m_uploadStored = false;
     m_download.reset();
     m_installer.restart();
+    m_helper = false;
     m_commandState = QByteArray(kRecordSize, '\0');
     m_streamFormat = 0;
 }
@@ -119,9 +120,11 @@ int SimUpgradeProgram::get(uint8_t selector, uint8_t* record, SimCameraState& st
         if (record[0] == Patch)
             record[1] = m_installer.patchState(state);
         return kRecordSize;
-    case 6:
-        std::memcpy(record, kMagic, std::strlen(kMagic));
+    case 6: {
+        const char* magic = m_helper ? kHelperMagic : kMagic;
+        std::memcpy(record, magic, std::strlen(magic));
         return kRecordSize;
+    }
     case 7:
         simPutLe32(record, m_packedVersion);
         return kRecordSize;
@@ -179,7 +182,8 @@ void SimUpgradeProgram::uploadState(uint8_t* record) const
 int SimUpgradeProgram::command(const uint8_t* record, SimCameraState& state, SimFaults& faults)
 {
     const uint8_t code = record[0];
-    if (findCommand(code) == nullptr || faults.takeUpgradeCommandFailure(code))
+    const bool helperKnows = code == ResetTransferState || code == FormatVolume || code == WriteVolume;
+    if (findCommand(code) == nullptr || (m_helper && !helperKnows) || faults.takeUpgradeCommandFailure(code))
         return -1;
     QByteArray result(kRecordSize, '\0');
     result[0] = static_cast<char>(code);

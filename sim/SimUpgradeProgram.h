@@ -42,6 +42,9 @@ class SimUpgradeProgram
 public:
     static constexpr int kPacketSize = 52;
     static constexpr const char* kMagic = "010203.VX_upgrade";
+    // What the helper program answers: cameras too old for an upgrade program run it from
+    // their main system to take the upgrade system's image (selectors 1, 5 and 6 only).
+    static constexpr const char* kHelperMagic = "010203.VX";
     static constexpr const char* kDefaultVersion = "1.1.25.1";
     static constexpr const char* kLogArchive = SimInstaller::kLogArchive;
 
@@ -52,8 +55,13 @@ public:
     int get(uint8_t selector, uint8_t* record, SimCameraState& state, SimFaults& faults);
     QByteArray videoFrame(int format, SimCameraState& state, SimFaults& faults);
 
-    // The program starts afresh: no transfer, no command state, motion JPEG downloads.
+    // The program starts afresh: no transfer, no command state, motion JPEG downloads, no
+    // helper.
     void restart();
+    // The helper program now answers the upgrade selectors it serves.
+    void startHelper() { m_helper = true; }
+    bool helperRunning() const { return m_helper; }
+    static bool isHelperSelector(uint8_t selector) { return selector == 1 || selector == 5 || selector == 6; }
 
     static const SimUpgradeCommand* findCommand(uint8_t code);
     static const SimUpgradeCommand* findCommand(const QString& name);
@@ -81,6 +89,7 @@ private:
     int m_streamFormat = 0;
     QString m_version;
     uint32_t m_packedVersion = 0;
+    bool m_helper = false;
 };
 
 }  // namespace vexa::pc::sim

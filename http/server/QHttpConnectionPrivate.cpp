@@ -66,7 +66,7 @@ void QHttpConnectionPrivate::release()
     timer.stop();
     endOfStream();
     m_socket.release();
-    const QList<QObject*> messages = { m_retiredRequest, m_request, m_response };
+    const QList<QObject*> messages = { m_retiredPair, m_retiredRequest, m_request, m_response };
     for (QObject* message : messages) {
         if (message)
             message->deleteLater();
@@ -74,6 +74,7 @@ void QHttpConnectionPrivate::release()
     m_retiredRequest = nullptr;
     m_request = nullptr;
     m_response = nullptr;
+    m_retiredPair = nullptr;
     q->deleteLater();
 }
 
@@ -138,15 +139,19 @@ QHttpResponse* QHttpConnectionPrivate::createResponse()
 
 void QHttpConnectionPrivate::retirePrevious()
 {
-    // The previous request rides along as a child of the previous response: one deferred
-    // deletion for the pair saves an event-loop wake-up per request.
+    // The previous request rides along as a child of the previous response. The pair is kept
+    // for one more request and then deleted directly: by then neither is on the stack or
+    // referred to by a pending signal, and a deferred deletion per request would cost an
+    // event-loop wake-up each.
     QObject* retired = m_response;
     if (m_retiredRequest && retired)
         m_retiredRequest->setParent(retired);
     else if (m_retiredRequest)
         retired = m_retiredRequest;
-    if (retired)
-        retired->deleteLater();
+    if (retired) {
+        delete m_retiredPair;
+        m_retiredPair = retired;
+    }
     m_retiredRequest = nullptr;
 }
 

@@ -47,6 +47,8 @@ private:
                                              // previous response
     QPointer<QHttpRequest> m_request;
     QPointer<QHttpResponse> m_response;
+    // The pair retired one request earlier: deleted when the next pair retires.
+    QPointer<QObject> m_retiredPair;
 };
 
 } // namespace qhttp::server

@@ -43,7 +43,7 @@ private slots:
         QTest::newRow("set reply version") << rows("attach vuro;set reply_version 2") << "ok";
         QTest::newRow("set bad reply version") << rows("attach vuro;set reply_version 1") << "error reply_version is 0 or 2";
         QTest::newRow("fault") << rows("attach vuro;fault drop count=2") << "ok";
-        QTest::newRow("fault unknown") << rows("attach vuro;fault melt") << "error unknown fault melt (one of: delay drop corrupt result short stall partial busy packet_crc packet_seq stuck fail no_return patch_fail hang clear)";
+        QTest::newRow("fault unknown") << rows("attach vuro;fault melt") << "error unknown fault melt (one of: delay drop corrupt result short stall partial busy packet_crc packet_seq stuck fail no_return patch_fail hang helper_fail clear)";
         QTest::newRow("fault missing arg") << rows("attach vuro;fault delay") << "error ms= is required";
         QTest::newRow("fault bad arg") << rows("attach vuro;fault corrupt kind=crc9") << "error kind must be crc16, crc8, receiver, request, length or sync";
         QTest::newRow("fault stray key") << rows("attach vuro;fault drop ms=3") << "error fault drop takes no ms=";
@@ -51,6 +51,7 @@ private slots:
         QTest::newRow("fault unknown command") << rows("attach vuro;fault fail cmd=reboot") << "error cmd must be one of: get_version get_uuid get_serial get_device_info get_face_focus set_face_focus run_status factory_reset set_zoom_ratio ai_enable set_gesture set_track_mode get_ai_status set_gesture_zoom_factor ai_button_switch get_attitude gimbal_speed gimbal_move_to gimbal_lock ai_gimbal_speed set_boot_position get_boot_position go_boot_position prepare_log indicate_upgrade request_upgrade change_address set_upgrade_mode ug_format_ubi ug_write_ubi ug_rename_fw ug_free_source ug_bspatch ug_reset_trans_state ug_pack_log ug_stream_type";
         QTest::newRow("fault patch_fail") << rows("attach vuro;fault patch_fail count=1") << "ok";
         QTest::newRow("fault hang") << rows("attach vuro;fault hang cmd=ug_bspatch") << "ok";
+        QTest::newRow("fault helper_fail") << rows("attach vuro;fault helper_fail count=2") << "ok";
         QTest::newRow("fault hang needs an upgrade command") << rows("attach vuro;fault hang cmd=get_version") << "error cmd must be one of: ug_format_ubi ug_write_ubi ug_rename_fw ug_free_source ug_bspatch ug_reset_trans_state ug_pack_log ug_stream_type";
         QTest::newRow("fault packet seq 0") << rows("attach vuro;fault packet_crc seq=0") << "error seq must be a number from 1 to 2147483647";
         QTest::newRow("fault stuck bad") << rows("attach vuro;fault stuck on=2") << "error on must be a number from 0 to 1";

@@ -28,9 +28,6 @@ namespace vexa::pc::test {
 // Waits of 3000 ms become 30 ms: long enough that a packet or two arrives in a receive pass.
 inline constexpr int kUpgradePercent = 1;
 inline constexpr double kFramesPerSecond = 1000;
-// A restarting camera is away this long (camera time): shorter than the job's shortened wait
-// before it opens the camera again, as with a real camera and the nominal waits.
-inline constexpr int kRestartDelayMs = 40;
 
 // Points the application-data location at a fresh temporary folder; call before anything
 // reads it.
@@ -72,7 +69,8 @@ public:
         listThread.start();
         QObject::connect(list, &UvcDevices::devChanged, &events, &ListEvents::onDevChanged);
         camera = fx.attach(config);
-        camera->setRestartDelayMs(kRestartDelayMs);
+        // The camera's own time (restarts, making files) runs at the pace of the job's waits.
+        camera->setTimeScale(100.0 / kUpgradePercent);
         initDeviceNotification(*list);
     }
     ~UpgradeRig()

@@ -34,6 +34,7 @@ const QString kBusy = QStringLiteral("Warning: Please close any other programs t
 const QString kFailed = QStringLiteral("Upgrade failed, please try again later.");
 const QString kOutOfDate = QStringLiteral("The ugprade package is out of date.");
 constexpr int kUgSystem = 2;
+const char* const kArchive = "/log/vexa_log.tar.gz";
 
 }  // namespace
 
@@ -57,6 +58,7 @@ private slots:
     void logExportOfOldFirmware();
     void logExportFromMainSystem();
     void logExportFromUpgradeProgram();
+    void logExportWithoutArchive_data();
     void logExportWithoutArchive();
     void destroyingARunningJobStopsIt();
     void upgradeOfCameraInItsUpgradeProgram();
@@ -66,9 +68,9 @@ private slots:
 private:
     // Runs the job to its end; false when it did not end in time.
     bool runToEnd(UvcPatchUpgrade& job, JobRecorder& recorder);
-    // Runs a log export of a camera holding `archive`: it succeeds and saves exactly that archive,
-    // whose file name lands in `saved`.
-    void exportLog(UpgradeRig& rig, const QByteArray& archive, QString* saved);
+    // Runs a log export of a camera holding `log`: it succeeds and saves exactly the camera's
+    // archive, whose file name lands in `saved`.
+    void exportLog(UpgradeRig& rig, const QByteArray& log, QString* saved);
     // Requests of the camera's extension unit made after `since`.
     QList<sim::SimTraceRecord> xuSets(UpgradeRig& rig, qint64 since) const;
 
@@ -93,16 +95,21 @@ bool TestUvcPatchUpgrade::runToEnd(UvcPatchUpgrade& job, JobRecorder& recorder)
     return QTest::qWaitFor([&] { return recorder.ended; }, 60000);
 }
 
-void TestUvcPatchUpgrade::exportLog(UpgradeRig& rig, const QByteArray& archive, QString* saved)
+void TestUvcPatchUpgrade::exportLog(UpgradeRig& rig, const QByteArray& log, QString* saved)
 {
-    QVERIFY(rig.camera->putFile(QStringLiteral("/log/vexa_log.tar.gz"), archive));
+    // A camera whose program packs its log folder on request packs this file; one that does
+    // not keeps the archive as it stands.
+    QVERIFY(rig.camera->putFile(QStringLiteral("/log/exported.log"), log));
+    QVERIFY(rig.camera->putFile(QString::fromLatin1(kArchive), log));
     UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskExtractLog, *rig.list);
     JobRecorder recorder(job);
     QVERIFY(runToEnd(job, recorder));
     QCOMPARE(recorder.seen, (QList<QPair<int, QString>>{{1, QString()}}));
     const QStringList files = QDir(dataDir("log")).entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
-    QCOMPARE(test::readFile(dataDir("log") + files.first()), archive);
+    const std::optional<QByteArray> archive = rig.camera->file(QString::fromLatin1(kArchive));
+    QVERIFY(archive.has_value() && !archive->isEmpty());
+    QCOMPARE(test::readFile(dataDir("log") + files.first()), *archive);
     *saved = files.first();
 }
 
@@ -348,16 +355,34 @@ void TestUvcPatchUpgrade::logExportFromUpgradeProgram()
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
 }
 
+void TestUvcPatchUpgrade::logExportWithoutArchive_data()
+{
+    QTest::addColumn<bool>("commandStalls");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("pack command stalls") << true << "UG_UVC_UP_CMD_PACK_LOG failed";
+    QTest::newRow("pack state unreadable") << false << "get UG_UVC_UP_CMD_PACK_LOG state failed";
+}
+
+// Without the archive's size the export ends before any download, and nothing is saved.
 void TestUvcPatchUpgrade::logExportWithoutArchive()
 {
+    QFETCH(bool, commandStalls);
+    QFETCH(QString, logged);
     UpgradeRig rig;
     QVERIFY(rig.waitAnnounced());
     rig.camera->setSystemType(kUgSystem);
     QVERIFY(rig.listed()->initDev());
+    rig.camera->updateFaults([commandStalls](sim::SimFaults& f) {
+        if (commandStalls)
+            f.upgradeCommandFailures.append({9, sim::SimCountedFault::always()});
+        else
+            f.transferFaults.append({{sim::SimTransferTarget::ExtensionUnit, 5, int(UvcRequest::GetCur)},
+                                     -1, sim::SimCountedFault::always()});
+    });
     UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskExtractLog, *rig.list);
     JobRecorder recorder(job);
     rig.fx.bus().trace().clear();
-    QTest::ignoreMessage(QtCriticalMsg, "Get log file size failed");
+    QTest::ignoreMessage(QtCriticalMsg, qPrintable(logged));
     QVERIFY(runToEnd(job, recorder));
     QCOMPARE(recorder.seen, (QList<QPair<int, QString>>{{0, QString()}}));
     QCOMPARE(rig.fx.requests(rig.camera->unitIds().extensionUnit, 4).size(), 0);
