@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QEventLoop;
+
+namespace Ui {
+class ZoomCtrlPanel;
+}
+
+// The gesture zoom-factor dialog: one slider previews the zoom on the camera while it moves,
+// Done stores the factor the camera's gesture zoom goes to, Cancel stores nothing.
+//
+// While exec() runs the dialog owns the camera's zoom: it emits zoomFactor(true) before its
+// loop and zoomFactor(false) after it, so the main window stops following the camera and then
+// sends its own zoom back. The settings panel owns one (hidden, without parent), writes the
+// current camera's serial number and the factor to open at before each exec(), and shows and
+// places it first. User-interface thread only.
+class ZoomCtrlPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZoomCtrlPanel(QWidget* parent = nullptr);
+    ~ZoomCtrlPanel() override;
+
+    // Runs the dialog until Done, Cancel or closing; 0.
+    int exec();
+
+    // The camera the dialog works on, looked up by this number at every use.
+    QString curDevSn;
+    // The stored gesture zoom factor as a zoom ratio 1.0-2.0; -1.0 until the panel writes one.
+    float zoomRatio = -1.0f;
+
+signals:
+    void zoomFactor(bool action);
+
+private slots:
+    void on_pbZoomCancel_clicked();
+    void on_pbZoomDone_clicked();
+    void on_slZoom_sliderPressed();
+    void on_slZoom_sliderReleased();
+    void on_slZoom_sliderMoved(int value);
+    void on_slZoom_valueChanged(int value);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showRatio(double ratio);
+    void sendRatio(double ratio);
+    void endRun();
+
+    std::unique_ptr<Ui::ZoomCtrlPanel> m_ui;
+    std::unique_ptr<QEventLoop> eventLoop;
+    // The model as of the last exec that found the camera: how far the factor spans.
+    bool is4K = false;
+    bool is4KPortrait = false;
+};
