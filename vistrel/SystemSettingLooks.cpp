@@ -43,11 +43,12 @@ const Look kComboLook{
                    " border: 2px solid rgba(128, 128, 128, 100); }")};
 const Look kArrowIcon{QStringLiteral(":/source/vistrel/icon/select_right_on.png"),
                       QStringLiteral(":/source/vistrel/icon/select_right_off.png")};
-// The help signs: the resource set has no separate "on" picture, the plain one is it.
-const Look kHelpIcon{QStringLiteral(":/source/vistrel/icon/icon_hotkeys.png"),
-                     QStringLiteral(":/source/vistrel/icon/icon_hotkeys_off.png")};
-const Look kToggleIcon{QStringLiteral(":/source/vistrel/icon/btn_vistrel_on_n@3x.png"),
-                       QStringLiteral(":/source/vistrel/icon/btn_vistrel_off_n@3x.png")};
+const Look kScreenModeHelpIcon{QStringLiteral(":/source/vistrel/icon/icon_hotkeys"),
+                               QStringLiteral(":/source/vistrel/icon/icon_hotkeys_off")};
+const Look kFirmwareHelpIcon{QStringLiteral(":/source/vistrel/icon/icon_hotkeys_on"),
+                             QStringLiteral(":/source/vistrel/icon/icon_hotkeys_off")};
+const Look kToggleIcon{QStringLiteral(":/source/vistrel/icon/btn_vistrel_on_n@3x"),
+                       QStringLiteral(":/source/vistrel/icon/btn_vistrel_off_n@3x")};
 
 template <typename W>
 void styleAll(std::initializer_list<W*> widgets, const QString& style)
@@ -75,8 +76,8 @@ void SystemSettingLooks::applyDeviceLooks(Ui::SystemSettingUi& ui, bool on)
     }
     ui.cbDevAutoSleep->setStyleSheet(kComboLook.of(on));
     ui.cbDevAutoSleep->setEnabled(on);
-    ui.pbScreenModeHelp->setIcon(QIcon(kHelpIcon.of(on)));
-    ui.pbFirmwareVersionHelp->setIcon(QIcon(kHelpIcon.of(on)));
+    ui.pbScreenModeHelp->setIcon(QIcon(kScreenModeHelpIcon.of(on)));
+    ui.pbFirmwareVersionHelp->setIcon(QIcon(kFirmwareHelpIcon.of(on)));
 }
 
 void SystemSettingLooks::showToggle(QPushButton* toggle, bool on)

@@ -16,6 +16,8 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QtTest>
@@ -790,6 +792,53 @@ private slots:
         QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), last);
         QCoreApplication::sendEvent(wLanguage, &leave);
         QCOMPARE(m_panel->languageUi->isVisible(), kept);
+    }
+
+    void hoveringARowOpensItsPopupLater_data()
+    {
+        QTest::addColumn<bool>("stillUnderMouse");
+        QTest::newRow("mouse stays") << true;
+        QTest::newRow("mouse gone") << false;
+    }
+
+    void hoveringARowOpensItsPopupLater()
+    {
+        QFETCH(bool, stillUnderMouse);
+        m_panel->show();
+        QWidget* wMore = row("wMore");
+        QHoverEvent enter(QEvent::HoverEnter, QPointF(20, 20), QPointF(-1, -1));
+        QCoreApplication::sendEvent(wMore, &enter);
+        QVERIFY(!m_panel->forMoreUi->isVisible());
+        wMore->setAttribute(Qt::WA_UnderMouse, stillUnderMouse);
+        QTest::qWait(400);
+        QCOMPARE(m_panel->forMoreUi->isVisible(), stillUnderMouse);
+    }
+
+    void otherRowsAndScrollingHidePopups_data()
+    {
+        QTest::addColumn<QString>("rowName");
+        QTest::newRow("hot keys row") << "wGlobalHotkeys";
+        QTest::newRow("initial position row") << "wInitPosition";
+        QTest::newRow("scrolling") << QString();
+    }
+
+    void otherRowsAndScrollingHidePopups()
+    {
+        QFETCH(QString, rowName);
+        m_panel->show();
+        button("pbLanguage")->click();
+        QVERIFY(m_panel->languageUi->isVisible());
+        if (rowName.isEmpty()) {
+            QWidget* viewport = m_panel->findChild<QScrollArea*>("scrollArea")->viewport();
+            QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPoint(10, 10)), QPoint(),
+                              QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QCoreApplication::sendEvent(viewport, &wheel);
+        } else {
+            QHoverEvent enter(QEvent::HoverEnter, QPointF(20, 20), QPointF(-1, -1));
+            QCoreApplication::sendEvent(row(rowName), &enter);
+        }
+        QVERIFY(!m_panel->languageUi->isVisible());
     }
 
     void showHideAndClose()
