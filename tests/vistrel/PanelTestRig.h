@@ -28,6 +28,8 @@ public:
         platform::installBackend(m_backend);
         DeviceTimings::set({10, 10, 50, 50});
         m_mainWindow = std::make_unique<MainUserUi>();
+        // The window's own panel would bind the same cameras and answer the same popups.
+        delete std::exchange(m_mainWindow->systemSettingUi, nullptr);
     }
 
     ~PanelTestRig()

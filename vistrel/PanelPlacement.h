@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPoint>
+
+namespace vexa::pc {
+
+// Where the settings panel goes beside the main window: left of it when the panel would run
+// off the right of the desktop, right of it when it would run off the left, and otherwise on
+// the side with more room on the primary screen.
+class PanelPlacement
+{
+public:
+    struct Frame
+    {
+        int left = 0;   // left edge of the main window's frame
+        int right = 0;  // right edge (x + width)
+        int top = 0;
+    };
+
+    struct Desktop
+    {
+        int minX = 0;           // smallest left edge of all screens, never above 0
+        int maxX = 0;           // largest right edge of all screens, never below 0
+        int primaryWidth = 0;
+    };
+
+    static QPoint place(const Frame& window, int panelWidth, const Desktop& desktop);
+};
+
+}  // namespace vexa::pc
