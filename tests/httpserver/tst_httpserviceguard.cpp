@@ -19,7 +19,7 @@ using namespace vexa::pc::test;
 
 namespace {
 
-constexpr int kHeadMs = 3000;
+constexpr int kHeadMs = 6000;
 using Sockets = std::vector<std::unique_ptr<QTcpSocket>>;
 
 }  // namespace
