@@ -172,7 +172,8 @@ void TestHttpServiceGuard::requestHeadHasADeadline()
     }
     QVERIFY(closedWithin(*idle, kHeadMs));
     QVERIFY(closedWithin(*slow, kHeadMs));
-    QVERIFY(clock.elapsed() >= kHeadMs - 100);
+    // The deadline's timer is a coarse one: it may strike up to 5 % early.
+    QVERIFY(clock.elapsed() >= kHeadMs * 9 / 10);
     QVERIFY(clock.elapsed() < 3 * kHeadMs);
 }
 
