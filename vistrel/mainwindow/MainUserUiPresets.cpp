@@ -44,7 +44,7 @@ double limitedRatio(double ratio)
 
 bool MainUserUi::presetPortrait(const DevicePtr& device) const
 {
-    return device->lastCameraStatus().u8(CameraStatus::VuroScreenMode) != 0;
+    return fieldsOf(device, device->lastCameraStatus()).screenMode() != 0;
 }
 
 void MainUserUi::on_pbPresetPositionHelp_clicked()
@@ -225,10 +225,18 @@ void MainUserUi::loadPresets(const DevicePtr& device)
 {
     const bool fourK = device->is4K();
     const bool portrait = presetPortrait(device);
+    for (PresetPosition* slot : qAsConst(presetBtnList))
+        slot->cameraSn = curDevSn;
     for (PresetPosition* p : qAsConst(presetBtnList)) {
         UvcPreSetPosInfo info;
-        if (device->presetPositionGet(static_cast<uint8_t>(p->index), &info) != 0)
-            break;
+        if (device->presetPositionGet(static_cast<uint8_t>(p->index), &info) != 0) {
+            // Half a camera's slots beside another camera's would be stored onto this one by
+            // the next rename or update: show none.
+            qWarning() << "Presets not read; slots cleared";
+            for (PresetPosition* slot : qAsConst(presetBtnList))
+                slot->used = false;
+            return;
+        }
         p->x = info.x;
         p->y = info.y;
         p->z = info.z;
