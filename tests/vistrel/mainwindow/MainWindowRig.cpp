@@ -202,6 +202,15 @@ void BoxAnswerer::poll()
     }
 }
 
+QString uniqueSerial(const char* stem)
+{
+    static int counter = 0;
+    return QStringLiteral("%1%2P%3")
+        .arg(QLatin1String(stem))
+        .arg(++counter)
+        .arg(QCoreApplication::applicationPid() % 10000);
+}
+
 QList<QJsonObject> actionReports(const QString& action)
 {
     QList<QJsonObject> out;

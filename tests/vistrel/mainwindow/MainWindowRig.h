@@ -99,6 +99,9 @@ private:
     std::unique_ptr<QTimer> m_timer;
 };
 
+// A serial number no other test of this process uses: `stem`, a count and the process id.
+QString uniqueSerial(const char* stem);
+
 // Reports of the given action the fake cloud received since the last call of forgetReports.
 QList<QJsonObject> actionReports(const QString& action);
 void forgetReports();

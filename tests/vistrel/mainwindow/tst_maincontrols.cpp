@@ -17,17 +17,9 @@
 
 using namespace vexa::pc;
 using test::MainWindowRig;
+using test::uniqueSerial;
 
 namespace {
-
-QString uniqueSerial(const char* stem)
-{
-    static int counter = 0;
-    return QStringLiteral("%1%2C%3")
-        .arg(QLatin1String(stem))
-        .arg(++counter)
-        .arg(QCoreApplication::applicationPid() % 10000);
-}
 
 int rawZoomOf(const sim::SimCamera& camera, double ratio)
 {

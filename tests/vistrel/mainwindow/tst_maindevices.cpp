@@ -22,20 +22,8 @@
 
 using namespace vexa::pc;
 using test::MainWindowRig;
+using test::uniqueSerial;
 using sim::SimField;
-
-namespace {
-
-QString uniqueSerial(const char* stem)
-{
-    static int counter = 0;
-    return QStringLiteral("%1%2T%3")
-        .arg(QLatin1String(stem))
-        .arg(++counter)
-        .arg(QCoreApplication::applicationPid() % 10000);
-}
-
-}  // namespace
 
 class TestMainDevices : public QObject
 {

@@ -30,17 +30,9 @@
 using namespace vexa::pc;
 using sim::SimField;
 using test::MainWindowRig;
+using test::uniqueSerial;
 
 namespace {
-
-QString uniqueSerial(const char* stem)
-{
-    static int counter = 0;
-    return QStringLiteral("%1%2F%3")
-        .arg(QLatin1String(stem))
-        .arg(++counter)
-        .arg(QCoreApplication::applicationPid() % 10000);
-}
 
 const QString kNoDevice = QStringLiteral("Please insert device first and try again!");
 constexpr double kFramesPerSecond = 1000;

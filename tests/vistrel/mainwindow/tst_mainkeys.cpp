@@ -23,6 +23,7 @@ using namespace vexa::pc;
 using platform::FakeKeyGrabber;
 using sim::SimField;
 using test::MainWindowRig;
+using test::uniqueSerial;
 
 namespace {
 
@@ -45,14 +46,6 @@ enum Effect {
     SettingsToggle, SleepResume, PreviousDev, NextDev,
 };
 
-QString uniqueSerial(const char* stem)
-{
-    static int counter = 0;
-    return QStringLiteral("%1%2K%3")
-        .arg(QLatin1String(stem))
-        .arg(++counter)
-        .arg(QCoreApplication::applicationPid() % 10000);
-}
 
 float f32At(const QByteArray& bytes, int offset)
 {
