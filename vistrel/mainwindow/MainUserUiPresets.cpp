@@ -98,10 +98,12 @@ void MainUserUi::onPresetAction(int action)
         return;
     const auto source = static_cast<vexa::pc::ActionSourceType>(actionSource);
     const int slot = p->index + 1;
+    // The range box of an add runs its own loop; the report is the camera's the action began on.
+    const QString sn = curDevSn;
     switch (action) {
     case PresetPosition::ActionDelete:
         deletePrePos(p);
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionDeletePresetPosition, source,
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionDeletePresetPosition, source,
                                     QString(), slot);
         break;
     case PresetPosition::ActionUpdate:
@@ -109,17 +111,17 @@ void MainUserUi::onPresetAction(int action)
         break;
     case PresetPosition::ActionRename:
         updatePrePosInfo(p->index);
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionRenamePresetPosition, source,
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionRenamePresetPosition, source,
                                     QString(), slot);
         break;
     case PresetPosition::ActionTrigger:
         moveToPrePos(p->x, p->y, p->z, GlobalParams::get().preset_speed_ref, p->zoom);
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionTriggerPresetPosition, source,
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionTriggerPresetPosition, source,
                                     QString(), slot);
         break;
     case PresetPosition::ActionAdd:
         onPresetPositionAdd(p->index);
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionAddPresetPosition, source,
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionAddPresetPosition, source,
                                     QString(), slot, int(p->z), int(p->y), p->zoom);
         break;
     default:

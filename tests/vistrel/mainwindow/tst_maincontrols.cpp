@@ -13,6 +13,7 @@
 #include "ui_MainUserUi.h"
 
 #include <QInputDialog>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace vexa::pc;
@@ -89,6 +90,7 @@ private slots:
     void presetsLoadOnSelection();
     void failedPresetLoadClearsTheSlots();
     void presetRenameAcrossACameraSwitch();
+    void addReportStaysWithItsCamera();
     void versionGate_data();
     void versionGate();
     void languageSwitch();
@@ -462,6 +464,37 @@ void TestMainControls::presetRenameAcrossACameraSwitch()
     QCOMPARE(GlobalParams::get().getPreposParam(other, 0).name, QStringLiteral("Preset Location 1"));
     QCOMPARE(c.camera->presets().first().name, QByteArray("Preset Location 1"));
     QCOMPARE(c.w.presetBtnList.at(0)->text(), QStringLiteral("Preset Location 1"));
+}
+
+// The range box of a refused add runs its own loop; the add's report names the camera the add
+// was made on, not the one current when the box is closed.
+void TestMainControls::addReportStaysWithItsCamera()
+{
+    OneCamera c;
+    QVERIFY(c.ok);
+    QVERIFY(c.moveGimbal(0, 6001, 0));
+    const QString other = uniqueSerial("REPORT");
+    c.rig.attach(QStringLiteral("vuro"), other);
+    QVERIFY(c.rig.waitForBound(2));
+    test::forgetReports();
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* yes = widget->findChild<QPushButton*>(QStringLiteral("pbYes"));
+            if (!widget->isVisible() || !yes || yes->window() != widget)
+                continue;
+            poll.stop();
+            c.w.onDevSelectedChanged(c.rig.buttonOf(other));
+            yes->click();
+            return;
+        }
+    });
+    poll.start(10);
+    c.w.presetBtnList.at(0)->click();
+    QCOMPARE(c.w.curDevSn, other);
+    QTRY_COMPARE(test::actionReports(QStringLiteral("add_preset_position")).size(), 1);
+    QCOMPARE(test::actionReports(QStringLiteral("add_preset_position")).first().value("sn").toString(),
+             c.sn);
 }
 
 void TestMainControls::versionGate_data()
