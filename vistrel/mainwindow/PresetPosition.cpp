@@ -129,10 +129,10 @@ void PresetPosition::actionRename()
                     edit->setCursorPosition(qMin(cursor, fitted.size()));
             });
     // The dialog runs its own loop: the window may meanwhile have filled the slot with another
-    // camera's preset, or emptied it; the name then belongs to nothing.
+    // camera's preset (or none); the name then belongs to nothing.
     const QPointer<PresetPosition> self(this);
     const QString sn = cameraSn;
-    if (dialog.exec() != QDialog::Accepted || !self || cameraSn != sn || !used)
+    if (dialog.exec() != QDialog::Accepted || !self || cameraSn != sn)
         return;
     const QString text = dialog.textValue();
     if (text.isEmpty())
