@@ -1,6 +1,7 @@
 #include "vistrel/dialogs/ZoomFactorScale.h"
 
 #include "cloud/PushToServer.h"
+#include "uvc/device/ModelStatus.h"
 #include "uvc/device/UvcDevice.h"
 
 #include <QJsonObject>
@@ -51,7 +52,7 @@ QString ZoomFactorScale::label(double factor)
 
 bool ZoomFactorScale::portrait(UvcDevice& camera)
 {
-    return camera.lastCameraStatus().u8(CameraStatus::VuroScreenMode) != 0;
+    return ModelStatus::lastOf(camera).flag(StatusField::ScreenMode).value_or(false);
 }
 
 void ZoomFactorScale::preview(UvcDevice& camera, double ratio)

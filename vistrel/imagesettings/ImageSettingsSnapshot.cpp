@@ -1,5 +1,6 @@
 #include "vistrel/imagesettings/ImageSettingsSnapshot.h"
 
+#include "uvc/device/ModelStatus.h"
 #include "uvc/device/UvcDevice.h"
 
 namespace vexa::pc {
@@ -72,13 +73,14 @@ ImageSettingsSnapshot ImageSettingsSnapshot::read(UvcDevice& camera)
 {
     ImageSettingsSnapshot s;
     s.is4K = camera.is4K();
-    CameraStatus status;
-    if (camera.getCameraStatus(status)) {
+    CameraStatus record;
+    if (camera.getCameraStatus(record)) {
+        const ModelStatus status(camera, record);
         if (s.is4K)
-            s.hdr = status.u8(CameraStatus::VuroHdr) != 0;
-        s.faceFocus = status.u8(CameraStatus::VuroFaceFocus);
-        s.faceAE = status.u8(CameraStatus::VuroFaceExposure);
-        s.antiFlicker = status.u8(CameraStatus::VuroAntiFlicker);
+            s.hdr = status.flag(StatusField::Hdr);
+        s.faceFocus = status.value(StatusField::FaceFocus);
+        s.faceAE = status.value(StatusField::FaceExposure);
+        s.antiFlicker = status.value(StatusField::AntiFlicker);
     }
     for (int c = 0; c < ImageControlCount; ++c) {
         if (c == ImageFocus && !s.is4K)

@@ -2,6 +2,7 @@
 // what Done stores, and the hand-over of the zoom around its modal run.
 #include "sim/camera/SimField.h"
 #include "tests/vistrel/ListedCameras.h"
+#include "tests/vistrel/dialogs/DialogRun.h"
 #include "vistrel/dialogs/ZoomCtrlPanel.h"
 
 #include <QLabel>
@@ -17,27 +18,12 @@
 using vexa::pc::sim::SimCamera;
 using vexa::pc::sim::SimField;
 using vexa::pc::test::ListedCameras;
+using vexa::pc::test::child;
+using vexa::pc::test::runDialog;
 
 namespace {
 
 constexpr int kZoomAbsolute = 0x0B;  // camera terminal
-
-template <typename T>
-T* child(QWidget* dialog, const char* name)
-{
-    return dialog->findChild<T*>(QString::fromLatin1(name));
-}
-
-// Runs the dialog, does `during` inside its modal loop, then clicks `endButton`.
-void runDialog(ZoomCtrlPanel& dialog, const std::function<void()>& during, const char* endButton)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, during, endButton] {
-        during();
-        child<QPushButton>(&dialog, endButton)->click();
-    });
-    dialog.show();
-    dialog.exec();
-}
 
 }  // namespace
 
@@ -57,6 +43,8 @@ private slots:
     void everySliderChangePreviews();
     void cancelStoresNothing();
     void withoutCameraSliderStillWorks();
+    void aHiddenRunGoesOnAndComesBack();
+    void deletingTheDialogDuringAHiddenRun();
 
 private:
     // Makes the camera's cached status report the screen mode.
@@ -225,6 +213,38 @@ void TestZoomCtrlPanel::withoutCameraSliderStillWorks()
     QCOMPARE(atOpen, QString("2x"));
     QCOMPARE(afterMove, QString("1.25x"));
     QVERIFY(!dialog.isVisible());
+}
+
+// The settings panel hides the dialog when its camera falls asleep: the run goes on, and the
+// next exec shows it again instead of starting a second one.
+void TestZoomCtrlPanel::aHiddenRunGoesOnAndComesBack()
+{
+    ZoomCtrlPanel dialog;
+    QSignalSpy handOver(&dialog, &ZoomCtrlPanel::zoomFactor);
+    bool shownAgain = false;
+    runDialog(dialog, [&] {
+        dialog.hide();
+        QCOMPARE(dialog.exec(), 0);  // returns at once
+        shownAgain = dialog.isVisible();
+        child<QPushButton>(&dialog, "pbZoomCancel")->click();
+    });
+    QVERIFY(shownAgain);
+    QCOMPARE(handOver.count(), 2);
+}
+
+void TestZoomCtrlPanel::deletingTheDialogDuringAHiddenRun()
+{
+    auto* dialog = new ZoomCtrlPanel;
+    QPointer<ZoomCtrlPanel> guard(dialog);
+    QSignalSpy handOver(dialog, &ZoomCtrlPanel::zoomFactor);
+    QTimer::singleShot(0, [dialog] {
+        dialog->hide();
+        delete dialog;
+    });
+    dialog->show();
+    QCOMPARE(dialog->exec(), 0);
+    QVERIFY(guard.isNull());
+    QCOMPARE(handOver.count(), 1);
 }
 
 QTEST_MAIN(TestZoomCtrlPanel)
