@@ -1,7 +1,7 @@
 #include "vistrel/dialogs/ZoomFactorScale.h"
 
 #include "cloud/PushToServer.h"
-#include "uvc/device/ModelStatus.h"
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 
 #include <QJsonObject>
@@ -52,7 +52,8 @@ QString ZoomFactorScale::label(double factor)
 
 bool ZoomFactorScale::portrait(UvcDevice& camera)
 {
-    return ModelStatus::lastOf(camera).flag(StatusField::ScreenMode).value_or(false);
+    return StatusFields::ofProduct(camera.lastCameraStatus(), camera.getProductType()).screenMode()
+           != 0;
 }
 
 void ZoomFactorScale::preview(UvcDevice& camera, double ratio)

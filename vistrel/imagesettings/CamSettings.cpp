@@ -3,7 +3,7 @@
 #include "cloud/ActionType.h"
 #include "cloud/DevActionToServer.h"
 #include "ui_CamSettings.h"
-#include "uvc/device/ModelStatus.h"
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
 #include "vistrel/imagesettings/CamSettingsLooks.h"
@@ -336,11 +336,12 @@ void CamSettings::on_pbAutoFocus_clicked()
     if (camera->getCameraStatus(record)) {
         // A model that does not report the field leaves the control as it is, as a failed
         // read does.
-        const vexa::pc::ModelStatus status(*camera, record);
-        const std::optional<bool> face = status.flag(vexa::pc::StatusField::FaceFocus);
-        const std::optional<int> position = status.value(vexa::pc::StatusField::ManualFocus);
+        using vexa::pc::StatusFields;
+        const StatusFields status = StatusFields::ofProduct(record, camera->getProductType());
+        const std::optional<int> face = status.value(StatusFields::FaceFocus);
+        const std::optional<int> position = status.value(StatusFields::ManualFocus);
         if (m_state.autoFocus && face) {
-            m_looks.showFocusMode(*face ? 1 : 0);
+            m_looks.showFocusMode(*face != 0 ? 1 : 0);
         } else if (!m_state.autoFocus && position) {
             const QSignalBlocker blocker(m_ui->slManualFocus);
             m_ui->slManualFocus->setValue(*position);

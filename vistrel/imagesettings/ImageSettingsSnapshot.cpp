@@ -1,6 +1,6 @@
 #include "vistrel/imagesettings/ImageSettingsSnapshot.h"
 
-#include "uvc/device/ModelStatus.h"
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 
 namespace vexa::pc {
@@ -75,12 +75,12 @@ ImageSettingsSnapshot ImageSettingsSnapshot::read(UvcDevice& camera)
     s.is4K = camera.is4K();
     CameraStatus record;
     if (camera.getCameraStatus(record)) {
-        const ModelStatus status(camera, record);
-        if (s.is4K)
-            s.hdr = status.flag(StatusField::Hdr);
-        s.faceFocus = status.value(StatusField::FaceFocus);
-        s.faceAE = status.value(StatusField::FaceExposure);
-        s.antiFlicker = status.value(StatusField::AntiFlicker);
+        const StatusFields status = StatusFields::ofProduct(record, camera.getProductType());
+        if (const std::optional<int> hdr = status.value(StatusFields::Hdr); s.is4K && hdr)
+            s.hdr = *hdr != 0;
+        s.faceFocus = status.value(StatusFields::FaceFocus);
+        s.faceAE = status.value(StatusFields::FaceExposure);
+        s.antiFlicker = status.value(StatusFields::AntiFlicker);
     }
     for (int c = 0; c < ImageControlCount; ++c) {
         if (c == ImageFocus && !s.is4K)

@@ -6,7 +6,7 @@
 #include "cloud/PushToServer.h"
 #include "cloud/QueryFromServer.h"
 #include "comm/Util.h"
-#include "uvc/device/ModelStatus.h"
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
 #include "uicomm/MsgInfoUi.h"
@@ -48,8 +48,7 @@ using vexa::pc::FeatureGates;
 using vexa::pc::GatedFeature;
 using vexa::pc::GlobalParams;
 using vexa::pc::MainWindowLink;
-using vexa::pc::ModelStatus;
-using vexa::pc::StatusField;
+using vexa::pc::StatusFields;
 using vexa::pc::FixedReportBody;
 using vexa::pc::PushToServer;
 using vexa::pc::UvcDevice;
@@ -202,13 +201,12 @@ void SystemSettingUi::bindCamera(UvcDevice& device, CameraStatus* status)
     if (!record && device.getCameraStatus(read))
         record = &read;
     // Without a record the rows keep what they showed: nothing trustworthy replaces it.
+    const int productType = device.getProductType();
     if (record)
-        applyStatus(ModelStatus(device, *record));
+        applyStatus(StatusFields::ofProduct(*record, productType));
     enable4KFunc(is4K);
     // A 4K camera in portrait has no room above heads for the headroom mode.
-    const bool portrait =
-        record && ModelStatus(device, *record).flag(StatusField::ScreenMode).value_or(false);
-    if (is4K && portrait)
+    if (is4K && record && StatusFields::ofProduct(*record, productType).screenMode() != 0)
         trackingModeUi->disableTrackingType(TrackingMode::TrackingHeadroom);
     else
         trackingModeUi->enableTrackingType(TrackingMode::TrackingHeadroom);
@@ -239,22 +237,22 @@ void SystemSettingUi::checkFirmware(UvcDevice& device)
 }
 
 // A field the camera's model does not report leaves its row as it is.
-void SystemSettingUi::applyStatus(const ModelStatus& status)
+void SystemSettingUi::applyStatus(const StatusFields& status)
 {
-    const int runState = status.value(StatusField::RunState).value_or(0);
-    if (runState == ModelStatus::RunAsleep || runState == ModelStatus::RunPrivacy)
+    const int runState = status.runState();
+    if (runState == StatusFields::kRunAsleep || runState == StatusFields::kRunPrivacy)
         setDevState(false);
-    else if (runState == ModelStatus::RunAwake)
+    else if (runState == StatusFields::kRunAwake)
         setDevState(true);
 
-    if (const auto seconds = status.value(StatusField::SleepTime))
+    if (const auto seconds = status.value(StatusFields::SleepTime))
         setDevAutoSleep(*seconds);
-    if (const auto noise = status.value(StatusField::NoiseCancellation))
+    if (const auto noise = status.value(StatusFields::NoiseCancellation))
         setNoiseCancellation(*noise);
-    if (const auto portrait = status.value(StatusField::PortraitMode))
+    if (const auto portrait = status.value(StatusFields::PortraitMode))
         setPortraitMode(*portrait);
-    if (const auto screen = status.value(StatusField::ScreenMode); is4K && screen)
-        setScreenModeState(*screen);
+    if (is4K)
+        setScreenModeState(status.screenMode());
 }
 
 // ---- Enabled and greyed
@@ -573,7 +571,8 @@ void SystemSettingUi::switchAutoSleepOn(UvcDevice& device)
     // Without a readable status the entry on show stands for the camera's interval.
     int entry = ui->cbDevAutoSleep->currentIndex();
     if (device.getCameraStatus(status)) {
-        if (const auto seconds = ModelStatus(device, status).value(StatusField::SleepTime))
+        const StatusFields fields = StatusFields::ofProduct(status, device.getProductType());
+        if (const auto seconds = fields.value(StatusFields::SleepTime))
             entry = AutoSleepIntervals::entryOf(std::abs(*seconds));
     }
     ui->cbDevAutoSleep->setCurrentIndex(entry);

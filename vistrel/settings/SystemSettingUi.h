@@ -17,7 +17,7 @@ class SystemSettingUi;
 }
 
 namespace vexa::pc {
-class ModelStatus;
+class StatusFields;
 class UvcDevice;
 enum class GatedFeature;
 }
@@ -155,7 +155,7 @@ private:
     void bindCamera(vexa::pc::UvcDevice& device, vexa::pc::CameraStatus* status);
     void followCamSettings(vexa::pc::UvcDevice& device);
     void checkFirmware(vexa::pc::UvcDevice& device);
-    void applyStatus(const vexa::pc::ModelStatus& status);
+    void applyStatus(const vexa::pc::StatusFields& status);
     // The receiver of the answers about the panel's camera.
     CameraAnswerRelay* answerRelay();
     void showToggle(QPushButton* toggle, bool on);

@@ -457,24 +457,15 @@ void TestGimbalCtrlPanel::cancelReportsAndClosingDoesNot()
     QCOMPARE(report.value("data").toString(), QStringLiteral("RESET"));
 }
 
-// The settings panel hides the dialog when its camera falls asleep: the run goes on, and the
-// next exec shows it again instead of starting a second one.
 void TestGimbalCtrlPanel::aHiddenRunGoesOnAndComesBack()
 {
     GimbalCtrlPanel dialog;
     const auto camera = m_cameras->attach("vuro");
     QVERIFY(camera);
     dialog.curDevSn = camera->serial();
-    QSignalSpy handOver(&dialog, &GimbalCtrlPanel::zoomFactor);
-    bool shownAgain = false;
-    runDialog(dialog, [&] {
-        dialog.hide();
-        QCOMPARE(dialog.exec(), 0);  // returns at once
-        shownAgain = dialog.isVisible();
-        child<QPushButton>(&dialog, "pbInitPosCancel")->click();
-    });
-    QVERIFY(shownAgain);
-    QCOMPARE(handOver.count(), 2);
+    const vexa::pc::test::HiddenRun run = vexa::pc::test::runHiddenAndBack(dialog, "pbInitPosCancel");
+    QVERIFY(run.shownAgain);
+    QCOMPARE(run.handOvers, 2);
 }
 
 void TestGimbalCtrlPanel::deletingTheDialogDuringAHiddenRun()
@@ -483,17 +474,8 @@ void TestGimbalCtrlPanel::deletingTheDialogDuringAHiddenRun()
     QVERIFY(camera);
     auto* dialog = new GimbalCtrlPanel;
     dialog->curDevSn = camera->serial();
-    QPointer<GimbalCtrlPanel> guard(dialog);
-    QSignalSpy handOver(dialog, &GimbalCtrlPanel::zoomFactor);
-    QTimer::singleShot(0, [dialog] {
-        dialog->hide();
-        delete dialog;
-    });
-    dialog->show();
-    dialog->exec();
-    QVERIFY(guard.isNull());
     // The run had begun; a deleted dialog hands nothing back.
-    QCOMPARE(handOver.count(), 1);
+    QCOMPARE(vexa::pc::test::handOversWhenDeletedDuringAHiddenRun(dialog), 1);
 }
 
 void TestGimbalCtrlPanel::iconButtonsFollowTheTitle()

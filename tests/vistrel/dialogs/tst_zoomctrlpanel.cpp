@@ -215,36 +215,17 @@ void TestZoomCtrlPanel::withoutCameraSliderStillWorks()
     QVERIFY(!dialog.isVisible());
 }
 
-// The settings panel hides the dialog when its camera falls asleep: the run goes on, and the
-// next exec shows it again instead of starting a second one.
 void TestZoomCtrlPanel::aHiddenRunGoesOnAndComesBack()
 {
     ZoomCtrlPanel dialog;
-    QSignalSpy handOver(&dialog, &ZoomCtrlPanel::zoomFactor);
-    bool shownAgain = false;
-    runDialog(dialog, [&] {
-        dialog.hide();
-        QCOMPARE(dialog.exec(), 0);  // returns at once
-        shownAgain = dialog.isVisible();
-        child<QPushButton>(&dialog, "pbZoomCancel")->click();
-    });
-    QVERIFY(shownAgain);
-    QCOMPARE(handOver.count(), 2);
+    const vexa::pc::test::HiddenRun run = vexa::pc::test::runHiddenAndBack(dialog, "pbZoomCancel");
+    QVERIFY(run.shownAgain);
+    QCOMPARE(run.handOvers, 2);
 }
 
 void TestZoomCtrlPanel::deletingTheDialogDuringAHiddenRun()
 {
-    auto* dialog = new ZoomCtrlPanel;
-    QPointer<ZoomCtrlPanel> guard(dialog);
-    QSignalSpy handOver(dialog, &ZoomCtrlPanel::zoomFactor);
-    QTimer::singleShot(0, [dialog] {
-        dialog->hide();
-        delete dialog;
-    });
-    dialog->show();
-    QCOMPARE(dialog->exec(), 0);
-    QVERIFY(guard.isNull());
-    QCOMPARE(handOver.count(), 1);
+    QCOMPARE(vexa::pc::test::handOversWhenDeletedDuringAHiddenRun(new ZoomCtrlPanel), 1);
 }
 
 QTEST_MAIN(TestZoomCtrlPanel)
