@@ -1,12 +1,16 @@
 // The settings panel as the main window wires it: the zoom of the panel's dialogs is handed
-// over to them and back to the window around their runs, on cameras of every model.
+// over to them and back to the window around their runs, on cameras of every model; the
+// "more" popup's upgrade manual opens the page the settings name.
 #include "tests/cloud/CloudTestEnvironment.h"
 #include "tests/vistrel/settings/PanelTestRig.h"
 
+#include "comm/GlobalParams.h"
 #include "vistrel/dialogs/GimbalCtrlPanel.h"
 #include "vistrel/dialogs/ZoomCtrlPanel.h"
+#include "vistrel/settings/ForMoreUi.h"
 #include "vistrel/settings/SystemSettingUi.h"
 
+#include <QDesktopServices>
 #include <QPushButton>
 #include <QSlider>
 #include <QThreadPool>
@@ -15,6 +19,18 @@
 
 using namespace vexa::pc;
 using sim::SimField;
+
+// Takes the web pages the application opens instead of the browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 class TestPanelWiring : public QObject
 {
@@ -90,6 +106,33 @@ private slots:
         QCOMPARE(previewZoom, model.endsWith("4k") ? 400 : 200);
         QVERIFY(!window.zoomFactorActive);
         QCOMPARE(camera->field(SimField::Zoom), windowZoom);
+    }
+
+    void upgradeManualOpensThePageOfTheSettings_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("simplified chinese") << 1 << "http://manual.test/zh";
+        QTest::newRow("english") << 0 << "http://manual.test/en";
+        QTest::newRow("spanish") << 5 << "http://manual.test/en";
+    }
+
+    void upgradeManualOpensThePageOfTheSettings()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, page);
+        GlobalParams& params = GlobalParams::get();
+        const int languageBefore = params.language_type;
+        params.language_type = language;
+        params.upgrade_manual_url_zh = QStringLiteral("http://manual.test/zh");
+        params.upgrade_manual_url_en = QStringLiteral("http://manual.test/en");
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+        m_rig->mainWindow().systemSettingUi->forMoreUi->findChild<QPushButton*>("pbUpgradeManual")
+            ->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        params.language_type = languageBefore;
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(page)});
     }
 
 private:
