@@ -4,7 +4,6 @@
 #include "sim/bus/SimBackend.h"
 #include "sim/bus/SimBus.h"
 #include "sim/camera/SimCamera.h"
-#include "sim/camera/SimField.h"
 #include "uvc/device/DeviceTimings.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
@@ -80,16 +79,6 @@ public:
     static UvcDevices::DevicePtr device(const sim::SimCamera& camera)
     {
         return UvcDevices::get().getDevBySn(camera.serial());
-    }
-
-    // Changes a setting of the camera and reads its status once, so that the camera object's
-    // cached record (the one the windows read between their own reads), in the camera's own
-    // layout, holds it; false when the camera refuses the value or cannot be read.
-    static bool setCached(sim::SimCamera& camera, sim::SimField field, int value)
-    {
-        const UvcDevices::DevicePtr listed = device(camera);
-        CameraStatus record;
-        return listed && camera.setField(field, value) && listed->getCameraStatus(record);
     }
 
     // The models whose status records the windows read, two of each layout.
