@@ -1,5 +1,6 @@
 #include "vistrel/imagesettings/ImageSettingsSnapshot.h"
 
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 
 namespace vexa::pc {
@@ -72,13 +73,14 @@ ImageSettingsSnapshot ImageSettingsSnapshot::read(UvcDevice& camera)
 {
     ImageSettingsSnapshot s;
     s.is4K = camera.is4K();
-    CameraStatus status;
-    if (camera.getCameraStatus(status)) {
-        if (s.is4K)
-            s.hdr = status.u8(CameraStatus::VuroHdr) != 0;
-        s.faceFocus = status.u8(CameraStatus::VuroFaceFocus);
-        s.faceAE = status.u8(CameraStatus::VuroFaceExposure);
-        s.antiFlicker = status.u8(CameraStatus::VuroAntiFlicker);
+    CameraStatus record;
+    if (camera.getCameraStatus(record)) {
+        const StatusFields status = StatusFields::ofProduct(record, camera.getProductType());
+        if (const std::optional<int> hdr = status.value(StatusFields::Hdr); s.is4K && hdr)
+            s.hdr = *hdr != 0;
+        s.faceFocus = status.value(StatusFields::FaceFocus);
+        s.faceAE = status.value(StatusFields::FaceExposure);
+        s.antiFlicker = status.value(StatusFields::AntiFlicker);
     }
     for (int c = 0; c < ImageControlCount; ++c) {
         if (c == ImageFocus && !s.is4K)
