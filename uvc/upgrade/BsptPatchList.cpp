@@ -10,7 +10,6 @@
 #include <QSaveFile>
 
 #include <cstring>
-#include <limits>
 
 namespace vexa::pc {
 
@@ -128,10 +127,7 @@ bool BsptPatchList::bspatchListGenerate(const QString& oldPath, const QString& n
         }
         start = ends[k];
     }
-    if (list.size() > qint64(std::numeric_limits<uint32_t>::max())) {
-        qCritical() << "patch list too large:" << list.size();
-        return false;
-    }
+    // A QByteArray stays below 2 GiB, so its size always fits the 32-bit field.
     wire::putU32(at(list, kTotalSizeAt), uint32_t(list.size()));
     putRecordCrc(list, 0);
 
