@@ -2,10 +2,10 @@
 
 #include "download/PackageStaging.h"
 
-#include "comm/CloudExchange.h"
-#include "comm/CloudTimings.h"
+#include "cloud/CloudExchange.h"
+#include "cloud/CloudTimings.h"
 #include "comm/GlobalParams.h"
-#include "comm/PackageOffer.h"
+#include "cloud/PackageOffer.h"
 #include "comm/Util.h"
 #include "http/client/QHttpClient.h"
 #include "http/client/QHttpResponse.h"

@@ -1,6 +1,6 @@
 #include "main/KALVENApp.h"
 
-#include "vistrel/MainUserUi.h"
+#include "vistrel/mainwindow/MainUserUi.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "main/PlatformChoice.h"
 
 #include "platform/Platform.h"
-#include "sim/SimBackend.h"
+#include "sim/bus/SimBackend.h"
 
 #include <QtDebug>
 

@@ -7,8 +7,8 @@
 #include "main/LanguageChoice.h"
 #include "main/PlatformChoice.h"
 #include "main/SystemReport.h"
-#include "uvc/CameraStatus.h"
-#include "uvc/UvcDevices.h"
+#include "uvc/device/CameraStatus.h"
+#include "uvc/device/UvcDevices.h"
 
 #include <QLocale>
 #include <QMetaEnum>

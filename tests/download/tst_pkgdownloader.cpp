@@ -1,8 +1,8 @@
 #include "comm/GlobalParams.h"
 #include "download/PkgDownloader.h"
 
-#include "tests/download/CloudTestEnvironment.h"
-#include "tests/download/FakeCloud.h"
+#include "tests/cloud/CloudTestEnvironment.h"
+#include "tests/cloud/FakeCloud.h"
 #include "tests/package/LogCapture.h"
 #include "tests/package/TestBytes.h"
 #include "tests/package/TestPackage.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/VideoControl.h"
-#include "sim/SimBackend.h"
-#include "sim/SimCamera.h"
-#include "sim/SimFrameCodec.h"
+#include "sim/bus/SimBackend.h"
+#include "sim/camera/SimCamera.h"
+#include "sim/responder/SimFrameCodec.h"
 
 #include <QByteArray>
 

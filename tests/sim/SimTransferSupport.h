@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SimTestSupport.h"
-#include "sim/SimChecksums.h"
+#include "sim/responder/SimChecksums.h"
 
 #include <QByteArray>
 

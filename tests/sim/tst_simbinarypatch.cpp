@@ -1,4 +1,4 @@
-#include "sim/SimBinaryPatch.h"
+#include "sim/upgrade/SimBinaryPatch.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "SimTransferSupport.h"
-#include "sim/SimCapture.h"
+#include "sim/transfer/SimCapture.h"
 
 #include <QMutex>
 #include <QMutexLocker>

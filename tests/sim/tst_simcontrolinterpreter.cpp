@@ -1,6 +1,6 @@
-#include "sim/SimBus.h"
-#include "sim/SimCamera.h"
-#include "sim/SimControlInterpreter.h"
+#include "sim/bus/SimBus.h"
+#include "sim/camera/SimCamera.h"
+#include "sim/control/SimControlInterpreter.h"
 
 #include <QtTest>
 

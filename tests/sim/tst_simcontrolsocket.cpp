@@ -1,6 +1,6 @@
-#include "sim/SimBackend.h"
-#include "sim/SimCamera.h"
-#include "sim/SimControlServer.h"
+#include "sim/bus/SimBackend.h"
+#include "sim/camera/SimCamera.h"
+#include "sim/control/SimControlServer.h"
 
 #include <QFile>
 #include <QLocalSocket>

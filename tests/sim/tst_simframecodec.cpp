@@ -1,5 +1,5 @@
-#include "sim/SimChecksums.h"
-#include "sim/SimFrameCodec.h"
+#include "sim/responder/SimChecksums.h"
+#include "sim/responder/SimFrameCodec.h"
 
 #include <QtTest>
 

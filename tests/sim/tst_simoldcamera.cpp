@@ -1,5 +1,5 @@
 #include "SimUpgradeSupport.h"
-#include "sim/SimShell.h"
+#include "sim/upgrade/SimShell.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "SimTestSupport.h"
-#include "sim/SimControlInterpreter.h"
+#include "sim/control/SimControlInterpreter.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "SimMonitorLog.h"
 #include "SimTransferSupport.h"
-#include "sim/SimCapture.h"
-#include "sim/SimControlInterpreter.h"
+#include "sim/transfer/SimCapture.h"
+#include "sim/control/SimControlInterpreter.h"
 
 #include <QtTest>
 

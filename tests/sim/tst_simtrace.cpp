@@ -1,5 +1,5 @@
 #include "SimTestSupport.h"
-#include "sim/SimTrace.h"
+#include "sim/control/SimTrace.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 #include "SimUpgradeSupport.h"
-#include "sim/SimFirmwareImage.h"
+#include "sim/upgrade/SimFirmwareImage.h"
 
 #include <QCryptographicHash>
 #include <QtTest>

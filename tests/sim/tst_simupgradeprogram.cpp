@@ -1,5 +1,5 @@
 #include "SimTransferSupport.h"
-#include "sim/SimFaultCommand.h"
+#include "sim/faults/SimFaultCommand.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 // product the store looks for, and the folders the job works in.
 
 #include "comm/GlobalParams.h"
-#include "sim/SimCameraConfig.h"
+#include "sim/bus/SimCameraConfig.h"
 #include "tests/package/TestBytes.h"
 #include "tests/package/TestPackage.h"
 #include "tests/support/TestSupport.h"

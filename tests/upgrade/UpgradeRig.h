@@ -5,10 +5,10 @@
 // in a temporary directory. Camera code is tested against the simulated camera only.
 
 #include "tests/uvc/UvcSimFixture.h"
-#include "uvc/DeviceNotification.h"
-#include "uvc/DeviceTimings.h"
-#include "uvc/UvcDevice.h"
-#include "uvc/UvcDevices.h"
+#include "uvc/device/DeviceNotification.h"
+#include "uvc/device/DeviceTimings.h"
+#include "uvc/device/UvcDevice.h"
+#include "uvc/device/UvcDevices.h"
 #include "uvc/upgrade/UpgradeTimings.h"
 
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 // The packets of a download as they arrive in video frames: which frames are taken, how the
 // packets held without a gap are counted, and what reaches the file.
 #include "tests/upgrade/PacketFrames.h"
-#include "uvc/UpgradeRecords.h"
+#include "uvc/transfer/UpgradeRecords.h"
 #include "uvc/upgrade/VideoPacketReceiver.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 // so that the trace holds only what the test itself causes.
 
 #include "tests/uvc/UvcSimFixture.h"
-#include "uvc/UvcDevice.h"
+#include "uvc/device/UvcDevice.h"
 
 #include <QtTest>
 

@@ -8,8 +8,8 @@
 #include "tests/http/PeerProcess.h"
 #include "tests/uvc/UvcSimFixture.h"
 #include "comm/GlobalParams.h"
-#include "uvc/NetControlTimings.h"
-#include "uvc/UvcDevice.h"
+#include "uvc/net/NetControlTimings.h"
+#include "uvc/device/UvcDevice.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -4,10 +4,10 @@
 // trace. Camera code is tested against the simulated camera only.
 
 #include "platform/Platform.h"
-#include "sim/SimBackend.h"
-#include "sim/SimBus.h"
-#include "sim/SimCamera.h"
-#include "sim/SimTrace.h"
+#include "sim/bus/SimBackend.h"
+#include "sim/bus/SimBus.h"
+#include "sim/camera/SimCamera.h"
+#include "sim/control/SimTrace.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 // Transfer faults of the simulated camera on its extension unit, for the transfer tests.
 
 #include "platform/VideoControl.h"
-#include "sim/SimFaults.h"
+#include "sim/faults/SimFaults.h"
 
 namespace vexa::pc::test {
 

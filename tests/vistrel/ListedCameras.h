@@ -4,17 +4,17 @@
 // simulated bus: the dialogs find their cameras by serial number through UvcDevices::get().
 // One per test executable (the list is a singleton); cameras come and go per test.
 
-#include "comm/CloudTimings.h"
-#include "comm/StatisticsServer.h"
+#include "cloud/CloudTimings.h"
+#include "cloud/StatisticsServer.h"
 #include "platform/Platform.h"
-#include "sim/SimBackend.h"
-#include "sim/SimBus.h"
-#include "sim/SimCamera.h"
-#include "sim/SimTrace.h"
-#include "uvc/DeviceNotification.h"
-#include "uvc/DeviceTimings.h"
-#include "uvc/UvcDevice.h"
-#include "uvc/UvcDevices.h"
+#include "sim/bus/SimBackend.h"
+#include "sim/bus/SimBus.h"
+#include "sim/camera/SimCamera.h"
+#include "sim/control/SimTrace.h"
+#include "uvc/device/DeviceNotification.h"
+#include "uvc/device/DeviceTimings.h"
+#include "uvc/device/UvcDevice.h"
+#include "uvc/device/UvcDevices.h"
 
 #include <QElapsedTimer>
 #include <QThread>

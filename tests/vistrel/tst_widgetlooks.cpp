@@ -12,9 +12,9 @@
 #include "uicomm/RSlider.h"
 #include "uicomm/UpgradeProgress.h"
 #include "uicomm/UvcUpgradeProgress.h"
-#include "vistrel/DevButton.h"
-#include "vistrel/DevSleep.h"
-#include "vistrel/DirectionHandler.h"
+#include "vistrel/mainwindow/DevButton.h"
+#include "vistrel/mainwindow/DevSleep.h"
+#include "vistrel/mainwindow/DirectionHandler.h"
 
 #include <QApplication>
 #include <QDir>

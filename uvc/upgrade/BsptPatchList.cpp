@@ -2,7 +2,7 @@
 
 #include "comm/Util.h"
 #include "package/UpgradePkgPatch.h"
-#include "uvc/WireValues.h"
+#include "uvc/commands/WireValues.h"
 #include "uvc/upgrade/UpgradeSession.h"
 
 #include <QDebug>

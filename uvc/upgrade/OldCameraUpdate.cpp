@@ -1,6 +1,6 @@
 #include "uvc/upgrade/OldCameraUpdate.h"
 
-#include "uvc/UvcDevice.h"
+#include "uvc/device/UvcDevice.h"
 #include "uvc/upgrade/ShellCommandFrames.h"
 #include "uvc/upgrade/UpgradeCamera.h"
 #include "uvc/upgrade/UpgradeCommands.h"

@@ -1,6 +1,6 @@
 #include "uvc/upgrade/ShellCommandFrames.h"
 
-#include "uvc/UvcDevice.h"
+#include "uvc/device/UvcDevice.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uvc/ProtocolMsg.h"
+#include "uvc/transport/ProtocolMsg.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "uvc/upgrade/SystemUpdate.h"
 
 #include "package/FirmwarePackage.h"
-#include "uvc/UvcDevice.h"
+#include "uvc/device/UvcDevice.h"
 #include "uvc/upgrade/BsptPatchList.h"
 #include "uvc/upgrade/UpgradeCamera.h"
 #include "uvc/upgrade/UpgradeCommands.h"

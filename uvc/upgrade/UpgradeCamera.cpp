@@ -1,8 +1,8 @@
 #include "uvc/upgrade/UpgradeCamera.h"
 
 #include "platform/Capture.h"
-#include "uvc/UvcDevice.h"
-#include "uvc/UvcDevices.h"
+#include "uvc/device/UvcDevice.h"
+#include "uvc/device/UvcDevices.h"
 #include "uvc/upgrade/UpgradeSession.h"
 
 #include <QDebug>

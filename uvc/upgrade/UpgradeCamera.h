@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uvc/CaptureHooks.h"
+#include "uvc/transfer/CaptureHooks.h"
 
 #include <QSharedPointer>
 

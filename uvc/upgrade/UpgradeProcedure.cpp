@@ -4,7 +4,7 @@
 #include "package/FirmwareManager.h"
 #include "package/FirmwarePackage.h"
 #include "package/PackageNaming.h"
-#include "uvc/UvcDevice.h"
+#include "uvc/device/UvcDevice.h"
 #include "uvc/upgrade/OldCameraUpdate.h"
 #include "uvc/upgrade/ShellCommandFrames.h"
 #include "uvc/upgrade/SystemUpdate.h"

@@ -1,7 +1,7 @@
 #include "uvc/upgrade/UpgraderDownload.h"
 
-#include "uvc/UpgradeRecords.h"
-#include "uvc/UvcDevice.h"
+#include "uvc/transfer/UpgradeRecords.h"
+#include "uvc/device/UvcDevice.h"
 #include "uvc/upgrade/UpgradeCamera.h"
 #include "uvc/upgrade/UpgradeSession.h"
 #include "uvc/upgrade/UpgradeTimings.h"

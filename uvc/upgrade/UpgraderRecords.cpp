@@ -1,7 +1,7 @@
 #include "uvc/upgrade/UpgraderRecords.h"
 
 #include "comm/Util.h"
-#include "uvc/WireValues.h"
+#include "uvc/commands/WireValues.h"
 
 #include <algorithm>
 #include <cstring>

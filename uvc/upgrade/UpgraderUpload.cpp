@@ -1,7 +1,7 @@
 #include "uvc/upgrade/UpgraderUpload.h"
 
-#include "uvc/UpgradeRecords.h"
-#include "uvc/UvcDevice.h"
+#include "uvc/transfer/UpgradeRecords.h"
+#include "uvc/device/UvcDevice.h"
 #include "uvc/upgrade/UpgradeCamera.h"
 #include "uvc/upgrade/UpgradeCommands.h"
 #include "uvc/upgrade/UpgradeSession.h"

@@ -1,7 +1,7 @@
 #include "uvc/upgrade/UvcPatchUpgrade.h"
 
-#include "uvc/UvcDevice.h"
-#include "uvc/UvcDevices.h"
+#include "uvc/device/UvcDevice.h"
+#include "uvc/device/UvcDevices.h"
 #include "uvc/upgrade/LogExtraction.h"
 #include "uvc/upgrade/ProgressCodes.h"
 #include "uvc/upgrade/UpgradeCamera.h"

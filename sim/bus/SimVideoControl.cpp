@@ -1,0 +1,31 @@
+#include "sim/bus/SimVideoControl.h"
+
+#include "sim/camera/SimCamera.h"
+#include "sim/control/SimTrace.h"
+
+namespace vexa::pc::sim {
+
+SimVideoControl::SimVideoControl(std::shared_ptr<SimCamera> camera, std::shared_ptr<SimTrace> trace)
+    : m_camera(std::move(camera)), m_trace(std::move(trace)), m_boot(m_camera->bootCount())
+{
+}
+
+uint8_t SimVideoControl::interfaceNumber() const
+{
+    return m_camera->interfaceNumber();
+}
+
+QByteArray SimVideoControl::classDescriptors() const
+{
+    return m_camera->classDescriptors();
+}
+
+int SimVideoControl::request(platform::UvcRequest request, uint8_t unitId, uint8_t selector,
+                             uint8_t* data, int length)
+{
+    const int result = m_camera->requestInBoot(m_boot, request, unitId, selector, data, length);
+    m_trace->recordRequest(m_camera->locationId(), unitId, selector, request, length, data, result);
+    return result;
+}
+
+}  // namespace vexa::pc::sim

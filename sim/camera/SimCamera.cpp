@@ -1,0 +1,474 @@
+#include "sim/camera/SimCamera.h"
+
+#include "sim/camera/SimModel.h"
+#include "sim/bus/SimScheduler.h"
+#include "sim/upgrade/SimShell.h"
+#include "sim/camera/SimStatusRecord.h"
+#include "sim/SimText.h"
+#include "sim/transfer/SimVideoFrames.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QVarLengthArray>
+
+#include <cstring>
+
+namespace vexa::pc::sim {
+
+using platform::UvcRequest;
+
+namespace {
+
+constexpr int kMaxTransfer = 4096;
+
+QString defaultSerial(const SimModel& model, uint32_t locationId)
+{
+    return QLatin1String(model.serialPrefix) + QStringLiteral("%1").arg(locationId, 10, 10, QLatin1Char('0'));
+}
+
+uint16_t idOr(int configured, uint16_t fallback)
+{
+    return configured >= 0 && configured <= 0xFFFF ? static_cast<uint16_t>(configured) : fallback;
+}
+
+}  // namespace
+
+SimCamera::SimCamera(const SimCameraConfig& config, const SimModel& model, uint32_t locationId)
+    : m_model(model),
+      m_locationId(locationId),
+      m_vendorId(idOr(config.vendorId, SimModel::kVendorId)),
+      m_productId(idOr(config.productId, model.productId)),
+      m_state(model, config.serial.isEmpty() ? defaultSerial(model, locationId) : config.serial,
+              config.firmwareVersion),
+      m_descriptors(SimDescriptors::build(config.descriptorVariant,
+                                          m_state.controls().bmControls(SimUnitKind::CameraTerminal),
+                                          m_state.controls().bmControls(SimUnitKind::ProcessingUnit))),
+      m_extensionUnit(m_state, m_responder, m_faults, m_upgradeProgram)
+{
+}
+
+int SimCamera::request(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
+{
+    return requestInBoot(bootCount(), request, unitId, selector, data, length);
+}
+
+int SimCamera::requestInBoot(uint64_t boot, UvcRequest request, uint8_t unitId, uint8_t selector,
+                             uint8_t* data, int length)
+{
+    if (data == nullptr || length <= 0 || length > kMaxTransfer)
+        return -1;
+    QMutexLocker locker(&m_mutex);
+    if (!isAttached() || boot != m_boot.load())
+        return -1;
+    const int result = requestLocked(request, unitId, selector, data, length);
+    carryOutActions();
+    return result;
+}
+
+int SimCamera::requestLocked(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
+{
+    const auto fault = m_faults.takeTransferFault(unitKindOf(unitId), selector, request);
+    if (!fault)
+        return dispatch(request, unitId, selector, data, length);
+    const int moved = std::min(*fault, length);
+    if (moved < 0)
+        return -1;
+    // A transfer cut short: a SET never reaches the firmware, a GET delivers what it got so far.
+    if (request != UvcRequest::SetCur) {
+        QVarLengthArray<uint8_t, 64> full(length);
+        if (dispatch(request, unitId, selector, full.data(), length) < 0)
+            return -1;
+        std::memcpy(data, full.constData(), static_cast<size_t>(moved));
+    }
+    return moved;
+}
+
+int SimCamera::dispatch(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
+{
+    switch (unitKindOf(unitId)) {
+    case SimTransferTarget::CameraTerminal:
+        return m_state.standardRequest(SimUnitKind::CameraTerminal, request, selector, data, length);
+    case SimTransferTarget::ProcessingUnit:
+        return m_state.standardRequest(SimUnitKind::ProcessingUnit, request, selector, data, length);
+    case SimTransferTarget::ExtensionUnit:
+        return m_extensionUnit.request(request, selector, data, length);
+    default:
+        return -1;
+    }
+}
+
+int SimCamera::unitKindOf(uint8_t unitId) const
+{
+    const SimUnitIds& units = m_descriptors.units;
+    if (unitId == units.cameraTerminal)
+        return SimTransferTarget::CameraTerminal;
+    if (unitId == units.processingUnit)
+        return SimTransferTarget::ProcessingUnit;
+    if (unitId == units.extensionUnit)
+        return SimTransferTarget::ExtensionUnit;
+    return SimTransferTarget::AnyUnit;  // no such unit: every request stalls
+}
+
+QString SimCamera::modelName() const
+{
+    return QLatin1String(m_model.name);
+}
+
+QString SimCamera::serial() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.serial();
+}
+
+void SimCamera::setSerial(const QString& serial)
+{
+    QMutexLocker locker(&m_mutex);
+    m_state.setSerial(serial);
+}
+
+QString SimCamera::firmwareVersion() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.firmwareVersion();
+}
+
+bool SimCamera::setFirmwareVersion(const QString& version)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.setFirmwareVersion(version);
+}
+
+QByteArray SimCamera::uuid() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.uuid();
+}
+
+int SimCamera::field(SimField field) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.field(field);
+}
+
+bool SimCamera::setField(SimField field, int value)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.setField(field, value);
+}
+
+int64_t SimCamera::controlValue(SimUnitKind unit, uint8_t selector, int field) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.controls().value(unit, selector, field);
+}
+
+bool SimCamera::setControlValue(SimUnitKind unit, uint8_t selector, int64_t value, int field)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.controls().setValue(unit, selector, value, field);
+}
+
+QByteArray SimCamera::statusRecord() const
+{
+    QMutexLocker locker(&m_mutex);
+    return SimStatusRecord::build(m_state);
+}
+
+int SimCamera::replyVersion() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_responder.replyVersion();
+}
+
+bool SimCamera::setReplyVersion(int version)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_responder.setReplyVersion(version);
+}
+
+SimFrameStats SimCamera::frameStats() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_responder.stats();
+}
+
+QList<SimFrame> SimCamera::receivedRequests() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_responder.receivedRequests();
+}
+
+int SimCamera::pendingReplies() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_responder.pendingReplies();
+}
+
+int SimCamera::systemType() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.systemType();
+}
+
+bool SimCamera::setSystemType(int type)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_state.setSystemType(type))
+        return false;
+    m_responder.clearReplies();
+    m_extensionUnit.restart();
+    m_upgradeProgram.restart();
+    return true;
+}
+
+std::optional<QByteArray> SimCamera::file(const QString& path) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.files().get(path);
+}
+
+bool SimCamera::putFile(const QString& path, const QByteArray& data)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.files().put(path, data);
+}
+
+bool SimCamera::removeFile(const QString& path)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.files().remove(path);
+}
+
+QStringList SimCamera::files() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.files().paths();
+}
+
+QByteArray SimCamera::firmwarePackage() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.flash().mainPackage();
+}
+
+QByteArray SimCamera::upgradeSystemPackage() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.flash().upgradeSystemPackage();
+}
+
+QByteArray SimCamera::flashModule(uint32_t id) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.flash().module(id);
+}
+
+QString SimCamera::upgradeProgramVersion() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_upgradeProgram.version();
+}
+
+bool SimCamera::setUpgradeProgramVersion(const QString& version)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_upgradeProgram.setVersion(version);
+}
+
+int SimCamera::downloadStreamFormat() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_upgradeProgram.streamFormat();
+}
+
+QByteArray SimCamera::videoFrame(int format)
+{
+    return videoFrameInBoot(bootCount(), format);
+}
+
+QByteArray SimCamera::videoFrameInBoot(uint64_t boot, int format)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!isAttached() || boot != m_boot.load())
+        return {};
+    if (m_state.systemType() == SimCameraState::kUpgradeSystem)
+        return m_upgradeProgram.videoFrame(format, m_state, m_faults);
+    return SimVideoFrames::idle(format);
+}
+
+SimAttitude SimCamera::gimbalAttitude() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.gimbal().attitude();
+}
+
+bool SimCamera::gimbalMoving() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.gimbal().isMoving();
+}
+
+SimBootPosition SimCamera::bootPosition() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.bootPosition();
+}
+
+QList<SimPreset> SimCamera::presets() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.presets().all();
+}
+
+QList<SimRequestRecord> SimCamera::requestRecords() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.requestLog().records();
+}
+
+void SimCamera::clearRequestRecords()
+{
+    QMutexLocker locker(&m_mutex);
+    m_state.requestLog().clear();
+}
+
+bool SimCamera::setTimeScale(double scale)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.clock().setScale(scale);
+}
+
+SimFaults SimCamera::faults() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_faults;
+}
+
+void SimCamera::updateFaults(const std::function<void(SimFaults&)>& change)
+{
+    QMutexLocker locker(&m_mutex);
+    change(m_faults);
+}
+
+void SimCamera::setBusLink(std::weak_ptr<SimScheduler> scheduler, LeaveHandler leave)
+{
+    QMutexLocker locker(&m_mutex);
+    m_scheduler = std::move(scheduler);
+    m_leave = std::move(leave);
+}
+
+bool SimCamera::restart(int systemType)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!isAttached() || (systemType != SimCameraState::kMainSystem && systemType != SimCameraState::kUpgradeSystem))
+        return false;
+    restartLocked(systemType);
+    return true;
+}
+
+int SimCamera::restartDelayMs() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_restartDelayMs;
+}
+
+bool SimCamera::setRestartDelayMs(int delayMs)
+{
+    if (delayMs < 0)
+        return false;
+    QMutexLocker locker(&m_mutex);
+    m_restartDelayMs = delayMs;
+    return true;
+}
+
+void SimCamera::carryOutActions()
+{
+    SimActionQueue& actions = m_state.actions();
+    while (!actions.isEmpty()) {
+        SimActionQueue::Action action = actions.takeFirst();
+        switch (action.kind) {
+        case SimActionQueue::Action::Restart:
+            restartLocked(action.systemType);
+            return;
+        case SimActionQueue::Action::Shell:
+            runShellLocked(action.text);
+            break;
+        case SimActionQueue::Action::Later:
+            scheduleLocked(action.cameraMs, std::move(action.work));
+            break;
+        }
+    }
+}
+
+// Everything that lives only in the running firmware is lost: replies, open transfers, queued
+// and timed work. Files, identity and settings stay.
+void SimCamera::restartLocked(int systemType)
+{
+    m_state.setSystemType(systemType);
+    m_state.actions().clear();
+    m_responder.clearReplies();
+    m_extensionUnit.restart();
+    m_upgradeProgram.restart();
+    m_boot.fetch_add(1);
+    m_attached.store(false);
+    std::optional<double> backAfterMs;
+    if (!m_faults.noReturn.take())
+        backAfterMs = m_restartDelayMs / m_state.clock().scale();
+    qInfo() << "Simulated camera restarts:" << simLocationText(m_locationId) << "system type" << systemType
+            << (backAfterMs ? "" : "and does not come back");
+    if (m_leave)
+        m_leave(m_locationId, backAfterMs);
+    else if (backAfterMs)
+        m_attached.store(true);  // on no bus: nothing to leave
+}
+
+void SimCamera::runShellLocked(const QByteArray& commandLine)
+{
+    if (commandLine.trimmed() == "reboot") {
+        m_state.actions().restart(SimCameraState::kMainSystem);
+        return;
+    }
+    SimShell::Host host{m_state.files(),
+                        [this](double cameraMs, std::function<void()> rest) { scheduleLocked(cameraMs, std::move(rest)); },
+                        [this](const QString& path, const QByteArray& program) { return startProgramLocked(path, program); }};
+    SimShell(host).run(commandLine);
+}
+
+// The only program a computer starts on the camera is the old cameras' helper.
+bool SimCamera::startProgramLocked(const QString& path, const QByteArray& program)
+{
+    if (program.isEmpty() || m_faults.helperFails.take()) {
+        qInfo() << "Simulated camera: program" << path << "does not run";
+        return false;
+    }
+    qInfo() << "Simulated camera runs the helper program" << path;
+    m_upgradeProgram.startHelper();
+    return true;
+}
+
+void SimCamera::scheduleLocked(double cameraMs, std::function<void()> work)
+{
+    const auto scheduler = m_scheduler.lock();
+    if (!scheduler)
+        return;  // on no bus: nothing to keep time with
+    const std::weak_ptr<SimCamera> self = weak_from_this();
+    const uint64_t boot = m_boot.load();
+    scheduler->post(cameraMs / m_state.clock().scale(), [self, boot, work = std::move(work)] {
+        const auto camera = self.lock();
+        if (!camera)
+            return;
+        QMutexLocker locker(&camera->m_mutex);
+        if (!camera->isAttached() || camera->m_boot.load() != boot)
+            return;
+        work();
+        camera->carryOutActions();
+    });
+}
+
+void SimCamera::clearFaults()
+{
+    QMutexLocker locker(&m_mutex);
+    m_faults = SimFaults();
+}
+
+}  // namespace vexa::pc::sim

@@ -1,0 +1,187 @@
+#include "sim/camera/SimStandardControls.h"
+
+#include "sim/camera/SimModel.h"
+
+namespace vexa::pc::sim {
+
+using platform::UvcRequest;
+
+namespace {
+
+constexpr uint8_t kZoomAbsolute = 0x0B;
+
+bool isSingleBit(int64_t value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
+
+}  // namespace
+
+SimStandardControls::SimStandardControls(const SimModel& model)
+{
+    for (const SimControlDef& def : simControlTable()) {
+        Control control{def, {}};
+        if (def.unit == SimUnitKind::CameraTerminal && def.selector == kZoomAbsolute) {
+            control.def.fields[0].min = model.zoomMin;
+            control.def.fields[0].max = model.zoomMax;
+            control.def.fields[0].def = model.zoomMin;
+        }
+        control.current = fieldsOf(control.def, &SimControlField::def);
+        m_controls.push_back(control);
+    }
+}
+
+int SimStandardControls::request(SimUnitKind unit, UvcRequest request, uint8_t selector,
+                                 uint8_t* data, int length)
+{
+    Control* control = find(unit, selector);
+    if (control == nullptr || data == nullptr)
+        return -1;
+    switch (request) {
+    case UvcRequest::GetInfo:
+        if (length != 1)
+            return -1;
+        data[0] = control->def.info;
+        return 1;
+    case UvcRequest::GetLen:
+        if (length != 2)
+            return -1;
+        data[0] = control->def.length;
+        data[1] = 0;
+        return 2;
+    case UvcRequest::SetCur:
+        return length == control->def.length ? setCurrent(*control, data) : -1;
+    default:
+        return length == control->def.length ? getValue(*control, request, data) : -1;
+    }
+}
+
+int SimStandardControls::getValue(const Control& control, UvcRequest request, uint8_t* data)
+{
+    const SimControlDef& def = control.def;
+    Values values{};
+    switch (request) {
+    case UvcRequest::GetCur:
+        values = control.current;
+        break;
+    case UvcRequest::GetMin:
+    case UvcRequest::GetMax:
+        if (def.isBitmap)
+            return -1;
+        values = fieldsOf(def, request == UvcRequest::GetMin ? &SimControlField::min : &SimControlField::max);
+        break;
+    case UvcRequest::GetRes:
+        values = fieldsOf(def, &SimControlField::res);
+        break;
+    case UvcRequest::GetDef:
+        values = fieldsOf(def, &SimControlField::def);
+        break;
+    default:
+        return -1;
+    }
+    writeFields(def, values, data);
+    return def.length;
+}
+
+int SimStandardControls::setCurrent(Control& control, const uint8_t* data)
+{
+    if ((control.def.info & kInfoSet) == 0)
+        return -1;
+    const Values values = readFields(control.def, data);
+    for (int i = 0; i < control.def.fieldCount; ++i) {
+        if (!inRange(control.def, i, values[static_cast<size_t>(i)]))
+            return -1;
+    }
+    control.current = values;
+    return control.def.length;
+}
+
+QByteArray SimStandardControls::bmControls(SimUnitKind unit) const
+{
+    QByteArray bitmap(kBmControlsSize, '\0');
+    for (const Control& control : m_controls) {
+        if (control.def.unit != unit)
+            continue;
+        const int bit = control.def.bmControlsBit;
+        bitmap[bit / 8] = static_cast<char>(bitmap[bit / 8] | (1 << (bit % 8)));
+    }
+    return bitmap;
+}
+
+int64_t SimStandardControls::value(SimUnitKind unit, uint8_t selector, int field) const
+{
+    const Control* control = find(unit, selector);
+    if (control == nullptr || field < 0 || field >= control->def.fieldCount)
+        return 0;
+    return control->current[static_cast<size_t>(field)];
+}
+
+bool SimStandardControls::setValue(SimUnitKind unit, uint8_t selector, int64_t value, int field)
+{
+    Control* control = find(unit, selector);
+    if (control == nullptr || field < 0 || field >= control->def.fieldCount
+        || !inRange(control->def, field, value))
+        return false;
+    control->current[static_cast<size_t>(field)] = value;
+    return true;
+}
+
+SimStandardControls::Control* SimStandardControls::find(SimUnitKind unit, uint8_t selector)
+{
+    for (Control& control : m_controls) {
+        if (control.def.unit == unit && control.def.selector == selector)
+            return &control;
+    }
+    return nullptr;
+}
+
+const SimStandardControls::Control* SimStandardControls::find(SimUnitKind unit, uint8_t selector) const
+{
+    return const_cast<SimStandardControls*>(this)->find(unit, selector);
+}
+
+bool SimStandardControls::inRange(const SimControlDef& def, int field, int64_t value)
+{
+    const SimControlField& f = def.fields[static_cast<size_t>(field)];
+    if (def.isBitmap)
+        return isSingleBit(value) && (value & f.res) == value;
+    return value >= f.min && value <= f.max;
+}
+
+SimStandardControls::Values SimStandardControls::fieldsOf(const SimControlDef& def,
+                                                          int64_t SimControlField::*member)
+{
+    Values values{};
+    for (int i = 0; i < def.fieldCount; ++i)
+        values[static_cast<size_t>(i)] = def.fields[static_cast<size_t>(i)].*member;
+    return values;
+}
+
+void SimStandardControls::writeFields(const SimControlDef& def, const Values& values, uint8_t* data)
+{
+    for (int i = 0; i < def.fieldCount; ++i) {
+        const SimControlField& f = def.fields[static_cast<size_t>(i)];
+        const auto raw = static_cast<uint64_t>(values[static_cast<size_t>(i)]);
+        for (int b = 0; b < f.width; ++b)
+            data[f.offset + b] = static_cast<uint8_t>(raw >> (8 * b));
+    }
+}
+
+SimStandardControls::Values SimStandardControls::readFields(const SimControlDef& def, const uint8_t* data)
+{
+    Values values{};
+    for (int i = 0; i < def.fieldCount; ++i) {
+        const SimControlField& f = def.fields[static_cast<size_t>(i)];
+        uint64_t raw = 0;
+        for (int b = 0; b < f.width; ++b)
+            raw |= static_cast<uint64_t>(data[f.offset + b]) << (8 * b);
+        const int bits = 8 * f.width;
+        int64_t value = static_cast<int64_t>(raw);
+        if (f.isSigned && (raw & (uint64_t{1} << (bits - 1))) != 0)
+            value -= int64_t{1} << bits;
+        values[static_cast<size_t>(i)] = value;
+    }
+    return values;
+}
+
+}  // namespace vexa::pc::sim

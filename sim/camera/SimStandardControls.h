@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/VideoControl.h"
+#include "sim/camera/SimControlTable.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace vexa::pc::sim {
+
+struct SimModel;
+
+// Current values and ranges of the camera-terminal and processing-unit controls of one camera,
+// and the camera's answers to class-specific requests on them. Not thread-safe: the owning
+// camera serialises access.
+class SimStandardControls
+{
+public:
+    explicit SimStandardControls(const SimModel& model);
+
+    // Answers one request: the number of bytes transferred, or -1 when the camera stalls (an
+    // unknown control, a wrong length, a request the control does not take, a value out of
+    // range).
+    int request(SimUnitKind unit, platform::UvcRequest request, uint8_t selector, uint8_t* data,
+                int length);
+
+    // The unit's bmControls bitmap (kBmControlsSize bytes): a bit for every implemented control.
+    QByteArray bmControls(SimUnitKind unit) const;
+
+    // Field `field` of the control's current value; 0 for an unknown control.
+    int64_t value(SimUnitKind unit, uint8_t selector, int field = 0) const;
+
+    // Sets one field of the current value; false when the control is unknown or the value out
+    // of its range.
+    bool setValue(SimUnitKind unit, uint8_t selector, int64_t value, int field = 0);
+
+private:
+    struct Control
+    {
+        SimControlDef def;
+        std::array<int64_t, 4> current{};  // one value per field
+    };
+
+    Control* find(SimUnitKind unit, uint8_t selector);
+    const Control* find(SimUnitKind unit, uint8_t selector) const;
+    static bool inRange(const SimControlDef& def, int field, int64_t value);
+    using Values = std::array<int64_t, 4>;
+    static Values fieldsOf(const SimControlDef& def, int64_t SimControlField::*member);
+    static void writeFields(const SimControlDef& def, const Values& values, uint8_t* data);
+    static Values readFields(const SimControlDef& def, const uint8_t* data);
+    static int getValue(const Control& control, platform::UvcRequest request, uint8_t* data);
+    static int setCurrent(Control& control, const uint8_t* data);
+
+    std::vector<Control> m_controls;
+};
+
+}  // namespace vexa::pc::sim

@@ -1,0 +1,419 @@
+// The camera list on a thread of its own, fed by the simulated bus's hot-plug monitor.
+#include "tests/uvc/UvcSimFixture.h"
+#include "uvc/device/DeviceNotification.h"
+#include "uvc/device/DeviceTimings.h"
+#include "uvc/device/UvcDevice.h"
+#include "uvc/device/UvcDevices.h"
+
+#include <QLocalSocket>
+#include <QPointer>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace vexa::pc;
+using platform::UvcRequest;
+using sim::SimCameraConfig;
+using sim::SimCountedFault;
+
+namespace {
+
+constexpr int kSettleMs = 30;
+constexpr int kInitDelayMs = 60;
+constexpr int kRetryMs = 150;
+
+struct Announcement
+{
+    QByteArray sn;
+    bool added;
+    bool operator==(const Announcement& o) const { return sn == o.sn && added == o.added; }
+};
+
+// Collects devChanged on the test thread.
+class Announcements : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<Announcement> seen;
+    int count(bool added) const
+    {
+        return int(std::count_if(seen.begin(), seen.end(),
+                                 [added](const Announcement& a) { return a.added == added; }));
+    }
+
+public slots:
+    void onDevChanged(const QByteArray& sn, bool added) { seen.append({sn, added}); }
+};
+
+// A camera list living on its own thread, as in the application, with the simulated bus.
+struct ListRig
+{
+    explicit ListRig(DeviceTimings::Values timings = {kSettleMs, kInitDelayMs, kRetryMs})
+    {
+        DeviceTimings::set(timings);
+        list = new UvcDevices;
+        list->moveToThread(&thread);
+        thread.start();
+        QObject::connect(list, &UvcDevices::devChanged, &announcements,
+                         &Announcements::onDevChanged);
+    }
+    ~ListRig()
+    {
+        deinitDeviceNotification();
+        thread.quit();
+        thread.wait();
+        delete list;
+        DeviceTimings::reset();
+    }
+
+    bool startMonitor() { return initDeviceNotification(*list); }
+
+    test::UvcSimFixture fx;
+    QThread thread;
+    UvcDevices* list = nullptr;
+    Announcements announcements;
+};
+
+QByteArray snOf(const std::shared_ptr<sim::SimCamera>& camera)
+{
+    return camera->serial().toLatin1();
+}
+
+}  // namespace
+
+class TestUvcDevices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void attachedCameraIsAnnounced();
+    void departureRemovesAndAnnounces();
+    void removedCameraStaysValidForItsHolder();
+    void foreignIdsNeverShowUp_data();
+    void foreignIdsNeverShowUp();
+    void repeatedArrivalMakesOneObject();
+    void unplugDuringInitDelayStopsArrival();
+    void unplugBeforeOpenLeavesNothing();
+    void failingIdentityIsRetriedAndNotAnnounced();
+    void upgradingCameraIsLeftAlone();
+    void lookups();
+    void creatingLookupsByLocationAndIds();
+    void controlSocketAttachesAndDetaches();
+};
+
+void TestUvcDevices::attachedCameraIsAnnounced()
+{
+    ListRig rig;
+    const auto camera = rig.fx.attach();
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(rig.startMonitor());
+    QTRY_COMPARE(rig.announcements.seen, (QList<Announcement>{{snOf(camera), true}}));
+    QVERIFY(timer.elapsed() >= kSettleMs + kInitDelayMs);
+
+    const UvcDevices::DevicePtr device = rig.list->getDevBySn(camera->serial());
+    QVERIFY(device);
+    QVERIFY(device->devInited());
+    QCOMPARE(device->usbLocationId(), camera->locationId());
+    QCOMPARE(rig.list->devList().size(), 1);
+    QCOMPARE(device->thread(), &rig.thread);
+
+    // A second camera attached later arrives through the same path.
+    SimCameraConfig sela;
+    sela.model = QStringLiteral("sela");
+    const auto second = rig.fx.attach(sela);
+    QTRY_COMPARE(rig.announcements.seen.size(), 2);
+    QCOMPARE(rig.announcements.seen.last(), (Announcement{snOf(second), true}));
+    QCOMPARE(rig.list->devList().size(), 2);
+}
+
+void TestUvcDevices::departureRemovesAndAnnounces()
+{
+    ListRig rig;
+    const auto camera = rig.fx.attach();
+    QVERIFY(rig.startMonitor());
+    QTRY_COMPARE(rig.announcements.count(true), 1);
+
+    QVERIFY(rig.fx.bus().detach(camera->locationId()));
+    QTRY_COMPARE(rig.announcements.seen.last(), (Announcement{snOf(camera), false}));
+    QVERIFY(rig.list->getDevBySn(camera->serial()).isNull());
+    QVERIFY(rig.list->devList().isEmpty());
+
+    // Plugged in again at the same place: a new object, announced again.
+    SimCameraConfig again;
+    again.locationId = camera->locationId();
+    again.serial = camera->serial();
+    QVERIFY(rig.fx.attach(again));
+    QTRY_COMPARE(rig.announcements.count(true), 2);
+    QCOMPARE(rig.list->devList().size(), 1);
+}
+
+// A holder of a camera that is removed keeps a valid object whose requests fail; the object is
+// destroyed on the list's thread once the holder lets go.
+void TestUvcDevices::removedCameraStaysValidForItsHolder()
+{
+    ListRig rig;
+    const auto camera = rig.fx.attach();
+    QVERIFY(rig.startMonitor());
+    QTRY_COMPARE(rig.announcements.count(true), 1);
+
+    UvcDevices::DevicePtr held = rig.list->getDevBySn(camera->serial());
+    QVERIFY(held);
+    QPointer<UvcDevice> watch(held.data());
+    rig.list->deleteDeviceByLocationId(camera->locationId());
+    QCOMPARE(rig.announcements.count(false), 1);
+    QVERIFY(rig.list->devList().isEmpty());
+
+    QVERIFY(!held->isRunning());
+    QByteArray reply;
+    ProtocolMsg::FrmPacket pkt =
+        ProtocolMsg::buildRequest(ProtocolMsg::kNodeSystem, ProtocolMsg::kSetSystem, 0x010);
+    QTest::ignoreMessage(QtWarningMsg, "uvc device not open yet! ");
+    QCOMPARE(int(held->sendMsgSync(pkt, reply)), int(UvcDevice::ErrNotOpen));
+    QCOMPARE(held->devSn(), camera->serial());
+
+    std::atomic<QThread*> destroyedOn{nullptr};
+    QObject::connect(
+        held.data(), &QObject::destroyed, held.data(),
+        [&destroyedOn] { destroyedOn = QThread::currentThread(); }, Qt::DirectConnection);
+    held.reset();  // the last holder, on this thread
+    QTRY_VERIFY(watch.isNull());
+    QCOMPARE(destroyedOn.load(), &rig.thread);
+}
+
+void TestUvcDevices::foreignIdsNeverShowUp_data()
+{
+    QTest::addColumn<int>("vendorId");
+    QTest::addColumn<int>("productId");
+    QTest::newRow("product outside the set") << -1 << 0x0999;
+    QTest::newRow("vendor outside the set") << 0x1234 << -1;
+}
+
+void TestUvcDevices::foreignIdsNeverShowUp()
+{
+    QFETCH(int, vendorId);
+    QFETCH(int, productId);
+
+    ListRig rig;
+    SimCameraConfig foreign;
+    foreign.vendorId = vendorId;
+    foreign.productId = productId;
+    QVERIFY(rig.fx.attach(foreign));
+    QVERIFY(rig.startMonitor());
+    // A camera attached after it is announced; by then the foreign one would have been too.
+    const auto ours = rig.fx.attach();
+    QTRY_COMPARE(rig.announcements.count(true), 1);
+    QCOMPARE(rig.announcements.seen.first().sn, snOf(ours));
+    QCOMPARE(rig.list->devList().size(), 1);
+    // Nothing was ever opened or asked on the foreign camera.
+    for (const sim::SimTraceRecord& r : rig.fx.requests())
+        QCOMPARE(r.locationId, ours->locationId());
+}
+
+// Arrival events repeated while the camera is being set up, and after it was announced, never
+// make a second object; the later one re-announces the camera.
+void TestUvcDevices::repeatedArrivalMakesOneObject()
+{
+    ListRig rig({200, kInitDelayMs, kRetryMs});
+    const auto camera = rig.fx.attach();
+    const platform::UsbDeviceRef ref = rig.fx.refOf(camera);
+    emit rig.list->deviceInserted(ref);
+    emit rig.list->deviceInserted(ref);  // during the first one's settle wait
+    QTRY_COMPARE(rig.announcements.count(true), 1);
+    QCOMPARE(rig.list->devList().size(), 1);
+    QCOMPARE(rig.fx.requests(-1, -1, UvcRequest::SetCur).size(), 4);  // one identity round
+
+    emit rig.list->deviceInserted(ref);
+    QTRY_COMPARE(rig.announcements.count(true), 2);
+    QCOMPARE(rig.announcements.seen.last(), (Announcement{snOf(camera), true}));
+    QCOMPARE(rig.list->devList().size(), 1);
+}
+
+void TestUvcDevices::unplugDuringInitDelayStopsArrival()
+{
+    ListRig rig({kSettleMs, 400, kRetryMs});
+    const auto camera = rig.fx.attach();
+    QVERIFY(rig.startMonitor());
+    QTRY_COMPARE(rig.list->devList().size(), 1);  // opened, waiting to initialise
+    QVERIFY(rig.fx.bus().detach(camera->locationId()));
+    // Announced as removed with the serial it holds: none yet.
+    QTRY_COMPARE(rig.announcements.seen, (QList<Announcement>{{QByteArray(), false}}));
+    QTest::qWait(500);  // past the end of the init delay
+    QCOMPARE(rig.announcements.count(true), 0);
+    QVERIFY(rig.list->devList().isEmpty());
+    QVERIFY(rig.fx.requests(-1, 2).isEmpty());  // no identity request was made
+}
+
+void TestUvcDevices::unplugBeforeOpenLeavesNothing()
+{
+    ListRig rig({300, kInitDelayMs, kRetryMs});
+    const auto camera = rig.fx.attach();
+    QVERIFY(rig.startMonitor());
+    QTest::qWait(50);
+    QVERIFY(rig.fx.bus().detach(camera->locationId()));
+    QTest::qWait(400);
+    QVERIFY(rig.list->devList().isEmpty());
+    QVERIFY(rig.announcements.seen.isEmpty());
+}
+
+// An identity that cannot be read is asked three times, the retry wait apart; the camera stays
+// listed but is never announced.
+void TestUvcDevices::failingIdentityIsRetriedAndNotAnnounced()
+{
+    ListRig rig;
+    SimCameraConfig config;
+    const auto camera = rig.fx.attach(config);
+    camera->updateFaults([](sim::SimFaults& f) {
+        f.shortReplies = SimCountedFault::always();
+        f.shortBytes = 1;
+    });
+    QVERIFY(rig.startMonitor());
+    const int xu = camera->unitIds().extensionUnit;
+    QTRY_COMPARE(rig.fx.requests(xu, 2, UvcRequest::SetCur).size(), 3);
+    QTest::qWait(kRetryMs + 100);
+    const QList<sim::SimTraceRecord> uuidRequests = rig.fx.requests(xu, 2, UvcRequest::SetCur);
+    QCOMPARE(uuidRequests.size(), 3);  // only the uuid request, once per attempt
+    for (int i = 1; i < 3; ++i) {
+        QCOMPARE(uint8_t(uuidRequests[i].data[11]), uint8_t(0x60));
+        QVERIFY(uuidRequests[i].tMs - uuidRequests[i - 1].tMs >= kRetryMs - 5);
+    }
+    QVERIFY(rig.announcements.seen.isEmpty());
+    QCOMPARE(rig.list->devList().size(), 1);
+    QVERIFY(!rig.list->devList().first()->devInited());
+    // Unidentified, it is nobody's current camera: "no camera" does not find it.
+    QVERIFY(rig.list->getDevBySn(QString()).isNull());
+    QVERIFY(rig.list->getDevByName(QString()).isNull());
+    QVERIFY(rig.list->getDevByUuid(QByteArray()).isNull());
+    QVERIFY(!rig.list->containDev(QByteArray()));
+
+    // Its departure is still handled.
+    QVERIFY(rig.fx.bus().detach(camera->locationId()));
+    QTRY_COMPARE(rig.announcements.count(false), 1);
+    QVERIFY(rig.list->devList().isEmpty());
+}
+
+void TestUvcDevices::upgradingCameraIsLeftAlone()
+{
+    ListRig rig;
+    const auto camera = rig.fx.attach();
+    QVERIFY(rig.startMonitor());
+    QTRY_COMPARE(rig.announcements.count(true), 1);
+    const UvcDevices::DevicePtr device = rig.list->getDevBySn(camera->serial());
+    device->setDevMode(UvcDevice::DevModeUpgrade);
+
+    // The camera restarts into its upgrade program: it leaves the bus and comes back.
+    const uint32_t location = camera->locationId();
+    QVERIFY(rig.fx.bus().detach(location));
+    SimCameraConfig back;
+    back.locationId = location;
+    QVERIFY(rig.fx.attach(back));
+    QTest::qWait(kSettleMs + kInitDelayMs + 200);
+    QCOMPARE(rig.announcements.seen.size(), 1);
+    QCOMPARE(rig.list->devList().size(), 1);
+    QCOMPARE(rig.list->devList().first(), device);
+
+    // The upgrader drops it itself.
+    rig.list->deleteDeviceByLocationId(location);
+    QTRY_COMPARE(rig.announcements.seen.last(), (Announcement{snOf(camera), false}));
+    QVERIFY(rig.list->devList().isEmpty());
+}
+
+void TestUvcDevices::lookups()
+{
+    ListRig rig;
+    SimCameraConfig config;
+    config.firmwareVersion = QStringLiteral("1.4.2.9");
+    const auto camera = rig.fx.attach(config);
+    QVERIFY(rig.startMonitor());
+    QTRY_COMPARE(rig.announcements.count(true), 1);
+    const UvcDevices::DevicePtr device = rig.list->getDevBySn(camera->serial());
+    QVERIFY(device);
+
+    QCOMPARE(rig.list->getDevByName(device->devName()), device);
+    QCOMPARE(rig.list->getDevByUuid(camera->uuid()), device);
+    QVERIFY(rig.list->containDev(camera->uuid()));
+    QVERIFY(!rig.list->containDev(QByteArray(24, 'x')));
+    QCOMPARE(rig.list->getDevVersion(camera->serial()), QStringLiteral("1.4.2.9"));
+    QVERIFY(rig.list->getDevVersion(QStringLiteral("nobody")).isEmpty());
+    QVERIFY(rig.list->getDevBySn(QString()).isNull());
+    QVERIFY(rig.list->getDevByName(QStringLiteral("KALVEN_Vistrel_X")).isNull());
+}
+
+void TestUvcDevices::creatingLookupsByLocationAndIds()
+{
+    test::UvcSimFixture fx;
+    UvcDevices list;
+    const auto vuro = fx.attach();
+    const auto vuro2 = fx.attach();
+    SimCameraConfig selaConfig;
+    selaConfig.model = QStringLiteral("sela");
+    const auto sela = fx.attach(selaConfig);
+    SimCameraConfig foreignConfig;
+    foreignConfig.productId = 0x0999;
+    const auto foreign = fx.attach(foreignConfig);
+
+    QVERIFY(list.uvcDeviceExisted(vuro->locationId()));
+    QVERIFY(list.uvcDeviceExisted(foreign->locationId()));
+    QVERIFY(!list.uvcDeviceExisted(0x7F000000));
+
+    std::unique_ptr<UvcDevice> byLocation = list.uvcDeviceWithLocationId(sela->locationId());
+    QVERIFY(byLocation);
+    QVERIFY(byLocation->isRunning());
+    QCOMPARE(byLocation->usbLocationId(), sela->locationId());
+    QCOMPARE(int(byLocation->devMode()), int(UvcDevice::DevModeUvc));
+    QVERIFY(!byLocation->devInited());
+    QVERIFY(list.devList().isEmpty());  // not listed: the caller owns it
+    QVERIFY(!list.uvcDeviceWithLocationId(foreign->locationId()));
+    QVERIFY(!list.uvcDeviceWithLocationId(0x7F000000));
+
+    QCOMPARE(list.uvcDevicesWithVendorIdProductId(0x3575, 0x0101).size(), size_t(2));
+    std::unique_ptr<UvcDevice> first = list.uvcDeviceWithVendorIdProductId(0x3575, 0x0201);
+    QVERIFY(first);
+    QCOMPARE(first->usbLocationId(), sela->locationId());
+    QVERIFY(!list.uvcDeviceWithVendorIdProductId(0x3575, 0x0202));
+    QCOMPARE(list.uvcDevices().size(), size_t(3));  // the foreign one is filtered out
+    QVERIFY(!list.uvcDeviceWithService(fx.refOf(foreign)));
+
+    QVERIFY(fx.bus().detach(sela->locationId()));
+    QVERIFY(!list.uvcDeviceExisted(sela->locationId()));
+    QVERIFY(!list.uvcDeviceWithLocationId(sela->locationId()));
+    QVERIFY(vuro2);
+}
+
+void TestUvcDevices::controlSocketAttachesAndDetaches()
+{
+    ListRig rig;
+    const QString name = QStringLiteral("kalven-uvc-test-%1").arg(QCoreApplication::applicationPid());
+    QVERIFY(rig.fx.backend->startControl(name));
+    QVERIFY(rig.startMonitor());
+
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    QVERIFY(socket.waitForConnected(2000));
+    const auto command = [&socket](const QByteArray& line) {
+        socket.write(line + '\n');
+        socket.flush();
+        QByteArray answer;
+        QElapsedTimer timer;
+        timer.start();
+        while (!answer.endsWith('\n') && timer.elapsed() < 3000) {
+            QCoreApplication::processEvents();
+            socket.waitForReadyRead(50);
+            answer += socket.readAll();
+        }
+        return answer.trimmed();
+    };
+
+    QVERIFY(command("attach vuro loc=0x14500000 sn=VR2P1450000001").startsWith("ok"));
+    QTRY_COMPARE(rig.announcements.seen,
+                 (QList<Announcement>{{QByteArray("VR2P1450000001"), true}}));
+    QVERIFY(command("detach 0x14500000").startsWith("ok"));
+    QTRY_COMPARE(rig.announcements.seen.last(),
+                 (Announcement{QByteArray("VR2P1450000001"), false}));
+    QVERIFY(rig.list->devList().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestUvcDevices)
+#include "tst_uvcdevices.moc"

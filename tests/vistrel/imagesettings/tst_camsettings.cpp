@@ -1,0 +1,309 @@
+// The camera image settings dialog against simulated cameras: what it reads into its form,
+// what its controls send, and Cancel putting the camera back as it was when the dialog opened.
+#include "sim/camera/SimField.h"
+#include "tests/vistrel/ListedCameras.h"
+#include "vistrel/imagesettings/CamSettings.h"
+#include "vistrel/imagesettings/SettingsTimings.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using vexa::pc::SettingsTimings;
+using vexa::pc::sim::SimCamera;
+using vexa::pc::sim::SimField;
+using vexa::pc::sim::SimUnitKind;
+using vexa::pc::test::ListedCameras;
+
+namespace {
+
+// Processing-unit selectors as the camera numbers them.
+constexpr uint8_t kContrast = 0x03;
+constexpr uint8_t kSaturation = 0x07;
+constexpr uint8_t kWhiteBalance = 0x0A;
+constexpr uint8_t kWhiteBalanceAuto = 0x0B;
+
+template <typename T>
+T* child(QWidget* dialog, const char* name)
+{
+    T* found = dialog->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qWarning("no widget %s", name);
+    return found;
+}
+
+int64_t pu(const SimCamera& camera, uint8_t selector)
+{
+    return camera.controlValue(SimUnitKind::ProcessingUnit, selector);
+}
+
+}  // namespace
+
+class TestCamSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void formFollowsTheModel_data();
+    void formFollowsTheModel();
+    void slidersShowTheCameraValues();
+    void sliderSendsToTheCamera();
+    void cancelRestoresTheSnapshot();
+    void cancelWithNothingChangedWritesOnlyWhiteBalance();
+    void doneKeepsChanges();
+    void hdrIgnoresClicksWhileSwitching();
+    void withoutCameraEverythingIsInert();
+    void execRunsUntilDoneAndReturnsAtOnceWhenShown();
+    void newCameraTakesANewSnapshot();
+
+private:
+    std::unique_ptr<ListedCameras> m_cameras;
+};
+
+void TestCamSettings::initTestCase()
+{
+    m_cameras = std::make_unique<ListedCameras>();
+    QVERIFY(m_cameras->monitoring());
+    SettingsTimings::set({200});
+}
+
+void TestCamSettings::cleanupTestCase()
+{
+    m_cameras.reset();
+    SettingsTimings::reset();
+}
+
+void TestCamSettings::cleanup()
+{
+    m_cameras->detachAll();
+}
+
+void TestCamSettings::formFollowsTheModel_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("focusAndHdr");
+    QTest::addColumn<int>("height");
+    QTest::newRow("vuro: no HDR, no focus") << "vuro" << false << 670;
+    QTest::newRow("vuro4k") << "vuro4k" << true << 870;
+    QTest::newRow("sela4k") << "sela4k" << true << 870;
+}
+
+void TestCamSettings::formFollowsTheModel()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, focusAndHdr);
+    QFETCH(int, height);
+    const auto camera = m_cameras->attach(model);
+    QVERIFY(camera);
+
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.show();
+    QCOMPARE(child<QWidget>(&dialog, "wHDR")->isVisibleTo(&dialog), focusAndHdr);
+    QCOMPARE(child<QWidget>(&dialog, "wFocus")->isVisibleTo(&dialog), focusAndHdr);
+    QCOMPARE(dialog.height(), height);
+    QVERIFY(child<QSlider>(&dialog, "slContrast")->isEnabled());
+    // Auto white balance: the temperature is shown but cannot be set.
+    QVERIFY(!child<QSlider>(&dialog, "slColorTemperature")->isEnabled());
+    QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
+    QVERIFY(!child<QLabel>(&dialog, "lbManualFocusValue")->isVisibleTo(&dialog));
+}
+
+void TestCamSettings::slidersShowTheCameraValues()
+{
+    const auto camera = m_cameras->attach("vuro4k");
+    QVERIFY(camera);
+    camera->setControlValue(SimUnitKind::ProcessingUnit, kContrast, 37);
+    camera->setControlValue(SimUnitKind::ProcessingUnit, kWhiteBalance, 4650);
+    camera->setControlValue(SimUnitKind::ProcessingUnit, 0x01, 2);  // compensation
+
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.show();
+    auto* contrast = child<QSlider>(&dialog, "slContrast");
+    QCOMPARE(contrast->value(), 37);
+    QCOMPARE(child<QLabel>(&dialog, "lbContrastValue")->text(), QString("37"));
+    // Range 0..100, step 1: a page is a tenth of the range.
+    QCOMPARE(contrast->pageStep(), 10);
+    QCOMPARE(child<QSlider>(&dialog, "slHue")->minimum(), -180);
+
+    // Hundreds of kelvin on the slider, the exact temperature on the label.
+    auto* temperature = child<QSlider>(&dialog, "slColorTemperature");
+    QCOMPARE(temperature->minimum(), 28);
+    QCOMPARE(temperature->maximum(), 65);
+    QCOMPARE(temperature->value(), 46);
+    QCOMPARE(child<QLabel>(&dialog, "lbColorTemperatureValue")->text(), QString("4650 K"));
+
+    // Compensation 0..2 spans three rows of its table: row 2 reads "-2.3".
+    auto* compensation = child<QSlider>(&dialog, "slExposureCompensate");
+    QCOMPARE(compensation->maximum(), 2);
+    QCOMPARE(compensation->value(), 2);
+    QCOMPARE(child<QLabel>(&dialog, "lbExposureCompensateValue")->text(), QString("-2.3"));
+
+    // Exposure time 1..10000: the end is in no table row, so positions are raw values.
+    auto* shutter = child<QSlider>(&dialog, "slShutter");
+    QCOMPARE(shutter->maximum(), 10000);
+    QCOMPARE(shutter->value(), 156);
+}
+
+void TestCamSettings::sliderSendsToTheCamera()
+{
+    const auto camera = m_cameras->attach("vuro");
+    QVERIFY(camera);
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.show();
+
+    auto* saturation = child<QSlider>(&dialog, "slSaturation");
+    saturation->setSliderDown(true);  // pressed: sends where it stands
+    saturation->setValue(saturation->value() == 20 ? 21 : 20);
+    const int first = saturation->value();
+    saturation->setSliderDown(false);  // released: the final position always goes out
+    QCOMPARE(pu(*camera, kSaturation), first);
+    QCOMPARE(child<QLabel>(&dialog, "lbSaturationValue")->text(), QString::number(first));
+}
+
+void TestCamSettings::cancelRestoresTheSnapshot()
+{
+    const auto camera = m_cameras->attach("vuro");
+    QVERIFY(camera);
+    const int64_t contrast = pu(*camera, kContrast);
+    const int64_t autoWb = pu(*camera, kWhiteBalanceAuto);
+
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.show();
+    auto* slider = child<QSlider>(&dialog, "slContrast");
+    slider->setSliderDown(true);
+    slider->setValue(contrast == 80 ? 81 : 80);
+    slider->setSliderDown(false);
+    QCOMPARE(pu(*camera, kContrast), slider->value());
+    child<QPushButton>(&dialog, "pbAutoWhiteBalance")->click();
+    QCOMPARE(pu(*camera, kWhiteBalanceAuto), autoWb ? 0 : 1);
+
+    child<QPushButton>(&dialog, "pbCancel")->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(pu(*camera, kContrast), contrast);
+    QCOMPARE(pu(*camera, kWhiteBalanceAuto), autoWb);
+}
+
+void TestCamSettings::cancelWithNothingChangedWritesOnlyWhiteBalance()
+{
+    const auto camera = m_cameras->attach("vuro4k");
+    QVERIFY(camera);
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.show();
+    m_cameras->clearTrace();
+    dialog.close();  // closing is Cancel
+    QVERIFY(!dialog.isVisible());
+
+    const auto writes = m_cameras->writes();
+    QVERIFY(!writes.isEmpty());
+    for (const auto& w : writes) {
+        QCOMPARE(int(w.unit), ListedCameras::kProcessingUnit);
+        QVERIFY2(int(w.selector) == kWhiteBalance || int(w.selector) == kWhiteBalanceAuto,
+                 qPrintable(QString::number(w.selector)));
+    }
+}
+
+void TestCamSettings::doneKeepsChanges()
+{
+    const auto camera = m_cameras->attach("vuro");
+    QVERIFY(camera);
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.show();
+    auto* slider = child<QSlider>(&dialog, "slContrast");
+    slider->setSliderDown(true);
+    slider->setValue(slider->value() == 10 ? 11 : 10);
+    slider->setSliderDown(false);
+    const int sent = slider->value();
+    m_cameras->clearTrace();
+    child<QPushButton>(&dialog, "pbDone")->click();
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(m_cameras->writes().isEmpty());
+    QCOMPARE(pu(*camera, kContrast), sent);
+}
+
+void TestCamSettings::hdrIgnoresClicksWhileSwitching()
+{
+    const auto camera = m_cameras->attach("vuro4k");
+    QVERIFY(camera);
+    const int hdr = camera->field(SimField::Hdr);
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.show();
+    auto* button = child<QPushButton>(&dialog, "pbHDR");
+
+    button->click();
+    QTRY_COMPARE(camera->field(SimField::Hdr), hdr ? 0 : 1);
+    button->click();  // within the lock: nothing
+    QTest::qWait(50);
+    QCOMPARE(camera->field(SimField::Hdr), hdr ? 0 : 1);
+    QTest::qWait(250);  // the lock (shortened to 200 ms) is over
+    button->click();
+    QTRY_COMPARE(camera->field(SimField::Hdr), hdr);
+}
+
+void TestCamSettings::withoutCameraEverythingIsInert()
+{
+    CamSettings dialog(QStringLiteral("no-such-camera"), nullptr);
+    dialog.show();
+    const char* sliders[] = {"slManualFocus", "slExposureCompensate", "slShutter",
+                             "slISO", "slColorTemperature", "slContrast",
+                             "slSaturation", "slSharpness", "slHue"};
+    for (const char* name : sliders)
+        QVERIFY2(!child<QSlider>(&dialog, name)->isEnabled(), name);
+    auto* exposurePages = child<QStackedWidget>(&dialog, "swExposure");
+    const int page = exposurePages->currentIndex();
+    child<QPushButton>(&dialog, "pbAutoExposure")->click();
+    QCOMPARE(exposurePages->currentIndex(), page);
+    QVERIFY(child<QLabel>(&dialog, "lbHDR")->styleSheet().contains("#7C7C7C"));
+
+    child<QPushButton>(&dialog, "pbCancel")->click();
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestCamSettings::execRunsUntilDoneAndReturnsAtOnceWhenShown()
+{
+    const auto camera = m_cameras->attach("vuro");
+    QVERIFY(camera);
+    CamSettings dialog(camera->serial(), nullptr);
+    bool nestedReturned = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        nestedReturned = dialog.exec() == 0 && dialog.isVisible();
+        child<QPushButton>(&dialog, "pbDone")->click();
+    });
+    QCOMPARE(dialog.exec(), 0);
+    QVERIFY(nestedReturned);
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestCamSettings::newCameraTakesANewSnapshot()
+{
+    const auto first = m_cameras->attach("vuro");
+    const auto second = m_cameras->attach("sela");
+    QVERIFY(first && second);
+    first->setControlValue(SimUnitKind::ProcessingUnit, kContrast, 30);
+    second->setControlValue(SimUnitKind::ProcessingUnit, kContrast, 70);
+
+    CamSettings dialog(first->serial(), nullptr);
+    dialog.show();
+    auto* slider = child<QSlider>(&dialog, "slContrast");
+    QCOMPARE(slider->value(), 30);
+    dialog.setCurrentUvcDevSn(second->serial());
+    QCOMPARE(slider->value(), 70);
+
+    slider->setSliderDown(true);
+    slider->setValue(75);
+    slider->setSliderDown(false);
+    QCOMPARE(pu(*second, kContrast), 75);
+    child<QPushButton>(&dialog, "pbCancel")->click();
+    QCOMPARE(pu(*second, kContrast), 70);
+    QCOMPARE(pu(*first, kContrast), 30);
+}
+
+QTEST_MAIN(TestCamSettings)
+#include "tst_camsettings.moc"

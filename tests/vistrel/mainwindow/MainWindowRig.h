@@ -1,0 +1,100 @@
+#pragma once
+
+// The main window on the simulated bus, with a private data folder, short waits and the fake
+// cloud recording every report. The camera list is process-wide and is shut down for good with
+// the window, so a test process builds one window: instance() builds it on first use, and
+// clear() detaches every camera between tests. Cameras arrive through the hot-plug path as
+// they do in the application.
+
+#include "tests/cloud/FakeCloud.h"
+#include "tests/uvc/UvcSimFixture.h"
+
+#include "sim/bus/SimCameraConfig.h"
+#include "uvc/device/CameraStatus.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QSharedPointer>
+#include <QTimer>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class DevButton;
+class MainUserUi;
+class QWidget;
+
+namespace vexa::pc {
+class UvcDevice;
+}
+
+namespace vexa::pc::test {
+
+// Once per process, before the first use of GlobalParams: the data folder, the fake cloud and
+// short waits of the camera list, the cloud jobs and the main window.
+FakeCloud& setUpMainWindowEnvironment();
+
+class MainWindowRig
+{
+public:
+    static MainWindowRig& instance();
+    ~MainWindowRig();
+
+    // Detaches every camera and waits for the placeholder; false on time-out.
+    bool clear();
+
+    std::shared_ptr<sim::SimCamera> attach(const QString& model = QStringLiteral("vuro"),
+                                           const QString& serial = QString());
+    void detach(const std::shared_ptr<sim::SimCamera>& camera);
+
+    MainUserUi& window() { return *m_window; }
+    // Deletes the window as closing it does; false when it did not go.
+    bool stop();
+
+    // Waits until the strip holds exactly `count` bound buttons; false on time-out.
+    bool waitForBound(int count);
+    QStringList buttonNames() const;
+    DevButton* buttonOf(const QString& serial) const;
+    QSharedPointer<UvcDevice> device(const QString& serial) const;
+
+    // A status record as the current camera sends it (Vuro layout).
+    static CameraStatus status(int runState, int zoomRaw = 0, bool locked = false);
+    // Feeds one status update that counts (outside the 100 ms quiet time).
+    void feedStatus(const CameraStatus& status);
+
+    UvcSimFixture fx;
+
+private:
+    MainWindowRig();
+
+    std::unique_ptr<MainUserUi> m_window;
+    QList<std::shared_ptr<sim::SimCamera>> m_cameras;
+};
+
+// Answers the next modal message box: records its text and presses Yes (or No).
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(bool yes = true);
+    ~BoxAnswerer();
+
+    int boxes() const { return m_texts.size(); }
+    QStringList texts() const { return m_texts; }
+
+private:
+    void poll();
+
+    bool m_yes;
+    QStringList m_texts;
+    QList<QPointer<QWidget>> m_seen;
+    std::unique_ptr<QTimer> m_timer;
+};
+
+// Reports of the given action the fake cloud received since the last call of forgetReports.
+QList<QJsonObject> actionReports(const QString& action);
+void forgetReports();
+
+}  // namespace vexa::pc::test

@@ -1,0 +1,983 @@
+#include "tests/cloud/CloudTestEnvironment.h"
+#include "tests/cloud/FakeCloud.h"
+#include "tests/vistrel/settings/PanelTestRig.h"
+
+#include "comm/GlobalParams.h"
+#include "sim/camera/SimField.h"
+#include "uicomm/MsgInfoUi.h"
+#include "vistrel/settings/FeatureGates.h"
+#include "vistrel/settings/ForMoreUi.h"
+#include "vistrel/settings/Language.h"
+#include "vistrel/settings/ScreenMode.h"
+#include "vistrel/settings/TrackingMode.h"
+#include "vistrel/settings/SystemSettingUi.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QWheelEvent>
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QtTest>
+
+using namespace vexa::pc;
+using sim::SimField;
+
+Q_DECLARE_METATYPE(vexa::pc::sim::SimField)
+
+namespace {
+
+constexpr const char* kAppReportPath = "/vistrel/status/submit/";
+constexpr const char* kDevInfoPath = "/dev/submit/";
+constexpr const char* kDevStatusPath = "/dev/status/submit/";
+
+// Sum over the rows of the form (49 px each, "More" 50 px) with a 1 px line between two rows.
+constexpr int kRowsWithoutScreenMode = 13 * 49 + 50 + 13;
+constexpr int kRowsWithScreenMode = kRowsWithoutScreenMode + 49 + 1;
+
+QList<int> eventsOf(const QSignalSpy& spy)
+{
+    QList<int> events;
+    for (const QList<QVariant>& call : spy)
+        events.append(call.at(0).value<SystemSettingUi::SystemSettingEvent>());
+    return events;
+}
+
+}  // namespace
+
+// The system settings panel against simulated cameras and the fake cloud: binding, the rows
+// following the camera, the commands it sends and their version gates, the switches and the
+// events they emit, the firmware check, showing, hiding and closing.
+class TestSystemSettingUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<SystemSettingUi::SystemSettingEvent>();
+        test::setUpCloudTestEnvironment();
+        m_cloud = std::make_unique<test::FakeCloud>();
+        QVERIFY(m_cloud->isUp());
+        m_rig = std::make_unique<test::PanelTestRig>();
+    }
+
+    void cleanupTestCase()
+    {
+        m_rig.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    void init()
+    {
+        QVERIFY(m_cloud->configure({}));
+        m_cloud->becomeTheCloud();
+        GlobalParams::get().shortcut_range = 0;
+        GlobalParams::get().shortcut_ext = false;
+        m_rig->mainWindow().devAwake = true;
+        m_rig->mainWindow().is4KPortrait = false;
+        m_panel = std::make_unique<SystemSettingUi>();
+    }
+
+    void cleanup()
+    {
+        m_panel.reset();
+        m_rig->detachAll();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    void startStateOfTheSwitches_data()
+    {
+        QTest::addColumn<int>("shortcutRange");
+        QTest::addColumn<bool>("shortcutExt");
+        QTest::addColumn<int>("firstClickEvent");
+        QTest::addColumn<QString>("hotkeyMode");
+        QTest::addColumn<QString>("remoteMode");
+        QTest::newRow("local shortcuts") << 0 << false << 7 << "OFF" << "OFF";
+        QTest::newRow("global hot keys") << 1 << false << 8 << "ON" << "OFF";
+        QTest::newRow("remote controller") << 0 << true << 7 << "OFF" << "ON";
+    }
+
+    void startStateOfTheSwitches()
+    {
+        QFETCH(int, shortcutRange);
+        QFETCH(bool, shortcutExt);
+        QFETCH(int, firstClickEvent);
+        QFETCH(QString, hotkeyMode);
+        QFETCH(QString, remoteMode);
+        m_panel.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(m_cloud->configure({}));
+        GlobalParams::get().shortcut_range = shortcutRange;
+        GlobalParams::get().shortcut_ext = shortcutExt;
+        m_panel = std::make_unique<SystemSettingUi>();
+
+        QTRY_COMPARE(m_cloud->requestsTo(kAppReportPath).size(), 1);
+        const QJsonObject report = QJsonDocument::fromJson(
+            m_cloud->requestsTo(kAppReportPath).first().value("body").toString().toUtf8()).object();
+        QCOMPARE(report.value("global_hotkey_mode").toString(), hotkeyMode);
+        QCOMPARE(report.value("remote_controller_mode").toString(), remoteMode);
+        QCOMPARE(report.value("preset_mode").toString(), QStringLiteral("ON"));
+
+        QSignalSpy events(m_panel.get(), &SystemSettingUi::sendSettingEvent);
+        button("pbGlobalHotkeys")->click();
+        QCOMPARE(eventsOf(events), QList<int>{firstClickEvent});
+        // The panel only reports the choice; the main window stores it.
+        QCOMPARE(GlobalParams::get().shortcut_range, shortcutRange);
+    }
+
+    void globalHotkeysSwitchAlternates()
+    {
+        QSignalSpy events(m_panel.get(), &SystemSettingUi::sendSettingEvent);
+        button("pbGlobalHotkeys")->click();
+        m_panel->on_pbGlobalHotkeys_clicked();  // the main window's hot key
+        button("pbGlobalHotkeys")->click();
+        QCOMPARE(eventsOf(events), (QList<int>{7, 8, 7}));
+    }
+
+    void bindingWithoutCamera_data()
+    {
+        QTest::addColumn<QString>("sn");
+        QTest::newRow("no serial number") << QString();
+        QTest::newRow("camera not connected") << QStringLiteral("NOSUCHCAMERA");
+    }
+
+    void bindingWithoutCamera()
+    {
+        QFETCH(QString, sn);
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        camera->setField(SimField::NoiseCancellation, 1);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        QCOMPARE(label("lbFirmwareVersionValue")->text(), camera->firmwareVersion());
+        QVERIFY(combo("cbDevAutoSleep")->isEnabled());
+
+        m_panel->setCurrentUvcDevSn(sn, nullptr);
+        QCOMPARE(label("lbFirmwareVersionValue")->text(), QStringLiteral("0.0.0.0"));
+        QVERIFY(!combo("cbDevAutoSleep")->isEnabled());
+        QVERIFY(button("pbFirmwareUpdate")->isHidden());
+        QCOMPARE(row("wDevAutoSleep")->height(), 49);
+
+        // The toggle states were cleared: back on the camera, awake, a click switches noise
+        // reduction on although the camera had it on before.
+        camera->setField(SimField::NoiseCancellation, 0);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        button("pbNoiseCancellation")->click();
+        QCOMPARE(camera->field(SimField::NoiseCancellation), 1);
+    }
+
+    void rowsFollowTheStatus_data()
+    {
+        QTest::addColumn<int>("sleepSeconds");
+        QTest::addColumn<int>("noise");
+        QTest::addColumn<int>("entry");  // -1: auto sleep off, the list keeps its entry
+        QTest::newRow("30 s") << 30 << 1 << 0;
+        QTest::newRow("31 s") << 31 << 0 << 1;
+        QTest::newRow("120 s") << 120 << 1 << 1;
+        QTest::newRow("121 s") << 121 << 0 << 2;
+        QTest::newRow("off") << 0 << 1 << -1;
+        QTest::newRow("off, 10 min kept") << -600 << 0 << -1;
+    }
+
+    void rowsFollowTheStatus()
+    {
+        QFETCH(int, sleepSeconds);
+        QFETCH(int, noise);
+        QFETCH(int, entry);
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        camera->setField(SimField::SleepTime, sleepSeconds);
+        camera->setField(SimField::NoiseCancellation, noise);
+        combo("cbDevAutoSleep")->setCurrentIndex(1);
+
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        if (entry < 0) {
+            QCOMPARE(row("wDevAutoSleep")->height(), 49);
+            QCOMPARE(combo("cbDevAutoSleep")->currentIndex(), 1);
+        } else {
+            QVERIFY(row("wDevAutoSleep")->height() > 49);
+            QCOMPARE(combo("cbDevAutoSleep")->currentIndex(), entry);
+            QVERIFY(combo("cbDevAutoSleep")->geometry().bottom() < row("wDevAutoSleep")->height());
+        }
+        // Nothing was sent to select the entry.
+        QCOMPARE(camera->field(SimField::SleepTime), sleepSeconds);
+
+        // The noise toggle believes the camera: a click switches to the other state.
+        button("pbNoiseCancellation")->click();
+        QCOMPARE(camera->field(SimField::NoiseCancellation), noise ? 0 : 1);
+    }
+
+    void runStateEnablesOrGreys_data()
+    {
+        QTest::addColumn<bool>("asleep");
+        QTest::addColumn<bool>("privacy");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("awake") << false << false << true;
+        QTest::newRow("asleep") << true << false << false;
+        QTest::newRow("privacy") << false << true << false;
+    }
+
+    void runStateEnablesOrGreys()
+    {
+        QFETCH(bool, asleep);
+        QFETCH(bool, privacy);
+        QFETCH(bool, enabled);
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        if (asleep)
+            camera->setField(SimField::RunState, 3);
+        if (privacy)
+            camera->setField(SimField::Privacy, 1);
+
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        QCOMPARE(combo("cbDevAutoSleep")->isEnabled(), enabled);
+        // A greyed toggle does nothing even while the main window still thinks it awake.
+        button("pbNoiseCancellation")->click();
+        QCOMPARE(camera->field(SimField::NoiseCancellation), enabled ? 1 : 0);
+        // The application's rows stay live.
+        QSignalSpy events(m_panel.get(), &SystemSettingUi::sendSettingEvent);
+        button("pbGlobalHotkeys")->click();
+        QCOMPARE(events.size(), 1);
+    }
+
+    void bindingStampsTheCamera()
+    {
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        const auto device = test::PanelTestRig::device(*camera);
+        device->setStatusPollCount(-100000);
+        m_rig->mainWindow().lastCtrlTime = 0;
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        QVERIFY(device->statusPollCount() >= 0);
+        QVERIFY(m_rig->mainWindow().lastCtrlTime >= before);
+        QVERIFY(m_rig->mainWindow().lastCtrlTime <= QDateTime::currentMSecsSinceEpoch());
+    }
+
+    void screenModeRowFor4KCameras_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("screenMode");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("vuro") << "vuro" << 0 << false << "Landscape";
+        QTest::newRow("vuro4k landscape") << "vuro4k" << 0 << true << "Landscape";
+        QTest::newRow("vuro4k portrait") << "vuro4k" << 1 << true << "Portrait";
+    }
+
+    void screenModeRowFor4KCameras()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, screenMode);
+        QFETCH(bool, shown);
+        QFETCH(QString, text);
+        const auto camera = m_rig->attach(model);
+        QVERIFY(camera);
+        camera->setField(SimField::ScreenMode, screenMode);
+        m_panel->show();
+        QCOMPARE(m_panel->maximumHeight(), kRowsWithoutScreenMode);
+
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        QCOMPARE(m_panel->is4K, shown);
+        QCOMPARE(!row("wScreenMode")->isHidden(), shown);
+        QCOMPARE(label("lbCurrScreenMode")->text(), text);
+        QCOMPARE(m_panel->maximumHeight(), shown ? kRowsWithScreenMode : kRowsWithoutScreenMode);
+
+        const auto other = m_rig->attach("vuro");
+        QVERIFY(other);
+        m_panel->setCurrentUvcDevSn(other->serial(), nullptr);
+        QVERIFY(row("wScreenMode")->isHidden());
+        QCOMPARE(m_panel->maximumHeight(), kRowsWithoutScreenMode);
+    }
+
+    void togglesSendTheirCommands_data()
+    {
+        QTest::addColumn<QString>("toggle");
+        QTest::addColumn<SimField>("field");
+        QTest::newRow("noise reduction") << "pbNoiseCancellation" << SimField::NoiseCancellation;
+        QTest::newRow("gesture target") << "pbGestureCtrlTarget" << SimField::GestureTarget;
+        QTest::newRow("gesture zoom") << "pbGestureCtrlZoom" << SimField::GestureZoom;
+    }
+
+    void togglesSendTheirCommands()
+    {
+        QFETCH(QString, toggle);
+        QFETCH(SimField, field);
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        const int before = camera->field(field);
+        const auto device = test::PanelTestRig::device(*camera);
+        device->setStatusPollCount(-100000);
+
+        button(toggle)->click();
+        QTRY_COMPARE(camera->field(field), before ? 0 : 1);
+        QVERIFY(device->statusPollCount() >= 0);
+        button(toggle)->click();
+        QTRY_COMPARE(camera->field(field), before);
+    }
+
+    void portraitModeWithoutItsRow()
+    {
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        QVERIFY(row("wPortraitMode")->isHidden());
+        m_panel->on_pbPortraitMode_clicked();
+        QCOMPARE(camera->field(SimField::PortraitMode), 1);
+    }
+
+    void commandsWaitForAnAwakeCamera()
+    {
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        m_rig->mainWindow().devAwake = false;
+        button("pbNoiseCancellation")->click();
+        m_panel->on_pbGestureCtrlTarget_clicked();
+        button("pbDevAutoSleep")->click();
+        QTest::qWait(100);
+        QCOMPARE(camera->field(SimField::NoiseCancellation), 0);
+        QCOMPARE(camera->field(SimField::GestureTarget), 0);
+        QCOMPARE(row("wDevAutoSleep")->height(), 49);
+    }
+
+    void gesturesOnOldAndNewFirmware_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<bool>("oneSwitch");
+        QTest::newRow("vuro 1.0.1.9") << "vuro" << "1.0.1.9" << true;
+        QTest::newRow("vuro 1.0.2.1") << "vuro" << "1.0.2.1" << false;
+        QTest::newRow("vuro4k 1.0.1.9") << "vuro4k" << "1.0.1.9" << false;
+    }
+
+    void gesturesOnOldAndNewFirmware()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, firmware);
+        QFETCH(bool, oneSwitch);
+        const auto camera = m_rig->attach(model, firmware);
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+
+        button("pbGestureCtrlTarget")->click();
+        if (oneSwitch) {
+            QCOMPARE(camera->field(SimField::GestureControl), 1);
+            // Both toggles went on: the zoom toggle's click now switches everything off.
+            button("pbGestureCtrlZoom")->click();
+            QCOMPARE(camera->field(SimField::GestureControl), 0);
+        } else {
+            QTRY_COMPARE(camera->field(SimField::GestureTarget), 1);
+            QCOMPARE(camera->field(SimField::GestureZoom), 0);
+            button("pbGestureCtrlZoom")->click();
+            QTRY_COMPARE(camera->field(SimField::GestureZoom), 1);
+            QCOMPARE(camera->field(SimField::GestureTarget), 1);
+        }
+    }
+
+    void oldFirmwareFollowsTheGestureByte_data()
+    {
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<int>("targetAfterClick");
+        // After the status says "on", a click on the target toggle switches it off; newer
+        // firmware ignores the byte, so the click switches on.
+        QTest::newRow("old firmware") << "1.0.2.0" << 0;
+        QTest::newRow("newer firmware") << "1.0.2.1" << 1;
+    }
+
+    void oldFirmwareFollowsTheGestureByte()
+    {
+        QFETCH(QString, firmware);
+        QFETCH(int, targetAfterClick);
+        const auto camera = m_rig->attach("vuro", firmware);
+        QVERIFY(camera);
+        camera->setField(SimField::GestureControl, 1);
+        QVERIFY(bind(*camera));
+        m_panel->setGestureCtrlStateOld(1);
+        button("pbGestureCtrlTarget")->click();
+        if (targetAfterClick == 0)
+            QCOMPARE(camera->field(SimField::GestureControl), 0);
+        else
+            QTRY_COMPARE(camera->field(SimField::GestureTarget), 1);
+    }
+
+    void versionGates_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<QString>("toggle");
+        QTest::addColumn<SimField>("field");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("noise 1.0.3.7") << "vuro" << "1.0.3.7" << "pbNoiseCancellation" << SimField::NoiseCancellation << false;
+        QTest::newRow("noise 1.0.3.8") << "vuro" << "1.0.3.8" << "pbNoiseCancellation" << SimField::NoiseCancellation << true;
+        QTest::newRow("noise 4K 1.2.3.0") << "vuro4k" << "1.2.3.0" << "pbNoiseCancellation" << SimField::NoiseCancellation << false;
+        QTest::newRow("noise 4K 1.2.3.1") << "vuro4k" << "1.2.3.1" << "pbNoiseCancellation" << SimField::NoiseCancellation << true;
+        QTest::newRow("auto sleep 1.0.3.7") << "vuro" << "1.0.3.7" << "pbDevAutoSleep" << SimField::SleepTime << false;
+        QTest::newRow("auto sleep 4K 1.2.3.1") << "vuro4k" << "1.2.3.1" << "pbDevAutoSleep" << SimField::SleepTime << true;
+    }
+
+    void versionGates()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, firmware);
+        QFETCH(QString, toggle);
+        QFETCH(SimField, field);
+        QFETCH(bool, allowed);
+        const auto camera = m_rig->attach(model, firmware);
+        QVERIFY(camera);
+        camera->setField(SimField::SleepTime, -120);
+        QVERIFY(bind(*camera));
+        const int before = camera->field(field);
+        button(toggle)->click();
+        QCOMPARE(camera->field(field) != before, allowed);
+    }
+
+    void autoSleepToggle()
+    {
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        camera->setField(SimField::SleepTime, 120);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        QCOMPARE(combo("cbDevAutoSleep")->currentIndex(), 1);
+
+        // Off keeps the interval, negated.
+        button("pbDevAutoSleep")->click();
+        QCOMPARE(camera->field(SimField::SleepTime), -120);
+        QCOMPARE(row("wDevAutoSleep")->height(), 49);
+
+        // On again from what the camera holds, whatever the list showed.
+        camera->setField(SimField::SleepTime, -600);
+        combo("cbDevAutoSleep")->setCurrentIndex(0);
+        QCOMPARE(camera->field(SimField::SleepTime), -600);  // the list is live only while on
+        button("pbDevAutoSleep")->click();
+        QCOMPARE(combo("cbDevAutoSleep")->currentIndex(), 2);
+        QCOMPARE(camera->field(SimField::SleepTime), 600);
+        QVERIFY(row("wDevAutoSleep")->height() > 49);
+
+        combo("cbDevAutoSleep")->setCurrentIndex(0);
+        QCOMPARE(camera->field(SimField::SleepTime), 30);
+    }
+
+    void firmwareAnswer_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<bool>("buttonShown");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("newer firmware") << "vuro" << QJsonObject{{"version", "9.0.0.0"}} << true << true;
+        QTest::newRow("newer firmware for 4K") << "vuro4k" << QJsonObject{{"version", "9.0.0.0"}} << true << true;
+        QTest::newRow("up to date") << "vuro" << QJsonObject{{"version", "1.3.8.15"}} << false << true;
+        QTest::newRow("older") << "vuro" << QJsonObject{{"version", "1.0.0.0"}} << false << true;
+        QTest::newRow("empty") << "vuro" << QJsonObject{} << false << false;
+        QTest::newRow("version not text") << "vuro" << QJsonObject{{"version", 9}} << false << false;
+    }
+
+    void firmwareAnswer()
+    {
+        QFETCH(QString, model);
+        QFETCH(QJsonObject, answer);
+        QFETCH(bool, buttonShown);
+        QFETCH(bool, stored);
+        const auto camera = m_rig->attach(model, QStringLiteral("1.3.8.15"));
+        QVERIFY(camera);
+        QVERIFY(m_cloud->configure({"--fault", "query-silent"}));
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        const bool is4K = m_panel->is4K;
+        QCOMPARE(is4K, model == "vuro4k");
+
+        QVERIFY(QMetaObject::invokeMethod(m_panel.get(), "onFirmwareInfoFromServer",
+                                          Qt::QueuedConnection, Q_ARG(QJsonObject, answer)));
+        QCoreApplication::sendPostedEvents(m_panel.get(), QEvent::MetaCall);
+        QCOMPARE(!button("pbFirmwareUpdate")->isHidden(), buttonShown);
+        QCOMPARE((is4K ? m_panel->fwInfo4K : m_panel->fwInfo), stored ? answer : QJsonObject());
+        QCOMPARE((is4K ? m_panel->fwInfo : m_panel->fwInfo4K), QJsonObject());
+        const auto device = test::PanelTestRig::device(*camera);
+        QCOMPARE(device->latestFwVersion(), stored ? answer.value("version").toString() : QString());
+    }
+
+    void firmwareAnswerWithoutCamera()
+    {
+        m_panel->setCurrentUvcDevSn(QStringLiteral("NOSUCHCAMERA"), nullptr);
+        m_panel->onFirmwareInfoFromServer(QJsonObject{{"version", "9.0.0.0"}});
+        QVERIFY(button("pbFirmwareUpdate")->isHidden());
+        QCOMPARE(m_panel->fwInfo, QJsonObject());
+    }
+
+    void bindingAsksTheCloudForFirmware()
+    {
+        QVERIFY(m_cloud->configure({"--offer", "version=9.9.9.9"}));
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        QTRY_VERIFY(!button("pbFirmwareUpdate")->isHidden());
+        QCOMPARE(m_panel->fwInfo.value("version").toString(), QStringLiteral("9.9.9.9"));
+        QCOMPARE(test::PanelTestRig::device(*camera)->latestFwVersion(), QStringLiteral("9.9.9.9"));
+
+        // Known now: the next binding asks no more.
+        const int queries = m_cloud->requestsTo("/firmware/dev_query/").size();
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        QVERIFY(!button("pbFirmwareUpdate")->isHidden());
+        QTest::qWait(300);
+        QCOMPARE(m_cloud->requestsTo("/firmware/dev_query/").size(), queries);
+
+        QSignalSpy upgrade(m_panel.get(), &SystemSettingUi::firmwareUpgrade);
+        button("pbFirmwareUpdate")->click();
+        QCOMPARE(upgrade.size(), 1);
+        // Greyed, the button is blocked.
+        m_panel->setDevState(false);
+        button("pbFirmwareUpdate")->click();
+        QCOMPARE(upgrade.size(), 1);
+    }
+
+    void softwareUpdateButton()
+    {
+        QVERIFY(button("pbSoftwareUpdate")->isHidden());
+        QCOMPARE(label("lbSoftwareVersionVaule")->text(), GlobalParams::getPcSoftwareVer());
+        m_panel->enableSoftwareUpgrade(true);
+        QVERIFY(!button("pbSoftwareUpdate")->isHidden());
+        QSignalSpy upgrade(m_panel.get(), &SystemSettingUi::softwareUpgrade);
+        m_panel->setDevState(false);  // not a camera row: stays live
+        button("pbSoftwareUpdate")->click();
+        QCOMPARE(upgrade.size(), 1);
+        m_panel->enableSoftwareUpgrade(false);
+        QVERIFY(button("pbSoftwareUpdate")->isHidden());
+    }
+
+    void deviceReportsOncePerCameraAndRun()
+    {
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        camera->setField(SimField::AntiFlicker, 2);
+        camera->setField(SimField::GestureTarget, 1);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        QTRY_COMPARE(m_cloud->requestsTo(kDevStatusPath).size(), 1);
+        QTRY_COMPARE(m_cloud->requestsTo(kDevInfoPath).size(), 1);
+        const QJsonObject status = QJsonDocument::fromJson(
+            m_cloud->requestsTo(kDevStatusPath).first().value("body").toString().toUtf8()).object();
+        QCOMPARE(status.value("hp_ts_mode").toString(), QStringLiteral("ON"));
+        QCOMPARE(status.value("hp_zoom_mode").toString(), QStringLiteral("OFF"));
+        QCOMPARE(status.value("anti_flicker_mode").toString(), QStringLiteral("60Hz"));
+        QCOMPARE(status.value("sn").toString(), camera->serial());
+
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        QTest::qWait(300);
+        QCOMPARE(m_cloud->requestsTo(kDevStatusPath).size(), 1);
+        QCOMPARE(m_cloud->requestsTo(kDevInfoPath).size(), 1);
+    }
+
+    void oldFirmwareIsNotAskedForItsAiStatus()
+    {
+        const auto camera = m_rig->attach("vuro", "1.0.2.0");
+        QVERIFY(camera);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        QTest::qWait(300);
+        QCOMPARE(m_cloud->requestsTo(kDevStatusPath).size(), 0);
+        QVERIFY(combo("cbDevAutoSleep")->isEnabled());
+    }
+
+    void aiStatusSetsTogglesAndTrackingMode_data()
+    {
+        QTest::addColumn<bool>("portrait");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("landscape") << false << "Motion Mode";
+        QTest::newRow("4K in portrait") << true << "Headroom Mode";
+    }
+
+    void aiStatusSetsTogglesAndTrackingMode()
+    {
+        QFETCH(bool, portrait);
+        QFETCH(QString, text);
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        m_rig->mainWindow().is4KPortrait = portrait;
+        QVERIFY(QMetaObject::invokeMethod(m_panel.get(), "onAiStatusUpdate", Qt::QueuedConnection,
+                                          Q_ARG(int, 1), Q_ARG(int, 0), Q_ARG(int, 2),
+                                          Q_ARG(int, 1), Q_ARG(float, 1.5f)));
+        QTRY_COMPARE(label("lbCurrTrackingMode")->text(), text);
+        // Target on, zoom off: the clicks switch target off and zoom on.
+        camera->setField(SimField::GestureTarget, 1);
+        button("pbGestureCtrlTarget")->click();
+        button("pbGestureCtrlZoom")->click();
+        QTRY_COMPARE(camera->field(SimField::GestureTarget), 0);
+        QTRY_COMPARE(camera->field(SimField::GestureZoom), 1);
+    }
+
+    void usageReports_data()
+    {
+        QTest::addColumn<QString>("toggle");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("data");
+        QTest::newRow("noise reduction") << "pbNoiseCancellation" << 1
+                                         << "set_noise_cancellation_enabled" << "MOUSE" << "ON";
+        QTest::newRow("gesture target by mouse") << "pbGestureCtrlTarget" << 0
+                                                 << "set_gesture_control_target_lock_enabled"
+                                                 << "MOUSE" << "ON";
+        QTest::newRow("gesture zoom by key") << "pbGestureCtrlZoom" << 1
+                                             << "set_gesture_control_zooming_enabled" << "KEY"
+                                             << "ON";
+        QTest::newRow("gesture target by remote") << "pbGestureCtrlTarget" << 2
+                                                  << "set_gesture_control_target_lock_enabled"
+                                                  << "REMOTE" << "ON";
+    }
+
+    void usageReports()
+    {
+        QFETCH(QString, toggle);
+        QFETCH(int, source);
+        QFETCH(QString, action);
+        QFETCH(QString, trigger);
+        QFETCH(QString, data);
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        m_rig->mainWindow().actionSource = source;
+        button(toggle)->click();
+        m_rig->mainWindow().actionSource = 0;
+
+        QJsonObject event;
+        QTRY_VERIFY((event = reportOf(action), !event.isEmpty()));
+        QCOMPARE(event.value("sn").toString(), camera->serial());
+        QCOMPARE(event.value("trigger").toString(), trigger);
+        QCOMPARE(event.value("data").toString(), data);
+    }
+
+    void autoSleepReports()
+    {
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        camera->setField(SimField::SleepTime, 120);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        button("pbDevAutoSleep")->click();
+        QTRY_VERIFY(!reportOf("set_auto_sleep").isEmpty());
+        QCOMPARE(reportOf("set_auto_sleep").value("trigger").toString(), QStringLiteral("MOUSE"));
+    }
+
+    void trackingModeChoice_data()
+    {
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("1.0.2.0: upgrade first") << "1.0.2.0" << false;
+        QTest::newRow("1.0.2.1") << "1.0.2.1" << true;
+    }
+
+    void trackingModeChoice()
+    {
+        QFETCH(QString, firmware);
+        QFETCH(bool, allowed);
+        const auto camera = m_rig->attach("vuro", firmware);
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        auto* popup = topLevelOrChild<TrackingMode>();
+        QVERIFY(popup);
+        emit popup->trackingModeChanged(TrackingMode::TrackingMotion);
+        if (allowed) {
+            QTRY_COMPARE(camera->field(SimField::TrackMode), 2);
+            QCOMPARE(label("lbCurrTrackingMode")->text(), QStringLiteral("Motion Mode"));
+            QTRY_VERIFY(!reportOf("set_tracking_mode").isEmpty());
+        } else {
+            QCOMPARE(label("lbCurrTrackingMode")->text(), QStringLiteral("Standard Mode"));
+            QTest::qWait(200);
+            QCOMPARE(camera->field(SimField::TrackMode), 0);
+            QVERIFY(reportOf("set_tracking_mode").isEmpty());
+        }
+    }
+
+    void screenModeChoice_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("answer");  // -1: no question expected
+        QTest::addColumn<int>("sentMode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the mode on show") << 0 << -1 << 0 << "Landscape";
+        QTest::newRow("portrait, answered No") << 1 << int(QMessageBox::No) << 0 << "Landscape";
+        QTest::newRow("portrait, answered Yes") << 1 << int(QMessageBox::Yes) << 1 << "Portrait";
+    }
+
+    void screenModeChoice()
+    {
+        QFETCH(int, choice);
+        QFETCH(int, answer);
+        QFETCH(int, sentMode);
+        QFETCH(QString, text);
+        const auto camera = m_rig->attach("vuro4k");
+        QVERIFY(camera);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        bool asked = false;
+        if (answer >= 0)
+            answerBoxLater(answer == QMessageBox::Yes, &asked);
+        emit topLevelOrChild<ScreenMode>()->screenModeChanged(choice);
+        QCOMPARE(asked, answer >= 0);
+        QCOMPARE(label("lbCurrScreenMode")->text(), text);
+        QCOMPARE(camera->field(SimField::ScreenMode), sentMode);
+        QCOMPARE(topLevelOrChild<ScreenMode>()->getScreenModeType(), 0);
+    }
+
+    void remoteControllerNotice()
+    {
+        GlobalParams::get().remote_ctrl_tips = false;
+        QSignalSpy events(m_panel.get(), &SystemSettingUi::sendSettingEvent);
+        bool asked = false;
+        answerBoxLater(false, &asked);
+        button("pbRemoteCtrl")->click();
+        QVERIFY(asked);
+        QVERIFY(events.isEmpty());
+        QVERIFY(GlobalParams::get().remote_ctrl_tips);
+
+        // Shown once: the next click switches on at once, the one after off.
+        button("pbRemoteCtrl")->click();
+        button("pbRemoteCtrl")->click();
+        QCOMPARE(eventsOf(events), (QList<int>{9, 10}));
+    }
+
+    void remoteControllerNoticeAccepted()
+    {
+        GlobalParams::get().remote_ctrl_tips = false;
+        QSignalSpy events(m_panel.get(), &SystemSettingUi::sendSettingEvent);
+        bool asked = false;
+        answerBoxLater(true, &asked);
+        button("pbRemoteCtrl")->click();
+        QVERIFY(asked);
+        QCOMPARE(eventsOf(events), QList<int>{9});
+    }
+
+    void popupsOpenBesideTheirRows()
+    {
+        m_panel->show();
+        QWidget* popup = m_panel->languageUi;
+        QVERIFY(popup);
+        button("pbLanguage")->click();
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->parentWidget(), row("wLanguage"));
+        const QPoint rowRight = row("wLanguage")->mapToGlobal(QPoint(row("wLanguage")->width(), 0));
+        QCOMPARE(popup->x(), rowRight.x() - 1 - 4);
+        button("pbLanguage")->click();
+        QVERIFY(!popup->isVisible());
+
+        button("pbForMore")->click();
+        QVERIFY(m_panel->forMoreUi->isVisible());
+        m_panel->hideSecondMenu();
+        QVERIFY(!m_panel->forMoreUi->isVisible());
+
+        // Without an awake camera the camera popups stay shut.
+        m_rig->mainWindow().devAwake = false;
+        m_panel->setDevState(true);
+        button("pbTrackingMode")->click();
+        QVERIFY(!topLevelOrChild<TrackingMode>()->isVisible());
+    }
+
+    void leavingARowTowardsItsPopupKeepsIt_data()
+    {
+        QTest::addColumn<int>("fromRight");  // distance of the last position from the right edge
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("60 px from the edge") << 60 << false;
+        QTest::newRow("59 px from the edge") << 59 << true;
+        QTest::newRow("at the edge") << 0 << true;
+    }
+
+    void leavingARowTowardsItsPopupKeepsIt()
+    {
+        QFETCH(int, fromRight);
+        QFETCH(bool, kept);
+        m_panel->show();
+        QWidget* wLanguage = row("wLanguage");
+        button("pbLanguage")->click();
+        QVERIFY(m_panel->languageUi->isVisible());
+        const QPoint last(wLanguage->rect().right() - fromRight, 20);
+        QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), last);
+        QCoreApplication::sendEvent(wLanguage, &leave);
+        QCOMPARE(m_panel->languageUi->isVisible(), kept);
+    }
+
+    void hoveringARowOpensItsPopupLater_data()
+    {
+        QTest::addColumn<bool>("stillUnderMouse");
+        QTest::newRow("mouse stays") << true;
+        QTest::newRow("mouse gone") << false;
+    }
+
+    void hoveringARowOpensItsPopupLater()
+    {
+        QFETCH(bool, stillUnderMouse);
+        m_panel->show();
+        QWidget* wMore = row("wMore");
+        QHoverEvent enter(QEvent::HoverEnter, QPointF(20, 20), QPointF(-1, -1));
+        QCoreApplication::sendEvent(wMore, &enter);
+        QVERIFY(!m_panel->forMoreUi->isVisible());
+        wMore->setAttribute(Qt::WA_UnderMouse, stillUnderMouse);
+        QTest::qWait(400);
+        QCOMPARE(m_panel->forMoreUi->isVisible(), stillUnderMouse);
+    }
+
+    void otherRowsAndScrollingHidePopups_data()
+    {
+        QTest::addColumn<QString>("rowName");
+        QTest::newRow("hot keys row") << "wGlobalHotkeys";
+        QTest::newRow("initial position row") << "wInitPosition";
+        QTest::newRow("scrolling") << QString();
+    }
+
+    void otherRowsAndScrollingHidePopups()
+    {
+        QFETCH(QString, rowName);
+        m_panel->show();
+        button("pbLanguage")->click();
+        QVERIFY(m_panel->languageUi->isVisible());
+        if (rowName.isEmpty()) {
+            QWidget* viewport = m_panel->findChild<QScrollArea*>("scrollArea")->viewport();
+            QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPoint(10, 10)), QPoint(),
+                              QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QCoreApplication::sendEvent(viewport, &wheel);
+        } else {
+            QHoverEvent enter(QEvent::HoverEnter, QPointF(20, 20), QPointF(-1, -1));
+            QCoreApplication::sendEvent(row(rowName), &enter);
+        }
+        QVERIFY(!m_panel->languageUi->isVisible());
+    }
+
+    void showHideAndClose()
+    {
+        QSignalSpy events(m_panel.get(), &SystemSettingUi::sendSettingEvent);
+        m_panel->show();
+        QVERIFY(m_panel->isVisible());
+        QCOMPARE(m_panel->maximumHeight(), kRowsWithoutScreenMode);
+
+        QVERIFY(!m_panel->close());  // the close is ignored: the window survives
+        QVERIFY(!m_panel->isVisible());
+        QCOMPARE(eventsOf(events), QList<int>{SystemSettingUi::SettingClosed});
+
+        m_panel->show();
+        QVERIFY(m_panel->isVisible());
+        m_panel->hide();
+        QVERIFY(!m_panel->isVisible());
+        QCOMPARE(events.size(), 1);
+    }
+
+    void everySecondLanguageChangeIsActedOn()
+    {
+        // The count is process-wide: find the phase first.
+        auto* value = label("lbCurrLanguage");
+        const auto acted = [&] {
+            value->setText(QStringLiteral("marker"));
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(m_panel.get(), &change);
+            return value->text() != QStringLiteral("marker");
+        };
+        if (!acted())
+            QVERIFY(acted());
+        QVERIFY(!acted());
+        QVERIFY(acted());
+        QVERIFY(!acted());
+        QCOMPARE(value->text(), QStringLiteral("marker"));
+    }
+
+    void languageChangeRebindsTheCamera()
+    {
+        const auto camera = m_rig->attach("vuro4k");
+        QVERIFY(camera);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        camera->setField(SimField::ScreenMode, 1);
+        for (int i = 0; i < 2; ++i) {
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(m_panel.get(), &change);
+        }
+        QCOMPARE(label("lbCurrScreenMode")->text(), QStringLiteral("Portrait"));
+        QCOMPARE(m_panel->windowTitle(), QStringLiteral("System Setting"));
+    }
+
+private:
+    // Binds the panel to the camera and, when the camera is asked for its AI status, waits for
+    // the answer (its first answer is reported to the cloud), so that it cannot overwrite the
+    // toggles after the test has clicked them.
+    bool bind(const sim::SimCamera& camera)
+    {
+        const auto device = test::PanelTestRig::device(camera);
+        if (!device)
+            return false;
+        const int reports = m_cloud->requestsTo(kDevStatusPath).size();
+        m_panel->setCurrentUvcDevSn(camera.serial(), nullptr);
+        if (FeatureGates::isOldGestureFirmware(device->is4K(), device->fwVersion()))
+            return true;
+        QElapsedTimer clock;
+        clock.start();
+        while (m_cloud->requestsTo(kDevStatusPath).size() == reports && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        return m_cloud->requestsTo(kDevStatusPath).size() > reports;
+    }
+
+    // Answers the next message box that opens with Yes or No.
+    void answerBoxLater(bool yes, bool* asked)
+    {
+        auto* timer = new QTimer(m_panel.get());
+        timer->setInterval(10);
+        connect(timer, &QTimer::timeout, timer, [timer, yes, asked] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<MsgInfoUi*>(widget);
+                if (!box || !box->isVisible())
+                    continue;
+                *asked = true;
+                timer->deleteLater();
+                timer->stop();
+                box->findChild<QPushButton*>(yes ? "pbYes" : "pbNo")->click();
+                return;
+            }
+        });
+        timer->start();
+    }
+
+    template <typename T>
+    static T* topLevel()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<T*>(widget))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // A popup is a top-level window until it first opens beside its row.
+    template <typename T>
+    T* topLevelOrChild() const
+    {
+        if (T* found = topLevel<T>())
+            return found;
+        return m_panel->findChild<T*>();
+    }
+
+    // The body of the last usage report of `action` the cloud received; empty when none.
+    QJsonObject reportOf(const QString& action) const
+    {
+        QJsonObject found;
+        for (const QJsonObject& request : m_cloud->requests()) {
+            const QJsonObject body =
+                QJsonDocument::fromJson(request.value("body").toString().toUtf8()).object();
+            if (body.value("action").toString() == action)
+                found = body;
+        }
+        return found;
+    }
+
+    QPushButton* button(const QString& name) const
+    {
+        auto* found = m_panel->findChild<QPushButton*>(name);
+        if (!found)
+            qFatal("no button %s", qPrintable(name));
+        return found;
+    }
+    QLabel* label(const QString& name) const { return m_panel->findChild<QLabel*>(name); }
+    QComboBox* combo(const QString& name) const { return m_panel->findChild<QComboBox*>(name); }
+    QWidget* row(const QString& name) const { return m_panel->findChild<QWidget*>(name); }
+
+    std::unique_ptr<test::FakeCloud> m_cloud;
+    std::unique_ptr<test::PanelTestRig> m_rig;
+    std::unique_ptr<SystemSettingUi> m_panel;
+};
+
+QTEST_MAIN(TestSystemSettingUi)
+#include "tst_systemsettingui.moc"

@@ -1,0 +1,512 @@
+// The device strip, the current camera's status and its sleep and wake.
+#include "vistrel/mainwindow/MainUserUi.h"
+
+#include "ui_MainUserUi.h"
+
+#include "cloud/DevActionToServer.h"
+#include "cloud/PushDevUsageState.h"
+#include "cloud/PushToServer.h"
+#include "uvc/device/UvcDevice.h"
+#include "vistrel/mainwindow/DevButton.h"
+#include "vistrel/mainwindow/DevNames.h"
+#include "vistrel/mainwindow/DevSleep.h"
+#include "vistrel/mainwindow/DirectionHandler.h"
+#include "vistrel/mainwindow/MainWindowTimings.h"
+#include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/mainwindow/PresetMath.h"
+#include "vistrel/mainwindow/ZoomScale.h"
+
+#include <QJsonObject>
+#include <QSysInfo>
+#include <QThreadPool>
+#include <QtDebug>
+
+using vexa::pc::CameraStatus;
+using vexa::pc::GlobalParams;
+using vexa::pc::MainWindowTimings;
+using vexa::pc::UvcDevice;
+using vexa::pc::UvcDevices;
+using vexa::pc::ZoomScale;
+
+namespace {
+
+constexpr int kRunAwake = 1;
+constexpr int kRunAsleep = 3;
+constexpr int kRunPrivacy = 4;
+constexpr int kShownDevButtons = 4;
+constexpr int kStatusQuietMs = 100;
+// Polls postponed after sleep or wake: the next status comes about 5 s later.
+constexpr int kSleepPollPostpone = -150;
+constexpr uint kUsageStateFlags = 0x30000;
+
+bool isAsleep(int runState)
+{
+    return runState == kRunAsleep || runState == kRunPrivacy;
+}
+
+const char* const kActiveLabelStyle = "background: transparent; color: #FFFFFF;";
+const char* const kGreyLabelStyle = "background: transparent; color: #666666;";
+const char* const kActiveButtonStyle =
+    "QPushButton { color: white; border: 2px solid rgb(102, 102, 102); border-radius: 13px; "
+    "background: transparent; }"
+    "QPushButton:hover, QPushButton:pressed { background-color: black; }";
+const char* const kGreyButtonStyle =
+    "QPushButton { color: #666666; border: 2px solid rgb(102, 102, 102); border-radius: 13px; "
+    "background: transparent; }"
+    "QPushButton:hover { background-color: rgb(20, 20, 20); }";
+const char* const kActiveSliderStyle =
+    "QSlider::groove:horizontal { height: 4px; border-radius: 2px; }"
+    "QSlider::sub-page:horizontal { background: rgb(230, 0, 51); border-radius: 2px; }"
+    "QSlider::add-page:horizontal { background: rgb(124, 124, 124); border-radius: 2px; }"
+    "QSlider::handle:horizontal { background: white; width: 12px; margin: -4px 0; "
+    "border-radius: 6px; }";
+const char* const kGreySliderStyle =
+    "QSlider::groove:horizontal { height: 4px; border-radius: 2px; }"
+    "QSlider::sub-page:horizontal { background: rgb(56, 56, 56); border-radius: 2px; }"
+    "QSlider::add-page:horizontal { background: rgb(64, 64, 64); border-radius: 2px; }"
+    "QSlider::handle:horizontal { background: rgb(192, 192, 192); width: 12px; "
+    "margin: -4px 0; border-radius: 6px; }";
+
+}  // namespace
+
+DevButton* MainUserUi::createDevButton(int index)
+{
+    auto* button = new DevButton(index, ui->wDevCtrl);
+    connect(button, &DevButton::devBtnSelected, this, &MainUserUi::onDevSelectedChanged);
+    connect(button, &DevButton::devBtnNameChanged, this, &MainUserUi::onDevRenamed);
+    return button;
+}
+
+QString MainUserUi::freeDevName() const
+{
+    QStringList taken;
+    for (const DevButton* button : devBtnList)
+        taken.append(button->devInfo.dev_name);
+    return vexa::pc::DevNames::lowestFree(taken);
+}
+
+void MainUserUi::onDevChanged(QByteArray dev_sn, bool flag)
+{
+    const int nul = dev_sn.indexOf('\0');
+    const QString sn = QString::fromLatin1(nul < 0 ? dev_sn : dev_sn.left(nul));
+    GlobalParams& params = GlobalParams::get();
+    GlobalParams::DevInfo info = params.getDevInfo(sn);
+    qInfo().noquote() << (flag ? "Device connected:" : "Device disconnected:") << sn;
+    if (!flag) {
+        removeOneDev(info);
+        return;
+    }
+    if (info.dev_sn.compare(sn, Qt::CaseInsensitive) != 0) {
+        params.addOneDevInfo(freeDevName(), sn);
+        info = params.getDevInfo(sn);
+    } else if (vexa::pc::DevNames::isGenerated(info.dev_name)) {
+        const QString name = freeDevName();
+        params.setDevName(name, sn);
+        info.dev_name = name;
+    }
+    addOneDev(info);
+}
+
+void MainUserUi::addOneDev(const GlobalParams::DevInfo& info)
+{
+    const MainWindowTimings::Values timings = MainWindowTimings::current();
+    if (usageTimer.remainingTime() >= timings.usageQuietMs) {
+        const QString sn = info.dev_sn;
+        QTimer::singleShot(timings.deviceAddedReportMs, this, [this, sn] { reportDeviceAdded(sn); });
+    }
+
+    DevButton* first = devBtnList.first();
+    if (!first->bound) {
+        first->setDevInfo(info);
+        first->selected = true;
+        first->bound = true;
+        first->setText(info.dev_name);
+        devSleep->addDevButton(0, info.dev_name);
+        onDevSelectedChanged(first);
+        return;
+    }
+
+    DevButton* button = createDevButton(devBtnList.size());
+    button->bound = true;
+    button->setDevInfo(info);
+    button->setBtnStyle(DevButton::BtnStyleNormal);
+    button->setText(info.dev_name);
+    button->setVisible(devBtnList.size() < kShownDevButtons);
+    devBtnList.append(button);
+    devSleep->appendDevButton(button->text());
+    if (button->devInfo.dev_sn == markedDevSn) {
+        onDevSelectedChanged(button);
+        const DevicePtr device = uvcDevices->getDevBySn(button->devInfo.dev_sn);
+        if (device && device->devMode() == UvcDevice::DevModeUvc)
+            markedDevSn.clear();
+    }
+}
+
+void MainUserUi::removeOneDev(const GlobalParams::DevInfo& info)
+{
+    for (int i = 0; i < devBtnList.size(); ++i) {
+        DevButton* button = devBtnList.at(i);
+        if (button->devInfo.dev_sn.compare(info.dev_sn, Qt::CaseInsensitive) != 0)
+            continue;
+        disconnect(button, &DevButton::devBtnSelected, this, &MainUserUi::onDevSelectedChanged);
+        devSleep->deleteDevButton(i);
+        devBtnList.removeAt(i);
+        delete button;
+        break;
+    }
+
+    if (devBtnList.isEmpty()) {
+        DevButton* placeholder = createDevButton(0);
+        placeholder->setText(tr("None"));
+        placeholder->show();
+        devBtnList.append(placeholder);
+        onDevSelectedChanged(placeholder);
+        return;
+    }
+    bool anySelected = false;
+    for (int i = 0; i < devBtnList.size(); ++i) {
+        devBtnList.at(i)->modifyIndex(i);
+        anySelected = anySelected || devBtnList.at(i)->selected;
+    }
+    if (anySelected)
+        return;
+    DevButton* first = devBtnList.first();
+    if (first->bound) {
+        first->setBtnStyle(DevButton::BtnStyleSelected);
+        first->selected = true;
+        onDevSelectedChanged(first);
+    }
+}
+
+void MainUserUi::onDevSelectedChanged(DevButton* dev_btn)
+{
+    disconnect(devStateConn);
+    if (!dev_btn->bound) {
+        curDevSn.clear();
+        setPanelCamera(QString(), nullptr);
+        for (PresetPosition* slot : qAsConst(presetBtnList))
+            slot->used = false;
+        updatePresetBtn();
+        setDisplayState(false);
+        devAwake = false;
+        devSleep->hide();
+        return;
+    }
+    setDisplayState(true);
+    curDevSn = dev_btn->devInfo.dev_sn;
+    for (DevButton* button : qAsConst(devBtnList)) {
+        const bool chosen = button == dev_btn;
+        button->setBtnStyle(chosen ? DevButton::BtnStyleSelected : DevButton::BtnStyleNormal);
+        button->selected = chosen;
+    }
+    devSleep->selectDev(devBtnList.indexOf(dev_btn));
+    qDebug() << "Device selected:" << curDevSn;
+    selectCamera(dev_btn);
+}
+
+// The part of a selection that needs the camera itself.
+void MainUserUi::selectCamera(DevButton* dev_btn)
+{
+    for (const DevicePtr& listed : uvcDevices->devList())
+        listed->setStatusUpdateEnabled(false);
+    const DevicePtr device = currentDevice();
+    if (!device)
+        return;
+
+    device->setStatusPollCount(0);
+    lastCtrlTime = nowMs();
+    // A failed read leaves the record zeroed: run state 0 asks the camera again below, and
+    // zoom and screen mode read as their defaults.
+    CameraStatus status;
+    if (!device->getCameraStatus(status))
+        status = CameraStatus{};
+    const int runState = status.u8(CameraStatus::VuroRunState);
+    if (isAsleep(runState) || runState == kRunAwake) {
+        devAwake = runState == kRunAwake;
+        devSleep->setVisible(!devAwake);
+    } else {
+        askRunState(device);
+    }
+    const QJsonObject devInfo = device->devInfo();
+    if (!devInfo.isEmpty())
+        GlobalParams::get().setProductInfo(devInfo);
+    is4K = device->is4K();
+    is4KPortrait = is4K && status.u8(CameraStatus::VuroScreenMode) != 0;
+    setPanelCamera(dev_btn->devInfo.dev_sn, &status);
+    device->setStatusUpdateEnabled(true);
+
+    const int zoom = device->normalizedZoom(status.u16(CameraStatus::VuroZoom));
+    ui->lbZoomValue->setText(ZoomScale::positionText(zoom, is4K, is4KPortrait));
+    ui->slZoom->setValue(zoom);
+
+    bool locked = false;
+    if (device->aiGetTargetSelect(locked) != 0)
+        locked = false;
+    ui->pbAiTracking->setText(locked ? tr("Tap Unlock") : tr("Tap Lock"));
+
+    loadPresets(device);
+    updatePresetBtn();
+    devStateConn = connect(device.data(), &UvcDevice::devStateUpdate, this,
+                           &MainUserUi::onDevStateUpdate);
+}
+
+void MainUserUi::setAwake(bool awake)
+{
+    setPanelDevState(awake);
+    devAwake = awake;
+    devSleep->setVisible(!awake);
+}
+
+void MainUserUi::onDevRenamed(DevButton* dev_btn)
+{
+    devSleep->changeDevName(devBtnList.indexOf(dev_btn), dev_btn->text());
+}
+
+void MainUserUi::setDisplayState(bool present)
+{
+    const char* labelStyle = present ? kActiveLabelStyle : kGreyLabelStyle;
+    for (QLabel* label : {ui->lbAiTracking, ui->lbDeviceStatus, ui->lbGimbalReset})
+        label->setStyleSheet(QLatin1String(labelStyle));
+    const char* buttonStyle = present ? kActiveButtonStyle : kGreyButtonStyle;
+    QList<QPushButton*> buttons{ui->pbAiTracking, ui->pbDeviceStatus, ui->pbGimbalReset};
+    for (PresetPosition* slot : qAsConst(presetBtnList))
+        buttons.append(slot);
+    for (QPushButton* button : buttons) {
+        button->blockSignals(!present);
+        button->setStyleSheet(QLatin1String(buttonStyle));
+    }
+    directionHandler->setWidgetState(present);
+    ui->slZoom->setStyleSheet(QLatin1String(present ? kActiveSliderStyle : kGreySliderStyle));
+    ui->slZoom->setEnabled(present);
+}
+
+void MainUserUi::updatePresetBtn()
+{
+    const QString prefix = tr("Preset Location ");
+    for (PresetPosition* slot : qAsConst(presetBtnList)) {
+        if (!slot->used) {
+            slot->setText(tr("Add"));
+            continue;
+        }
+        slot->setVisible(true);
+        slot->setGeometry(presetBtnRect.translated(slot->index * presetBtnPitch, 0));
+        slot->name = vexa::pc::PresetMath::withPrefix(slot->name, prefix);
+        slot->setText(slot->name);
+    }
+}
+
+void MainUserUi::onDevStateUpdate(CameraStatus camera_status)
+{
+    const DevicePtr device = currentDevice();
+    if (!device || nowMs() - lastCtrlTime < kStatusQuietMs)
+        return;
+    const int runState = camera_status.u8(CameraStatus::VuroRunState);
+    if (devAwake && isAsleep(runState)) {
+        setAwake(false);
+        return;
+    }
+    if (!devAwake) {
+        if (isAsleep(runState))
+            return;
+        if (runState == kRunAwake)
+            setAwake(true);
+    }
+    ui->pbAiTracking->setText(camera_status.u8(CameraStatus::VuroAiTargetLock) != 0
+                                  ? tr("Tap Unlock")
+                                  : tr("Tap Lock"));
+    pushStatusToPanel(camera_status);
+    if (zoomFactorActive)
+        return;
+    applyStatusZoom(camera_status, device);
+    countGimbalReport();
+    if (GlobalParams::get().shortcut_ext && remoteCtrlType < 1)
+        onRemoteCtrlEnabled(true);
+}
+
+void MainUserUi::applyStatusZoom(const CameraStatus& status, const DevicePtr& device)
+{
+    const int zoom = device->normalizedZoom(status.u16(CameraStatus::VuroZoom));
+    if (videoCfgOpened) {
+        ui->lbZoomValue->setText(ZoomScale::positionText(zoom, is4K, is4KPortrait));
+        ui->slZoom->setValue(zoom);
+        return;
+    }
+    zoomIgnoreCount = zoomIgnoreCount < 0 ? zoomIgnoreCount + 1 : 0;
+    if (zoomIgnoreCount < 0)
+        return;
+    if (zoom != ui->slZoom->value()) {
+        zoomFromDevice = true;
+        ui->lbZoomValue->setText(ZoomScale::positionText(zoom, is4K, is4KPortrait));
+        ui->slZoom->setValue(zoom);
+    }
+    if (zoomReportSource != vexa::pc::ActionSourceNone) {
+        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionZooming,
+                                    static_cast<vexa::pc::ActionSourceType>(zoomReportSource),
+                                    QString(), ui->lbZoomValue->text());
+        zoomReportSource = vexa::pc::ActionSourceNone;
+    }
+}
+
+// The gimbal report goes out 29 applied status updates after the last stop; the band the
+// count runs in says who steered.
+void MainUserUi::countGimbalReport()
+{
+    if (gimbalReportCount > 0)
+        ++gimbalReportCount;
+    vexa::pc::ActionSourceType source;
+    if (gimbalReportCount == 30)
+        source = vexa::pc::ActionSourceMouse;
+    else if (gimbalReportCount == 60)
+        source = vexa::pc::ActionSourceKey;
+    else if (gimbalReportCount >= 90)
+        source = vexa::pc::ActionSourceRemote;
+    else
+        return;
+    gimbalReportCount = 0;
+    vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionGimbalControl, source);
+}
+
+void MainUserUi::onDevStatusUpdate(int dev_status)
+{
+    if (dev_status == kRunAwake || isAsleep(dev_status))
+        setAwake(dev_status == kRunAwake);
+}
+
+void MainUserUi::onCurrDevStateRefresh()
+{
+    const DevicePtr device = currentDevice();
+    if (!device)
+        return;
+    setPanelCamera(curDevSn, nullptr);
+    askRunState(device);
+}
+
+void MainUserUi::askRunState(const DevicePtr& device)
+{
+    device->cameraGetDevRunStatus(
+        nullptr, QSharedPointer<QString>::create(QStringLiteral("onDevStatusUpdate")), this,
+        UvcDevice::GetNonBlock);
+}
+
+void MainUserUi::postponeStatus(const DevicePtr& device)
+{
+    device->setStatusPollCount(kSleepPollPostpone);
+    lastCtrlTime = nowMs();
+}
+
+void MainUserUi::reportSleepAction(const DevicePtr& device, int action, int source,
+                                   const char* actype)
+{
+    QJsonObject body = device->getDevInfoForServer();
+    body.insert(QStringLiteral("actype"), QLatin1String(actype));
+    QThreadPool::globalInstance()->start(
+        new vexa::pc::PushToServer(body, vexa::pc::PushToServer::PushFunctionCount));
+    vexa::pc::devActionToServer(curDevSn, static_cast<vexa::pc::ActionType>(action),
+                                static_cast<vexa::pc::ActionSourceType>(source), QString(),
+                                int(device->lastCameraStatus().u8(CameraStatus::VuroRunState)));
+}
+
+// The Sleep button and the sleep toggle refuse firmware that cannot sleep on command; 4K
+// models always can.
+bool MainUserUi::sleepBlocked(const DevicePtr& device)
+{
+    return !device->is4K()
+           && onPromptDevUpgrade(device->fwVersion(), QStringLiteral("1.0.2.1"),
+                                 QStringLiteral("1.0.5.1"));
+}
+
+void MainUserUi::sendToSleep(const DevicePtr& device, int source)
+{
+    device->cameraSetDevRunStatus(UvcDevice::DevStatusSleep);
+    devAwake = false;
+    devSleep->show();
+    setPanelDevState(false);
+    reportSleepAction(device, vexa::pc::ActionToSleep, source, "Sleep");
+}
+
+void MainUserUi::wakeUp(const DevicePtr& device, int source)
+{
+    device->cameraSetDevRunStatus(UvcDevice::DevStatusRun);
+    devAwake = true;
+    devSleep->hide();
+    setPanelDevState(true);
+    reportSleepAction(device, vexa::pc::ActionToWake, source, "Resume");
+}
+
+void MainUserUi::on_pbDeviceStatus_clicked()
+{
+    const DevicePtr device = currentDevice();
+    if (!device || sleepBlocked(device))
+        return;
+    postponeStatus(device);
+    sendToSleep(device, vexa::pc::ActionSourceMouse);
+    const int index = selectedDevIndex();
+    if (index >= 0 && index < DevSleep::kMaxButtons)
+        devSleep->sleepTime[size_t(index)] = DevSleep::clockMs();
+}
+
+void MainUserUi::on_devSleepResume()
+{
+    const DevicePtr device = currentDevice();
+    if (!device || sleepBlocked(device))
+        return;
+    postponeStatus(device);
+    if (devAwake)
+        sendToSleep(device, actionSource);
+    else
+        wakeUp(device, actionSource);
+}
+
+void MainUserUi::onDevResumed()
+{
+    const DevicePtr device = currentDevice();
+    if (device) {
+        postponeStatus(device);
+        wakeUp(device, vexa::pc::ActionSourceMouse);
+    }
+    // A double click on Resume must not put the camera straight back to sleep.
+    ui->pbDeviceStatus->blockSignals(true);
+    QTimer::singleShot(MainWindowTimings::current().resumeBlockMs, this,
+                       [this] { ui->pbDeviceStatus->blockSignals(curDevSn.isEmpty()); });
+}
+
+int MainUserUi::selectedDevIndex() const
+{
+    for (int i = 0; i < devBtnList.size(); ++i) {
+        if (devBtnList.at(i)->bound && devBtnList.at(i)->selected)
+            return i;
+    }
+    return -1;
+}
+
+void MainUserUi::onDevSnMarked(QString dev_sn)
+{
+    markedDevSn = dev_sn;
+}
+
+void MainUserUi::onUsageTick()
+{
+    const bool present = devBtnList.size() > 1 || devBtnList.first()->bound;
+    if (!present)
+        return;
+    QJsonObject body;
+    body.insert(QStringLiteral("pcsn"), QString::fromUtf8(QSysInfo::machineUniqueId()));
+    body.insert(QStringLiteral("devnum"), devBtnList.size());
+    QThreadPool::globalInstance()->start(
+        new vexa::pc::PushToServer(body, vexa::pc::PushToServer::PushDevNum));
+    ++usageTickCount;
+    if (usageTickCount % 2 == 0)
+        return;
+    for (const DevicePtr& device : uvcDevices->devList()) {
+        if (device->devMode() == UvcDevice::DevModeUvc)
+            QThreadPool::globalInstance()->start(
+                new vexa::pc::PushDevUsageState(device->devSn(), kUsageStateFlags));
+    }
+}
+
+void MainUserUi::reportDeviceAdded(const QString& sn)
+{
+    const DevicePtr device = uvcDevices->getDevBySn(sn);
+    if (device && device->devMode() == UvcDevice::DevModeUvc)
+        QThreadPool::globalInstance()->start(new vexa::pc::PushDevUsageState(sn, kUsageStateFlags));
+}

@@ -1,0 +1,468 @@
+// The long flows on a whole camera or on the application: firmware upgrades, the application
+// update, the log export and the factory reset. Each asks in modal boxes and waits in modal
+// progress dialogs while the work runs elsewhere; after every wait the camera is looked up
+// again by serial number, since it may have gone meanwhile.
+#include "vistrel/mainwindow/MainUserUi.h"
+
+#include "ui_MainUserUi.h"
+
+#include "cloud/QueryFromServer.h"
+#include "comm/Util.h"
+#include "download/PkgDownloader.h"
+#include "httpserver/HttpServer.h"
+#include "package/FirmwareManager.h"
+#include "package/FirmwarePackage.h"
+#include "uicomm/DownloadProgress.h"
+#include "uicomm/MsgInfoUi.h"
+#include "uicomm/UpgradeProgress.h"
+#include "uicomm/UvcUpgradeProgress.h"
+#include "uvc/device/UvcDevice.h"
+#include "uvc/upgrade/UvcPatchUpgrade.h"
+#include "vistrel/mainwindow/InstallerLauncher.h"
+#include "vistrel/mainwindow/MainWindowTimings.h"
+#include "vistrel/mainwindow/PresetPosition.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QUrl>
+#include <QtDebug>
+
+using vexa::pc::GlobalParams;
+using vexa::pc::UvcDevice;
+using vexa::pc::Util;
+using vexa::pc::UvcPatchUpgrade;
+
+namespace {
+
+constexpr quint32 kLastNetLogVersion = 0x01000206;      // 1.0.2.6: logs before 1.0.2.7
+constexpr quint32 kLastNetUpgradePackage = 0x01000206;  // packages up to 1.0.2.6
+constexpr int kUpgradeRequestAttempts = 5;
+constexpr int kPrepareLogPauseMs = 500;
+constexpr int kAddressChangePauseMs = 3000;
+constexpr int kNetModeWaitMs = 50000;
+constexpr int kNetModeLookMs = 1000;
+constexpr int kDelaySliceMs = 100;
+
+// The maker's upgrade-manual pages.
+const char* const kUpgradeManualZh = "https://www.kalven.com/zh/support/vistrel-upgrade-manual";
+const char* const kUpgradeManualEn = "https://www.kalven.com/en/support/vistrel-upgrade-manual";
+
+const char* const kReleaseNotesKeys[] = {
+    "release_notes_en", "release_notes_cn", "release_notes_tc",
+    "release_notes_ja", "release_notes_de", "release_notes_es",
+};
+
+QString firmwareStore()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+           + QStringLiteral("/firmware/");
+}
+
+}  // namespace
+
+QString MainUserUi::upgradeWarning() const
+{
+    return tr("Please make sure that you close all applications that may use KALVEN Vuro or "
+              "Vuro 4K during the upgrade, such as OBS Studio, Zoom, Skype, and Google Meet, "
+              "etc.");
+}
+
+// The warning before an upgrade or log export; only No ends the flow.
+bool MainUserUi::confirmWarning(const QString& text)
+{
+    MsgInfoUi box(this);
+    box.setTitle(tr("Tips"));
+    box.setText(text);
+    box.setButtonText(QMessageBox::Yes, tr("Yes"));
+    box.addButton(QMessageBox::No);
+    return box.exec() != QMessageBox::No;
+}
+
+QString MainUserUi::getUgTipsInfo(const QJsonObject& info)
+{
+    const int language = GlobalParams::get().language_type;
+    const bool known = language >= 1 && language <= 5;
+    const QJsonValue notes = info.value(QLatin1String(kReleaseNotesKeys[known ? language : 0]));
+    return notes.isString() ? notes.toString() : QString();
+}
+
+// Runs the download dialog for what pkgDownloader is set up to fetch; true when it arrived.
+bool MainUserUi::runDownload(const QString& title)
+{
+    pkgDownloader->start(QThread::InheritPriority);
+    downloadProgress->setFailed(false);
+    downloadProgress->setTitle(title);
+    if (downloadProgress->exec() == QMessageBox::Yes)
+        return true;
+    // The downloader stops cooperatively; its quit ends the wait in progress.
+    if (pkgDownloader->isRunning()) {
+        pkgDownloader->quit();
+        pkgDownloader->wait();
+    }
+    return false;
+}
+
+void MainUserUi::onFirmwareUpgrade()
+{
+    DevicePtr device = currentDevice();
+    if (!device) {
+        showInfoDialog(tr("No Device Connected"), tr("Please insert device first and try again!"));
+        return;
+    }
+    if (!confirmWarning(upgradeWarning()))
+        return;
+    device = currentDevice();
+    if (!device)
+        return;
+    QString message;
+    const int result = device->isUpgradeNeeded(message);
+    qDebug() << "result =" << result << "info =" << message;
+    MsgInfoUi box(this);
+    box.setTitle(tr("Firmware upgrade info"));
+    if (result != 1) {
+        box.setText(message);
+        box.exec();
+        return;
+    }
+    box.setLinkText(message + QLatin1Char('\n') + getUgTipsInfo(panelFirmwareInfo()));
+    box.addButton(QMessageBox::No | QMessageBox::Yes);
+    if (box.exec() != QMessageBox::Yes) {
+        qDebug() << "Upgrade canceled";
+        return;
+    }
+    qDebug() << "Start to download firmware and upgrade";
+    pkgDownloader->pkgQueryInfo = GlobalParams::get().getProductInfo();
+    pkgDownloader->pkgSaveDir = firmwareStore();
+    if (!runDownload(tr("Downloading Firmware")))
+        return;
+    upgradeDownloaded(nullptr, true, true);
+}
+
+// The cloud path shows its dialogs without a parent; the manual path centres them on the
+// window. A package the UVC path cannot install goes over the network path.
+void MainUserUi::upgradeDownloaded(QWidget* dialogParent, bool uvcPackage, bool askUntilAccepted)
+{
+    const DevicePtr device = currentDevice();
+    if (!device)
+        return;
+    if (uvcPackage && GlobalParams::get().upgrade_method == 0) {
+        if (device->devMode() == UvcDevice::DevModeUvc) {
+            qInfo().noquote() << curDevSn << "Enter uvc patch upgrade";
+            UvcUpgradeProgress dialog(curDevSn, dialogParent);
+            dialog.exec();
+            return;
+        }
+        qCritical() << "device" << curDevSn << "devMode" << device->devMode()
+                    << "is not DevModeUvc";
+    }
+    upgradeOverNetwork(dialogParent, askUntilAccepted);
+}
+
+void MainUserUi::upgradeOverNetwork(QWidget* dialogParent, bool askUntilAccepted)
+{
+    qInfo().noquote() << curDevSn << "Enter rndis upgrade";
+    UpgradeProgress dialog(dialogParent);
+    const QMetaObject::Connection reports =
+        connect(&GlobalParams::get(), &GlobalParams::devUpgradeProgress, &dialog,
+                &UpgradeProgress::onUpgradeProgressUpdate);
+    startHttpServer();
+    if (askUntilAccepted) {
+        if (startUpgrade() == 0)
+            dialog.exec();
+    } else {
+        if (const DevicePtr device = currentDevice())
+            device->reqDevUpgrade();
+        dialog.exec();
+    }
+    disconnect(reports);
+}
+
+void MainUserUi::startHttpServer()
+{
+    if (httpServer)
+        return;
+    httpServer = new vexa::pc::HttpServer(nullptr);
+    httpServer->moveToThread(&httpServerThread);
+    connect(&httpServerThread, &QThread::started, httpServer, &vexa::pc::HttpServer::initServer);
+    connect(&httpServerThread, &QThread::finished, httpServer, &QObject::deleteLater);
+    httpServerThread.start(QThread::InheritPriority);
+}
+
+int MainUserUi::startUpgrade()
+{
+    const DevicePtr device = currentDevice();
+    if (!device) {
+        qCritical() << "No device is selected";
+        return -1;
+    }
+    qDebug() << "Start to get device uuid" << device->devUuid().toHex().toUpper();
+    int result = -1;
+    for (int attempt = 0; attempt < kUpgradeRequestAttempts && result != 0; ++attempt)
+        result = device->reqDevUpgrade();
+    qDebug() << "Require dev to upgrade, ret_val =" << result;
+    return result;
+}
+
+void MainUserUi::onManualUpgrade()
+{
+    DevicePtr device = currentDevice();
+    if (!device || !confirmWarning(upgradeWarning()))
+        return;
+    device = currentDevice();
+    if (!device)
+        return;
+    markedDevSn = device->devSn();
+    const QJsonObject devInfo = device->devInfo();
+    const QString chosen = QFileDialog::getOpenFileName(
+        nullptr, tr("Choose Firmware"),
+        QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+        QStringLiteral("*.bin"));
+    qDebug() << "Chosen package:" << chosen;
+    if (chosen.isEmpty())
+        return;
+    const QString copy = vexa::pc::FirmwarePackage::extractFirmware(
+        chosen, devInfo.value(QStringLiteral("platform")).toString(), firmwareStore());
+    quint32 version = 0;
+    if (!verifiedPackageVersion(copy, version)) {
+        MsgInfoUi box(this);
+        box.setTitle(tr("Firmware Invalid"));
+        box.setText(tr("Please select valid firmware package and try again!"));
+        box.exec();
+        return;
+    }
+    vexa::pc::FirmwareManager::get(devInfo).deleteAllFirmwareExcept(QFileInfo(copy).fileName());
+    upgradeDownloaded(this, version > kLastNetUpgradePackage, false);
+}
+
+bool MainUserUi::verifiedPackageVersion(const QString& path, quint32& version)
+{
+    if (path.isEmpty())
+        return false;
+    vexa::pc::FirmwarePackage package(path, vexa::pc::FirmwarePackage::PkgTypeFull);
+    if (!package.verifyFirmware())
+        return false;
+    version = package.pkgHeader.version;
+    return true;
+}
+
+void MainUserUi::onSoftwareUpgrade()
+{
+    if (!appUpdateInfo.isEmpty()) {
+        onInfoFromServer(appUpdateInfo);
+        return;
+    }
+    QThreadPool::globalInstance()->start(new vexa::pc::QueryFromServer(
+        GlobalParams::get().getPcSoftwareInfo(), vexa::pc::QueryFromServer::QueryPcSoftware, this,
+        QSharedPointer<QString>::create(QStringLiteral("onInfoFromServer"))));
+}
+
+void MainUserUi::onInfoFromServer(QJsonObject info)
+{
+    if (info.isEmpty()) {
+        qDebug() << "No application update answer";
+        return;
+    }
+    const QJsonValue version = info.value(QStringLiteral("version"));
+    if (!version.isString())
+        return;
+    appUpdateInfo = info;
+    if (Util::verStrToUint(version.toString()) <= Util::verStrToUint(GlobalParams::getPcSoftwareVer()))
+        return;
+    showPanelSoftwareUpgrade();
+    MsgInfoUi box(this);
+    box.setTitle(tr("Software upgrade info"));
+    box.setText(tr("New software is available: ") + version.toString() + tr("!") + QLatin1Char('\n')
+                + getUgTipsInfo(appUpdateInfo));
+    box.addButton(QMessageBox::No | QMessageBox::Yes);
+    if (box.exec() != QMessageBox::Yes) {
+        qDebug() << "Upgrade canceled";
+        return;
+    }
+    qDebug() << "Start to download software and upgrade";
+    const QString dir = QFileDialog::getExistingDirectory(
+        this, tr("Choose Storage Path"), QDir::homePath() + QStringLiteral("/Downloads"),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    qDebug() << "dir_name =" << dir;
+    if (dir.isEmpty())
+        return;
+    pkgDownloader->pkgQueryInfo = GlobalParams::get().getPcSoftwareInfo();
+    pkgDownloader->pkgSaveDir = dir + QLatin1Char('/');
+    if (!runDownload(tr("Downloading Software")))
+        return;
+    const QString installer = dir + QLatin1Char('/') + pkgDownloader->getPkgName();
+    if (!vexa::pc::InstallerLauncher::open(installer))
+        return;
+    close();
+}
+
+void MainUserUi::onExportLog()
+{
+    const DevicePtr device = currentDevice();
+    if (!device)
+        return;
+    if (GlobalParams::get().upgrade_method != 0
+        || Util::verStrToUint(device->fwVersion()) <= kLastNetLogVersion)
+        extractLogByNet();
+    else
+        extractLogByUvc();
+}
+
+void MainUserUi::prepareWaitBox(MsgInfoUi& box)
+{
+    box.setTitle(tr("Extracting Log"));
+    box.setText(tr("Please wait and keep the device connected!"));
+    box.addButton(QMessageBox::Yes);
+    box.setButtonState(QMessageBox::Yes, false);
+    box.show();
+}
+
+void MainUserUi::extractLogByUvc()
+{
+    if (!confirmWarning(tr("Please make sure that you close all applications that may use KALVEN "
+                           "Vuro or Vuro 4K during the log export, such as OBS Studio, Zoom, "
+                           "Skype, and Google Meet, etc.")))
+        return;
+    MsgInfoUi box(this);
+    prepareWaitBox(box);
+    auto job = std::make_unique<UvcPatchUpgrade>(curDevSn, UvcPatchUpgrade::UvcTaskExtractLog);
+    connect(job.get(), &UvcPatchUpgrade::progressUpdate, &box,
+            [&box](int value, const QString& msg) {
+                if (value != 0)
+                    box.setText(tr("Extract the log file successfully!"));
+                else
+                    box.setText(msg.isEmpty() ? tr("Extract log failed, please try again later!")
+                                              : msg);
+                box.setButtonState(QMessageBox::Yes, true);
+            });
+    job->start(QThread::InheritPriority);
+    box.exec();
+    job.reset();
+}
+
+void MainUserUi::extractLogByNet()
+{
+    DevicePtr device = currentDevice();
+    if (!device)
+        return;
+    MsgInfoUi box(this);
+    prepareWaitBox(box);
+    const QString sn = device->devSn();
+    markedDevSn = sn;
+    const QString ip = device->devIp();
+    if (device->devMode() == UvcDevice::DevModeUvc) {
+        device->cameraPrepareLog();
+        Util::delayMs(kPrepareLogPauseMs, kDelaySliceMs);
+        if (device->reqDevChangeIpAddr(ip) != 0) {
+            qCritical() << "Require device switch to net mode failed!";
+            return;
+        }
+        device.reset();
+        Util::delayMs(kAddressChangePauseMs, kDelaySliceMs);
+        if (!waitForNetMode(sn, ip)) {
+            box.setText(tr("Extract log failed, please try again later!"));
+            box.setButtonState(QMessageBox::Yes, true);
+            box.exec();
+            return;
+        }
+    }
+    device = uvcDevices->getDevBySn(sn);
+    const bool fetched = device && device->getDevLogFile() == 0;
+    box.setText(fetched ? tr("Extract the log file successfully and device will reboot now!")
+                        : tr("Extract log failed, please try again later!"));
+    box.setButtonState(QMessageBox::Yes, true);
+    device.reset();
+    box.exec();
+    if (const DevicePtr again = uvcDevices->getDevBySn(sn))
+        again->reqDevReboot();
+}
+
+bool MainUserUi::waitForNetMode(const QString& sn, const QString& ip)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kNetModeWaitMs) {
+        const DevicePtr device = uvcDevices->getDevBySn(sn);
+        if (device && device->devIp() == ip && device->devMode() == UvcDevice::DevModeNet)
+            return true;
+        Util::delayMs(kNetModeLookMs, kDelaySliceMs);
+    }
+    return false;
+}
+
+void MainUserUi::onRestoreFactorySetting()
+{
+    DevicePtr device = currentDevice();
+    if (!device)
+        return;
+    if (!device->is4K() && onPromptDevUpgrade(device->fwVersion(), QStringLiteral("1.0.2.1"),
+                                              QStringLiteral("1.0.5.1")))
+        return;
+    MsgInfoUi box(this);
+    box.setTitle(tr("Restore Factory Settings"));
+    box.setText(tr("Do you want to reset all settings immediately?"));
+    box.addButton(QMessageBox::Yes | QMessageBox::No);
+    box.keepOpen = true;
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    device = currentDevice();
+    if (!device) {
+        box.close();
+        return;
+    }
+    onResetDeviceSettings();
+    device->cameraRestoreFactorySettings();
+    device.reset();
+    box.setText(tr("Device is restoring the factory settings, please waiting..."));
+    box.setButtonState(QMessageBox::Yes, false);
+    box.removeButton(QMessageBox::No);
+    QTimer::singleShot(vexa::pc::MainWindowTimings::current().factoryResetWaitMs, &box, [this, &box] {
+        box.setText(tr("Factory reset successfully!"));
+        box.setButtonState(QMessageBox::Yes, true);
+        box.keepOpen = false;
+        if (!is4KPortrait)
+            onCurrDevStateRefresh();
+    });
+    box.exec();
+}
+
+void MainUserUi::onResetDeviceSettings()
+{
+    if (!currentDevice())
+        return;
+    for (PresetPosition* p : qAsConst(presetBtnList)) {
+        p->x = p->y = p->z = 0;
+        p->name.clear();
+        p->zoom = 1.0;
+        p->used = false;
+        updatePrePosInfo(p->index);
+    }
+    updatePresetBtn();
+    GlobalParams::get().setDevFocusMode(1, curDevSn);
+}
+
+void MainUserUi::onUpgradeManual()
+{
+    const bool chinese = GlobalParams::get().language_type == 1;
+    QDesktopServices::openUrl(QUrl(QLatin1String(chinese ? kUpgradeManualZh : kUpgradeManualEn)));
+}
+
+void MainUserUi::onUpgradeHelp()
+{
+    MsgInfoUi box(this);
+    box.setTitle(tr("Tips"));
+    box.setText(upgradeWarning());
+    box.setButtonText(QMessageBox::Yes, tr("Yes"));
+    box.exec();
+}
+
+void MainUserUi::onDevChangedFromSleepUi(int index)
+{
+    if (index >= 0 && index < devBtnList.size())
+        onDevSelectedChanged(devBtnList.at(index));
+}

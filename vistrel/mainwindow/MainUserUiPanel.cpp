@@ -1,0 +1,172 @@
+// The settings panel: a separate window the main window owns, places beside itself and keeps
+// informed about the current camera. Every call the window makes on the panel goes through
+// here.
+#include "vistrel/mainwindow/MainUserUi.h"
+
+#include "ui_MainUserUi.h"
+
+#include "hotkey/QHotkey.h"
+#include "vistrel/settings/ForMoreUi.h"
+#include "vistrel/mainwindow/KeyTables.h"
+#include "vistrel/settings/Language.h"
+#include "vistrel/mainwindow/PanelPlacement.h"
+#include "vistrel/settings/SystemSettingUi.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+using vexa::pc::CameraStatus;
+using vexa::pc::KeyTables;
+using vexa::pc::PanelPlacement;
+using vexa::pc::QHotkey;
+
+void MainUserUi::createSettingsPanel()
+{
+    systemSettingUi = new SystemSettingUi(nullptr);
+    systemSettingUi->setParent(this, Qt::Window | Qt::FramelessWindowHint
+                                         | Qt::WindowCloseButtonHint);
+    connect(systemSettingUi->languageUi, &Language::languageChanged, this,
+            &MainUserUi::onChangeLanguage);
+    connect(systemSettingUi, &SystemSettingUi::openVideoCfg, this, &MainUserUi::onOpenVideoCfg);
+    connect(systemSettingUi, &SystemSettingUi::sendSettingEvent, this,
+            &MainUserUi::recvSignalFromSysSetting);
+    ForMoreUi* more = systemSettingUi->forMoreUi;
+    connect(more, &ForMoreUi::exportLog, this, &MainUserUi::onExportLog);
+    connect(more, &ForMoreUi::manualUpgrade, this, &MainUserUi::onManualUpgrade);
+    connect(more, &ForMoreUi::restoreFactorySetting, this, &MainUserUi::onRestoreFactorySetting);
+    connect(more, &ForMoreUi::upgradeManual, this, &MainUserUi::onUpgradeManual);
+    connect(more, &ForMoreUi::upgradeHelp, this, &MainUserUi::onUpgradeHelp);
+    connect(systemSettingUi, &SystemSettingUi::softwareUpgrade, this,
+            &MainUserUi::onSoftwareUpgrade);
+    connect(systemSettingUi, &SystemSettingUi::firmwareUpgrade, this,
+            &MainUserUi::onFirmwareUpgrade);
+}
+
+// Switches between global hot keys and application shortcuts from anywhere; the panel flips
+// its switch and reports the new mode back through sendSettingEvent.
+void MainUserUi::createModeHotkey()
+{
+    m_modeHotkey = new QHotkey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), true, this);
+    connect(m_modeHotkey, &QHotkey::activated, m_modeHotkey, [this] {
+        if (systemSettingUi)
+            systemSettingUi->on_pbGlobalHotkeys_clicked();
+    });
+}
+
+void MainUserUi::on_pbCameraCtrl_clicked()
+{
+    showCameraPage();
+    if (systemSettingUi)
+        systemSettingUi->hide();
+}
+
+void MainUserUi::on_pbSystemSetting_clicked()
+{
+    if (!systemSettingUi)
+        return;
+    if (!systemSettingUi->isVisible()) {
+        showSettingPage();
+        systemSettingUi->show();
+    }
+    const QRect frame = frameGeometry();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const PanelPlacement::Desktop desktop{screenMinX, screenMaxX,
+                                          primary ? primary->geometry().width() : 0};
+    systemSettingUi->move(PanelPlacement::place({frame.left(), frame.left() + frame.width(),
+                                                 frame.top()},
+                                                systemSettingUi->frameGeometry().width(),
+                                                desktop));
+}
+
+void MainUserUi::closeSettingsPanel()
+{
+    if (systemSettingUi)
+        systemSettingUi->close();
+}
+
+void MainUserUi::hidePanelPopups()
+{
+    if (systemSettingUi)
+        systemSettingUi->hideSecondMenu();
+}
+
+void MainUserUi::deleteSettingsPanel()
+{
+    delete systemSettingUi;
+    systemSettingUi = nullptr;
+}
+
+QJsonObject MainUserUi::panelFirmwareInfo() const
+{
+    if (!systemSettingUi)
+        return {};
+    return systemSettingUi->is4K ? systemSettingUi->fwInfo4K : systemSettingUi->fwInfo;
+}
+
+void MainUserUi::showPanelSoftwareUpgrade()
+{
+    if (systemSettingUi)
+        systemSettingUi->enableSoftwareUpgrade(true);
+}
+
+bool MainUserUi::settingsPanelVisible() const
+{
+    return systemSettingUi && systemSettingUi->isVisible();
+}
+
+// The panel is gone only at shut-down, or where a test takes it away to drive one of its own.
+void MainUserUi::setPanelDevState(bool awake)
+{
+    if (systemSettingUi)
+        systemSettingUi->setDevState(awake);
+}
+
+void MainUserUi::setPanelCamera(const QString& sn, CameraStatus* status)
+{
+    if (systemSettingUi)
+        systemSettingUi->setCurrentUvcDevSn(sn, status);
+}
+
+void MainUserUi::pushStatusToPanel(const CameraStatus& status)
+{
+    if (!systemSettingUi)
+        return;
+    systemSettingUi->setDevAutoSleep(status.s16(CameraStatus::VuroSleepTime));
+    systemSettingUi->setGestureCtrlStateOld(status.u8(CameraStatus::VuroGestureControl));
+    systemSettingUi->setScreenModeState(status.u8(CameraStatus::VuroScreenMode));
+    systemSettingUi->setNoiseCancellation(status.u8(CameraStatus::VuroNoiseCancellation));
+    systemSettingUi->setPortraitMode(status.u8(CameraStatus::VuroPortraitMode));
+}
+
+void MainUserUi::toggleGesture(int action)
+{
+    if (!systemSettingUi)
+        return;
+    if (action == KeyTables::GestureZoomToggle)
+        systemSettingUi->on_pbGestureCtrlZoom_clicked();
+    else
+        systemSettingUi->on_pbGestureCtrlTarget_clicked();
+}
+
+void MainUserUi::recvSignalFromSysSetting(SystemSettingUi::SystemSettingEvent event)
+{
+    switch (event) {
+    case SystemSettingUi::SettingClosed:
+        on_pbCameraCtrl_clicked();
+        break;
+    case SystemSettingUi::GlobalHotkeysOn:
+        onShortcutRangeChanged(1);
+        break;
+    case SystemSettingUi::GlobalHotkeysOff:
+        onShortcutRangeChanged(0);
+        break;
+    case SystemSettingUi::RemoteCtrlOn:
+        onRemoteCtrlEnabled(true);
+        break;
+    case SystemSettingUi::RemoteCtrlOff:
+        onRemoteCtrlEnabled(false);
+        break;
+    default:
+        break;
+    }
+}

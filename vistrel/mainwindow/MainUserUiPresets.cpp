@@ -1,0 +1,242 @@
+// The three preset slots of the current camera, kept on the camera and in the registry.
+#include "vistrel/mainwindow/MainUserUi.h"
+
+#include "ui_MainUserUi.h"
+
+#include "cloud/DevActionToServer.h"
+#include "uvc/device/UvcDevice.h"
+#include "uvc/commands/UvcPreSetPosInfo.h"
+#include "vistrel/mainwindow/PresetMath.h"
+#include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/mainwindow/ZoomScale.h"
+
+#include <QtDebug>
+
+#include <algorithm>
+#include <cstring>
+
+using vexa::pc::CameraStatus;
+using vexa::pc::GlobalParams;
+using vexa::pc::PresetMath;
+using vexa::pc::UvcPreSetPosInfo;
+using vexa::pc::ZoomScale;
+
+namespace {
+
+// The longest prefix of `bytes` of at most `limit` bytes that ends on a character boundary.
+int utf8Prefix(const QByteArray& bytes, int limit)
+{
+    int length = std::min<int>(bytes.size(), limit);
+    if (length == bytes.size())
+        return length;
+    // Continuation bytes (10xxxxxx) cannot start a character.
+    while (length > 0 && (static_cast<uint8_t>(bytes.at(length)) & 0xC0) == 0x80)
+        --length;
+    return length;
+}
+
+double limitedRatio(double ratio)
+{
+    return std::clamp(ratio, 1.0, 2.0);
+}
+
+}  // namespace
+
+bool MainUserUi::presetPortrait(const DevicePtr& device) const
+{
+    return device->lastCameraStatus().u8(CameraStatus::VuroScreenMode) != 0;
+}
+
+void MainUserUi::on_pbPresetPositionHelp_clicked()
+{
+    showInfoDialog(tr("Tips"), tr("Please add the preset position among \u00b1130\u00b0 on the "
+                                  "pan axis and \u00b160\u00b0 on the pitch axis, otherwise the "
+                                  "operation will fail."));
+}
+
+bool MainUserUi::presetIsValid(int pitch, int pan)
+{
+    const QString tail = tr("\u00b0 and the preset addition is failed, which is beyond the "
+                            "recommended range. Please add a preset position within \u00b1130\u00b0 "
+                            "of the pan axis and \u00b160\u00b0 of the pitch axis.");
+    QString text;
+    if (!PresetMath::pitchInRange(pitch))
+        text = tr("The current pitch axis is at ")
+               + QString::number(PresetMath::pitchDegrees(pitch), 'g', 3) + tail;
+    else if (!PresetMath::panInRange(pan))
+        text = tr("The current pan axis is at ")
+               + QString::number(PresetMath::panDegrees(pan), 'g', 3) + tail;
+    else
+        return true;
+    showInfoDialog(tr("Tips"), text);
+    return false;
+}
+
+// An attitude that could not be read is never stored, reported or used for speeds.
+bool MainUserUi::readAttitude(const DevicePtr& device, int16_t& x, int16_t& y, int16_t& z)
+{
+    if (device->gimbalGetAttitudeInfo(x, y, z) == 0)
+        return true;
+    qWarning() << "Gimbal attitude not read; preset action skipped";
+    return false;
+}
+
+void MainUserUi::storeCurrentPosition(PresetPosition* p, int16_t x, int16_t y, int16_t z,
+                                      double ratio)
+{
+    p->x = x;
+    p->y = y;
+    p->z = z;
+    p->zoom = limitedRatio(ratio);
+    p->used = true;
+}
+
+void MainUserUi::onPresetAction(int action)
+{
+    auto* p = qobject_cast<PresetPosition*>(sender());
+    if (!p)
+        return;
+    const auto source = static_cast<vexa::pc::ActionSourceType>(actionSource);
+    const int slot = p->index + 1;
+    switch (action) {
+    case PresetPosition::ActionDelete:
+        deletePrePos(p);
+        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionDeletePresetPosition, source,
+                                    QString(), slot);
+        break;
+    case PresetPosition::ActionUpdate:
+        updatePreset(p);
+        break;
+    case PresetPosition::ActionRename:
+        updatePrePosInfo(p->index);
+        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionRenamePresetPosition, source,
+                                    QString(), slot);
+        break;
+    case PresetPosition::ActionTrigger:
+        moveToPrePos(p->x, p->y, p->z, GlobalParams::get().preset_speed_ref, p->zoom);
+        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionTriggerPresetPosition, source,
+                                    QString(), slot);
+        break;
+    case PresetPosition::ActionAdd:
+        onPresetPositionAdd(p->index);
+        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionAddPresetPosition, source,
+                                    QString(), slot, int(p->z), int(p->y), p->zoom);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainUserUi::updatePreset(PresetPosition* p)
+{
+    const DevicePtr device = currentDevice();
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t z = 0;
+    if (!device || !readAttitude(device, x, y, z) || !presetIsValid(y, z))
+        return;
+    const double ratio = device->cameraGetZoomRatio();
+    storeCurrentPosition(p, x, y, z, ratio);
+    updatePrePosInfo(p->index);
+    vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionUpdatePresetPosition,
+                                static_cast<vexa::pc::ActionSourceType>(actionSource), QString(),
+                                p->index + 1, z / 100.0, y / 100.0, ratio);
+}
+
+bool MainUserUi::onPresetPositionAdd(int id)
+{
+    const DevicePtr device = currentDevice();
+    if (id < 0 || id >= presetBtnList.size() || !device)
+        return false;
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t z = 0;
+    if (!readAttitude(device, x, y, z) || !presetIsValid(y, z))
+        return false;
+    QStringList names;
+    for (const PresetPosition* slot : qAsConst(presetBtnList))
+        names.append(slot->name);
+    PresetPosition* p = presetBtnList.at(id);
+    p->name = PresetMath::defaultName(names, id, tr("Preset Location "), presetBtnList.size());
+    p->setText(p->name);
+    storeCurrentPosition(p, x, y, z, device->cameraGetZoomRatio());
+    updatePrePosInfo(id);
+    return true;
+}
+
+void MainUserUi::updatePrePosInfo(int index)
+{
+    const DevicePtr device = currentDevice();
+    if (index < 0 || index >= presetBtnList.size() || !device)
+        return;
+    const PresetPosition* p = presetBtnList.at(index);
+    GlobalParams::PrePosParam param;
+    param.x = p->x;
+    param.y = p->y;
+    param.z = p->z;
+    param.name = p->name;
+    param.zoom = p->zoom;
+    param.used = p->used;
+    if (p->used) {
+        UvcPreSetPosInfo info;
+        info.id = static_cast<uint8_t>(index);
+        info.x = p->x;
+        info.y = p->y;
+        info.z = p->z;
+        info.zoom = ZoomScale::presetField(p->zoom, device->is4K(), presetPortrait(device));
+        const QByteArray name = p->name.toUtf8();
+        const int length = utf8Prefix(name, UvcPreSetPosInfo::kNameCapacity);
+        std::memcpy(info.name, name.constData(), size_t(length));
+        info.nameLen = static_cast<uint8_t>(length);
+        device->presetPositionAdd(&info);
+    } else {
+        device->presetPositionRemove(static_cast<uint8_t>(index));
+    }
+    GlobalParams::get().setPreposParam(device->devSn(), param, index);
+}
+
+void MainUserUi::deletePrePos(PresetPosition* p)
+{
+    p->reset();
+    p->setText(tr("Add"));
+    updatePrePosInfo(p->index);
+}
+
+void MainUserUi::moveToPrePos(short x, short y, short z, double speedRef, double zoom)
+{
+    const DevicePtr device = currentDevice();
+    if (!device)
+        return;
+    aiTracking(0);
+    int16_t cx = 0;
+    int16_t cy = 0;
+    int16_t cz = 0;
+    if (!readAttitude(device, cx, cy, cz))
+        return;
+    const int dx = x - cx;
+    const int dy = y - cy;
+    const int dz = z - cz;
+    const PresetMath::Speeds speeds = PresetMath::travelSpeeds(dx, dy, dz, speedRef);
+    device->gimbalSetSpeedPosition(x, y, z, speeds.x, speeds.y, speeds.z);
+    ui->slZoom->setValue(ZoomScale::positionOfRatio(zoom));
+}
+
+void MainUserUi::loadPresets(const DevicePtr& device)
+{
+    const bool fourK = device->is4K();
+    const bool portrait = presetPortrait(device);
+    for (PresetPosition* p : qAsConst(presetBtnList)) {
+        UvcPreSetPosInfo info;
+        if (device->presetPositionGet(static_cast<uint8_t>(p->index), &info) != 0)
+            break;
+        p->x = info.x;
+        p->y = info.y;
+        p->z = info.z;
+        p->zoom = ZoomScale::presetRatio(info.zoom, fourK, portrait);
+        p->used = info.id == p->index;
+        const int length = std::min<int>(info.nameLen, UvcPreSetPosInfo::kNameCapacity);
+        const QByteArray bytes(info.name, length);
+        const int nul = bytes.indexOf('\0');
+        p->name = p->used ? QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul)) : QString();
+    }
+}

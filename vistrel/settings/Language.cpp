@@ -1,0 +1,53 @@
+#include "vistrel/settings/Language.h"
+
+#include "ui_Language.h"
+#include "vistrel/widgets/PopupStyles.h"
+
+Language::Language(QWidget* parent)
+    : PopupFrame(parent)
+    , m_ui(std::make_unique<Ui::Language>())
+{
+    m_ui->setupUi(this);
+    styleEntries({m_ui->wLanguageUS, m_ui->wLanguageCN, m_ui->wLanguageHK, m_ui->wLanguageJP,
+                  m_ui->wLanguageGE, m_ui->wLanguageES},
+                 PopupStyles::modeContainer(), PopupStyles::textButton(), false);
+    initFrame();
+}
+
+Language::~Language() = default;
+
+void Language::on_pbLanguageUS_clicked()
+{
+    choose(0);
+}
+
+void Language::on_pbLanguageCN_clicked()
+{
+    choose(1);
+}
+
+void Language::on_pbLanguageHK_clicked()
+{
+    choose(2);
+}
+
+void Language::on_pbLanguageJP_clicked()
+{
+    choose(3);
+}
+
+void Language::on_pbLanguageGE_clicked()
+{
+    choose(4);
+}
+
+void Language::on_pbLanguageES_clicked()
+{
+    choose(5);
+}
+
+void Language::choose(int type)
+{
+    emit languageChanged(type);
+    close();
+}

@@ -1,0 +1,892 @@
+#include "vistrel/settings/SystemSettingUi.h"
+
+#include "cloud/DevActionToServer.h"
+#include "cloud/FixedReportBody.h"
+#include "comm/GlobalParams.h"
+#include "cloud/PushToServer.h"
+#include "cloud/QueryFromServer.h"
+#include "comm/Util.h"
+#include "uvc/device/UvcDevice.h"
+#include "uvc/device/UvcDevices.h"
+#include "uicomm/MsgInfoUi.h"
+#include "vistrel/settings/AutoSleepIntervals.h"
+#include "vistrel/settings/FeatureGates.h"
+#include "vistrel/settings/ForMoreUi.h"
+#include "vistrel/settings/HotKeyList.h"
+#include "vistrel/settings/Language.h"
+#include "vistrel/settings/MainWindowLink.h"
+#include "vistrel/settings/PopupPlacement.h"
+#include "vistrel/settings/ScreenMode.h"
+#include "vistrel/settings/TrackingMode.h"
+#include "vistrel/settings/SystemSettingLooks.h"
+
+#include "ui_SystemSettingUi.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHoverEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QThreadPool>
+#include <QtDebug>
+
+#include <cstdlib>
+
+using vexa::pc::AutoSleepIntervals;
+using vexa::pc::CameraStatus;
+using vexa::pc::FeatureGates;
+using vexa::pc::GatedFeature;
+using vexa::pc::GlobalParams;
+using vexa::pc::MainWindowLink;
+using vexa::pc::FixedReportBody;
+using vexa::pc::PushToServer;
+using vexa::pc::UvcDevice;
+using vexa::pc::UvcDevices;
+
+namespace {
+
+// Language-change events the panel has seen in this process. The main window swaps its
+// translator by removing the old one and installing the new one, two events per change; the
+// panel acts on the second.
+int languageChangeCount = 0;
+
+constexpr int kClosedRowHeight = 49;
+constexpr const char* kNoVersion = "0.0.0.0";
+
+// A hover that leaves a popup row through its right-most part heads for the popup.
+constexpr int kTowardsPopupMargin = 60;
+constexpr int kHoverOpenDelayMs = 200;
+
+// Where the remote controller is sold: a shop page for Simplified Chinese, the maker's store
+// for every other interface language.
+constexpr const char* kRemoteShopUrlCn = "https://shop.kalven.example.cn/vuro-remote-controller";
+constexpr const char* kRemoteStoreUrl = "https://store.kalven.example/vuro-remote-controller";
+constexpr int kSimplifiedChinese = 1;
+
+// Report jobs belong to the global pool once started.
+void postReport(const QJsonObject& body, PushToServer::PushInfoType type)
+{
+    QThreadPool::globalInstance()->start(new PushToServer(body, type));
+}
+
+}  // namespace
+
+SystemSettingUi::SystemSettingUi(QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::SystemSettingUi>())
+{
+    ui->setupUi(this);
+    GlobalParams& params = GlobalParams::get();
+    globalHotkeysOn = params.shortcut_range == 0;
+    on_pbGlobalHotkeys_clicked();
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint);
+
+    remoteCtrlOn = params.shortcut_ext;
+    showToggle(ui->pbRemoteCtrl, remoteCtrlOn);
+    emit sendSettingEvent(remoteCtrlOn ? RemoteCtrlOn : RemoteCtrlOff);
+
+    ui->wPortraitMode->hide();
+    ui->wDevAutoSleep->setFixedHeight(kClosedRowHeight);
+
+    const QList<QWidget*> rows = ui->scrollAreaWidgetContents->findChildren<QWidget*>(
+        QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* row : rows)
+        row->setAttribute(Qt::WA_Hover);
+    for (QWidget* row : {ui->wLanguage, ui->wTrackingMode, ui->wScreenMode, ui->wMore,
+                         ui->wGestureCtrlZoomFactor, ui->wCameraSettings, ui->wInitPosition,
+                         ui->wGlobalHotkeys, ui->wRemoteCtrl}) {
+        row->installEventFilter(this);
+    }
+    ui->scrollArea->viewport()->installEventFilter(this);
+
+    ui->pbSoftwareUpdate->hide();
+    SystemSettingLooks::applyUpdateButtonLook(ui->pbSoftwareUpdate);
+    ui->pbFirmwareUpdate->hide();
+    setWindowIcon(QIcon(QStringLiteral(":/source/vistrel/icon/vuro_icon.ico")));
+    ui->lbSoftwareVersionVaule->setText(GlobalParams::getPcSoftwareVer());
+
+    createPopups();
+    ui->scrollArea->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    postReport(FixedReportBody::appSettings(globalHotkeysOn, remoteCtrlOn),
+               PushToServer::PushAppSettings);
+
+    setDisplayState(false);
+    setMinimumHeight(600);
+    enable4KFunc(false);
+    resize(width(), minimumHeight());
+}
+
+SystemSettingUi::~SystemSettingUi()
+{
+    deletePopups();
+    if (isVisible())
+        close();
+}
+
+// ---- Binding to a camera
+
+SystemSettingUi::DevicePtr SystemSettingUi::currentDevice() const
+{
+    if (curDevSn.isEmpty())
+        return {};
+    return UvcDevices::get().getDevBySn(curDevSn);
+}
+
+SystemSettingUi::DevicePtr SystemSettingUi::awakeDevice() const
+{
+    return MainWindowLink::devAwake() ? currentDevice() : DevicePtr();
+}
+
+void SystemSettingUi::stamp(UvcDevice& device)
+{
+    device.setStatusPollCount(0);
+    MainWindowLink::stampCtrlTime();
+}
+
+bool SystemSettingUi::gateBlocks(GatedFeature feature, UvcDevice& device)
+{
+    const vexa::pc::VersionGate gate = FeatureGates::gateOf(feature, is4K);
+    return gate.gates()
+           && MainWindowLink::promptDevUpgrade(device.fwVersion(), QLatin1String(gate.minimum),
+                                               QLatin1String(gate.recommended));
+}
+
+SystemSettingUi::DevicePtr SystemSettingUi::gatedAwakeDevice(GatedFeature feature)
+{
+    const DevicePtr device = awakeDevice();
+    return device && !gateBlocks(feature, *device) ? device : DevicePtr();
+}
+
+void SystemSettingUi::setCurrentUvcDevSn(QString sn, CameraStatus* status)
+{
+    curDevSn = sn;
+    const DevicePtr device = currentDevice();
+    if (device) {
+        bindCamera(*device, status);
+    } else {
+        setDisplayState(false);
+        ui->lbFirmwareVersionValue->setText(QLatin1String(kNoVersion));
+    }
+    fitHeightIfVisible();
+}
+
+void SystemSettingUi::bindCamera(UvcDevice& device, CameraStatus* status)
+{
+    stamp(device);
+    checkFirmware(device);
+    const QString fwVersion = device.fwVersion();
+    ui->lbFirmwareVersionValue->setText(fwVersion);
+    is4K = device.is4K();
+
+    if (FeatureGates::isOldGestureFirmware(is4K, fwVersion)) {
+        setDevState(true);
+    } else {
+        device.aiGetAiStatus(nullptr, QSharedPointer<QString>::create(QStringLiteral("onAiStatusUpdate")),
+                             this, UvcDevice::GetNonBlock);
+    }
+
+    CameraStatus read;
+    const CameraStatus* record = status;
+    if (!record && device.getCameraStatus(read))
+        record = &read;
+    // Without a record the rows keep what they showed: nothing trustworthy replaces it.
+    if (record)
+        applyStatus(*record);
+    enable4KFunc(is4K);
+    // A 4K camera in portrait has no room above heads for the headroom mode.
+    if (is4K && record && record->u8(CameraStatus::VuroScreenMode) != 0)
+        trackingModeUi->disableTrackingType(TrackingMode::TrackingHeadroom);
+    else
+        trackingModeUi->enableTrackingType(TrackingMode::TrackingHeadroom);
+}
+
+void SystemSettingUi::checkFirmware(UvcDevice& device)
+{
+    QString msg;
+    const int needed = device.isUpgradeNeeded(msg);
+    ui->pbFirmwareUpdate->setVisible(needed == 1);
+    if (needed != 2)
+        return;
+    auto* query = new vexa::pc::QueryFromServer(
+        device.devInfo(), vexa::pc::QueryFromServer::QueryFirmware, this,
+        QSharedPointer<QString>::create(QStringLiteral("onFirmwareInfoFromServer")));
+    QThreadPool::globalInstance()->start(query);
+}
+
+void SystemSettingUi::applyStatus(const CameraStatus& status)
+{
+    const int runState = status.u8(CameraStatus::VuroRunState);
+    if (runState == 3 || runState == 4)
+        setDevState(false);
+    else if (runState == 1)
+        setDevState(true);
+
+    setDevAutoSleep(status.s16(CameraStatus::VuroSleepTime));
+    setNoiseCancellation(status.u8(CameraStatus::VuroNoiseCancellation));
+    setPortraitMode(status.u8(CameraStatus::VuroPortraitMode));
+    if (is4K)
+        setScreenModeState(status.u8(CameraStatus::VuroScreenMode));
+}
+
+// ---- Enabled and greyed
+
+void SystemSettingUi::setDevState(bool on)
+{
+    SystemSettingLooks::applyDeviceLooks(*ui, on);
+    for (QPushButton* button :
+         {ui->pbFirmwareUpdate, ui->pbDevAutoSleep, ui->pbGestureCtrlTarget, ui->pbGestureCtrlZoom,
+          ui->pbGestureCtrlZoomFactor, ui->pbTrackingMode, ui->pbCameraSettings,
+          ui->pbInitPosition, ui->pbNoiseCancellation, ui->pbPortraitMode, ui->pbScreenMode,
+          ui->pbFirmwareVersionHelp}) {
+        button->blockSignals(!on);
+    }
+    forMoreUi->setDisplayState(on);
+}
+
+void SystemSettingUi::setDisplayState(bool on)
+{
+    setDevState(on);
+    if (on)
+        return;
+    autoSleepOn = gestureTargetOn = gestureZoomOn = noiseReductionOn = portraitModeOn = false;
+    for (QPushButton* toggle : {ui->pbDevAutoSleep, ui->pbGestureCtrlTarget, ui->pbGestureCtrlZoom,
+                                ui->pbNoiseCancellation, ui->pbPortraitMode}) {
+        showToggle(toggle, false);
+    }
+    ui->pbFirmwareUpdate->hide();
+    ui->wDevAutoSleep->setFixedHeight(kClosedRowHeight);
+}
+
+void SystemSettingUi::enable4KFunc(bool fourK)
+{
+    ui->wScreenMode->setVisible(fourK);
+    fitHeightIfVisible();
+}
+
+void SystemSettingUi::showToggle(QPushButton* toggle, bool on)
+{
+    SystemSettingLooks::showToggle(toggle, on);
+}
+
+// ---- Height
+
+void SystemSettingUi::setMaxHeight()
+{
+    int height = 0;
+    const QList<QWidget*> rows = ui->scrollAreaWidgetContents->findChildren<QWidget*>(
+        QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget* row : rows) {
+        if (!row->isHidden())
+            height += row->height() + 1;
+    }
+    setMaximumHeight(height - 1);
+    ui->scrollAreaWidgetContents->setMaximumHeight(height - 1);
+}
+
+void SystemSettingUi::fitHeightIfVisible()
+{
+    if (isVisible())
+        setMaxHeight();
+}
+
+void SystemSettingUi::adjustDevAutoSleepWidgetHeight()
+{
+    QLabel* info = ui->lbDevAutoSleepInfo;
+    info->ensurePolished();
+    const QFontMetrics metrics(info->font());
+    const int lines = vexa::pc::Util::calculateTextHeight(info->text(), metrics, info->width());
+    const int height = lines * metrics.height();
+    info->setFixedHeight(height + 2);
+    ui->cbDevAutoSleep->setGeometry(20, height + 66, 120, 24);
+    ui->wDevAutoSleep->setFixedHeight(height + 104);
+}
+
+// ---- Showing, hiding, closing
+
+void SystemSettingUi::show()
+{
+    QWidget::show();
+    setMaxHeight();
+}
+
+void SystemSettingUi::hide()
+{
+    hideSecondMenu();
+    QWidget::hide();
+}
+
+void SystemSettingUi::hideSecondMenu()
+{
+    hideOtherPopups(nullptr);
+}
+
+void SystemSettingUi::closeEvent(QCloseEvent* event)
+{
+    hideSecondMenu();
+    QWidget::hide();
+    event->ignore();
+    emit sendSettingEvent(SettingClosed);
+}
+
+bool SystemSettingUi::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == ui->scrollArea->viewport()) {
+        if (type == QEvent::Wheel)
+            hideSecondMenu();
+    } else if (type == QEvent::HoverEnter || type == QEvent::HoverLeave) {
+        onRowHover(static_cast<QWidget*>(watched), event);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SystemSettingUi::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::LanguageChange) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    if (++languageChangeCount % 2 != 0)
+        return;
+    retranslatePanel();
+}
+
+void SystemSettingUi::retranslatePanel()
+{
+    ui->retranslateUi(this);
+    SystemSettingLooks::placeUpdateButtons(*ui, GlobalParams::get().language_type);
+    if (autoSleepOn)
+        adjustDevAutoSleepWidgetHeight();
+    fitHeightIfVisible();
+    setCurrentUvcDevSn(curDevSn, nullptr);
+}
+
+// ---- State pushed in by the main window
+
+void SystemSettingUi::setDevAutoSleep(int seconds)
+{
+    autoSleepOn = seconds > 0;
+    showToggle(ui->pbDevAutoSleep, autoSleepOn);
+    if (!autoSleepOn) {
+        ui->wDevAutoSleep->setFixedHeight(kClosedRowHeight);
+        return;
+    }
+    {
+        const QSignalBlocker blocker(ui->cbDevAutoSleep);
+        ui->cbDevAutoSleep->setCurrentIndex(AutoSleepIntervals::entryOf(seconds));
+    }
+    adjustDevAutoSleepWidgetHeight();
+    fitHeightIfVisible();
+}
+
+void SystemSettingUi::setNoiseCancellation(int on)
+{
+    noiseReductionOn = on != 0;
+    showToggle(ui->pbNoiseCancellation, noiseReductionOn);
+}
+
+void SystemSettingUi::setPortraitMode(int on)
+{
+    portraitModeOn = on != 0;
+    showToggle(ui->pbPortraitMode, portraitModeOn);
+}
+
+void SystemSettingUi::setScreenModeState(int mode)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    ui->lbCurrScreenMode->setText(tr(ScreenMode::kScreenModeType[mode]));
+    if (screenModeUi)
+        screenModeUi->setScreenModeType(mode);
+}
+
+void SystemSettingUi::setTrackingModeState(int mode)
+{
+    if (mode < 0 || mode > 2)
+        return;
+    ui->lbCurrTrackingMode->setText(tr(TrackingMode::kTrackingMode[mode]));
+    if (trackingModeUi)
+        trackingModeUi->setUiTrackingMode(mode);
+}
+
+void SystemSettingUi::setGestureCtrlStateOld(int on)
+{
+    const DevicePtr device = currentDevice();
+    if (device && FeatureGates::isOldGestureFirmware(device->is4K(), device->fwVersion()))
+        setGestureState(on != 0, on != 0);
+}
+
+void SystemSettingUi::setGestureCtrlStateNew(int target, int zoom)
+{
+    setGestureState(target != 0, zoom != 0);
+}
+
+void SystemSettingUi::setGestureState(bool target, bool zoom)
+{
+    gestureTargetOn = target;
+    gestureZoomOn = zoom;
+    showToggle(ui->pbGestureCtrlTarget, target);
+    showToggle(ui->pbGestureCtrlZoom, zoom);
+}
+
+// ---- The camera's AI status
+
+void SystemSettingUi::onAiStatusUpdate(int gesture_target, int gesture_zoom, int track_mode,
+                                       int track_mode_v, float zoom_factor)
+{
+    setGestureState(gesture_target != 0, gesture_zoom != 0);
+    setTrackingModeState(MainWindowLink::is4KPortrait() ? track_mode_v : track_mode);
+
+    if (reportedDevSns.contains(curDevSn))
+        return;
+    reportedDevSns.append(curDevSn);
+    const DevicePtr device = currentDevice();
+    if (!device)
+        return;
+    const QJsonObject info = device->getDevInfoForServer();
+    if (device->devMode() == UvcDevice::DevModeUvc && device->sysType() == UvcDevice::DevMainSys)
+        postReport(info, PushToServer::PushDevInfo);
+    FixedReportBody::DevStatus status;
+    status.gestureTargetLock = gestureTargetOn;
+    status.gestureZoom = gestureZoomOn;
+    status.gestureZoomFactor = zoom_factor;
+    status.trackMode = track_mode;
+    status.antiFlicker = device->cameraGetAntiFlicker();
+    postReport(FixedReportBody::devStatus(info, status), PushToServer::PushDevStatus);
+}
+
+// ---- Camera commands
+
+void SystemSettingUi::on_pbGestureCtrlTarget_clicked()
+{
+    toggleGesture(true);
+}
+
+void SystemSettingUi::on_pbGestureCtrlZoom_clicked()
+{
+    toggleGesture(false);
+}
+
+void SystemSettingUi::toggleGesture(bool target)
+{
+    const DevicePtr device = awakeDevice();
+    if (!device)
+        return;
+    stamp(*device);
+    const bool on = !(target ? gestureTargetOn : gestureZoomOn);
+    if (FeatureGates::isOldGestureFirmware(device->is4K(), device->fwVersion())) {
+        setGestureState(on, on);
+        device->aiSetGestureCtrl(on);
+    } else {
+        setGestureState(target ? on : gestureTargetOn, target ? gestureZoomOn : on);
+        device->aiSetGestureCtrlIndividual(target ? 0 : 1, on);
+    }
+    reportAction(target ? vexa::pc::ActionSetGestureControlTargetLockEnabled
+                        : vexa::pc::ActionSetGestureControlZoomingEnabled,
+                 on, vexa::pc::ActionSourceType(MainWindowLink::actionSource()));
+}
+
+void SystemSettingUi::on_pbNoiseCancellation_clicked()
+{
+    const DevicePtr device = gatedAwakeDevice(GatedFeature::NoiseReduction);
+    if (!device)
+        return;
+    stamp(*device);
+    setNoiseCancellation(!noiseReductionOn);
+    device->cameraSetNoiseCancellation(noiseReductionOn);
+    reportAction(vexa::pc::ActionSetNoiseCancellationEnabled, noiseReductionOn);
+}
+
+void SystemSettingUi::on_pbPortraitMode_clicked()
+{
+    const DevicePtr device = gatedAwakeDevice(GatedFeature::PortraitMode);
+    if (!device)
+        return;
+    stamp(*device);
+    setPortraitMode(!portraitModeOn);
+    device->cameraSetPortraitMode(portraitModeOn);
+}
+
+void SystemSettingUi::on_pbDevAutoSleep_clicked()
+{
+    const DevicePtr device = gatedAwakeDevice(GatedFeature::AutoSleep);
+    if (!device)
+        return;
+    autoSleepOn = !autoSleepOn;
+    showToggle(ui->pbDevAutoSleep, autoSleepOn);
+    if (autoSleepOn) {
+        adjustDevAutoSleepWidgetHeight();
+        fitHeightIfVisible();
+        switchAutoSleepOn(*device);
+        return;
+    }
+    ui->wDevAutoSleep->setFixedHeight(kClosedRowHeight);
+    // The camera keeps the interval, negated, while auto sleep is off.
+    device->cameraSetSuspendTime(
+        -AutoSleepIntervals::offSecondsOf(ui->cbDevAutoSleep->currentIndex()));
+    stamp(*device);
+    reportAction(vexa::pc::ActionSetAutoSleep, 0);
+}
+
+void SystemSettingUi::switchAutoSleepOn(UvcDevice& device)
+{
+    const QSignalBlocker blocker(ui->cbDevAutoSleep);
+    CameraStatus status;
+    // Without a readable status the entry on show stands for the camera's interval.
+    int entry = ui->cbDevAutoSleep->currentIndex();
+    if (device.getCameraStatus(status))
+        entry = AutoSleepIntervals::entryOf(std::abs(status.s16(CameraStatus::VuroSleepTime)));
+    ui->cbDevAutoSleep->setCurrentIndex(entry);
+    on_cbDevAutoSleep_currentIndexChanged(entry);
+}
+
+void SystemSettingUi::on_cbDevAutoSleep_currentIndexChanged(int index)
+{
+    if (index < 0 || !autoSleepOn)
+        return;
+    const DevicePtr device = awakeDevice();
+    if (!device)
+        return;
+    const int seconds = AutoSleepIntervals::secondsOf(index);
+    device->cameraSetSuspendTime(seconds);
+    stamp(*device);
+    reportAction(vexa::pc::ActionSetAutoSleep, seconds);
+}
+
+void SystemSettingUi::reportAction(vexa::pc::ActionType action, const QVariant& value,
+                                   vexa::pc::ActionSourceType source) const
+{
+    vexa::pc::devActionToServer(curDevSn, action, source, QString(), value);
+}
+
+// ---- Application rows
+
+void SystemSettingUi::on_pbGlobalHotkeys_clicked()
+{
+    globalHotkeysOn = !globalHotkeysOn;
+    showToggle(ui->pbGlobalHotkeys, globalHotkeysOn);
+    emit sendSettingEvent(globalHotkeysOn ? GlobalHotkeysOn : GlobalHotkeysOff);
+}
+
+void SystemSettingUi::on_pbSoftwareUpdate_clicked()
+{
+    emit softwareUpgrade();
+}
+
+void SystemSettingUi::on_pbFirmwareUpdate_clicked()
+{
+    emit firmwareUpgrade();
+}
+
+void SystemSettingUi::enableSoftwareUpgrade(bool show)
+{
+    ui->pbSoftwareUpdate->setVisible(show);
+}
+
+void SystemSettingUi::enableRemoteCtrl(bool on)
+{
+    QWidget* row = ui->wRemoteCtrl;
+    if (on && !row->isEnabled()) {
+        row->setEnabled(true);
+        row->show();
+    } else if (!on && row->isEnabled()) {
+        row->setEnabled(false);
+        row->hide();
+    }
+}
+
+void SystemSettingUi::setDevVersion(const QString& version)
+{
+    ui->lbFirmwareVersionValue->setText(version);
+}
+
+void SystemSettingUi::onFirmwareInfoFromServer(QJsonObject fw_info)
+{
+    if (fw_info.isEmpty()) {
+        qDebug() << "Empty firmware answer" << fw_info;
+        return;
+    }
+    const QJsonValue version = fw_info.value(QStringLiteral("version"));
+    if (!version.isString())
+        return;
+    const DevicePtr device = currentDevice();
+    if (!device)
+        return;
+    device->setLatestFwVersion(version.toString());
+    QString msg;
+    ui->pbFirmwareUpdate->setVisible(device->isUpgradeNeeded(msg) == 1);
+    (is4K ? fwInfo4K : fwInfo) = fw_info;
+}
+
+// ---- Popups
+
+void SystemSettingUi::createPopups()
+{
+    forMoreUi = new ForMoreUi(nullptr);
+    languageUi = new Language(nullptr);
+    trackingModeUi = new TrackingMode(nullptr);
+    connect(trackingModeUi, &TrackingMode::trackingModeChanged, this,
+            &SystemSettingUi::on_aiTrackingMode);
+    trackingModeUi->setUiTrackingMode(0);
+    screenModeUi = new ScreenMode(nullptr);
+    connect(screenModeUi, &ScreenMode::screenModeChanged, this,
+            &SystemSettingUi::on_screenModeChanged);
+    screenModeUi->setScreenModeType(0);
+    hotKeyList = new HotKeyList(nullptr);
+}
+
+void SystemSettingUi::deletePopups()
+{
+    const auto release = [](auto*& popup) {
+        if (!popup)
+            return;
+        popup->close();
+        delete popup;
+        popup = nullptr;
+    };
+    release(forMoreUi);
+    release(languageUi);
+    release(trackingModeUi);
+    release(screenModeUi);
+    release(hotKeyList);
+}
+
+QWidget* SystemSettingUi::popupOf(const QObject* row) const
+{
+    if (row == ui->wLanguage)
+        return languageUi;
+    if (row == ui->wMore)
+        return forMoreUi;
+    if (row == ui->wTrackingMode)
+        return trackingModeUi;
+    if (row == ui->wScreenMode)
+        return screenModeUi;
+    return nullptr;
+}
+
+void SystemSettingUi::hideOtherPopups(const QWidget* keep)
+{
+    for (QWidget* popup : std::initializer_list<QWidget*>{forMoreUi, languageUi, trackingModeUi,
+                                                          screenModeUi}) {
+        if (popup && popup != keep && popup->isVisible())
+            popup->hide();
+    }
+}
+
+void SystemSettingUi::togglePopup(QWidget* popup, QWidget* row)
+{
+    if (popup->isVisible())
+        popup->hide();
+    else
+        showWidget(popup, row, true);
+}
+
+void SystemSettingUi::showWidget(QWidget* popup, QWidget* row, bool immediately)
+{
+    const int scroll = ui->scrollArea->verticalScrollBar()->value();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = row->frameGeometry();
+    popup->move(vexa::pc::PopupPlacement::popupPosition(
+        mapToGlobal(frame.topRight()), mapToGlobal(frame.bottomRight()), scroll, popup->height(),
+        available.height()));
+    // Parented to the row, the popup stays above the panel and goes with it.
+    popup->setParent(row, Qt::Window | Qt::FramelessWindowHint);
+    if (immediately) {
+        popup->show();
+        return;
+    }
+    QTimer::singleShot(kHoverOpenDelayMs, this, [popup = QPointer<QWidget>(popup),
+                                                 row = QPointer<QWidget>(row)] {
+        if (popup && row && row->testAttribute(Qt::WA_UnderMouse))
+            popup->show();
+    });
+}
+
+void SystemSettingUi::onRowHover(QWidget* row, QEvent* event)
+{
+    QWidget* popup = popupOf(row);
+    if (event->type() == QEvent::HoverEnter) {
+        const bool deviceRow = row == ui->wTrackingMode || row == ui->wScreenMode;
+        if (popup && !popup->isVisible() && (!deviceRow || MainWindowLink::devAwake()))
+            showWidget(popup, row, false);
+        hideOtherPopups(popup);
+        return;
+    }
+    if (!popup)
+        return;
+    // The last position inside the row: the leave event's own position is outside it.
+    const int x = qRound(static_cast<QHoverEvent*>(event)->oldPosF().x());
+    if (x <= row->rect().right() - kTowardsPopupMargin)
+        popup->hide();
+}
+
+void SystemSettingUi::on_pbLanguage_clicked()
+{
+    togglePopup(languageUi, ui->wLanguage);
+}
+
+void SystemSettingUi::on_pbForMore_clicked()
+{
+    togglePopup(forMoreUi, ui->wMore);
+}
+
+void SystemSettingUi::on_pbTrackingMode_clicked()
+{
+    if (MainWindowLink::devAwake())
+        togglePopup(trackingModeUi, ui->wTrackingMode);
+}
+
+void SystemSettingUi::on_pbScreenMode_clicked()
+{
+    if (MainWindowLink::devAwake())
+        togglePopup(screenModeUi, ui->wScreenMode);
+}
+
+void SystemSettingUi::on_pbHotkeysHelp_clicked()
+{
+    hotKeyList->setVisible(hotKeyList->isHidden());
+}
+
+// ---- Tracking and screen mode choices
+
+void SystemSettingUi::on_aiTrackingMode(int type)
+{
+    if (const DevicePtr device = currentDevice()) {
+        stamp(*device);
+        if (gateBlocks(GatedFeature::TrackingMode, *device)) {
+            trackingModeUi->setUiTrackingMode(0);
+            ui->lbCurrTrackingMode->setText(tr(TrackingMode::kTrackingMode[0]));
+            return;
+        }
+        device->aiSetTrackingMode(type);
+    }
+    setTrackingModeState(type);
+    reportAction(vexa::pc::ActionSetTrackingMode, type);
+}
+
+void SystemSettingUi::on_screenModeChanged(int type)
+{
+    if (const DevicePtr device = currentDevice()) {
+        stamp(*device);
+        if (gateBlocks(GatedFeature::ScreenMode, *device)) {
+            screenModeUi->setScreenModeType(0);
+            ui->lbCurrScreenMode->setText(tr(ScreenMode::kScreenModeType[0]));
+            return;
+        }
+        const QString shown = ui->lbCurrScreenMode->text();
+        if ((type == 0 || type == 1) && shown == tr(ScreenMode::kScreenModeType[type]))
+            return;
+        if (!runTipsBox(tr("Tips"),
+                        tr("The device will automatically reboot to switch to the specified mode."),
+                        true)) {
+            screenModeUi->setScreenModeType(shown == tr(ScreenMode::kScreenModeType[0]) ? 0 : 1);
+            return;
+        }
+        device->cameraSetVerticalMode(type);
+    }
+    if (type == 1) {
+        ui->lbCurrScreenMode->setText(tr(ScreenMode::kScreenModeType[1]));
+        reportAction(vexa::pc::ActionSetToPortraitMode);
+    } else if (type == 0) {
+        ui->lbCurrScreenMode->setText(tr(ScreenMode::kScreenModeType[0]));
+        reportAction(vexa::pc::ActionSetToLandscapeMode);
+    }
+}
+
+// ---- Message boxes
+
+bool SystemSettingUi::runTipsBox(const QString& title, const QString& text, bool withNo, bool rich)
+{
+    MsgInfoUi box(this);
+    if (title.isEmpty())
+        box.hideTitle();
+    else
+        box.setTitle(title);
+    if (rich)
+        box.setLinkText(text);
+    else
+        box.setText(text);
+    box.setButtonText(QMessageBox::Yes, tr("Yes"));
+    if (withNo) {
+        box.addButton(QMessageBox::No);
+        box.setButtonText(QMessageBox::No, tr("No"));
+    }
+    return box.exec() == QMessageBox::Yes;
+}
+
+void SystemSettingUi::showInfoDialog(const QString& title, const QString& text)
+{
+    MsgInfoUi box(parentWidget());
+    box.setTitle(title);
+    box.setText(text);
+    box.exec();
+}
+
+void SystemSettingUi::on_pbScreenModeHelp_clicked()
+{
+    runTipsBox(tr("Tips"),
+               tr("The device will reboot after switching the screen mode.\n\nIn portrait mode: \n"
+                  "The device can support 1x-3x zoom range.\n")
+                   + tr("M1 Macs need to be upgraded to version 12.2.1 or higher for normal use.\n")
+                   + tr("\nSupported software in portrait mode:\n- Zoom\n- Twitch\n- Nimo TV\n"
+                        "- DingTalk\n- OBS Studio\n- Google Meet\n- VooV Meeting\n"
+                        "- WeChat Channels\n- TikTok Live Studio\n"),
+               false);
+}
+
+void SystemSettingUi::on_pbFirmwareVersionHelp_clicked()
+{
+    runTipsBox(tr("Tips"),
+               tr("Please make sure that you close all applications that may use KALVEN Vuro or "
+                  "Vuro 4K during the upgrade, such as OBS Studio, Zoom, Skype, and Google Meet, "
+                  "etc."),
+               false);
+}
+
+QString SystemSettingUi::remoteCtrlHelpText() const
+{
+    const QString url = QLatin1String(GlobalParams::get().language_type == kSimplifiedChinese
+                                          ? kRemoteShopUrlCn
+                                          : kRemoteStoreUrl);
+    return tr("Only compatible with 「KALVEN Vuro Remote Controller」! To purchase it, please go to ")
+           + QStringLiteral("<a style=\"color: #1E90FF;\" href=\"%1\">%1</a><br><br>").arg(url)
+           + tr("The remote control keys may conflict with some software shortcuts keys. In case "
+                "of conflict, please turn off or change other software shortcuts keys.\n")
+           + QStringLiteral("<br><br>")
+           + tr("For example, the「Screen Rotation」shortcut key for「Intel ® Graphics Control "
+                "Centre」");
+}
+
+void SystemSettingUi::on_pbRemoteCtrlHelp_clicked()
+{
+    runTipsBox(tr("Tips"), remoteCtrlHelpText(), false, true);
+}
+
+void SystemSettingUi::on_pbRemoteCtrl_clicked()
+{
+    if (remoteCtrlOn) {
+        showToggle(ui->pbRemoteCtrl, false);
+        emit sendSettingEvent(RemoteCtrlOff);
+        remoteCtrlOn = false;
+        return;
+    }
+    GlobalParams& params = GlobalParams::get();
+    if (!params.remote_ctrl_tips) {
+        // Shown once, whatever the answer.
+        params.remote_ctrl_tips = true;
+        if (!runTipsBox(QString(),
+                        tr("When using the remote control, some keys on the computer may not work "
+                           "properly. Do you want to continue using the remote control?"),
+                        true)) {
+            return;
+        }
+    }
+    showToggle(ui->pbRemoteCtrl, true);
+    emit sendSettingEvent(RemoteCtrlOn);
+    remoteCtrlOn = true;
+}
