@@ -8,6 +8,9 @@ function(kalven_test name)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVEN_TEST_OUTPUT_DIR})
   target_link_libraries(${name} PRIVATE kalven_build_flags kalven_test_support Qt5::Test ${ARG_LIBS})
+  # Qt 5 declares QSKIP(statement, ...), a leftover of its Qt 4 form, so clang's pedantic check
+  # flags every QSKIP given only its message: the warning is Qt's, not the test's.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Wno-gnu-zero-variadic-macro-arguments>)
   if(ARG_XVFB)
     add_test(NAME ${name} COMMAND xvfb-run -a --server-args=-screen\ 0\ 1280x1024x24 $<TARGET_FILE:${name}>)
     set(qpa xcb)
