@@ -46,16 +46,16 @@ const ControlAccess kAccess[ImageControlCount] = {
      [](UvcDevice& c, bool& a, int& v) { return c.uvcHueControlGet(a, v); }},
 };
 
-ControlReading readControl(UvcDevice& camera, ImageControl control)
+ControlReading readControl(UvcDevice& camera, const ControlAccess& access)
 {
     ControlReading reading;
     CameraParamRange range;
-    if ((camera.*kAccess[control].range)(range) != 0)
+    if ((camera.*access.range)(range) != 0)
         return reading;
     reading.range = range;
     bool autoOn = false;
     int value = 0;
-    if (kAccess[control].get(camera, autoOn, value) == 0) {
+    if (access.get(camera, autoOn, value) == 0) {
         reading.value = value;
         reading.autoOn = autoOn;
     }
@@ -85,7 +85,7 @@ ImageSettingsSnapshot ImageSettingsSnapshot::read(UvcDevice& camera)
     for (int c = 0; c < ImageControlCount; ++c) {
         if (c == ImageFocus && !s.is4K)
             continue;
-        s.controls[c] = readControl(camera, static_cast<ImageControl>(c));
+        s.controls[c] = readControl(camera, kAccess[c]);
     }
     return s;
 }

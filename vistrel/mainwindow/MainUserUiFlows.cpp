@@ -398,7 +398,7 @@ void MainUserUi::extractLogByUvc()
     prepareWaitBox(box);
     auto job = std::make_unique<UvcPatchUpgrade>(flowSn(), UvcPatchUpgrade::UvcTaskExtractLog);
     connect(job.get(), &UvcPatchUpgrade::progressUpdate, &box,
-            [this, &box](int value, const QString& msg) {
+            [&box](int value, const QString& msg) {
                 if (value != 0)
                     box.setText(tr("Extract the log file successfully!"));
                 else
