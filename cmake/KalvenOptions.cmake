@@ -22,7 +22,9 @@ target_compile_definitions(kalven_build_flags INTERFACE
   QT_DISABLE_DEPRECATED_BEFORE=0x050F00
   KALVEN_APP_VERSION="${PROJECT_VERSION}")
 if(KALVEN_SANITIZE)
-  target_compile_options(kalven_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  # No recover: an undefined-behaviour report fails the test that caused it.
+  target_compile_options(kalven_build_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(kalven_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -64,7 +64,8 @@ const QList<Guarded>& commands()
         {"aiGetAiStatus blocking", "INM", [](D& d) {
              AiStatus s;
              s.zoomFactor = -7.0f;
-             return unlessTouched(d.aiGetAiStatus(&s, {}, nullptr, D::GetSync), s.zoomFactor, -7.0f);
+             const int result = d.aiGetAiStatus(&s, {}, nullptr, D::GetSync);
+             return unlessTouched(result, float(s.zoomFactor), -7.0f);
          }},
         {"aiGetAiStatus to a slot", "INM", [](D& d) {
              QObject receiver;
