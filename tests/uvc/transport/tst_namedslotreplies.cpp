@@ -170,10 +170,12 @@ void TestNamedSlotReplies::deliveredOnTheReceiverThread()
     device->start();
     device->wait();
     delete device;
-    QTRY_COMPARE(receiver.statuses.size(), 1);
-    QCOMPARE(receiver.deliveredOn.load(), &worker);
+    // The list is the worker's until it has finished; the atomic says when the slot ran.
+    QTRY_VERIFY(receiver.deliveredOn.load() != nullptr);
     worker.quit();
     worker.wait();
+    QCOMPARE(receiver.deliveredOn.load(), &worker);
+    QCOMPARE(receiver.statuses, QList<int>{1});
 }
 
 void TestNamedSlotReplies::goneReceiverReceivesNothing()

@@ -1,0 +1,72 @@
+#include "fuzz/support/FuzzSupport.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+
+#include <unistd.h>
+
+namespace vexa::pc::fuzz {
+
+namespace {
+
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+}  // namespace
+
+void initQt()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "kalven_fuzz";
+    static char* argv[] = {name, nullptr};
+    qInstallMessageHandler(&dropMessage);
+    new QCoreApplication(argc, argv);  // lives as long as the process
+}
+
+void drainEvents()
+{
+    for (int round = 0; round < 16; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
+QString ScratchDir::path()
+{
+    static const QString dir = [] {
+        const QString p = QStringLiteral("/dev/shm/kalven-fuzz-%1").arg(::getpid());
+        QDir().mkpath(p);
+        std::atexit([] { QDir(ScratchDir::path()).removeRecursively(); });
+        return p;
+    }();
+    return dir;
+}
+
+QString ScratchDir::file(const QString& name)
+{
+    return path() + QLatin1Char('/') + name;
+}
+
+bool ScratchDir::write(const QString& name, const QByteArray& bytes)
+{
+    QFile out(file(name));
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+}
+
+void ScratchDir::clear()
+{
+    QDir dir(path());
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (!dir.remove(entry))
+            QDir(dir.filePath(entry)).removeRecursively();
+    }
+}
+
+}  // namespace vexa::pc::fuzz
