@@ -32,6 +32,9 @@ endif()
 if(KALVEN_TSAN)
   target_compile_options(kalven_build_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(kalven_build_flags INTERFACE -fsanitize=thread)
+  # Every executable tells TSan the order that Qt's (uninstrumented) locks and joins give.
+  target_sources(kalven_build_flags INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_SOURCE_DIR}/cmake/tsan/QtSyncAnnotations.cpp>)
 endif()
 if(KALVEN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

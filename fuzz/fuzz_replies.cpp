@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 
 #include <functional>
+#include <iterator>
 
 using namespace vexa::pc;
 using namespace vexa::pc::fuzz;

@@ -1,5 +1,6 @@
 #include "fuzz/support/FuzzChannel.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vexa::pc::fuzz {

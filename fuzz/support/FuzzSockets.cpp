@@ -48,8 +48,6 @@ void drain(int fd)
     }
 }
 
-}  // namespace
-
 int localListener()
 {
     static int listener = -1;

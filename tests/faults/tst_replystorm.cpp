@@ -36,10 +36,10 @@ int rawZoomOf(const sim::SimCamera& camera, double ratio)
     return m.zoomMin + qRound((m.zoomMax - m.zoomMin) * (ratio - 1.0));
 }
 
-// Replies the camera has queued so far, answered or not.
-int repliesQueued(const sim::SimCamera& camera)
+// Requests the camera has taken so far, whatever became of their replies.
+int requestsTaken(const sim::SimCamera& camera)
 {
-    return camera.frameStats().repliesQueued;
+    return camera.frameStats().accepted;
 }
 
 }  // namespace
@@ -89,19 +89,21 @@ void TestReplyStorm::windowOutlastsTheStorm()
     MainUserUi& w = rig.window();
 
     camera->updateFaults(storm);
-    const int queued = repliesQueued(*camera);
-    // The window is used while every reply goes wrong: tracking, zoom, the gimbal, a status
-    // record, a camera switch to the same camera.
-    w.ui->pbAiTracking->click();
-    w.ui->slZoom->setValue(35);
-    w.on_slZoom_sliderReleased();
-    w.ui->pbGimbalReset->click();
-    w.onGimbalCtrlRef(0.5, 0.5, true);
-    w.onGimbalCtrlRef(0.0, 0.0, false);
-    rig.feedStatus(MainWindowRig::status(1, 0, true));
-    w.ui->pbAiTracking->click();
-    // The device thread's own queries (status, AI state) go on meanwhile.
-    QVERIFY(QTest::qWaitFor([&] { return repliesQueued(*camera) >= queued + 20; }, 30000));
+    // The window is used while every reply goes wrong (tracking, zoom, the gimbal, a status
+    // record), round after round until the camera has taken 20 requests meanwhile.
+    const int taken = requestsTaken(*camera);
+    for (int round = 0; round < 20 && requestsTaken(*camera) < taken + 20; ++round) {
+        const int before = requestsTaken(*camera);
+        w.ui->pbAiTracking->click();
+        w.ui->slZoom->setValue(30 + round);
+        w.on_slZoom_sliderReleased();
+        w.ui->pbGimbalReset->click();
+        w.onGimbalCtrlRef(0.5, 0.5, true);
+        w.onGimbalCtrlRef(0.0, 0.0, false);
+        rig.feedStatus(MainWindowRig::status(1, 0, round % 2 == 0));
+        QVERIFY(QTest::qWaitFor([&] { return requestsTaken(*camera) > before; }, 10000));
+    }
+    QVERIFY(requestsTaken(*camera) >= taken + 20);
     QVERIFY(rig.waitForBound(1));
 
     camera->clearFaults();

@@ -101,6 +101,8 @@ bool usable(UpgradeRig& rig, int systemType)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(StepBegun)
+
 class TestUpgradeFaults : public QObject
 {
     Q_OBJECT
