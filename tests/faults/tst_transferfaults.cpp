@@ -50,6 +50,8 @@ struct PluggedCamera
     void replug()
     {
         device.reset();
+        if (camera->isAttached())
+            unplug();
         plugIn();
     }
     int reads(uint8_t selector) const
@@ -125,14 +127,17 @@ void TestTransferFaults::unpluggedDuringDownload()
 {
     PluggedCamera cam;
     QVERIFY(cam.ok);
-    const QByteArray image = content(2 << 20, 2);
+    // Near the largest file a download takes (512 KiB), so that it runs a while.
+    const QByteArray image = content(500 * 1024, 2);
     QVERIFY(cam.camera->putFile(kRemoteMask0, image));
     QVERIFY(test::writeFile(cam.localMask(), "the mask from before"));
 
-    const int result = downloadMask(cam, [&cam] {
-        QVERIFY(QTest::qWaitFor([&cam] { return cam.reads(XuSelector::kMainGestureCtrl) >= 200; }, 30000));
-        QVERIFY(cam.unplug());
+    bool pulled = false;
+    const int result = downloadMask(cam, [&cam, &pulled] {
+        pulled = QTest::qWaitFor([&cam] { return cam.reads(XuSelector::kMainGestureCtrl) >= 200; }, 30000)
+                 && cam.unplug();
     });
+    QVERIFY(pulled);
     QCOMPARE(result, kDownloadFailed);
     QCOMPARE(test::readFile(cam.localMask()), QByteArray("the mask from before"));
     QCOMPARE(cam.localFiles(), QStringList{QStringLiteral("mask0.jpg")});

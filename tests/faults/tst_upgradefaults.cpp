@@ -55,6 +55,20 @@ StepBegun sets(uint8_t selector, int atLeast)
     return [selector, atLeast](UpgradeRig& rig) { return extensionUnitSets(rig, selector) >= atLeast; };
 }
 
+// The package to upgrade to; `large` gives the camera's main module 300 KiB of fresh bytes, so
+// that the patch to it is uploaded for long enough to be interrupted half-way.
+test::TestPackage packageTo(bool large)
+{
+    test::TestPackage package = test::packageFor("Hi3516DV300", kVersion);
+    if (large) {
+        package.modules[1].data = test::TestPackage::cameraPackage(
+            {{0, test::TestBytes::random(300 * 1024, 31)},
+             {7, test::TestBytes::code(2000, 23)},
+             {10, test::TestBytes::code(2500, 24)}});
+    }
+    return package;
+}
+
 // Every file left in the store is a whole package that passes its checks: the one stored, and
 // its reduced twin when the job made it.
 bool storeHoldsOnlyWholePackages(const QString& package)
@@ -155,24 +169,26 @@ bool TestUpgradeFaults::failDuring(UpgradeRig& rig, const StepBegun& begun,
 void TestUpgradeFaults::unpluggedAtEachStep_data()
 {
     QTest::addColumn<StepBegun>("begun");
+    QTest::addColumn<bool>("large");
     QTest::newRow("asked to restart into its upgrade program")
-        << received(sim::SimRequestRecord::UpgradeRequest);
-    QTest::newRow("a file is uploaded") << sets(XuSelector::kUgUploadData, 20);
-    QTest::newRow("its image is downloaded") << sets(XuSelector::kUgFileDownload, 1);
+        << received(sim::SimRequestRecord::UpgradeRequest) << false;
+    QTest::newRow("a file is uploaded") << sets(XuSelector::kUgUploadData, 500) << true;
+    QTest::newRow("its image is downloaded") << sets(XuSelector::kUgFileDownload, 1) << false;
     QTest::newRow("it applies the patch list")
-        << received(sim::SimRequestRecord::UpgradeCommand, UpgradeCommands::Bspatch);
-    QTest::newRow("it writes the new image")
-        << received(sim::SimRequestRecord::UpgradeCommand, UpgradeCommands::WriteUbi);
+        << received(sim::SimRequestRecord::UpgradeCommand, UpgradeCommands::Bspatch) << false;
+    QTest::newRow("it installs the new image")
+        << received(sim::SimRequestRecord::UpgradeCommand, UpgradeCommands::RenameFw) << false;
 }
 
 void TestUpgradeFaults::unpluggedAtEachStep()
 {
     QFETCH(StepBegun, begun);
+    QFETCH(bool, large);
     UpgradeRig rig;
     QVERIFY(rig.waitAnnounced());
     const sim::SimCameraConfig before{QStringLiteral("vuro"), rig.camera->locationId(),
                                       rig.sn(), rig.camera->firmwareVersion()};
-    const test::TestPackage package = test::packageFor("Hi3516DV300", kVersion);
+    const test::TestPackage package = packageTo(large);
     QVERIFY(test::store(package));
 
     std::unique_ptr<UvcPatchUpgrade> job;
@@ -191,21 +207,24 @@ void TestUpgradeFaults::unpluggedAtEachStep()
 void TestUpgradeFaults::restartsOnItsOwn_data()
 {
     QTest::addColumn<StepBegun>("begun");
+    QTest::addColumn<bool>("large");
     QTest::addColumn<int>("systemType");
     QTest::newRow("into its main system while a file is uploaded")
-        << sets(XuSelector::kUgUploadData, 20) << kMainSystem;
+        << sets(XuSelector::kUgUploadData, 500) << true << kMainSystem;
     QTest::newRow("into its upgrade program while it applies the patch list")
-        << received(sim::SimRequestRecord::UpgradeCommand, UpgradeCommands::Bspatch) << kUgSystem;
+        << received(sim::SimRequestRecord::UpgradeCommand, UpgradeCommands::Bspatch) << false
+        << kUgSystem;
 }
 
 void TestUpgradeFaults::restartsOnItsOwn()
 {
     QFETCH(StepBegun, begun);
+    QFETCH(bool, large);
     QFETCH(int, systemType);
     UpgradeRig rig;
     QVERIFY(rig.waitAnnounced());
     const QString firmware = rig.camera->firmwareVersion();
-    const test::TestPackage package = test::packageFor("Hi3516DV300", kVersion);
+    const test::TestPackage package = packageTo(large);
     QVERIFY(test::store(package));
 
     std::unique_ptr<UvcPatchUpgrade> job;
