@@ -25,7 +25,8 @@ QByteArray compressed(const QByteArray& records)
     unsigned int length = unsigned(records.size() + records.size() / 100 + 700);
     QByteArray out(int(length), '\0');
     QByteArray in = records;
-    if (BZ2_bzBuffToBuffCompress(out.data(), &length, in.data(), unsigned(in.size()), 9, 0, 0)
+    // The smallest block: the decoder then takes 400 KB per run, not 3.6 MB.
+    if (BZ2_bzBuffToBuffCompress(out.data(), &length, in.data(), unsigned(in.size()), 1, 0, 0)
         != BZ_OK) {
         return {};
     }

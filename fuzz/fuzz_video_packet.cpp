@@ -22,7 +22,7 @@ using namespace vexa::pc::fuzz;
 namespace {
 
 // Larger files only make each run slower: the receiver's own limit is tested in its unit test.
-constexpr uint32_t kFileLenLimit = 1u << 20;
+constexpr uint32_t kFileLenLimit = 64u << 10;
 
 QByteArray sealed(QByteArray frame)
 {

@@ -7,6 +7,7 @@ with the selector bytes its target reads first (see the comment at the top of ea
 
     python3 fuzz/make_seeds.py          # rewrites every corpus
 """
+import bz2
 import os
 import shutil
 import struct
@@ -129,13 +130,34 @@ def package_seeds():
     write("fuzz_bundle", "whole", b"\x01" + package())
 
 
+def small_blocks(patch):
+    """The same patch with its bzip2 body in 100 KB blocks: a decoder of 900 KB blocks takes
+    3.6 MB per run, which only slows the fuzzer down."""
+    return patch[:24] + bz2.compress(bz2.decompress(patch[24:]), 1)
+
+
+def small_list(patch_list):
+    """A patch list whose patches have 100 KB blocks, its MD5s and CRCs made anew."""
+    header_size, _, count = struct.unpack_from("<III", patch_list, 4)
+    blobs, entries = b"", []
+    for k in range(count):
+        entry = patch_list[64 + 64 * k:128 + 64 * k]
+        _, offset, size, start, length = struct.unpack_from("<IIIII", entry)
+        blob = small_blocks(patch_list[offset:offset + size])
+        e = (struct.pack("<IIIII", k, header_size + len(blobs), len(blob), start, length) + files.md5(blob)).ljust(60, b"\0")
+        entries.append(e + struct.pack("<I", files.crc32(e)))
+        blobs += blob
+    h = (b"bspt" + struct.pack("<III", header_size, header_size + len(blobs), count)).ljust(60, b"\0")
+    return h + struct.pack("<I", files.crc32(h)) + b"".join(entries) + blobs
+
+
 def patch_seeds():
     old = files.noise(b"old", 700)
     new = bytearray(old)
     new[100:140] = files.noise(b"new", 40)
     new = bytes(new) + b"tail"
     for name, o, n in [("small", old[:90], new[:100]), ("two_records", old, new)]:
-        write("fuzz_bspatch", name, b"\x00" + struct.pack("<H", len(o)) + o + files.patch(o, n))
+        write("fuzz_bspatch", name, b"\x00" + struct.pack("<H", len(o)) + o + small_blocks(files.patch(o, n)))
     raw = files.patch(old[:90], new[:100])
     records = files.offt(100) + files.offt(0) + files.offt(0) + bytes(100)
     write("fuzz_bspatch", "raw_records", b"\x01" + struct.pack("<H", 90) + old[:90] + raw[:24] + records)
@@ -144,7 +166,7 @@ def patch_seeds():
     changed = bytearray(image)
     changed[700:720] = bytes(20)
     write("fuzz_patch_list", "three_segments",
-          struct.pack("<H", len(image)) + image + files.bspt(image, bytes(changed), [500, 1000, 1500]))
+          struct.pack("<H", len(image)) + image + small_list(files.bspt(image, bytes(changed), [500, 1000, 1500])))
 
 
 def lzma_seeds():

@@ -18,24 +18,24 @@ FuzzChannel::ErrorType FuzzChannel::sendMsgSync(FrmPacket&, QByteArray& reply)
     const uint8_t result = m_input.u8();
     reply = m_input.bytes(m_input.u8());
     if (m_input.remaining() == 0 && reply.isEmpty())
-        return ErrNoReply;
-    return result == 0 ? ErrNone : ErrResultNotZero;
+        return UvcDeviceTypes::ErrNoReply;
+    return result == 0 ? UvcDeviceTypes::ErrNone : UvcDeviceTypes::ErrResultNotZero;
 }
 
 FuzzChannel::ErrorType FuzzChannel::sendMsgSyncNonBlock(FrmPacket&, QSharedPointer<QString>,
                                                         QObject*)
 {
-    return ErrNone;
+    return UvcDeviceTypes::ErrNone;
 }
 
 FuzzChannel::ErrorType FuzzChannel::sendMsgAsync(FrmPacket&, bool)
 {
-    return ErrNone;
+    return UvcDeviceTypes::ErrNone;
 }
 
 FuzzChannel::ErrorType FuzzChannel::sendMsgAsyncDirectly(FrmPacket&)
 {
-    return ErrNone;
+    return UvcDeviceTypes::ErrNone;
 }
 
 int FuzzChannel::setDataWithLengthSelectorUnitId(const uint8_t*, int length, int, int)

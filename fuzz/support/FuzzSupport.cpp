@@ -40,13 +40,14 @@ void drainEvents()
 
 QString ScratchDir::path()
 {
-    static const QString dir = [] {
-        const QString p = QStringLiteral("/dev/shm/kalven-fuzz-%1").arg(::getpid());
-        QDir().mkpath(p);
+    // Never destroyed: the exit handler that removes the folder runs after static destructors.
+    static const QString* const dir = [] {
+        auto* made = new QString(QStringLiteral("/dev/shm/kalven-fuzz-%1").arg(::getpid()));
+        QDir().mkpath(*made);
         std::atexit([] { QDir(ScratchDir::path()).removeRecursively(); });
-        return p;
+        return made;
     }();
-    return dir;
+    return *dir;
 }
 
 QString ScratchDir::file(const QString& name)
