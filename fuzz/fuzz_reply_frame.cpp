@@ -1,5 +1,6 @@
 // Reply frames of the extension unit as the request queue reads them: a named-slot query is
-// written, then each 61 bytes of input answer a poll (a mode byte, then the 60-byte transfer).
+// written, then each 61 bytes of input answer a poll (a mode byte, then the 60-byte transfer),
+// eight polls at most.
 // Mode bit 0 seals the frame as a camera would (the query's sequence number, both CRCs), so
 // that the matching and decoding behind the checks are reached as well as the checks.
 #include "fuzz/support/FuzzBackend.h"
@@ -53,6 +54,7 @@ const Query kQueries[] = {
 };
 
 constexpr int kTransfer = XuSelector::kTransferSize;
+constexpr int kPolls = 8;
 
 struct Camera
 {
@@ -98,16 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint16_t seq = written.size() >= 6
                              ? uint16_t((uint8_t(written[4]) << 8) | uint8_t(written[5]))
                              : 0;
-    while (input.remaining() > 0) {
+    for (int poll = 0; poll < kPolls && input.remaining() > 0; ++poll) {
         const uint8_t mode = input.u8();
         QByteArray frame = input.bytes(kTransfer);
         frame.append(QByteArray(kTransfer - frame.size(), '\0'));
         backend.setAnswer(mode & 1 ? sealed(camera->msg, frame, seq) : frame);
         camera->queue.pollReply();
-        drainEvents();
+        runPostedEvents();
     }
     camera->queue.shutDown();
-    drainEvents();
+    runPostedEvents();
     return 0;
 }
 

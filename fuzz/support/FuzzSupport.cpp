@@ -38,6 +38,12 @@ void drainEvents()
     }
 }
 
+void runPostedEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 QString ScratchDir::path()
 {
     // Never destroyed: the exit handler that removes the folder runs after static destructors.

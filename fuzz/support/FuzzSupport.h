@@ -11,6 +11,8 @@ void initQt();
 
 // Runs this thread's posted events, deferred deletes included, until none is left.
 void drainEvents();
+// The same without polling sockets and timers: for targets whose work is all queued calls.
+void runPostedEvents();
 
 // A folder of this process on the memory file system (/dev/shm) for the files a target
 // writes, so that a run never waits on a disk. clear() empties it between inputs.
