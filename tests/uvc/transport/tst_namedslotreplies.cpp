@@ -60,6 +60,8 @@ class TestNamedSlotReplies : public QObject
     Q_OBJECT
 
 private slots:
+    // A relay ends with deleteLater(): none may outlive the test that made it.
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void runStatusAndFaceFocusGiveByteZero_data();
     void runStatusAndFaceFocusGiveByteZero();
     void aiStatusAppliesTheTrackingModeRule_data();

@@ -78,6 +78,8 @@ class TestRequestQueue : public QObject
     Q_OBJECT
 
 private slots:
+    // A relay ends with deleteLater(): none may outlive the test that made it.
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void initTestCase();
     void blockingRequestGetsReply_data();
     void blockingRequestGetsReply();
