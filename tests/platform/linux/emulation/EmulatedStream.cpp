@@ -141,6 +141,7 @@ int EmulatedStream::enumSize(v4l2_frmsizeenum& size) const
 int EmulatedStream::enumInterval(v4l2_frmivalenum& interval) const
 {
     v4l2_frmsizeenum size{};
+    size.pixel_format = interval.pixel_format;
     bool known = false;
     for (size.index = 0; enumSize(size) == 0 && !known; ++size.index)
         known = size.discrete.width == interval.width && size.discrete.height == interval.height;
