@@ -4,6 +4,7 @@
 #include "sim/bus/SimBackend.h"
 #include "sim/camera/SimCamera.h"
 #include "sim/control/SimTrace.h"
+#include "tests/platform/linux/WireText.h"
 #include "tests/platform/linux/emulation/LinuxEmulation.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
@@ -34,19 +35,8 @@ struct Run
     QStringList wire;
 };
 
-// One request as text, without its time. The device thread's polls for replies are left out:
-// how many of them come back empty depends on thread timing, not on the backend.
-QString describe(const sim::SimTraceRecord& r)
-{
-    return QStringLiteral("unit %1 sel %2 %3 len %4 -> %5: %6")
-        .arg(r.unit)
-        .arg(r.selector)
-        .arg(sim::SimTrace::requestName(r.request))
-        .arg(r.length)
-        .arg(r.result)
-        .arg(QString::fromLatin1(r.data.toHex()));
-}
-
+// The device thread's polls for replies are left out of the wire: how many of them come back
+// empty depends on thread timing, not on the backend.
 Run identify(bool overLinux)
 {
     Run run;
@@ -80,7 +70,7 @@ Run identify(bool overLinux)
         const bool poll = r.selector == kFrameSelector && r.request == UvcRequest::GetCur
                           && (r.data.isEmpty() || uint8_t(r.data.at(0)) != 0xAA);
         if (r.kind == sim::SimTraceRecord::Request && !poll)
-            run.wire << describe(r);
+            run.wire << test::wireText(r);
     }
     platform::installBackend(nullptr);
     return run;

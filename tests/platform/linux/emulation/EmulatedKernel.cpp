@@ -40,6 +40,18 @@ struct MonitorQueue
 
 namespace {
 
+// The formats an emulated camera offers unless a test chose them: KALVEN_EMULATION_FORMATS lists
+// "mjpeg" and "yuyv" (both when unset), so that a whole test program can run over cameras that
+// stream one format only.
+EmulatedStream::Offer defaultOffer()
+{
+    const QByteArray wanted = qgetenv("KALVEN_EMULATION_FORMATS");
+    if (wanted.isEmpty())
+        return {};
+    const QList<QByteArray> formats = wanted.split(',');
+    return {formats.contains("mjpeg"), formats.contains("yuyv")};
+}
+
 class EmulatedMonitor final : public platform::UdevMonitorSource
 {
 public:
@@ -133,7 +145,7 @@ void EmulatedKernel::arrive(uint32_t locationId)
         return;  // gone again already
     sim::SimCapture* capture = &m_sim->simCapture();
     Present present;
-    present.device = std::make_shared<EmulatedUvcDevice>(link, m_offers.value(locationId),
+    present.device = std::make_shared<EmulatedUvcDevice>(link, m_offers.value(locationId, defaultOffer()),
                                                          [capture] { return capture->frameRate(); });
     present.sysfs.locationId = locationId;
     present.sysfs.vendorId = camera->vendorId();

@@ -20,7 +20,7 @@ bool isControlRequest(unsigned long request)
 EmulatedUvcDevice::EmulatedUvcDevice(EmulatedCamera camera, EmulatedStream::Offer offer,
                                      std::function<double()> frameRate)
     : m_camera(std::move(camera))
-    , m_extensionUnits(m_camera.camera->classDescriptors())
+    , m_extensionUnits(m_camera)
     , m_controls(m_camera)
     , m_stream(m_camera, offer, std::move(frameRate))
 {

@@ -32,8 +32,9 @@ bool isQuery(uint8_t code)
 
 }  // namespace
 
-EmulatedXuQuery::EmulatedXuQuery(const QByteArray& descriptors)
+EmulatedXuQuery::EmulatedXuQuery(const EmulatedCamera& camera)
 {
+    const QByteArray descriptors = camera.camera->classDescriptors();
     const auto* b = reinterpret_cast<const uint8_t*>(descriptors.constData());
     for (int pos = 0; pos + 2 <= descriptors.size() && b[pos] >= 2 && pos + b[pos] <= descriptors.size();
          pos += b[pos]) {
@@ -47,6 +48,12 @@ EmulatedXuQuery::EmulatedXuQuery(const QByteArray& descriptors)
         unit.controls = b[pos + kNumControlsAt];
         unit.bmControls = descriptors.mid(pos + sizeAt + 1, b[pos + sizeAt]);
         m_units.insert(b[pos + 3], unit);
+    }
+    for (auto it = m_units.cbegin(); it != m_units.cend(); ++it) {
+        for (int selector = 1; selector <= it->controls; ++selector) {
+            if (hasControl(it.key(), uint8_t(selector)))
+                control(camera, it.key(), uint8_t(selector));
+        }
     }
 }
 

@@ -14,12 +14,14 @@ namespace vexa::pc::test {
 // it: the unit must be an extension unit of the device and the selector one of its controls
 // (ENOENT otherwise); GET_LEN takes 2 bytes, GET_INFO 1 and every other query exactly the
 // control's length (ENOBUFS otherwise); a query the control's GET_INFO does not allow is
-// refused (EBADRQC); a request the device stalls fails (EPIPE). The driver learns a control's
-// GET_INFO and GET_LEN from the device the first time it is used.
+// refused (EBADRQC); a request the device stalls fails (EPIPE). The driver learns each control's
+// GET_INFO and GET_LEN from the device when the device appears (a control that failed to answer
+// then is asked again when it is used), so that faults a test sets later strike the program's
+// requests only.
 class EmulatedXuQuery
 {
 public:
-    explicit EmulatedXuQuery(const QByteArray& classDescriptors);
+    explicit EmulatedXuQuery(const EmulatedCamera& camera);
 
     // 0 or -errno.
     int query(const EmulatedCamera& camera, uvc_xu_control_query& query);
