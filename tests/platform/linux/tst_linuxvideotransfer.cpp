@@ -1,6 +1,7 @@
 // Files the camera's upgrade program sends through its video stream, received over the linux
 // backend and the emulated uvcvideo kernel, in each of the two capture formats, and a camera
 // unplugged while it sends.
+#include "tests/package/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/upgrade/UpgradeRig.h"
 #include "uvc/upgrade/UpgradeCamera.h"
@@ -143,7 +144,9 @@ void TestLinuxVideoTransfer::unplugDuringTheDownloadFails()
     });
     unplug.start(5);
     const QString local = m_dir->filePath(QStringLiteral("big"));
+    test::LogCapture log;
     QVERIFY(!download.run(QStringLiteral("/tmp/big"), local, uint32_t(kPacket * 40)));
+    QVERIFY2(log.firstCritical().contains(QLatin1String("failed")), qPrintable(log.firstCritical()));
     QVERIFY(!unplug.isActive());
     QVERIFY(!QFile::exists(local));
     download.camera->releaseCur(true);
