@@ -4,7 +4,6 @@
 #include "platform/linux/UsbLocationId.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
