@@ -118,24 +118,25 @@ private slots:
 
 void TestLinuxCapture::formatsOfferedAtThirtyFramesPerSecond_data()
 {
-    QTest::addColumn<bool>("motionJpeg");
-    QTest::addColumn<bool>("yuyv");
     QTest::addColumn<uint>("bits");
-    QTest::newRow("both") << true << true << uint(Capture::HasMotionJpeg1280x720 | Capture::HasYuy2_640x360);
-    QTest::newRow("motion JPEG only") << true << false << uint(Capture::HasMotionJpeg1280x720);
-    QTest::newRow("YUY2 only") << false << true << uint(Capture::HasYuy2_640x360);
+    QTest::newRow("both") << uint(Capture::HasMotionJpeg1280x720 | Capture::HasYuy2_640x360);
+    QTest::newRow("motion JPEG only") << uint(Capture::HasMotionJpeg1280x720);
+    QTest::newRow("YUY2 only") << uint(Capture::HasYuy2_640x360);
+    QTest::newRow("none") << 0u;
 }
 
 // The driver reports 1/30 s where the camera says 333333 x 100 ns: the same rate.
 void TestLinuxCapture::formatsOfferedAtThirtyFramesPerSecond()
 {
-    QFETCH(bool, motionJpeg);
-    QFETCH(bool, yuyv);
     QFETCH(uint, bits);
     Rig rig;
-    rig.emulation.kernel().offerFormats(kFirst, {motionJpeg, yuyv});
     const auto camera = rig.attach();
+    QVERIFY(camera->setCaptureFormats(bits));
     QCOMPARE(rig.capture().formats(Rig::idOf(camera)), bits);
+    Sink sink;
+    QCOMPARE(rig.capture().init(Rig::idOf(camera), Capture::Yuy2_640x360, &sink),
+             (bits & Capture::HasYuy2_640x360) != 0);
+    rig.capture().destroy();
     QCOMPARE(rig.capture().formats(QStringLiteral("0x14200000357501")), 0u);
     QCOMPARE(rig.emulation.kernel().openFiles(), 0);
 }

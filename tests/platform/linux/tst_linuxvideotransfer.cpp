@@ -51,9 +51,10 @@ struct Download
 {
     Download() : session(QString(), [](int, const QString&) {}) {}
 
-    bool ready()
+    // `formats`: platform::Capture's bits of the formats the camera offers.
+    bool ready(uint32_t formats = 3)
     {
-        if (!rig.waitAnnounced())
+        if (!rig.waitAnnounced() || !rig.camera->setCaptureFormats(formats))
             return false;
         rig.camera->setSystemType(kUgSystem);
         camera = std::make_unique<UpgradeCamera>(session, *rig.list, rig.listed(), [this](UvcDevice& d) {
@@ -84,7 +85,6 @@ class TestLinuxVideoTransfer : public QObject
 
 private slots:
     void initTestCase();
-    void cleanup();
     void fileArrivesInEitherFormat_data();
     void fileArrivesInEitherFormat();
     void unplugDuringTheDownloadFails();
@@ -99,29 +99,23 @@ void TestLinuxVideoTransfer::initTestCase()
     m_dir = std::make_unique<QTemporaryDir>();
 }
 
-void TestLinuxVideoTransfer::cleanup()
-{
-    qunsetenv("KALVEN_EMULATION_FORMATS");
-}
-
 void TestLinuxVideoTransfer::fileArrivesInEitherFormat_data()
 {
-    QTest::addColumn<QByteArray>("offered");
+    QTest::addColumn<uint>("offered");      // platform::Capture's bits
     QTest::addColumn<int>("streamFormat");  // what the camera was asked to send in: 0 MJPEG, 1 YUY2
-    QTest::newRow("motion JPEG, the first choice") << QByteArray("mjpeg,yuyv") << 0;
-    QTest::newRow("YUY2 where the camera has no motion JPEG") << QByteArray("yuyv") << 1;
+    QTest::newRow("motion JPEG, the first choice") << 3u << 0;
+    QTest::newRow("YUY2 where the camera has no motion JPEG") << 2u << 1;
 }
 
 void TestLinuxVideoTransfer::fileArrivesInEitherFormat()
 {
-    QFETCH(QByteArray, offered);
+    QFETCH(uint, offered);
     QFETCH(int, streamFormat);
-    qputenv("KALVEN_EMULATION_FORMATS", offered);
     Download download;
-    QVERIFY(download.ready());
+    QVERIFY(download.ready(offered));
     const QByteArray data = content(kPacket * 2 + 777);
     QVERIFY(download.rig.camera->putFile(QStringLiteral("/log/vexa_log.tar.gz"), data));
-    const QString local = m_dir->filePath(QString::fromLatin1(offered) + QStringLiteral(".tar.gz"));
+    const QString local = m_dir->filePath(QStringLiteral("log%1.tar.gz").arg(offered));
     QVERIFY(download.run(QStringLiteral("/log/vexa_log.tar.gz"), local, uint32_t(data.size())));
     QCOMPARE(download.camera->streamFormat(), CaptureHooks::ImageFormat(streamFormat));
     QCOMPARE(download.rig.camera->downloadStreamFormat(), streamFormat);

@@ -40,18 +40,6 @@ struct MonitorQueue
 
 namespace {
 
-// The formats an emulated camera offers unless a test chose them: KALVEN_EMULATION_FORMATS lists
-// "mjpeg" and "yuyv" (both when unset), so that a whole test program can run over cameras that
-// stream one format only.
-EmulatedStream::Offer defaultOffer()
-{
-    const QByteArray wanted = qgetenv("KALVEN_EMULATION_FORMATS");
-    if (wanted.isEmpty())
-        return {};
-    const QList<QByteArray> formats = wanted.split(',');
-    return {formats.contains("mjpeg"), formats.contains("yuyv")};
-}
-
 class EmulatedMonitor final : public platform::UdevMonitorSource
 {
 public:
@@ -145,8 +133,7 @@ void EmulatedKernel::arrive(uint32_t locationId)
         return;  // gone again already
     sim::SimCapture* capture = &m_sim->simCapture();
     Present present;
-    present.device = std::make_shared<EmulatedUvcDevice>(link, m_offers.value(locationId, defaultOffer()),
-                                                         [capture] { return capture->frameRate(); });
+    present.device = std::make_shared<EmulatedUvcDevice>(link, [capture] { return capture->frameRate(); });
     present.sysfs.locationId = locationId;
     present.sysfs.vendorId = camera->vendorId();
     present.sysfs.productId = camera->productId();
@@ -315,12 +302,6 @@ void EmulatedKernel::denyAccess(uint32_t locationId, bool deny)
         m_denied.insert(locationId);
     else
         m_denied.remove(locationId);
-}
-
-void EmulatedKernel::offerFormats(uint32_t locationId, EmulatedStream::Offer offer)
-{
-    QMutexLocker locker(&m_mutex);
-    m_offers.insert(locationId, offer);
 }
 
 void EmulatedKernel::replaceDescriptors(uint32_t locationId, const QByteArray& descriptors)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/linux/LinuxKernel.h"
-#include "tests/platform/linux/emulation/EmulatedStream.h"
 #include "tests/platform/linux/emulation/EmulatedSysfs.h"
 
 #include <QHash>
@@ -54,7 +53,6 @@ public:
 
     // Knobs, each for the devices that appear from now on at `locationId`.
     void denyAccess(uint32_t locationId, bool deny);
-    void offerFormats(uint32_t locationId, EmulatedStream::Offer offer);
     // Replaces the descriptors file of the camera at `locationId`, present or to come.
     void replaceDescriptors(uint32_t locationId, const QByteArray& descriptors);
     // Whether video4linuxMonitor() gives a monitor.
@@ -96,7 +94,6 @@ private:
     QHash<int, std::shared_ptr<OpenFile>> m_files;
     int m_nextFd = 1000;
     QSet<uint32_t> m_denied;
-    QMap<uint32_t, EmulatedStream::Offer> m_offers;
     QMap<uint32_t, QByteArray> m_descriptors;
     bool m_monitorAvailable = true;
     std::vector<std::weak_ptr<MonitorQueue>> m_monitors;

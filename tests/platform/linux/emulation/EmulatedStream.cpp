@@ -44,12 +44,10 @@ uint32_t imageSize(uint32_t width, uint32_t height)
 
 }  // namespace
 
-EmulatedStream::EmulatedStream(EmulatedCamera camera, Offer offer, std::function<double()> frameRate)
-    : m_camera(std::move(camera)), m_offer(offer), m_frameRate(std::move(frameRate))
+EmulatedStream::EmulatedStream(EmulatedCamera camera, std::function<double()> frameRate)
+    : m_camera(std::move(camera)), m_frameRate(std::move(frameRate))
 {
-    const Size& first = *std::find_if(std::begin(kSizes), std::end(kSizes), [this](const Size& s) {
-        return pixelFormats().empty() || s.pixelFormat == pixelFormats().front();
-    });
+    const Size& first = kSizes[0];
     m_format.pixelformat = first.pixelFormat;
     m_format.width = first.width;
     m_format.height = first.height;
@@ -57,12 +55,14 @@ EmulatedStream::EmulatedStream(EmulatedCamera camera, Offer offer, std::function
     m_format.sizeimage = imageSize(first.width, first.height);
 }
 
+// platform::Capture's bits: 1 motion JPEG, 2 YUY2.
 std::vector<uint32_t> EmulatedStream::pixelFormats() const
 {
+    const uint32_t offered = m_camera.camera->captureFormats();
     std::vector<uint32_t> formats;
-    if (m_offer.motionJpeg)
+    if (offered & 1)
         formats.push_back(V4L2_PIX_FMT_MJPEG);
-    if (m_offer.yuyv)
+    if (offered & 2)
         formats.push_back(V4L2_PIX_FMT_YUYV);
     return formats;
 }
@@ -160,6 +160,8 @@ int EmulatedStream::setFormat(int fd, v4l2_format& format)
     if (!mayOwn(fd) || !m_buffers.empty())
         return -EBUSY;
     const std::vector<uint32_t> formats = pixelFormats();
+    if (formats.empty())
+        return -EINVAL;
     const uint32_t wanted = format.fmt.pix.pixelformat;
     const uint32_t pixelFormat = std::find(formats.begin(), formats.end(), wanted) != formats.end() ? wanted : formats.front();
     const Size* chosen = nullptr;

@@ -20,18 +20,13 @@ namespace vexa::pc::test {
 // with memory-mapped buffers: formats and frame sizes and intervals to enumerate, one file handle
 // that owns the stream once it has set the format or asked for buffers (another gets EBUSY, as
 // it does while the simulated camera's stream is busy), buffers to query, map, queue and
-// dequeue, and poll() that waits for the next frame. Frames are the simulated camera's, made
-// when they are due at the capture's frame rate. Thread-safe.
+// dequeue, and poll() that waits for the next frame. The formats are those the simulated camera
+// offers now; frames are the simulated camera's, made when they are due at the capture's frame
+// rate. Thread-safe.
 class EmulatedStream
 {
 public:
-    struct Offer
-    {
-        bool motionJpeg = true;
-        bool yuyv = true;
-    };
-
-    EmulatedStream(EmulatedCamera camera, Offer offer, std::function<double()> frameRate);
+    EmulatedStream(EmulatedCamera camera, std::function<double()> frameRate);
 
     // The streaming ioctls: 0 or -errno; -ENOTTY for others.
     int ioctl(int fd, unsigned long request, void* argument);
@@ -74,7 +69,6 @@ private:
     std::vector<uint32_t> pixelFormats() const;
 
     const EmulatedCamera m_camera;
-    const Offer m_offer;
     const std::function<double()> m_frameRate;
     mutable QMutex m_mutex;
     QWaitCondition m_wake;

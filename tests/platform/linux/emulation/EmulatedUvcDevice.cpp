@@ -17,12 +17,11 @@ bool isControlRequest(unsigned long request)
 
 }  // namespace
 
-EmulatedUvcDevice::EmulatedUvcDevice(EmulatedCamera camera, EmulatedStream::Offer offer,
-                                     std::function<double()> frameRate)
+EmulatedUvcDevice::EmulatedUvcDevice(EmulatedCamera camera, std::function<double()> frameRate)
     : m_camera(std::move(camera))
     , m_extensionUnits(m_camera)
     , m_controls(m_camera)
-    , m_stream(m_camera, offer, std::move(frameRate))
+    , m_stream(m_camera, std::move(frameRate))
 {
 }
 

@@ -18,7 +18,7 @@ class EmulatedUvcDevice
 public:
     static constexpr int kNodes = 2;
 
-    EmulatedUvcDevice(EmulatedCamera camera, EmulatedStream::Offer offer, std::function<double()> frameRate);
+    EmulatedUvcDevice(EmulatedCamera camera, std::function<double()> frameRate);
 
     int ioctl(int node, int fd, unsigned long request, void* argument);
     short poll(int node, int fd, int timeoutMs);
