@@ -15,6 +15,10 @@ struct EmulatedCamera
     // Opened through the simulated bus, so that every request the program causes is traced there.
     std::shared_ptr<platform::VideoControl> traced;
 
+    // False once the camera has left the bus or restarted: the kernel has dropped the device at
+    // once, whenever the udev events about it come.
+    bool isPresent() const { return camera->isAttached() && camera->bootCount() == boot; }
+
     // A request the program causes: bytes transferred or -1.
     int request(platform::UvcRequest request, uint8_t unit, uint8_t selector, uint8_t* data, int length) const
     {

@@ -177,7 +177,7 @@ int EmulatedKernel::open(const QByteArray& path, int)
 {
     QMutexLocker locker(&m_mutex);
     const auto it = m_nodes.find(path);
-    if (it == m_nodes.end())
+    if (it == m_nodes.end() || it->first->isGone())
         return -ENOENT;
     const uint32_t locationId = it->first->camera().camera->locationId();
     if (m_denied.contains(locationId))
@@ -258,8 +258,10 @@ QStringList EmulatedKernel::video4linuxDevices()
 {
     QMutexLocker locker(&m_mutex);
     QStringList syspaths;
-    for (const Present& present : m_present)
-        syspaths += present.syspaths;
+    for (const Present& present : m_present) {
+        if (!present.device->isGone())
+            syspaths += present.syspaths;
+    }
     return syspaths;
 }
 

@@ -329,7 +329,7 @@ short EmulatedStream::poll(int fd, int timeoutMs)
     QMutexLocker locker(&m_mutex);
     QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(timeoutMs));
     for (;;) {
-        if (m_gone)
+        if (m_gone || !m_camera.isPresent())
             return POLLERR | POLLHUP;
         if (!m_streaming || fd != m_owner)
             return POLLERR;

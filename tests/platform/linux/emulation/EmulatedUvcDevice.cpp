@@ -27,7 +27,7 @@ EmulatedUvcDevice::EmulatedUvcDevice(EmulatedCamera camera, std::function<double
 
 int EmulatedUvcDevice::ioctl(int node, int fd, unsigned long request, void* argument)
 {
-    if (m_gone)
+    if (isGone())
         return -ENODEV;
     if (request == VIDIOC_QUERYCAP)
         return queryCapabilities(node, *static_cast<v4l2_capability*>(argument));
@@ -54,7 +54,7 @@ int EmulatedUvcDevice::queryCapabilities(int node, v4l2_capability& capability) 
 
 short EmulatedUvcDevice::poll(int node, int fd, int timeoutMs)
 {
-    if (m_gone)
+    if (isGone())
         return POLLERR | POLLHUP;
     return node == kCaptureNode ? m_stream.poll(fd, timeoutMs) : short(POLLERR);
 }

@@ -26,7 +26,7 @@ public:
     int munmap(void* address, size_t length);
     void release(int node, int fd);
     void disconnect();
-    bool isGone() const { return m_gone.load(); }
+    bool isGone() const { return m_gone.load() || !m_camera.isPresent(); }
 
     const EmulatedCamera& camera() const { return m_camera; }
     EmulatedV4l2Controls& controls() { return m_controls; }
