@@ -6,6 +6,12 @@
 # run, NAME_linux, with KALVEN_PLATFORM=linux, which does.
 set(KALVEN_TEST_OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests/bin)
 
+# Qt 5 declares QSKIP(statement, ...), a leftover of its Qt 4 form, so clang's pedantic check
+# flags every QSKIP given only its message: the warning is Qt's, not the test's. Linked after
+# kalven_build_flags, because a later -Wpedantic would turn it back on.
+add_library(kalven_qtest_flags INTERFACE)
+target_compile_options(kalven_qtest_flags INTERFACE $<$<CXX_COMPILER_ID:Clang>:-Wno-gnu-zero-variadic-macro-arguments>)
+
 function(kalven_test name)
   cmake_parse_arguments(ARG "XVFB;LINUX_EMULATION" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -13,7 +19,7 @@ function(kalven_test name)
   if(kalven_sim IN_LIST ARG_LIBS)
     list(APPEND ARG_LIBS kalven_linux_emulation)
   endif()
-  target_link_libraries(${name} PRIVATE kalven_build_flags kalven_test_support Qt5::Test ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE kalven_build_flags kalven_qtest_flags kalven_test_support Qt5::Test ${ARG_LIBS})
   if(ARG_XVFB)
     set(command xvfb-run -a --server-args=-screen\ 0\ 1280x1024x24 $<TARGET_FILE:${name}>)
     set(qpa xcb)
