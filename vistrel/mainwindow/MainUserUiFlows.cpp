@@ -6,6 +6,7 @@
 
 #include "ui_MainUserUi.h"
 
+#include "cloud/CloudJobs.h"
 #include "cloud/QueryFromServer.h"
 #include "comm/Util.h"
 #include "download/PkgDownloader.h"
@@ -29,7 +30,6 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QUrl>
 #include <QtDebug>
 
@@ -257,7 +257,7 @@ void MainUserUi::onSoftwareUpgrade()
         onInfoFromServer(appUpdateInfo);
         return;
     }
-    QThreadPool::globalInstance()->start(new vexa::pc::QueryFromServer(
+    vexa::pc::CloudJobs::start(new vexa::pc::QueryFromServer(
         GlobalParams::get().getPcSoftwareInfo(), vexa::pc::QueryFromServer::QueryPcSoftware, this,
         QSharedPointer<QString>::create(QStringLiteral("onInfoFromServer"))));
 }

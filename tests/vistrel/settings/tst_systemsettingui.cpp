@@ -2,6 +2,7 @@
 #include "tests/cloud/FakeCloud.h"
 #include "tests/vistrel/settings/PanelTestRig.h"
 
+#include "cloud/CloudJobs.h"
 #include "comm/GlobalParams.h"
 #include "sim/camera/SimField.h"
 #include "uicomm/MsgInfoUi.h"
@@ -19,7 +20,6 @@
 #include <QScrollArea>
 #include <QWheelEvent>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <QtTest>
 
 using namespace vexa::pc;
@@ -67,7 +67,7 @@ private slots:
     void cleanupTestCase()
     {
         m_rig.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        CloudJobs::waitForDone(-1);
     }
 
     void init()
@@ -85,7 +85,7 @@ private slots:
     {
         m_panel.reset();
         m_rig->detachAll();
-        QThreadPool::globalInstance()->waitForDone();
+        CloudJobs::waitForDone(-1);
     }
 
     void startStateOfTheSwitches_data()
@@ -108,7 +108,7 @@ private slots:
         QFETCH(QString, hotkeyMode);
         QFETCH(QString, remoteMode);
         m_panel.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        CloudJobs::waitForDone(-1);
         QVERIFY(m_cloud->configure({}));
         GlobalParams::get().shortcut_range = shortcutRange;
         GlobalParams::get().shortcut_ext = shortcutExt;
