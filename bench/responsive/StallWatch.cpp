@@ -9,7 +9,6 @@ StallWatch::StallWatch(int intervalMs, QObject* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &StallWatch::tick);
-    setPhase(QStringLiteral("start"));
 }
 
 void StallWatch::start()
@@ -42,6 +41,8 @@ void StallWatch::tick()
     const qint64 now = m_clock.nsecsElapsed();
     const double stallMs = std::max(0.0, (now - m_lastNs) / 1e6 - m_intervalMs);
     m_lastNs = now;
+    if (m_phase.isEmpty())
+        return;
     double& longest = m_longest[m_phase];
     longest = std::max(longest, stallMs);
 }

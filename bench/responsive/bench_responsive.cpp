@@ -138,10 +138,13 @@ public:
         QObject::connect(&m_script, &FlowScript::finished, &m_app, [this] { finish(); });
     }
 
-    // Call right before the application object makes the window.
+    // Right before the application object makes the window: the cameras present at start
+    // arrive from then on.
+    void beforeWindow() { m_arrivals.restart(ArrivalClock::Clock::now()); }
+
+    // Once the window is up: its construction is start-up, not one of the flows.
     void start()
     {
-        m_arrivals.restart(ArrivalClock::Clock::now());
         m_watch.start();
         m_script.start();
     }
@@ -317,7 +320,8 @@ int main(int argc, char** argv)
         return 2;
     }
     Flows flows(app, simulated->bus(), parser.value(QStringLiteral("cycles")).toInt());
-    flows.start();
+    flows.beforeWindow();
     app.init();
+    flows.start();
     return app.exec();
 }
