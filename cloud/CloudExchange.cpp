@@ -10,7 +10,6 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QJsonDocument>
-#include <QTcpSocket>
 #include <QTimer>
 
 namespace vexa::pc {
@@ -116,26 +115,15 @@ CloudExchange::Result CloudExchange::post(QJsonObject& body, const BodyHook& com
         loop.quit();
     };
     QObject::connect(&client, &QHttpClient::connectingTimeOut, &client, unreachable);
-    endOnFailedLookup(client, unreachable);
+    // A name that does not resolve will not resolve by waiting: that ends the exchange at
+    // once, as the connecting time-out would.
+    QObject::connect(&client, &QHttpClient::hostLookupFailed, &client, [&] {
+        qDebug().noquote() << "Host not found:" << m_url.host();
+        unreachable();
+    });
     if (!runUnlessClosing(loop, guard) && result == NoReply)
         logDropped(m_url);
     return result;
-}
-
-// A host name that does not resolve will not resolve by waiting: the exchange ends as soon as
-// the lookup fails, as it would at the end of the connecting time-out.
-void CloudExchange::endOnFailedLookup(QHttpClient& client, const std::function<void()>& unreachable)
-{
-    QTcpSocket* socket = client.tcpSocket();
-    if (!socket)
-        return;
-    QObject::connect(socket, &QAbstractSocket::errorOccurred, &client,
-                     [this, unreachable](QAbstractSocket::SocketError error) {
-                         if (error != QAbstractSocket::HostNotFoundError)
-                             return;
-                         qDebug().noquote() << "Host not found:" << m_url.host();
-                         unreachable();
-                     });
 }
 
 CloudExchange::Result CloudExchange::judge(const QHttpResponse& response)

@@ -7,7 +7,6 @@
 #include <functional>
 
 namespace qhttp::client {
-class QHttpClient;
 class QHttpResponse;
 }
 
@@ -62,8 +61,6 @@ public:
     const QJsonObject& reply() const { return m_reply; }
 
 private:
-    void endOnFailedLookup(qhttp::client::QHttpClient& client,
-                           const std::function<void()>& unreachable);
     Result judge(const qhttp::client::QHttpResponse& response);
 
     QUrl m_url;
