@@ -44,7 +44,10 @@ void StallWatch::tick()
     if (m_phase.isEmpty())
         return;
     double& longest = m_longest[m_phase];
-    longest = std::max(longest, stallMs);
+    if (stallMs > longest) {
+        longest = stallMs;
+        m_longestEnded[m_phase] = QTime::currentTime();
+    }
 }
 
 double StallWatch::longestMs() const

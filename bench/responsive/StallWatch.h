@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QTime>
 #include <QTimer>
 
 // Measures how long the thread it lives on goes without running its event loop: a precise
@@ -23,6 +24,8 @@ public:
     // Longest stall in milliseconds, of every phase or of one.
     double longestMs() const;
     double longestMs(const QString& phase) const;
+    // The wall-clock time at which the longest stall of a phase ended, to find it in the log.
+    QTime longestEnded(const QString& phase) const { return m_longestEnded.value(phase); }
     QStringList phases() const { return m_order; }
 
 private:
@@ -35,4 +38,5 @@ private:
     QString m_phase;
     QStringList m_order;
     QMap<QString, double> m_longest;
+    QMap<QString, QTime> m_longestEnded;
 };

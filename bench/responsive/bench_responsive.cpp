@@ -4,6 +4,7 @@
 // line:
 //   stall.PHASE_ms    longest time the window's thread did not run its event loop per phase
 //   stall.max_ms      the longest of them
+//   stall_ended.PHASE the time of day the longest stall of the phase ended (to find it in the log)
 //   appear.start_ms   when each camera present at start was announced, from the window's start
 //   appear.together_ms  the same for four cameras plugged in at once
 //   timed_out         a phase whose condition never came true (nothing when all did)
@@ -262,6 +263,8 @@ private:
         for (const QString& phase : m_watch.phases()) {
             const QByteArray name = "stall." + phase.toUtf8() + "_ms";
             print(name.constData(), QString::number(m_watch.longestMs(phase), 'f', 1));
+            const QByteArray when = "stall_ended." + phase.toUtf8();
+            print(when.constData(), m_watch.longestEnded(phase).toString(QStringLiteral("hh:mm:ss.zzz")));
         }
         print("stall.max_ms", QString::number(m_watch.longestMs(), 'f', 1));
         print("appear.start_ms", joined(m_atStart));
