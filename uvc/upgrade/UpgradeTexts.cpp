@@ -47,4 +47,12 @@ QString packageOutOfDate()
     return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade", "The ugprade package is out of date."));
 }
 
+QString helperMissing(const QString& path)
+{
+    return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
+                                "Upgrade failed: this camera needs the upgrade helper file %1 "
+                                "from the camera maker, which is missing."))
+        .arg(path);
+}
+
 }  // namespace vexa::pc::UpgradeTexts
