@@ -2,6 +2,7 @@
 
 #include "cloud/CloudJobs.h"
 #include "cloud/PushToServer.h"
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 
 #include <QJsonObject>
@@ -51,7 +52,8 @@ QString ZoomFactorScale::label(double factor)
 
 bool ZoomFactorScale::portrait(UvcDevice& camera)
 {
-    return camera.lastCameraStatus().u8(CameraStatus::VuroScreenMode) != 0;
+    return StatusFields::ofProduct(camera.lastCameraStatus(), camera.getProductType()).screenMode()
+           != 0;
 }
 
 void ZoomFactorScale::preview(UvcDevice& camera, double ratio)
