@@ -1,11 +1,11 @@
 #include "vistrel/dialogs/ZoomFactorScale.h"
 
+#include "cloud/CloudJobs.h"
 #include "cloud/PushToServer.h"
 #include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 
 #include <QJsonObject>
-#include <QThreadPool>
 
 #include <cmath>
 #include <limits>
@@ -65,7 +65,7 @@ void ZoomFactorScale::countFunction(UvcDevice& camera, const QString& function)
 {
     QJsonObject body = camera.getDevInfoForServer();
     body.insert(QStringLiteral("actype"), function);
-    QThreadPool::globalInstance()->start(new PushToServer(body, PushToServer::PushFunctionCount));
+    vexa::pc::CloudJobs::start(new PushToServer(body, PushToServer::PushFunctionCount));
 }
 
 }  // namespace vexa::pc

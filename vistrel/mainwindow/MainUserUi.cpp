@@ -2,6 +2,7 @@
 
 #include "ui_MainUserUi.h"
 
+#include "cloud/CloudJobs.h"
 #include "comm/Util.h"
 #include "download/PkgDownloader.h"
 #include "hotkey/QHotkey.h"
@@ -24,7 +25,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
-#include <QThreadPool>
 #include <QTranslator>
 #include <QtDebug>
 
@@ -43,7 +43,6 @@ const char* const kLanguageFiles[] = {
 constexpr int kLanguageGerman = 4;
 constexpr int kLanguageSpanish = 5;
 constexpr int kDevicesThreadWaitMs = 1000;
-constexpr int kPoolWaitMs = 1000;
 
 // The page buttons' looks: the active page on white, the other on black.
 struct PageLook
@@ -195,7 +194,8 @@ void MainUserUi::initUI()
 }
 
 // Shut-down order: no new arrivals (hot-plug), then the camera list's thread, then the
-// cameras; last the report jobs still running on the pool, which may reach this window.
+// cameras; last the cloud jobs still running, which may reach this window: what they cannot
+// send within a short grace is dropped.
 void MainUserUi::deInit()
 {
     // The translation goes with the window that installed it.
@@ -241,8 +241,7 @@ void MainUserUi::deInit()
     remoteCtrlHotkeys2.clear();
     qDeleteAll(remoteCtrlHotkeys3);
     remoteCtrlHotkeys3.clear();
-    while (!QThreadPool::globalInstance()->waitForDone(kPoolWaitMs)) {
-    }
+    vexa::pc::CloudJobs::shutDown();
 }
 
 vexa::pc::StatusFields MainUserUi::fieldsOf(const DevicePtr& device,

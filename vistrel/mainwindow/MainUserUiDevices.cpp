@@ -3,6 +3,7 @@
 
 #include "ui_MainUserUi.h"
 
+#include "cloud/CloudJobs.h"
 #include "cloud/DevActionToServer.h"
 #include "cloud/PushDevUsageState.h"
 #include "cloud/PushToServer.h"
@@ -18,7 +19,6 @@
 
 #include <QJsonObject>
 #include <QSysInfo>
-#include <QThreadPool>
 #include <QtDebug>
 
 using vexa::pc::CameraStatus;
@@ -427,7 +427,7 @@ void MainUserUi::reportSleepAction(const DevicePtr& device, int action, int sour
 {
     QJsonObject body = device->getDevInfoForServer();
     body.insert(QStringLiteral("actype"), QLatin1String(actype));
-    QThreadPool::globalInstance()->start(
+    vexa::pc::CloudJobs::start(
         new vexa::pc::PushToServer(body, vexa::pc::PushToServer::PushFunctionCount));
     vexa::pc::devActionToServer(curDevSn, static_cast<vexa::pc::ActionType>(action),
                                 static_cast<vexa::pc::ActionSourceType>(source), QString(),
@@ -520,14 +520,14 @@ void MainUserUi::onUsageTick()
     QJsonObject body;
     body.insert(QStringLiteral("pcsn"), QString::fromUtf8(QSysInfo::machineUniqueId()));
     body.insert(QStringLiteral("devnum"), devBtnList.size());
-    QThreadPool::globalInstance()->start(
+    vexa::pc::CloudJobs::start(
         new vexa::pc::PushToServer(body, vexa::pc::PushToServer::PushDevNum));
     ++usageTickCount;
     if (usageTickCount % 2 == 0)
         return;
     for (const DevicePtr& device : uvcDevices->devList()) {
         if (device->devMode() == UvcDevice::DevModeUvc)
-            QThreadPool::globalInstance()->start(
+            vexa::pc::CloudJobs::start(
                 new vexa::pc::PushDevUsageState(device->devSn(), kUsageStateFlags));
     }
 }
@@ -536,5 +536,5 @@ void MainUserUi::reportDeviceAdded(const QString& sn)
 {
     const DevicePtr device = uvcDevices->getDevBySn(sn);
     if (device && device->devMode() == UvcDevice::DevModeUvc)
-        QThreadPool::globalInstance()->start(new vexa::pc::PushDevUsageState(sn, kUsageStateFlags));
+        vexa::pc::CloudJobs::start(new vexa::pc::PushDevUsageState(sn, kUsageStateFlags));
 }

@@ -6,6 +6,7 @@
 
 #include "ui_MainUserUi.h"
 
+#include "cloud/CloudJobs.h"
 #include "cloud/QueryFromServer.h"
 #include "comm/Util.h"
 #include "download/PkgDownloader.h"
@@ -30,7 +31,6 @@
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QUrl>
 #include <QtDebug>
 
@@ -314,7 +314,7 @@ void MainUserUi::onSoftwareUpgrade()
         onInfoFromServer(appUpdateInfo);
         return;
     }
-    QThreadPool::globalInstance()->start(new vexa::pc::QueryFromServer(
+    vexa::pc::CloudJobs::start(new vexa::pc::QueryFromServer(
         GlobalParams::get().getPcSoftwareInfo(), vexa::pc::QueryFromServer::QueryPcSoftware, this,
         QSharedPointer<QString>::create(QStringLiteral("onInfoFromServer"))));
 }

@@ -1,5 +1,6 @@
 #include "vistrel/settings/SystemSettingUi.h"
 
+#include "cloud/CloudJobs.h"
 #include "cloud/DevActionToServer.h"
 #include "cloud/FixedReportBody.h"
 #include "comm/GlobalParams.h"
@@ -37,7 +38,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QThreadPool>
 #include <QtDebug>
 
 #include <cstdlib>
@@ -73,7 +73,7 @@ constexpr int kSimplifiedChinese = 1;
 // Report jobs belong to the global pool once started.
 void postReport(const QJsonObject& body, PushToServer::PushInfoType type)
 {
-    QThreadPool::globalInstance()->start(new PushToServer(body, type));
+    vexa::pc::CloudJobs::start(new PushToServer(body, type));
 }
 
 }  // namespace
@@ -233,7 +233,7 @@ void SystemSettingUi::checkFirmware(UvcDevice& device)
     auto* query = new vexa::pc::QueryFromServer(
         device.devInfo(), vexa::pc::QueryFromServer::QueryFirmware, answerRelay(),
         QSharedPointer<QString>::create(QStringLiteral("onFirmwareInfoFromServer")));
-    QThreadPool::globalInstance()->start(query);
+    vexa::pc::CloudJobs::start(query);
 }
 
 // A field the camera's model does not report leaves its row as it is.

@@ -58,28 +58,45 @@ QPoint DirectionHandler::centre() const
 
 void DirectionHandler::loadImages()
 {
-    const PadImages& images = widgetEnabled ? kEnabledImages : kDisabledImages;
-    // Sizes are pixels of the widget: the "@3x" in the resource names is no scale to apply.
-    bgImage = QImage(QLatin1String(images.base));
-    bgImage.setDevicePixelRatio(1.0);
-    sliderImage = QImage(QLatin1String(images.knob));
-    sliderImage.setDevicePixelRatio(1.0);
-    if (bgDiameter > 0)
-        bgImage = scaledTo(bgImage, bgDiameter);
-    if (sliderDiameter > 0)
-        sliderImage = scaledTo(sliderImage, sliderDiameter);
+    const PadImages* sets[2] = {&kDisabledImages, &kEnabledImages};
+    for (int i = 0; i < 2; ++i) {
+        // Sizes are pixels of the widget: the "@3x" in the resource names is no scale to apply.
+        m_loaded[i].base = QImage(QLatin1String(sets[i]->base));
+        m_loaded[i].base.setDevicePixelRatio(1.0);
+        m_loaded[i].knob = QImage(QLatin1String(sets[i]->knob));
+        m_loaded[i].knob.setDevicePixelRatio(1.0);
+    }
+    scaleBases();
+    scaleKnobs();
+}
+
+// Without a diameter a picture is drawn at its own size.
+void DirectionHandler::scaleBases()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_drawn[i].base =
+            bgDiameter > 0 ? scaledTo(m_loaded[i].base, bgDiameter) : m_loaded[i].base;
+    }
+}
+
+void DirectionHandler::scaleKnobs()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_drawn[i].knob = sliderDiameter > 0 ? scaledTo(m_loaded[i].knob, sliderDiameter)
+                                             : m_loaded[i].knob;
+    }
 }
 
 void DirectionHandler::setBgDiameter(int d)
 {
     bgDiameter = d;
-    bgImage = scaledTo(bgImage, d);
+    scaleBases();
 }
 
 void DirectionHandler::setSliderDiameter(int d)
 {
     sliderDiameter = d;
-    sliderImage = scaledTo(sliderImage, d);
+    scaleKnobs();
 }
 
 void DirectionHandler::setWidgetState(bool enabled)
@@ -89,7 +106,6 @@ void DirectionHandler::setWidgetState(bool enabled)
     if (!enabled && widgetEnabled && pressed)
         releaseKnob();
     widgetEnabled = enabled;
-    loadImages();
     update();
 }
 
@@ -136,9 +152,11 @@ void DirectionHandler::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPointF centreF(width() * 0.5, height() * 0.5);
-    painter.drawImage(QPointF(centreF.x() - bgImage.width() / 2.0, centreF.y() - bgImage.height() / 2.0), bgImage);
+    const QImage& base = shown().base;
+    const QImage& knobImage = shown().knob;
+    painter.drawImage(QPointF(centreF.x() - base.width() / 2.0, centreF.y() - base.height() / 2.0), base);
 
-    const int radius = static_cast<int>(bgImage.width() * 0.5) - sliderImage.width() / 2;
+    const int radius = static_cast<int>(base.width() * 0.5) - knobImage.width() / 2;
     if (!pressed)
         curPos = centre();
     const QPoint centreI = centre();
@@ -151,8 +169,8 @@ void DirectionHandler::paintEvent(QPaintEvent*)
     }
     if (pressed)
         lastPos = knob;
-    painter.drawImage(QPointF(knob.x() - sliderImage.width() / 2.0, knob.y() - sliderImage.height() / 2.0),
-                      sliderImage);
+    painter.drawImage(QPointF(knob.x() - knobImage.width() / 2.0, knob.y() - knobImage.height() / 2.0),
+                      knobImage);
 }
 
 int DirectionHandler::getKeyNum() const

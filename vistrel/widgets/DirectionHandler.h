@@ -11,6 +11,10 @@ class QTimer;
 // (keyNumchanged) and the deflection as a unit direction scaled by a ratio 0..1 (ctrlRef); on
 // release it reports a stop. Arrow keys drive it through dirCtrl(). The reports use the knob
 // position and ratio of the last paint, so steering follows what the user sees.
+//
+// The enabled and disabled pictures are scaled when a diameter is set, never when the state
+// changes: the window switches the state with every camera change, and smooth scaling there
+// would cost the window's thread time at every switch.
 class DirectionHandler : public QWidget
 {
     Q_OBJECT
@@ -46,7 +50,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Pictures
+    {
+        QImage base;
+        QImage knob;
+    };
+
+    const Pictures& shown() const { return m_drawn[widgetEnabled ? 1 : 0]; }
     void loadImages();
+    void scaleBases();
+    void scaleKnobs();
     void releaseKnob();
     QPoint centre() const;
 
@@ -56,8 +69,9 @@ private:
     bool pressed = false;
     QTimer* repeatTimer;
     bool firstPress = false;
-    QImage bgImage;
-    QImage sliderImage;
+    // Index 0 disabled, 1 enabled: as loaded, and as drawn (at the diameters once set).
+    Pictures m_loaded[2];
+    Pictures m_drawn[2];
     int bgDiameter = -1;
     int sliderDiameter = -1;
     bool widgetEnabled = true;

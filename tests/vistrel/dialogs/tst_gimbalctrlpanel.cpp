@@ -1,6 +1,7 @@
 // The initial-position dialog against simulated cameras of every model: where it opens, what
 // Done stores and what it refuses, the pad, Zero and Initial, the zoom slider, the hand-over of
 // the zoom around its modal run, its usage reports, and a run hidden or deleted from outside.
+#include "cloud/CloudJobs.h"
 #include "sim/camera/SimField.h"
 #include "tests/cloud/CloudTestEnvironment.h"
 #include "tests/cloud/FakeCloud.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -112,7 +112,7 @@ void TestGimbalCtrlPanel::initTestCase()
 void TestGimbalCtrlPanel::cleanupTestCase()
 {
     m_cameras.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    vexa::pc::CloudJobs::waitForDone(-1);
 }
 
 void TestGimbalCtrlPanel::init()
@@ -125,7 +125,7 @@ void TestGimbalCtrlPanel::cleanup()
 {
     SendThrottle::setClock({});
     m_cameras->detachAll();
-    QThreadPool::globalInstance()->waitForDone();
+    vexa::pc::CloudJobs::waitForDone(-1);
 }
 
 // Makes the camera's cached status report the screen mode, in the model's own layout.

@@ -1,6 +1,8 @@
 // The device strip and the current camera's status, with cameras on the simulated bus.
+#include "tests/package/LogCapture.h"
 #include "tests/vistrel/mainwindow/MainWindowRig.h"
 
+#include "cloud/CloudJobs.h"
 #include "sim/camera/SimModel.h"
 
 #include "comm/DevRegistry.h"
@@ -640,11 +642,19 @@ void TestMainDevices::shutDownInOrder()
     // The translation the window installed last goes with it.
     QPointer<QTranslator> translator = rig.window().translator;
     QVERIFY(translator);
-    // Shut-down removes every camera, ends the list's thread and leaves no job on the pool.
+    // A report is on its way to a cloud that never answers when the window goes.
+    test::FakeCloud& cloud = test::setUpMainWindowEnvironment();
+    QVERIFY(cloud.configure({"--fault", "report-silent"}));
+    rig.window().ui->pbAiTracking->click();
+    QTRY_VERIFY(!cloud.requests().isEmpty());
+    test::LogCapture log;
+    // Shut-down removes every camera, ends the list's thread and leaves no job on the pool:
+    // what the cloud did not take is dropped.
     QVERIFY(rig.stop());
     QVERIFY(listThread.isNull());
     QVERIFY(translator.isNull());
-    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QCOMPARE(CloudJobs::activeThreadCount(), 0);
+    QVERIFY(!log.messages(QtInfoMsg).filter("Cloud exchange dropped").isEmpty());
     QCOMPARE(UvcDevices::get().thread(), QThread::currentThread());
 }
 

@@ -7,6 +7,7 @@
 #include "uvc/device/DeviceTimings.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
+#include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 
 #include <QtTest>
@@ -59,9 +60,9 @@ public:
         const QString sn = camera->serial();
         QElapsedTimer clock;
         clock.start();
-        while (!ready(sn) && clock.elapsed() < 10000)
+        while (!(ready(sn) && shown(sn)) && clock.elapsed() < 10000)
             QTest::qWait(10);
-        return ready(sn) ? camera : nullptr;
+        return ready(sn) && shown(sn) ? camera : nullptr;
     }
 
     void detachAll()
@@ -71,7 +72,7 @@ public:
             bus().detach(camera->locationId());
             QElapsedTimer clock;
             clock.start();
-            while (UvcDevices::get().getDevBySn(sn) && clock.elapsed() < 10000)
+            while ((UvcDevices::get().getDevBySn(sn) || shown(sn)) && clock.elapsed() < 10000)
                 QTest::qWait(10);
         }
     }
@@ -93,6 +94,17 @@ private:
     {
         const UvcDevices::DevicePtr listed = UvcDevices::get().getDevBySn(sn);
         return listed && listed->devInited();
+    }
+
+    // The main window took the camera's arrival (or departure) in: its state, which the panel
+    // asks, is settled.
+    bool shown(const QString& sn) const
+    {
+        for (const DevButton* button : m_mainWindow->devBtnList) {
+            if (button->bound && button->devInfo.dev_sn == sn)
+                return true;
+        }
+        return false;
     }
 
     std::shared_ptr<sim::SimBackend> m_backend;

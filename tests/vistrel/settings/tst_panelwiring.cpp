@@ -4,6 +4,7 @@
 #include "tests/cloud/CloudTestEnvironment.h"
 #include "tests/vistrel/settings/PanelTestRig.h"
 
+#include "cloud/CloudJobs.h"
 #include "comm/GlobalParams.h"
 #include "vistrel/dialogs/GimbalCtrlPanel.h"
 #include "vistrel/dialogs/ZoomCtrlPanel.h"
@@ -13,7 +14,6 @@
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QSlider>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -47,7 +47,7 @@ private slots:
     void cleanupTestCase()
     {
         m_rig.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        vexa::pc::CloudJobs::waitForDone(-1);
     }
 
     void cleanup() { m_rig->detachAll(); }

@@ -2,6 +2,7 @@
 #include "tests/cloud/FakeCloud.h"
 #include "tests/vistrel/settings/PanelTestRig.h"
 
+#include "cloud/CloudJobs.h"
 #include "comm/GlobalParams.h"
 #include "sim/camera/SimField.h"
 #include "sim/faults/SimFaults.h"
@@ -25,7 +26,6 @@
 #include <QSlider>
 #include <QWheelEvent>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <QtTest>
 
 using namespace vexa::pc;
@@ -79,7 +79,7 @@ private slots:
     void cleanupTestCase()
     {
         m_rig.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        CloudJobs::waitForDone(-1);
     }
 
     void init()
@@ -97,7 +97,7 @@ private slots:
     {
         m_panel.reset();
         m_rig->detachAll();
-        QThreadPool::globalInstance()->waitForDone();
+        CloudJobs::waitForDone(-1);
     }
 
     void startStateOfTheSwitches_data()
@@ -120,7 +120,7 @@ private slots:
         QFETCH(QString, hotkeyMode);
         QFETCH(QString, remoteMode);
         m_panel.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        CloudJobs::waitForDone(-1);
         QVERIFY(m_cloud->configure({}));
         GlobalParams::get().shortcut_range = shortcutRange;
         GlobalParams::get().shortcut_ext = shortcutExt;
