@@ -238,7 +238,7 @@
     </message>
     <message>
         <source>AI lock/unlock</source>
-        <translation>Bloquear/desbloquear IA</translation>
+        <translation>Fijar/liberar objetivo IA</translation>
     </message>
     <message>
         <source>Zoom in</source>
@@ -344,7 +344,7 @@
     </message>
     <message>
         <source>Tap Lock</source>
-        <translation>Bloquear</translation>
+        <translation>Fijar</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -364,7 +364,7 @@
     </message>
     <message>
         <source>Tap Unlock</source>
-        <translation>Desbloquear</translation>
+        <translation>Liberar</translation>
     </message>
     <message>
         <source>Tips</source>
@@ -602,7 +602,7 @@
     </message>
     <message>
         <source>Update</source>
-        <translation>Actualizar</translation>
+        <translation>Instalar</translation>
     </message>
     <message>
         <source>Firmware Version</source>
@@ -694,7 +694,7 @@
     </message>
     <message>
         <source>Headroom Mode</source>
-        <translation>Modo espacio superior</translation>
+        <translation>Modo aire superior</translation>
     </message>
     <message>
         <source>Motion Mode</source>
@@ -795,7 +795,7 @@ Software compatible con el modo vertical:
     </message>
     <message>
         <source>Headroom Mode</source>
-        <translation>Modo espacio superior</translation>
+        <translation>Modo aire superior</translation>
     </message>
     <message>
         <source>Standard Mode</source>

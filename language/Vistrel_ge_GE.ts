@@ -238,7 +238,7 @@
     </message>
     <message>
         <source>AI lock/unlock</source>
-        <translation>KI-Zielsperre ein/aus</translation>
+        <translation>KI-Ziel sperren/entsperren</translation>
     </message>
     <message>
         <source>Zoom in</source>

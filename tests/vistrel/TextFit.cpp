@@ -173,7 +173,9 @@ void checkButton(const QPushButton* button, QStringList& problems)
     if (button->isFlat())
         option.features |= QStyleOptionButton::Flat;
     const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    int need = button->fontMetrics().horizontalAdvance(text);
+    // Text that touches the border of a rounded button reads as cut.
+    constexpr int kClearance = 3;
+    int need = button->fontMetrics().horizontalAdvance(text) + 2 * kClearance;
     if (!button->icon().isNull())
         need += button->iconSize().width() + 4;
     if (need > room.width())

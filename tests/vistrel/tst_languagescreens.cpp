@@ -26,6 +26,8 @@
 #include "vistrel/mainwindow/DevSleep.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 #include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/settings/ScreenMode.h"
+#include "vistrel/settings/TrackingMode.h"
 
 #include <QApplication>
 #include <QDir>
@@ -394,8 +396,23 @@ void TestLanguageScreens::panelShots(Album& album)
 void TestLanguageScreens::popupShots(Album& album)
 {
     SystemSettingUi* panel = m_rig->window().systemSettingUi;
-    for (const char* popup : {"Language", "TrackingMode", "ScreenMode", "ForMoreUi"})
+    for (const char* popup : {"Language", "ForMoreUi"})
         album.takeShown(panelPopup(panel, popup), QStringLiteral("popup-") + popup);
+    // The tick of the chosen entry takes room beside its text.
+    auto* tracking = qobject_cast<TrackingMode*>(panelPopup(panel, "TrackingMode"));
+    QVERIFY(tracking);
+    for (int mode = 0; mode < 3; ++mode) {
+        tracking->setUiTrackingMode(mode);
+        album.takeShown(tracking, QStringLiteral("popup-TrackingMode-%1").arg(mode));
+    }
+    auto* screen = qobject_cast<ScreenMode*>(panelPopup(panel, "ScreenMode"));
+    QVERIFY(screen);
+    for (int mode = 0; mode < 2; ++mode) {
+        screen->setScreenModeType(mode);
+        album.takeShown(screen, QStringLiteral("popup-ScreenMode-%1").arg(mode));
+    }
+    tracking->setUiTrackingMode(0);
+    screen->setScreenModeType(0);
     panel->hideSecondMenu();
 }
 
