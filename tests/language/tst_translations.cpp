@@ -115,6 +115,8 @@ private slots:
     void defaultPresetNamesUseTheFixedPrefixes();
     void languageRowNamesTheLanguageItself_data();
     void languageRowNamesTheLanguageItself();
+    void qtDialogsSpeakTheLanguage_data();
+    void qtDialogsSpeakTheLanguage();
 
 private:
     static void addLanguageRows();
@@ -274,6 +276,25 @@ void TestTranslations::languageRowNamesTheLanguageItself()
     QTranslator translator;
     QVERIFY(loadCompiled(translator, language));
     QCOMPARE(translator.translate("SystemSettingUi", "English"), name);
+}
+
+void TestTranslations::qtDialogsSpeakTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"zh_CN", "zh_HK", "jp_JP", "ge_GE", "es_ES"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+// The file dialogs of the upgrade flows are Qt's own: the build puts Qt's translations of the
+// language into the same file.
+void TestTranslations::qtDialogsSpeakTheLanguage()
+{
+    QFETCH(QString, language);
+    QTranslator translator;
+    QVERIFY(loadCompiled(translator, language));
+    const QString lookIn = translator.translate("QFileDialog", "Look in:");
+    QVERIFY2(!lookIn.isEmpty() && lookIn != QLatin1String("Look in:"),
+             "Qt's own translations are missing: is qttranslations5-l10n installed?");
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)

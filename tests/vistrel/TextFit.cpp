@@ -62,6 +62,14 @@ QRect labelContents(const QLabel* label)
     return label->contentsRect().adjusted(margin, margin, -margin, -margin);
 }
 
+// A text as drawn: an "&" marks the mnemonic and is not drawn, "&&" draws one "&".
+QString withoutMnemonic(QString text)
+{
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    return text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+}
+
 // Where a label draws its text, in its own coordinates: the text's box aligned in the label's
 // contents as QLabel aligns it, and the ink of its glyphs (taller CJK fallback lines included).
 struct DrawnText
@@ -84,7 +92,7 @@ DrawnText drawnRichText(const QLabel* label, const QRect& room)
 
 DrawnText drawnPlainText(const QLabel* label, const QRect& room)
 {
-    QString text = label->text();
+    QString text = label->buddy() ? withoutMnemonic(label->text()) : label->text();
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, label->font());
     QTextOption option;
@@ -132,14 +140,6 @@ QRect labelTextRect(const QLabel* label)
     return drawnText(label).ink.toAlignedRect().intersected(label->rect()).translated(label->pos());
 }
 
-QString buttonText(const QAbstractButton* button)
-{
-    QString text = button->text();
-    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    return text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-}
-
 void checkLabel(const QLabel* label, QStringList& problems)
 {
     if (label->text().isEmpty())
@@ -162,7 +162,7 @@ void checkLabel(const QLabel* label, QStringList& problems)
 
 void checkButton(const QPushButton* button, QStringList& problems)
 {
-    const QString text = buttonText(button);
+    const QString text = withoutMnemonic(button->text());
     if (text.isEmpty())
         return;
     QStyleOptionButton option;

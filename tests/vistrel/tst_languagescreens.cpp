@@ -71,6 +71,9 @@ public:
     {
         QCoreApplication::processEvents();
         window->grab().save(QStringLiteral("%1/%2.png").arg(m_dir, name));
+        // Qt lays out its own file dialog; it is photographed, not measured.
+        if (qobject_cast<QFileDialog*>(window))
+            return;
         for (const QString& problem : test::textFitProblems(window))
             m_problems << name + QStringLiteral(": ") + problem;
     }
