@@ -60,7 +60,10 @@ TsFile readTs(const QString& path)
         } else if (name == QLatin1String("message")) {
             message = Message{context, {}, {}, {}, {}};
         } else if (name == QLatin1String("location") && message.location.isEmpty()) {
-            message.location = xml.attributes().value(QLatin1String("filename")).toString()
+            // lupdate writes the source file relative to the translation file.
+            const QString source = QFileInfo(path).dir().absoluteFilePath(
+                xml.attributes().value(QLatin1String("filename")).toString());
+            message.location = QDir(QStringLiteral(KALVEN_SOURCE_ROOT)).relativeFilePath(source)
                 + QLatin1Char(':') + xml.attributes().value(QLatin1String("line")).toString();
         } else if (name == QLatin1String("source")) {
             message.source = xml.readElementText();
