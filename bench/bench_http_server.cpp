@@ -1,16 +1,15 @@
 // The HTTP server of the http/ layer answering every request with one small body, for load
 // tools to measure. Prints "PORT <n>" once listening on a free loopback port (or the port given
 // as its argument) and runs until its stdin closes.
+#include "QuitOnStdinClose.h"
 #include "http/server/QHttpRequest.h"
 #include "http/server/QHttpResponse.h"
 #include "http/server/QHttpServer.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTextStream>
 
-#include <unistd.h>
 
 using namespace qhttp;
 using namespace qhttp::server;
@@ -35,12 +34,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&app] {
-        char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
-            app.quit();
-    });
+    const vexa::pc::bench::QuitOnStdinClose quit(app);
 
     QTextStream(stdout) << "PORT " << server.tcpServer()->serverPort() << Qt::endl;
     return app.exec();

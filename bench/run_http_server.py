@@ -35,13 +35,14 @@ def ensure_tools():
                        check=True, env=env)
 
 
-def build(build_dir):
+def build(build_dir, target="bench_http_server"):
+    """Builds the benchmark `target` in Release in `build_dir`; returns its path."""
     if not os.path.exists(os.path.join(build_dir, "CMakeCache.txt")):
         subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-G", "Ninja",
                         "-DCMAKE_BUILD_TYPE=Release"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "-j4", "--target", "bench_http_server"],
+    subprocess.run(["cmake", "--build", build_dir, "-j4", "--target", target],
                    check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(build_dir, "bench", "bench_http_server")
+    return os.path.join(build_dir, "bench", target)
 
 
 def free_port():
@@ -67,8 +68,12 @@ def start_ours(binary):
     return process, port, process.pid
 
 
-def start_nginx(workdir):
+def start_nginx(workdir, locations=None):
+    """nginx with one worker on a free port; `locations` are the server block's locations
+    (by default every path answers BODY). Returns the process, the port and the worker's pid."""
     port = free_port()
+    if locations is None:
+        locations = 'location / { default_type text/plain; return 200 "%s"; }' % BODY.replace("\n", "\\n")
     conf = os.path.join(workdir, "nginx.conf")
     with open(conf, "w") as f:
         f.write("""worker_processes 1;
@@ -79,12 +84,13 @@ error_log %(dir)s/error.log;
 events { worker_connections 4096; }
 http {
     access_log off;
+    sendfile on;
     server {
         listen 127.0.0.1:%(port)d;
-        location / { default_type text/plain; return 200 "%(body)s"; }
+        %(locations)s
     }
 }
-""" % {"dir": workdir, "port": port, "body": BODY.replace("\n", "\\n")})
+""" % {"dir": workdir, "port": port, "locations": locations})
     nginx = shutil.which("nginx") or "/usr/sbin/nginx"
     process = subprocess.Popen([nginx, "-p", workdir, "-c", conf, "-e", workdir + "/error.log"])
     wait_listening(port)

@@ -1,5 +1,7 @@
 #include "httpserver/HttpReply.h"
 
+#include "httpserver/FileBodyStream.h"
+
 #include "http/server/QHttpResponse.h"
 
 #include <QDebug>
@@ -16,24 +18,33 @@ void HttpReply::json(qhttp::server::QHttpResponse* response, qhttp::TStatusCode 
     send(response, QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
+QByteArray HttpReply::printable(const QString& message)
+{
+    const QByteArray utf8 = message.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            out += '%' + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
 void HttpReply::text(qhttp::server::QHttpResponse* response, const QString& message)
 {
-    const QByteArray body = message.toUtf8();
+    const QByteArray body = printable(message);
     qDebug() << "Text reply length =" << body.size();
     send(response, body);
 }
 
-void HttpReply::file(qhttp::server::QHttpResponse* response, const QString& path)
+void HttpReply::stream(qhttp::server::QHttpResponse* response, std::unique_ptr<QFile> file)
 {
-    QFile file(path);
-    QByteArray body;
-    if (file.open(QIODevice::ReadOnly)) {
-        body = file.readAll();
-        file.close();
-    } else {
-        qWarning().noquote() << "Cannot open" << path << file.errorString();
-    }
-    send(response, body);
+    if (!file)
+        return send(response, QByteArray());
+    FileBodyStream::start(response, std::move(file));
 }
 
 void HttpReply::untyped(qhttp::server::QHttpResponse* response, qhttp::TStatusCode status,

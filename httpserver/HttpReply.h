@@ -6,6 +6,10 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <memory>
+
+class QFile;
+
 namespace qhttp::server {
 class QHttpResponse;
 }
@@ -22,11 +26,14 @@ public:
     // The object, indented, with this status and content type.
     static void json(qhttp::server::QHttpResponse* response, qhttp::TStatusCode status,
                      const QByteArray& contentType, const QJsonObject& object);
-    // A message in UTF-8 under the status and content type already set.
+    // A message in UTF-8 under the status and content type already set. Control characters
+    // (a NUL, CR or LF that came in with a request) go out as %XX, never raw.
     static void text(qhttp::server::QHttpResponse* response, const QString& message);
-    // The whole file under the status and content type already set; an empty body when it
-    // cannot be read.
-    static void file(qhttp::server::QHttpResponse* response, const QString& path);
+    // The open file, streamed as the peer takes it, under the status and content type already
+    // set; an empty body when there is none.
+    static void stream(qhttp::server::QHttpResponse* response, std::unique_ptr<QFile> file);
+    // `message` with every control character written as %XX.
+    static QByteArray printable(const QString& message);
     // A body without a content type.
     static void untyped(qhttp::server::QHttpResponse* response, qhttp::TStatusCode status,
                         const QByteArray& body);

@@ -1,5 +1,6 @@
 #include "httpserver/HttpServer.h"
 
+#include "httpserver/ConnectionGuard.h"
 #include "httpserver/HttpServerReqMapper.h"
 
 #include "comm/GlobalParams.h"
@@ -39,8 +40,11 @@ void HttpServer::initServer()
     const QHostAddress address(QHostAddress::AnyIPv4);
     qDebug().noquote() << "Http server address =" << address.toString() << "port =" << port;
     m_server->setTimeOut(kConnectionLifetimeMs);
+    // A child of the server: it goes with the server and its connections.
+    auto* guard = new ConnectionGuard(*m_server);
     const bool listening = m_server->listen(
-        address, port, [](qhttp::server::QHttpRequest* request, qhttp::server::QHttpResponse* response) {
+        address, port, [guard](qhttp::server::QHttpRequest* request, qhttp::server::QHttpResponse* response) {
+            guard->requestArrived(request, response);
             new HttpServerReqMapper(request, response);
         });
     qDebug().noquote() << "Http server listen =" << (listening ? "true" : "false");

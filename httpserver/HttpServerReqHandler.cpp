@@ -50,9 +50,10 @@ bool fallbackServes(const QString& status, const QString& wanted)
 void serveDownload(QHttpResponse* response, const QString& name, int cmd)
 {
     if (cmd != kCmdTwin) {
-        if (!LocalPackageStore::isValidPackage(name))
+        std::unique_ptr<QFile> package = LocalPackageStore::openPackage(name);
+        if (!package)
             return HttpReply::text(response, QStringLiteral("Local firmware is invalid: ") + LocalPackageStore::pathOf(name));
-        return HttpReply::file(response, LocalPackageStore::pathOf(name));
+        return HttpReply::stream(response, std::move(package));
     }
     switch (LocalPackageStore::prepareTwin(name)) {
     case LocalPackageStore::TwinResult::InvalidPackage:
@@ -62,7 +63,7 @@ void serveDownload(QHttpResponse* response, const QString& name, int cmd)
     case LocalPackageStore::TwinResult::Ready:
         break;
     }
-    HttpReply::file(response, LocalPackageStore::twinPathOf(name));
+    HttpReply::stream(response, LocalPackageStore::openTwin(name));
 }
 
 // The reply to a /query that found `best`; `described` is the file the camera is to fetch.
@@ -143,7 +144,11 @@ void HttpServerReqHandler::postServiceRespTask(QHttpRequest* request, QHttpRespo
     const QString msg = QStringLiteral("msg");
     if (!report.contains(type) || !report.contains(uuid) || !report.contains(msg))
         return reply(result(301, "Param error"));
-    emit GlobalParams::get().devUpgradeProgress(GlobalParams::UgProgressEnum(report.value(type).toInt()),
+    // Only the kinds of report there are: another number would be no value of the enum.
+    const int kind = report.value(type).toInt();
+    if (kind < GlobalParams::UgStarted || kind > GlobalParams::UgFailed)
+        return reply(result(301, "Param error"));
+    emit GlobalParams::get().devUpgradeProgress(GlobalParams::UgProgressEnum(kind),
                                                 report.value(uuid).toString(), report.value(msg).toString());
     reply(result(200, "OK"));
 }

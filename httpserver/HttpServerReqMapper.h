@@ -9,9 +9,10 @@ class QHttpResponse;
 
 namespace vexa::pc {
 
-// One request of the local HTTP service: refuses a peer that is not a camera of the address
-// pool by closing the connection at once, collects the body up to a limit, and routes the
-// request to its handler once it has arrived whole. A child of the request, so it ends with it.
+// One request of the local HTTP service: refuses a peer that is not (or no longer) a camera of
+// the address pool by closing the connection at once (strangers are closed on accept already,
+// ConnectionGuard), collects the body up to a limit, and routes the request to its handler
+// once it has arrived whole. A child of the request, so it ends with it.
 class HttpServerReqMapper : public QObject
 {
     Q_OBJECT

@@ -1,10 +1,13 @@
 #include "httpserver/LocalPackageStore.h"
 
+#include "httpserver/VerifiedPackages.h"
+
 #include "comm/Util.h"
 #include "package/FirmwarePackage.h"
 #include "package/PackageNaming.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -69,14 +72,26 @@ LocalPackageStore::Newest LocalPackageStore::newest(const QString& prefix, const
 
 bool LocalPackageStore::isValidPackage(const QString& name)
 {
-    return FirmwarePackage(pathOf(name), FirmwarePackage::PkgTypeFull).verifyFirmware();
+    return VerifiedPackages::isValid(pathOf(name), FirmwarePackage::PkgTypeFull);
+}
+
+std::unique_ptr<QFile> LocalPackageStore::openPackage(const QString& name)
+{
+    return VerifiedPackages::open(pathOf(name), FirmwarePackage::PkgTypeFull);
+}
+
+std::unique_ptr<QFile> LocalPackageStore::openTwin(const QString& name)
+{
+    return VerifiedPackages::open(twinPathOf(name), FirmwarePackage::PkgTypeUgsys);
 }
 
 LocalPackageStore::TwinResult LocalPackageStore::prepareTwin(const QString& name)
 {
     const QString twin = twinPathOf(name);
-    if (QFileInfo(twin).isFile() && FirmwarePackage(twin, FirmwarePackage::PkgTypeUgsys).verifyFirmware())
+    if (QFileInfo(twin).isFile() && VerifiedPackages::isValid(twin, FirmwarePackage::PkgTypeUgsys))
         return TwinResult::Ready;
+    // Making the twin needs the package read and checked by the object that makes it; this
+    // happens once per change of the package, as the twin is kept.
     FirmwarePackage package(pathOf(name), FirmwarePackage::PkgTypeFull);
     if (!package.verifyFirmware())
         return TwinResult::InvalidPackage;

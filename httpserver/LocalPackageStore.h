@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QFile;
+
 namespace vexa::pc {
 
 // The local firmware store as the HTTP service sees it: the data folder's "firmware" folder,
@@ -38,8 +42,13 @@ public:
     // "test" everything but debug builds, any other status everything.
     static Newest newest(const QString& prefix, const QString& wantedStatus);
 
-    // Whether the store's full package of that name passes verification.
+    // Whether the store's full package of that name passes verification (verified once per
+    // change of the file).
     static bool isValidPackage(const QString& name);
+    // The package, or its twin, opened for reading when it passes verification; null when it
+    // does not or cannot be opened.
+    static std::unique_ptr<QFile> openPackage(const QString& name);
+    static std::unique_ptr<QFile> openTwin(const QString& name);
     // Keeps a twin that passes verification; otherwise verifies the full package and writes
     // the twin from it.
     static TwinResult prepareTwin(const QString& name);

@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
     <name>AntiFlicker</name>
@@ -907,6 +906,10 @@ Supported software in portrait mode:
     <message>
         <source>The ugprade package is out of date.</source>
         <translation>The ugprade package is out of date.</translation>
+    </message>
+    <message>
+        <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
+        <translation>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="es_ES" sourcelanguage="en_US">
 <context>
     <name>AntiFlicker</name>
@@ -907,6 +906,10 @@ Software compatible con el modo vertical:
     <message>
         <source>The ugprade package is out of date.</source>
         <translation>El paquete de actualización está obsoleto.</translation>
+    </message>
+    <message>
+        <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
+        <translation>Error en la actualización: esta cámara necesita el archivo auxiliar de actualización %1 del fabricante, que no se encuentra.</translation>
     </message>
 </context>
 </TS>

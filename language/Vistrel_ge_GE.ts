@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="de_DE" sourcelanguage="en_US">
 <context>
     <name>AntiFlicker</name>
@@ -907,6 +906,10 @@ Im Hochformat unterstützte Software:
     <message>
         <source>The ugprade package is out of date.</source>
         <translation>Das Update-Paket ist veraltet.</translation>
+    </message>
+    <message>
+        <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
+        <translation>Update fehlgeschlagen: Diese Kamera benötigt die Update-Hilfsdatei %1 des Kameraherstellers, die fehlt.</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="ja_JP" sourcelanguage="en_US">
 <context>
     <name>AntiFlicker</name>
@@ -907,6 +906,10 @@ Supported software in portrait mode:
     <message>
         <source>The ugprade package is out of date.</source>
         <translation>アップデートパッケージが古くなっています。</translation>
+    </message>
+    <message>
+        <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
+        <translation>アップデートに失敗しました。このカメラには、カメラメーカーのアップデート補助ファイル %1 が必要ですが、見つかりません。</translation>
     </message>
 </context>
 </TS>

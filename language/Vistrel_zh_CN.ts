@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="zh_CN" sourcelanguage="en_US">
 <context>
     <name>AntiFlicker</name>
@@ -907,6 +906,10 @@ Supported software in portrait mode:
     <message>
         <source>The ugprade package is out of date.</source>
         <translation>升级包已过期。</translation>
+    </message>
+    <message>
+        <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
+        <translation>升级失败：此摄像头需要摄像头厂商提供的升级辅助文件 %1，但找不到该文件。</translation>
     </message>
 </context>
 </TS>

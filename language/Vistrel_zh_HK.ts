@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="zh_HK" sourcelanguage="en_US">
 <context>
     <name>AntiFlicker</name>
@@ -907,6 +906,10 @@ Supported software in portrait mode:
     <message>
         <source>The ugprade package is out of date.</source>
         <translation>升級套件已過期。</translation>
+    </message>
+    <message>
+        <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
+        <translation>升級失敗：此相機需要相機製造商提供的升級輔助檔案 %1，但找不到該檔案。</translation>
     </message>
 </context>
 </TS>

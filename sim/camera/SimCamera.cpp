@@ -281,6 +281,21 @@ int SimCamera::downloadStreamFormat() const
     return m_upgradeProgram.streamFormat();
 }
 
+uint32_t SimCamera::captureFormats() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_captureFormats;
+}
+
+bool SimCamera::setCaptureFormats(uint32_t formats)
+{
+    if ((formats & ~kAllCaptureFormats) != 0)
+        return false;
+    QMutexLocker locker(&m_mutex);
+    m_captureFormats = formats;
+    return true;
+}
+
 QByteArray SimCamera::videoFrame(int format)
 {
     return videoFrameInBoot(bootCount(), format);

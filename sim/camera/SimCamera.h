@@ -118,6 +118,10 @@ public:
     bool setUpgradeProgramVersion(const QString& version);
     // Video format of the upgrade program's downloads: 0 motion JPEG, 1 YUY2.
     int downloadStreamFormat() const;
+    // The capture formats the camera offers, as platform::Capture's bits (1 motion JPEG
+    // 1280 x 720, 2 YUY2 640 x 360); both at first. False (and nothing changed) for other bits.
+    uint32_t captureFormats() const;
+    bool setCaptureFormats(uint32_t formats);
 
     // The next frame of the camera's video stream in `format` (platform::Capture's numbers);
     // empty once the camera is detached.
@@ -169,6 +173,8 @@ private:
     std::weak_ptr<SimScheduler> m_scheduler;
     LeaveHandler m_leave;
     int m_restartDelayMs = kDefaultRestartDelayMs;
+    uint32_t m_captureFormats = kAllCaptureFormats;
+    static constexpr uint32_t kAllCaptureFormats = 3;
 };
 
 }  // namespace vexa::pc::sim

@@ -69,6 +69,16 @@ SimCameraState::SimCameraState(const SimModel& model, const QString& serial,
     m_flash.factoryInstall(model, m_firmwareVersion);
     const QByteArray seed = QByteArray(model.name) + '/' + serial.toLatin1();
     m_uuid = QCryptographicHash::hash(seed, QCryptographicHash::Sha256).left(kUuidSize);
+    writeFactoryLogs();
+}
+
+void SimCameraState::writeFactoryLogs()
+{
+    const QByteArray who = QByteArray(m_model.name) + " serial " + m_serial.toLatin1();
+    m_files.put(QLatin1String(kRunningLog),
+                "[0.000] boot " + who + " firmware " + m_firmwareVersion.toLatin1()
+                    + "\n[1.250] uvc: video control ready\n[1.900] ai: tracker started\n");
+    m_files.put(QLatin1String(kFactoryLog), "factory test " + who + ": passed\n");
 }
 
 void SimCameraState::restoreDefaults()

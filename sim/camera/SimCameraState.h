@@ -100,7 +100,13 @@ public:
 
     static bool packVersion(const QString& version, uint32_t& packed);
 
+    // What a camera has written by the time it is plugged in: its running log in "/log" and a
+    // factory test log in "/app/private", which a log preparation copies into "/log/ai".
+    static constexpr const char* kRunningLog = "/log/vexa.log";
+    static constexpr const char* kFactoryLog = "/app/private/LogFac0";
+
 private:
+    void writeFactoryLogs();
     void applyPanTilt(uint8_t selector);
 
     const SimModel& m_model;

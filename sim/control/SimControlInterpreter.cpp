@@ -6,6 +6,10 @@
 #include "sim/faults/SimFaultCommand.h"
 #include "sim/SimText.h"
 
+#include <QMap>
+
+#include <optional>
+
 namespace vexa::pc::sim {
 
 namespace {
@@ -24,6 +28,21 @@ std::optional<uint32_t> parseLocation(const QString& text)
     if (!value || *value <= 0 || *value >= 0xFFFFFFFFLL)
         return std::nullopt;
     return static_cast<uint32_t>(*value);
+}
+
+// "mjpeg", "yuy2", "mjpeg,yuy2" or "none" as the capture's format bits.
+std::optional<uint32_t> parseCaptureFormats(const QString& text)
+{
+    if (text == QLatin1String("none"))
+        return 0u;
+    static const QMap<QString, uint32_t> bits{{QStringLiteral("mjpeg"), 1u}, {QStringLiteral("yuy2"), 2u}};
+    uint32_t formats = 0;
+    for (const QString& name : text.split(QLatin1Char(','))) {
+        if (!bits.contains(name))
+            return std::nullopt;
+        formats |= bits.value(name);
+    }
+    return formats;
 }
 
 struct Handler
@@ -113,7 +132,7 @@ QString SimControlInterpreter::set(const Command& command)
         return identity;
     const auto simField = simFieldByName(field);
     if (!simField)
-        return error(QStringLiteral("unknown field %1 (sn fw reply_version system_type ug_version restart_delay_ms %2)")
+        return error(QStringLiteral("unknown field %1 (sn fw reply_version system_type ug_version restart_delay_ms formats %2)")
                          .arg(field, simFieldNames().join(QLatin1Char(' '))));
     const auto number = parseSimNumber(value);
     if (!number || *number < INT32_MIN || *number > INT32_MAX || !camera->setField(*simField, static_cast<int>(*number)))
@@ -138,6 +157,12 @@ QString SimControlInterpreter::setIdentity(SimCamera& camera, const QString& fie
     if (field == QLatin1String("ug_version")) {
         return camera.setUpgradeProgramVersion(value) ? kOk
                                                       : error(QStringLiteral("bad upgrade program version %1").arg(value));
+    }
+    if (field == QLatin1String("formats")) {
+        const auto formats = parseCaptureFormats(value);
+        return formats && camera.setCaptureFormats(*formats)
+            ? kOk
+            : error(QStringLiteral("formats is none or a comma-separated list of mjpeg and yuy2"));
     }
     if (field == QLatin1String("restart_delay_ms")) {
         const auto delay = parseSimNumber(value);

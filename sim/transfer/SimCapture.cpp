@@ -40,7 +40,8 @@ std::shared_ptr<SimCamera> SimCapture::find(const QString& uniqueId) const
 
 uint32_t SimCapture::formats(const QString& uniqueId)
 {
-    return find(uniqueId) ? HasMotionJpeg1280x720 | HasYuy2_640x360 : 0;
+    const auto camera = find(uniqueId);
+    return camera ? camera->captureFormats() : 0;
 }
 
 bool SimCapture::isOccupied(const QString& uniqueId)
@@ -53,12 +54,14 @@ bool SimCapture::init(const QString& uniqueId, int format, platform::FrameSink* 
 {
     destroy();
     const auto camera = find(uniqueId);
-    if (!camera || camera->faults().streamBusy)
+    const int chosen = format == Yuy2_640x360 ? Yuy2_640x360 : MotionJpeg1280x720;
+    const uint32_t needed = chosen == Yuy2_640x360 ? HasYuy2_640x360 : HasMotionJpeg1280x720;
+    if (!camera || camera->faults().streamBusy || (camera->captureFormats() & needed) == 0)
         return false;
     QMutexLocker locker(&m_mutex);
     m_camera = camera;
     m_boot = camera->bootCount();
-    m_format = format == Yuy2_640x360 ? Yuy2_640x360 : MotionJpeg1280x720;
+    m_format = chosen;
     m_sink = sink;
     return true;
 }

@@ -4,10 +4,11 @@ namespace vexa::pc::sim {
 
 bool SimFileStore::put(const QString& path, const QByteArray& data, uint8_t flags)
 {
-    if (path.isEmpty() || static_cast<uint32_t>(data.size()) > kMaxFileSize)
+    const auto old = m_files.constFind(path);
+    const qint64 freed = old == m_files.constEnd() ? 0 : old->data.size();
+    if (path.isEmpty() || m_used - freed + data.size() > qint64(kCapacity))
         return false;
-    if (!m_files.contains(path) && m_files.size() >= kMaxFiles)
-        return false;
+    m_used += data.size() - freed;
     m_files.insert(path, {data, flags});
     return true;
 }
@@ -27,7 +28,12 @@ uint8_t SimFileStore::flags(const QString& path) const
 
 bool SimFileStore::remove(const QString& path)
 {
-    return m_files.remove(path) > 0;
+    const auto it = m_files.find(path);
+    if (it == m_files.end())
+        return false;
+    m_used -= it->data.size();
+    m_files.erase(it);
+    return true;
 }
 
 }  // namespace vexa::pc::sim

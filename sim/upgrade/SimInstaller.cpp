@@ -101,6 +101,8 @@ bool SimInstaller::rename(const uint8_t* record, SimCameraState& state)
     state.files().remove(path);
     const bool mainSystem = target == SimFlash::Target::MainSystem;
     const QString installed = versionText(contents->version);
+    if (!mainSystem)
+        m_installedUpgradeSystem = installed;
     qInfo() << "Simulated camera installs" << (mainSystem ? "its main system" : "its upgrade system") << installed;
     // The running program keeps reporting what it runs until the camera restarts.
     state.actions().later(kInstallMs, [&state, mainSystem, installed] {
@@ -109,6 +111,13 @@ bool SimInstaller::rename(const uint8_t* record, SimCameraState& state)
         state.actions().restart(mainSystem ? SimCameraState::kMainSystem : SimCameraState::kUpgradeSystem);
     });
     return true;
+}
+
+QString SimInstaller::takeInstalledUpgradeSystem()
+{
+    QString installed;
+    installed.swap(m_installedUpgradeSystem);
+    return installed;
 }
 
 QByteArray SimInstaller::volumePath(const uint8_t* record)

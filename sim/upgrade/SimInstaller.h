@@ -44,6 +44,9 @@ public:
     uint32_t packLog(SimCameraState& state);
     // The command runs for ever: its state stays busy.
     void hang() { m_patch = Busy; m_patchHangs = true; }
+    // The version ("a.b.c.d") of an upgrade system installed since the last call; empty when
+    // none was. The new upgrade program runs it after the camera's restart.
+    QString takeInstalledUpgradeSystem();
 
     // The last problem, for the log and for tests.
     QString problem() const { return m_problem; }
@@ -57,6 +60,7 @@ private:
     double m_patchReadyAtMs = 0;
     bool m_patchHangs = false;
     bool m_volumeFormatted = false;
+    QString m_installedUpgradeSystem;
     QString m_problem;
 };
 

@@ -66,6 +66,9 @@ SimUpgradeProgram::SimUpgradeProgram()
 
 void SimUpgradeProgram::restart()
 {
+    if (!m_installedVersion.isEmpty())
+        setVersion(m_installedVersion);
+    m_installedVersion.clear();
     m_upload.reset();
     m_uploadPath.clear();
     m_uploadFlags = 0;
@@ -227,8 +230,14 @@ bool SimUpgradeProgram::carryOut(const uint8_t* record, SimCameraState& state, S
         return true;
     case Patch:
         return m_installer.patch(record, state, faults);
-    case Rename:
-        return m_installer.rename(record, state);
+    case Rename: {
+        if (!m_installer.rename(record, state))
+            return false;
+        const QString installed = m_installer.takeInstalledUpgradeSystem();
+        if (!installed.isEmpty())
+            m_installedVersion = installed;
+        return true;
+    }
     case FormatVolume:
         return m_installer.formatVolume(record);
     case WriteVolume:

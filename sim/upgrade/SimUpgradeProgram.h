@@ -56,7 +56,7 @@ public:
     QByteArray videoFrame(int format, SimCameraState& state, SimFaults& faults);
 
     // The program starts afresh: no transfer, no command state, motion JPEG downloads, no
-    // helper.
+    // helper; after an install of the upgrade system, the new program with its version.
     void restart();
     // The helper program now answers the upgrade selectors it serves.
     void startHelper() { m_helper = true; }
@@ -88,6 +88,7 @@ private:
     QByteArray m_commandState;
     int m_streamFormat = 0;
     QString m_version;
+    QString m_installedVersion;  // of the upgrade system installed, run from the next restart
     uint32_t m_packedVersion = 0;
     bool m_helper = false;
 };

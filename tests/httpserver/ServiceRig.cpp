@@ -115,14 +115,14 @@ bool Store::exists(const QString& name)
     return QFileInfo(directory() + QLatin1Char('/') + name).isFile();
 }
 
-QByteArray Store::package(const QString& version, const QByteArray& buildType)
+QByteArray Store::package(const QString& version, const QByteArray& buildType, int mainBytes)
 {
     TestPackage package;
     package.version = version;
     package.buildType = buildType;
     // Camera module 0 (the main image) and 10 (the updater of the SSC platforms), which the
     // "Ugsys_" twin keeps.
-    package.modules = {{1, TestPackage::cameraPackage({{0, TestBytes::code(3000, 21)},
+    package.modules = {{1, TestPackage::cameraPackage({{0, TestBytes::code(mainBytes, 21)},
                                                        {3, TestBytes::code(800, 22)},
                                                        {10, TestBytes::code(1200, 23)}})},
                        {5, TestBytes::code(500, 24)}};

@@ -62,7 +62,9 @@ public:
 
     // A full upgrade package of the test product (Kalven_vuro_2P / XB_E / SSC339G) at `version`
     // whose camera package can be reduced to an "Ugsys_" twin.
-    static QByteArray package(const QString& version, const QByteArray& buildType = "release");
+    // `mainBytes`: the size of its main image (camera module 0).
+    static QByteArray package(const QString& version, const QByteArray& buildType = "release",
+                              int mainBytes = 3000);
     // product_branch_platform_version_status.bin of that product.
     static QString nameOf(const QString& version, const QString& status);
 };

@@ -2,6 +2,7 @@
 #include "tests/httpserver/ServiceRig.h"
 #include "tests/support/TestSupport.h"
 
+#include "httpserver/VerifiedPackages.h"
 #include "package/FirmwarePackage.h"
 
 #include <QCryptographicHash>
@@ -61,6 +62,9 @@ private slots:
     void namesOutsideTheStore_data();
     void namesOutsideTheStore();
     void nonAsciiMessageLength();
+    void packageVerifiedOncePerChange();
+    void largePackageArrivesWhole_data();
+    void largePackageArrivesWhole();
 
 private:
     Download fetch(const QString& query);
@@ -219,8 +223,11 @@ void TestHttpServiceDownload::namesOutsideTheStore_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("named");  // the file name the reply reports
 
+    // A control character of the request goes back as %XX, never raw.
     QTest::newRow("slash in product") << "product=..%2F..%2Fconfig%2Fkalven_macos.ini%00&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release"
-                                      << QString("../../config/kalven_macos.ini") + QChar(0) + "_XB_E_SSC339G_1.0.0.9_release.bin";
+                                      << QString("../../config/kalven_macos.ini%00_XB_E_SSC339G_1.0.0.9_release.bin");
+    QTest::newRow("line breaks in branch") << "product=Kalven_vuro_2P&branch=XB%0D%0AX-Injected:%201%0A&platform=SSC339G&version=1.0.0.9&status=release"
+                                           << "Kalven_vuro_2P_XB%0D%0AX-Injected: 1%0A_SSC339G_1.0.0.9_release.bin";
     QTest::newRow("dots for a version") << "product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=..&status=release"
                                         << "Kalven_vuro_2P_XB_E_SSC339G_.._release.bin";
     QTest::newRow("slash in status") << "product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release%2F"
@@ -238,8 +245,8 @@ void TestHttpServiceDownload::namesOutsideTheStore()
     const Download got = fetch("cmd=1&" + query);
 
     QVERIFY(got.ran);
-    // Bytes, not text: a decoded NUL stays in the message.
     QCOMPARE(got.body, ("There is no corresponding firmware in local: " + Store::directory() + "/" + named).toUtf8());
+    QVERIFY(!got.body.contains('\0') && !got.body.contains('\r') && !got.body.contains('\n'));
 }
 
 void TestHttpServiceDownload::nonAsciiMessageLength()
@@ -252,6 +259,47 @@ void TestHttpServiceDownload::nonAsciiMessageLength()
     QCOMPARE(QString::fromUtf8(got.body), expected);
     QCOMPARE(got.header("content-length"), QByteArray::number(expected.toUtf8().size()));
     QVERIFY(expected.toUtf8().size() > expected.size());
+}
+
+// A camera fetching the same package again costs no second verification; a package changed
+// in place is verified afresh, and a damaged one is no longer served.
+void TestHttpServiceDownload::packageVerifiedOncePerChange()
+{
+    const QString name = Store::nameOf(kVersion, "release");
+    const QByteArray package = Store::package(kVersion);
+    Store::put(name, package);
+    const QString query = "cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release";
+    const int before = VerifiedPackages::verificationsRun();
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(fetch(query).body, package);
+    QCOMPARE(VerifiedPackages::verificationsRun(), before + 1);
+
+    QByteArray damaged = package;
+    damaged[damaged.size() - 7] = char(damaged[damaged.size() - 7] ^ 0x40);
+    Store::put(name, damaged);
+    QCOMPARE(QString::fromUtf8(fetch(query).body), "Local firmware is invalid: " + Store::directory() + "/" + name);
+    QCOMPARE(VerifiedPackages::verificationsRun(), before + 2);
+}
+
+void TestHttpServiceDownload::largePackageArrivesWhole_data()
+{
+    QTest::addColumn<int>("cmd");
+    QTest::newRow("package") << 1;
+    QTest::newRow("twin") << 2;
+}
+
+// Many chunks of the stream, for the package and for its twin.
+void TestHttpServiceDownload::largePackageArrivesWhole()
+{
+    QFETCH(int, cmd);
+    const QString name = Store::nameOf(kVersion, "release");
+    Store::put(name, Store::package(kVersion, "release", 3 * 1024 * 1024 + 17));
+    const Download got = fetch(QStringLiteral("cmd=%1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release").arg(cmd));
+    QVERIFY(got.ran);
+    const QByteArray expected = Store::read(cmd == 2 ? "Ugsys_" + name : name);
+    QVERIFY(expected.size() > 3 * 1024 * 1024);
+    QCOMPARE(got.header("content-length"), QByteArray::number(expected.size()));
+    QCOMPARE(md5Of(got.body), md5Of(expected));
 }
 
 QTEST_GUILESS_MAIN(TestHttpServiceDownload)

@@ -105,8 +105,8 @@ void TestHttpServiceRoutes::progressReport_data()
     QTest::newRow("any path") << "/upgrade/report?x=1"
                               << R"({"cmd":"UpgradeProgress","type":3,"uuid":"cam-1","msg":"done"})"
                               << 3 << "cam-1" << "done";
-    QTest::newRow("any integer type") << "/" << R"({"cmd":"UpgradeProgress","type":17,"uuid":"u","msg":""})"
-                                      << 17 << "u" << "";
+    QTest::newRow("last kind") << "/" << R"({"cmd":"UpgradeProgress","type":4,"uuid":"u","msg":""})"
+                               << 4 << "u" << "";
     QTest::newRow("type not a number") << "/" << R"({"cmd":"UpgradeProgress","type":"1","uuid":"u","msg":"m"})"
                                        << 0 << "u" << "m";
     QTest::newRow("texts not strings") << "/" << R"({"cmd":"UpgradeProgress","type":4,"uuid":5,"msg":null})"
@@ -143,6 +143,10 @@ void TestHttpServiceRoutes::progressRefused_data()
     QTest::newRow("not json") << "cmd=UpgradeProgress" << result(401, "Unknown cmd");
     QTest::newRow("array") << R"([{"cmd":"UpgradeProgress"}])" << result(401, "Unknown cmd");
     QTest::newRow("empty") << "" << result(401, "Unknown cmd");
+    // Only the kinds of report there are reach the dialog.
+    QTest::newRow("type past the kinds") << R"({"cmd":"UpgradeProgress","type":5,"uuid":"u","msg":"m"})" << result(301, "Param error");
+    QTest::newRow("type far out") << R"({"cmd":"UpgradeProgress","type":2147483647,"uuid":"u","msg":"m"})" << result(301, "Param error");
+    QTest::newRow("negative type") << R"({"cmd":"UpgradeProgress","type":-1,"uuid":"u","msg":"m"})" << result(301, "Param error");
 }
 
 void TestHttpServiceRoutes::progressRefused()

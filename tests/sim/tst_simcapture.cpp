@@ -1,4 +1,5 @@
 #include "SimTransferSupport.h"
+#include "sim/control/SimControlInterpreter.h"
 #include "sim/transfer/SimCapture.h"
 
 #include <QMutex>
@@ -119,6 +120,34 @@ private slots:
         QVERIFY(!sim.capture.isRunning());
         sim.camera->clearFaults();
         QVERIFY(sim.capture.init(sim.id, 0, &sim.sink));
+    }
+
+    // A camera offers the formats it is set to, from a test or the control socket, and a
+    // capture opens only in one of them.
+    void offeredFormats_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<uint>("formats");  // what the camera offers afterwards
+        QTest::newRow("YUY2 only") << "set formats yuy2" << uint(Capture::HasYuy2_640x360);
+        QTest::newRow("motion JPEG only") << "set formats mjpeg" << uint(Capture::HasMotionJpeg1280x720);
+        QTest::newRow("both") << "set formats yuy2,mjpeg" << uint(Capture::HasMotionJpeg1280x720 | Capture::HasYuy2_640x360);
+        QTest::newRow("none") << "set formats none" << 0u;
+    }
+
+    void offeredFormats()
+    {
+        QFETCH(QString, command);
+        QFETCH(uint, formats);
+        CaptureFixture sim;
+        SimControlInterpreter control(sim.backend->bus());
+        QCOMPARE(control.execute(command), QStringLiteral("ok"));
+        QCOMPARE(sim.capture.formats(sim.id), formats);
+        QCOMPARE(sim.capture.init(sim.id, Capture::MotionJpeg1280x720, &sim.sink),
+                 bool(formats & Capture::HasMotionJpeg1280x720));
+        QCOMPARE(sim.capture.init(sim.id, Capture::Yuy2_640x360, &sim.sink), bool(formats & Capture::HasYuy2_640x360));
+        QVERIFY(control.execute(QStringLiteral("set formats h264")).startsWith(QStringLiteral("error formats is none or")));
+        QVERIFY(!sim.camera->setCaptureFormats(4));
+        QCOMPARE(sim.capture.formats(sim.id), formats);
     }
 
     // Without a download, frames show a grey picture that does not read as a packet.

@@ -232,6 +232,7 @@ private slots:
         UpgradeFlowFixture sim;
         const QByteArray json = "{\"calib\":1}\n";
         const QByteArray messages = pattern(70000);  // more than one stored block of the gzip file
+        QVERIFY(sim.camera->removeFile(QStringLiteral("/log/vexa.log")));  // the camera's own log
         QVERIFY(sim.camera->putFile(QStringLiteral("/log/ai/factory.json"), json));
         QVERIFY(sim.camera->putFile(QStringLiteral("/log/messages"), messages));
         QVERIFY(sim.camera->putFile(QStringLiteral("/app/private/other.txt"), "not a log"));

@@ -141,6 +141,7 @@ private slots:
 
         // Nothing to pack and no archive: size 0. Packing the log makes the archive it reports
         // (its content: tst_simupgradeflow).
+        QVERIFY(sim.camera->removeFile(QStringLiteral("/log/vexa.log")));
         QCOMPARE(sim.command(QByteArray(1, char(9))), 60);
         QCOMPARE(sim.read(5, 5).toHex(), QByteArray("0900000000"));
         QVERIFY(sim.camera->putFile(QStringLiteral("/log/messages"), pattern(300)));

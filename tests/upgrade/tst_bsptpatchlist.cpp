@@ -107,6 +107,10 @@ void TestBsptPatchList::segmentEnds_data()
     QTest::newRow("exactly 8 MiB") << QList<uint32_t>{8 * MiB} << QList<uint32_t>{8 * MiB};
     QTest::newRow("small modules") << QList<uint32_t>{100, 200, 300} << QList<uint32_t>{100, 200, 300};
     QTest::newRow("none") << QList<uint32_t>{} << QList<uint32_t>{};
+    // Modules of size zero, as a patch head gives them: no empty segment.
+    QTest::newRow("empty last module")
+        << QList<uint32_t>{5792, 7292, 7292} << QList<uint32_t>{5792, 7292};
+    QTest::newRow("empty first module") << QList<uint32_t>{0, 100, 200} << QList<uint32_t>{100, 200};
 }
 
 void TestBsptPatchList::segmentEnds()
@@ -132,6 +136,11 @@ void TestBsptPatchList::listTurnsOldIntoNew_data()
                                << "ok 2 0:1000 1000:299000";
     QTest::newRow("one byte") << QByteArray("a") << QByteArray("b") << QList<uint32_t>{1}
                               << "ok 1 0:1";
+    // A module of size zero, last or between two others, ends where the one before it ends.
+    QTest::newRow("empty last module") << base << changed << QList<uint32_t>{100000, 300000, 300000}
+                                       << "ok 2 0:100000 100000:200000";
+    QTest::newRow("empty middle module") << base << changed << QList<uint32_t>{1000, 1000, 300000}
+                                         << "ok 2 0:1000 1000:299000";
 }
 
 void TestBsptPatchList::listTurnsOldIntoNew()
@@ -165,7 +174,7 @@ void TestBsptPatchList::boundsMustCoverTheImage_data()
     QTest::newRow("short of the end") << QList<uint32_t>{1000, 4000};
     QTest::newRow("past the end") << QList<uint32_t>{1000, 6000};
     QTest::newRow("descending") << QList<uint32_t>{3000, 1000, 5000};
-    QTest::newRow("repeated") << QList<uint32_t>{1000, 1000, 5000};
+    QTest::newRow("descending after a repeat") << QList<uint32_t>{3000, 3000, 1000, 5000};
     QTest::newRow("none") << QList<uint32_t>{};
 }
 

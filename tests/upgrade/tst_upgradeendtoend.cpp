@@ -22,6 +22,9 @@ namespace {
 const QString kSucceeded = QStringLiteral("Upgrade successfully!");
 constexpr int kMainSystem = 1;
 constexpr int kUgSystem = 2;
+constexpr uint kMjpeg = 1;
+constexpr uint kYuy2 = 2;
+const QString kFailed = QStringLiteral("Upgrade failed, please try again later.");
 
 }  // namespace
 
@@ -36,6 +39,7 @@ private slots:
     void cameraRunsThePackageAfterwards();
     void patchingFailsOnTheCamera_data();
     void patchingFailsOnTheCamera();
+    void noSuccessWhileTheUpgradeProgramRuns();
 
 private:
     std::unique_ptr<test::DataFolder> m_data;
@@ -59,9 +63,17 @@ void TestUpgradeEndToEnd::cameraRunsThePackageAfterwards_data()
     QTest::addColumn<QString>("product");
     QTest::addColumn<int>("systemType");
     QTest::addColumn<QString>("version");
-    QTest::newRow("main system") << "vuro" << "" << "Kalven_vuro_2P" << kMainSystem << "1.4.0.0";
-    QTest::newRow("upgrade program") << "vuro" << "" << "Kalven_vuro_2P" << kUgSystem << "1.4.0.1";
-    QTest::newRow("other platform") << "sela" << "" << "Kalven_sela" << kMainSystem << "1.4.2.0";
+    QTest::addColumn<uint>("formats");       // the capture formats the camera offers
+    QTest::addColumn<QString>("ugVersion");  // its upgrade program's version; empty: as it is
+    const uint both = kMjpeg | kYuy2;
+    QTest::newRow("main system") << "vuro" << "" << "Kalven_vuro_2P" << kMainSystem << "1.4.0.0" << both << "";
+    QTest::newRow("upgrade program") << "vuro" << "" << "Kalven_vuro_2P" << kUgSystem << "1.4.0.1" << both << "";
+    QTest::newRow("other platform") << "sela" << "" << "Kalven_sela" << kMainSystem << "1.4.2.0" << both << "";
+    // Downloads in YUY2; an upgrade program up to 1.1.25.0 takes its new upgrade system whole
+    // and then runs the version it installed.
+    QTest::newRow("YUY2 downloads") << "vuro" << "" << "Kalven_vuro_2P" << kMainSystem << "1.4.0.0" << kYuy2 << "1.1.25.1";
+    QTest::newRow("YUY2, upgrade system whole")
+        << "vuro" << "" << "Kalven_vuro_2P" << kMainSystem << "1.4.0.0" << kYuy2 << "1.1.25.0";
 }
 
 void TestUpgradeEndToEnd::cameraRunsThePackageAfterwards()
@@ -71,7 +83,12 @@ void TestUpgradeEndToEnd::cameraRunsThePackageAfterwards()
     QFETCH(QString, product);
     QFETCH(int, systemType);
     QFETCH(QString, version);
+    QFETCH(uint, formats);
+    QFETCH(QString, ugVersion);
     UpgradeRig rig(test::model(qPrintable(camera), qPrintable(firmware)));
+    QVERIFY(rig.camera->setCaptureFormats(formats));
+    if (!ugVersion.isEmpty())
+        QVERIFY(rig.camera->setUpgradeProgramVersion(ugVersion));
     QVERIFY(rig.waitAnnounced());
     if (systemType == kUgSystem) {
         rig.camera->setSystemType(kUgSystem);
@@ -110,6 +127,22 @@ void TestUpgradeEndToEnd::cameraRunsThePackageAfterwards()
     QVERIFY(!rig.camera->upgradeSystemPackage().isEmpty());
     // The package, its reduced twin and every work file are gone.
     QCOMPARE(QDir(test::dataDir("firmware")).entryList(QDir::Files), QStringList());
+    // Every download in the one format the camera offers; the new upgrade program runs the
+    // version it was installed at.
+    QList<QByteArray> streamTypes;
+    QList<int> commands;
+    for (const auto& r : rig.camera->requestRecords()) {
+        if (r.kind == sim::SimRequestRecord::UpgradeCommand) {
+            commands.append(r.mode);
+            if (r.mode == 10)
+                streamTypes.append(r.raw.left(2));
+        }
+    }
+    const QByteArray wanted = QByteArray::fromHex(formats == kYuy2 ? "0a01" : "0a00");
+    QCOMPARE(streamTypes, QList<QByteArray>({wanted, wanted}).mid(ugVersion == "1.1.25.0" ? 1 : 0));
+    QCOMPARE(rig.camera->upgradeProgramVersion(), version);
+    // The whole upgrade system: installed without a patch before its rename.
+    QCOMPARE(commands.indexOf(3) < commands.indexOf(5), ugVersion == "1.1.25.0");
 }
 
 void TestUpgradeEndToEnd::patchingFailsOnTheCamera_data()
@@ -147,6 +180,49 @@ void TestUpgradeEndToEnd::patchingFailsOnTheCamera()
         QVERIFY(!(r.kind == sim::SimRequestRecord::UpgradeCommand && r.mode == 3));
     QCOMPARE(rig.camera->firmwareVersion(), firmware);
     QVERIFY(rig.camera->upgradeSystemPackage().isEmpty());
+}
+
+// The install of the main system never happens and one read of the program's answer is lost
+// on the way: that is no proof the camera has left its upgrade program, and the job must not
+// tell the user the upgrade succeeded. A second try then starts from the upgrade program.
+void TestUpgradeEndToEnd::noSuccessWhileTheUpgradeProgramRuns()
+{
+    UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    const QString firmware = rig.camera->firmwareVersion();
+    const QString version = QStringLiteral("1.4.0.0");
+    QVERIFY(test::store(test::packageFor("Hi3516DV300", version)));
+    const UvcDevices::DevicePtr before = rig.listed();
+    {
+        UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+        JobRecorder recorder(job);
+        job.start();
+        // Back in its new upgrade system (its second restart), before the main system's turn.
+        QVERIFY(QTest::qWaitFor([&] { return rig.camera->bootCount() >= 2 || recorder.ended; }, 60000));
+        rig.camera->updateFaults([](sim::SimFaults& f) {
+            f.hangingCommands.append({3, sim::SimCountedFault::always()});
+            f.transferFaults.append({{sim::SimTransferTarget::ExtensionUnit, 6, int(platform::UvcRequest::GetCur)},
+                                     -1, sim::SimCountedFault::times(1)});
+        });
+        QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 120000));
+        QCOMPARE(recorder.count(kErrCodeSuccess), 0);
+        QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeFailure, kFailed));
+        QVERIFY(!rig.camera->faults().transferFaults.first().count.isActive());
+    }
+    QCOMPARE(rig.camera->systemType(), kUgSystem);
+    QCOMPARE(rig.camera->firmwareVersion(), firmware);
+
+    rig.camera->clearFaults();
+    QVERIFY(rig.waitRelisted(kUgSystem, 2, before));
+    QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
+    const UvcDevices::DevicePtr relisted = rig.listed();
+    UvcPatchUpgrade again(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    JobRecorder recorder(again);
+    again.start();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 120000));
+    QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeSuccess, kSucceeded));
+    QVERIFY(rig.waitRelisted(kMainSystem, 3, relisted));
+    QCOMPARE(rig.camera->firmwareVersion(), version);
 }
 
 QTEST_GUILESS_MAIN(TestUpgradeEndToEnd)

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QProcess>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -64,12 +65,14 @@ private slots:
     void upgradeOfCameraInItsUpgradeProgram();
     void failureAfterTheRestart_data();
     void failureAfterTheRestart();
+    void jobNeverStartedHandsTheCameraBack();
+    void logExportOfTheCamerasOwnLogs();
 
 private:
     // Runs the job to its end; false when it did not end in time.
     bool runToEnd(UvcPatchUpgrade& job, JobRecorder& recorder);
-    // Runs a log export of a camera holding `log`: it succeeds and saves exactly the camera's
-    // archive, whose file name lands in `saved`.
+    // Runs a log export of a camera holding `log` (or only its own logs when empty): it
+    // succeeds and saves exactly the camera's archive, whose file name lands in `saved`.
     void exportLog(UpgradeRig& rig, const QByteArray& log, QString* saved);
     // Requests of the camera's extension unit made after `since`.
     QList<sim::SimTraceRecord> xuSets(UpgradeRig& rig, qint64 since) const;
@@ -98,9 +101,11 @@ bool TestUvcPatchUpgrade::runToEnd(UvcPatchUpgrade& job, JobRecorder& recorder)
 void TestUvcPatchUpgrade::exportLog(UpgradeRig& rig, const QByteArray& log, QString* saved)
 {
     // A camera whose program packs its log folder on request packs this file; one that does
-    // not keeps the archive as it stands.
-    QVERIFY(rig.camera->putFile(QStringLiteral("/log/exported.log"), log));
-    QVERIFY(rig.camera->putFile(QString::fromLatin1(kArchive), log));
+    // not keeps the archive as it stands. Without `log` the camera has its own logs only.
+    if (!log.isEmpty()) {
+        QVERIFY(rig.camera->putFile(QStringLiteral("/log/exported.log"), log));
+        QVERIFY(rig.camera->putFile(QString::fromLatin1(kArchive), log));
+    }
     UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskExtractLog, *rig.list);
     JobRecorder recorder(job);
     QVERIFY(runToEnd(job, recorder));
@@ -484,6 +489,7 @@ void TestUvcPatchUpgrade::failureAfterTheRestart()
     UpgradeRig rig;
     QVERIFY(rig.waitAnnounced());
     QVERIFY(store(packageFor("Hi3516DV300", QStringLiteral("1.4.0.0"))));
+    const UvcDevices::DevicePtr before = rig.listed();
     strike(*rig.camera, Failure(failure));
     UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
     JobRecorder recorder(job);
@@ -503,10 +509,43 @@ void TestUvcPatchUpgrade::failureAfterTheRestart()
         return;
     }
     QCOMPARE(rig.camera->systemType(), kUgSystem);
-    QVERIFY(rig.listed());
+    // The job closed the listed object for the restart: the camera is listed afresh, as it is
+    // now, so that the next attempt finds a working camera in its upgrade program.
+    QVERIFY(rig.waitRelisted(kUgSystem, 1, before));
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
+    QCOMPARE(rig.listed()->sysType(), kUgSystem);
     // The package stays in the store for the next attempt.
     QVERIFY(QFileInfo::exists(dataDir("firmware") + packageFor("Hi3516DV300", "1.4.0.0").fileName()));
+}
+
+// A job that was made but never run leaves the camera to its device thread and hot-plug.
+void TestUvcPatchUpgrade::jobNeverStartedHandsTheCameraBack()
+{
+    UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    {
+        UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+        QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUpgrade);
+    }
+    QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
+}
+
+// The camera's own log folder, with its factory log copied in by the log preparation, is
+// packed, fetched and saved as the camera packed it.
+void TestUvcPatchUpgrade::logExportOfTheCamerasOwnLogs()
+{
+    UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    QString saved;
+    exportLog(rig, QByteArray(), &saved);
+    if (QTest::currentTestFailed())
+        return;
+    QProcess python;
+    python.start(QStringLiteral("python3"), {test::sourceDir() + QStringLiteral("/tests/sim/make_upgrade_files.py"),
+                                             QStringLiteral("untar"), dataDir("log") + saved});
+    QVERIFY(python.waitForFinished(60000));
+    const QByteArray members = python.readAllStandardOutput();
+    QVERIFY2(members.contains("log/vexa.log ") && members.contains("log/ai/LogFac0 "), members.constData());
 }
 
 QTEST_GUILESS_MAIN(TestUvcPatchUpgrade)

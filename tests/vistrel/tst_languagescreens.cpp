@@ -506,6 +506,7 @@ void TestLanguageScreens::progressDialogs()
         const std::pair<int, QString> reports[] = {
             {kErrCodeWarn, UpgradeTexts::busyWarning()},
             {kErrCodeFailure, UpgradeTexts::packageOutOfDate()},
+            {kErrCodeFailure, UpgradeTexts::helperMissing(QStringLiteral("/opt/kalven/ugpatch/vxtfu.lzma"))},
             {kErrCodeFailure, UpgradeTexts::upgradeFailed()},
             {kErrCodeSuccess, UpgradeTexts::upgradeSucceeded()},
         };

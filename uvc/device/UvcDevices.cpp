@@ -295,6 +295,17 @@ bool UvcDevices::uvcDeviceExisted(uint32_t locationId)
     });
 }
 
+void UvcDevices::relistByLocationId(uint32_t locationId)
+{
+    deleteDeviceByLocationId(locationId);
+    for (const platform::UsbDeviceRef& device : platform::backend().usbBus().list()) {
+        if (device.locationId == locationId) {
+            emit deviceInserted(device);
+            return;
+        }
+    }
+}
+
 std::unique_ptr<UvcDevice> UvcDevices::uvcDeviceWithVendorIdProductId(uint16_t vid, uint16_t pid)
 {
     for (const platform::UsbDeviceRef& device : platform::backend().usbBus().list()) {

@@ -53,6 +53,10 @@ public:
     // absent, filtered out by its USB ids or cannot be opened.
     std::unique_ptr<UvcDevice> uvcDeviceWithLocationId(uint32_t locationId);
     bool uvcDeviceExisted(uint32_t locationId);
+    // For a listed camera whose object the upgrader closed while the camera stayed on the bus
+    // (hot-plug leaves a camera alone while it upgrades): removes the object, announcing it,
+    // and sets the camera up again as a new arrival on the list's thread.
+    void relistByLocationId(uint32_t locationId);
 
     // Creating lookups; the caller owns what they return.
     std::unique_ptr<UvcDevice> initWithIoServiceObject(const platform::UsbDeviceRef& device);

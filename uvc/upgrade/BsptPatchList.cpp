@@ -10,7 +10,6 @@
 #include <QSaveFile>
 
 #include <cstring>
-#include <limits>
 
 namespace vexa::pc {
 
@@ -52,6 +51,9 @@ QList<uint32_t> BsptPatchList::segmentEnds(const QList<uint32_t>& bounds)
     QList<uint32_t> ends;
     uint64_t last = 0;
     for (uint32_t bound : bounds) {
+        // A module of size zero ends where the one before it ends: no segment of its own.
+        if (bound == last)
+            continue;
         while (last + kMaxSegment < bound) {
             last += kMaxSegment;
             ends.append(uint32_t(last));
@@ -77,13 +79,14 @@ bool BsptPatchList::readImage(const QString& path, QByteArray& out) const
     return true;
 }
 
-// Segments must be ascending and cover the image exactly, or the patches would read past the
-// images or leave part of the camera's flash unpatched.
+// Segments must not go backwards and must cover the image exactly, or the patches would read
+// past the images or leave part of the camera's flash unpatched. A repeated bound is a module
+// of size zero.
 bool BsptPatchList::boundsFit(const QList<uint32_t>& bounds, qint64 imageSize) const
 {
     uint32_t last = 0;
     for (uint32_t bound : bounds) {
-        if (bound <= last) {
+        if (bound < last) {
             qCritical() << "segment bounds not ascending:" << bounds;
             return false;
         }
@@ -128,10 +131,7 @@ bool BsptPatchList::bspatchListGenerate(const QString& oldPath, const QString& n
         }
         start = ends[k];
     }
-    if (list.size() > qint64(std::numeric_limits<uint32_t>::max())) {
-        qCritical() << "patch list too large:" << list.size();
-        return false;
-    }
+    // A QByteArray stays below 2 GiB: its size always fits the u32 field.
     wire::putU32(at(list, kTotalSizeAt), uint32_t(list.size()));
     putRecordCrc(list, 0);
 

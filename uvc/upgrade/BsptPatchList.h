@@ -28,7 +28,8 @@ public:
 
     explicit BsptPatchList(UpgradeSession& session);
 
-    // The ends of the segments for ascending module bounds (the last one the image size).
+    // The ends of the segments for ascending module bounds (the last one the image size); a
+    // bound equal to the one before it (a module of size zero) adds no segment.
     static QList<uint32_t> segmentEnds(const QList<uint32_t>& bounds);
 
     // Writes the list that turns the file oldPath into the file newPath; `steps` > 0 spreads

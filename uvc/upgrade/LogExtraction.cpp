@@ -157,7 +157,7 @@ bool LogExtraction::cleanUp()
     m_camera.releaseCur(false);
     m_session.pause(kAfterRebootMs);
     if (m_camera.origStillListed())
-        m_camera.removeOrigIfGone();
+        m_camera.settleOrig();
     return false;
 }
 

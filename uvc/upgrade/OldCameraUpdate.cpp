@@ -9,10 +9,13 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <iterator>
+#include <limits>
 
 namespace vexa::pc {
 
@@ -38,11 +41,39 @@ const char* const kMakeScript[] = {
     "echo \"echo -n \\$1 > /log/\\$2\" > /log/r",
     "chmod +x /log/r",
 };
+// The two commands that carry a value, each in two spellings: as the camera's scripts have
+// always been sent, and the same without the blanks around the redirection, for values too
+// long for the first. The shell reads both alike.
+const char* const kSeqForms[] = {
+    "echo -n \"for i in \\$(seq %1); do \" > /log/m1",
+    "echo -n \"for i in \\$(seq %1); do \">/log/m1",
+};
+const char* const kTargetForms[] = {
+    "echo -n \" >> %1; done; done\" > /log/m4",
+    "echo -n \" >> %1; done; done\">/log/m4",
+};
 const char* const kStartHelper[] = {
     "cd /log&&mv tf tfx.lzma&&lzma -d tfx.lzma",
     "cd /log&&mv tfx tfu&&chmod +x tfu&",
     "cd /log&&mv tfu t&&sleep 2&& ./t&",
 };
+
+QString& helperPathOverride()
+{
+    static QString path;
+    return path;
+}
+
+// The first spelling of the command that fits a frame; empty when none does.
+QByteArray fitting(const char* const (&forms)[2], const QString& value)
+{
+    for (const char* form : forms) {
+        const QByteArray command = QString::fromLatin1(form).arg(value).toUtf8();
+        if (command.size() <= ShellCommandFrames::kMaxText)
+            return command;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -54,13 +85,50 @@ OldCameraUpdate::OldCameraUpdate(UpgradeSession& session, UpgradeCamera& camera)
 
 QString OldCameraUpdate::helperPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../ugpatch/vxtfu.lzma");
+    if (!helperPathOverride().isEmpty())
+        return helperPathOverride();
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/../ugpatch/vxtfu.lzma"));
+}
+
+void OldCameraUpdate::setHelperPath(const QString& path)
+{
+    helperPathOverride() = path;
+}
+
+OldCameraUpdate::HelperCheck OldCameraUpdate::checkHelper()
+{
+    const QString path = helperPath();
+    const QFileInfo helper(path);
+    if (!helper.isFile() || !helper.isReadable()) {
+        qCritical().noquote() << "Upgrade helper program missing:" << path
+                              << "(it comes from the camera maker, see the README)";
+        return HelperCheck::Missing;
+    }
+    const int count = chunkCount(helper.size());
+    if (count < 0 || joinCommands(count, QLatin1String(kHelperRemote)).isEmpty()) {
+        qCritical().noquote() << "Upgrade helper program too large to send through shell commands:"
+                              << path << helper.size() << "bytes";
+        return HelperCheck::TooLarge;
+    }
+    return HelperCheck::Ready;
 }
 
 int OldCameraUpdate::chunkBytes(int n)
 {
     const int suffix = 1 + QByteArray::number(n).size();   // " n"
     return (ShellCommandFrames::kMaxText - kChunkPrefix - suffix) / 2;
+}
+
+int OldCameraUpdate::chunkCount(qint64 size)
+{
+    int n = 0;
+    for (qint64 sent = 0; sent < size; sent += chunkBytes(n)) {
+        if (n == std::numeric_limits<int>::max())
+            return -1;
+        ++n;
+    }
+    return n;
 }
 
 QByteArray OldCameraUpdate::chunkCommand(const QByteArray& bytes, int n)
@@ -70,11 +138,15 @@ QByteArray OldCameraUpdate::chunkCommand(const QByteArray& bytes, int n)
 
 QList<QByteArray> OldCameraUpdate::joinCommands(int count, const QString& remotePath)
 {
+    const QByteArray seq = fitting(kSeqForms, QString::number(count));
+    const QByteArray target = fitting(kTargetForms, remotePath);
+    if (seq.isEmpty() || target.isEmpty())
+        return {};
     return {
-        QStringLiteral("echo -n \"for i in \\$(seq %1); do \" > /log/m1").arg(count).toUtf8(),
+        seq,
         QByteArrayLiteral("echo -n \"cat \\$i | while read -n 2 \" > /log/m2"),
         QByteArrayLiteral("echo -n \"j; do echo -en \\\"\\\\x\\$j\\\"\" > /log/m3"),
-        QStringLiteral("echo -n \" >> %1; done; done\" > /log/m4").arg(remotePath).toUtf8(),
+        target,
         QByteArrayLiteral("cd /log&&mv m1 m&&cat m2>>m&&cat m3>>m"),
         QByteArrayLiteral("cd /log&&mv m n&&cat m4>>n&&rm m*&&/bin/sh n&"),
     };
@@ -82,10 +154,15 @@ QList<QByteArray> OldCameraUpdate::joinCommands(int count, const QString& remote
 
 bool OldCameraUpdate::shell(const QByteArray& text)
 {
-    UvcDevice* device = m_camera.cur();
-    if (device == nullptr || !ShellCommandFrames::send(*device, ShellCommandFrames::shellCommand(text)))
+    const auto frame = ShellCommandFrames::shellCommand(text);
+    if (!frame) {
+        qCritical() << "Shell command does not fit a frame, not sent:" << text;
         return false;
-    qInfo() << text.left(ShellCommandFrames::kMaxText);
+    }
+    UvcDevice* device = m_camera.cur();
+    if (device == nullptr || !ShellCommandFrames::send(*device, *frame))
+        return false;
+    qInfo() << text;
     return true;
 }
 
@@ -146,6 +223,10 @@ bool OldCameraUpdate::fileUploadSyscallV0(const QString& localPath, const QStrin
 int OldCameraUpdate::transFileJoinSeqString(int count, const QString& remotePath)
 {
     const QList<QByteArray> commands = joinCommands(count, remotePath);
+    if (commands.isEmpty()) {
+        qCritical() << "Join commands do not fit a frame for" << count << "chunks";
+        return -1;
+    }
     for (int i = 0; i < commands.size(); ++i) {
         if (!shell(commands[i]))
             return -1;

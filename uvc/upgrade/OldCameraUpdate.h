@@ -19,10 +19,19 @@ class OldCameraUpdate
 public:
     static constexpr const char* kHelperRemote = "/log/tf";
 
+    // Whether the helper program can be sent.
+    enum class HelperCheck { Ready, Missing, TooLarge };
+
     OldCameraUpdate(UpgradeSession& session, UpgradeCamera& camera);
 
     // The helper program "vxtfu.lzma" in the folder "ugpatch" beside the executable's folder.
+    // It comes from the camera maker and is not part of this project.
     static QString helperPath();
+    // Tests only: the helper is looked up at `path` instead (empty: the usual place again).
+    static void setHelperPath(const QString& path);
+    // Before the camera is touched: the helper is there and every shell command that sends
+    // it fits a frame. Logs critical what is wrong.
+    static HelperCheck checkHelper();
 
     // Installs the upgrade system whose file system image is at ugfsPath; afterwards the camera
     // runs its new upgrade program and the job's camera object is a reopened one.
@@ -35,8 +44,12 @@ public:
 
     // Bytes carried by chunk `n` (from 1) so that its command stays within 46 characters.
     static int chunkBytes(int n);
+    // The number of chunks a file of `size` bytes is sent in.
+    static int chunkCount(qint64 size);
     // "/log/r <hex pairs> n".
     static QByteArray chunkCommand(const QByteArray& bytes, int n);
+    // The six commands, each within 46 characters; empty when `count` or `remotePath` is too
+    // long for that.
     static QList<QByteArray> joinCommands(int count, const QString& remotePath);
 
 private:

@@ -17,12 +17,13 @@ constexpr uint8_t kIndicateUpgradeOn = 1;
 
 }  // namespace
 
-ProtocolMsg::FrmPacket ShellCommandFrames::shellCommand(const QByteArray& text)
+std::optional<ProtocolMsg::FrmPacket> ShellCommandFrames::shellCommand(const QByteArray& text)
 {
+    if (text.size() > kMaxText || text.contains('\0'))
+        return std::nullopt;
     uint8_t payload[ProtocolMsg::kMaxPayloadSize] = {};
     payload[0] = kShellKind;
-    const QByteArray cut = text.left(kMaxText);
-    std::memcpy(payload + 1, cut.constData(), size_t(cut.size()));
+    std::memcpy(payload + 1, text.constData(), size_t(text.size()));
     return ProtocolMsg::buildRequest(ProtocolMsg::kNodeCamera, ProtocolMsg::kSetCamera,
                                      kShellCommandId, payload, sizeof payload);
 }

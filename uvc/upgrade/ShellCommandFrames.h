@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 namespace vexa::pc {
 
 class UvcDevice;
@@ -17,8 +19,9 @@ class ShellCommandFrames
 public:
     static constexpr int kMaxText = 46;
 
-    // The frame for `text`, cut to kMaxText characters.
-    static ProtocolMsg::FrmPacket shellCommand(const QByteArray& text);
+    // The frame for `text`; none for a text longer than kMaxText or holding a NUL, which the
+    // camera would run cut short.
+    static std::optional<ProtocolMsg::FrmPacket> shellCommand(const QByteArray& text);
     static ProtocolMsg::FrmPacket indicateUpgrade();
 
     // Writes the frame at once; a failure logs critical "sendMsgAsyncDirectly failed".

@@ -39,6 +39,11 @@ constexpr int kExitRoundFullMs = 3000;
 constexpr int kProgressAfterUgsys = 21;
 constexpr int kProgressCapFull = 98;
 constexpr int kBeforeReopenMs = 2000;
+constexpr int kMagicReads = 3;
+constexpr int kMagicRetryMs = 500;
+// From the upgrade program's exit to the camera listed again in its new main system: the
+// install, a restart and the list's set-up of the camera.
+constexpr int kBackInMainSystemMs = 120000;
 
 const char* const kRemovePatchList = "rm -f /app/updater/fwpt &";
 const char* const kDropCaches = "echo 3 > /proc/sys/vm/drop_caches; free &";
@@ -80,7 +85,17 @@ bool SystemUpdate::updateSysForNewDev(FirmwarePackage& pkg)
         return false;
     }
     qInfo() << "upgrade take" << elapsed.elapsed() << "ms";
-    return !ugsys || reopenUpgradeProgram(18);
+    return ugsys ? reopenUpgradeProgram(18) : confirmInstalled(pkg);
+}
+
+// Only the camera back in its main system at the package's version proves the install: an
+// upgrade program that went silent may still run the old firmware.
+bool SystemUpdate::confirmInstalled(const FirmwarePackage& pkg)
+{
+    if (m_camera.awaitBackInMainSystem(pkg.pkgHeader.version, kBackInMainSystemMs))
+        return true;
+    qCritical() << "Camera not back in its main system at" << pkg.pkgHeader.version;
+    return false;
 }
 
 // The camera restarts into its new upgrade program; the job opens it again.
@@ -265,10 +280,34 @@ bool SystemUpdate::awaitProgramExit(int roundMs, int progressCap)
             return false;
         if (m_session.progress() < progressCap)
             m_session.raiseProgress();
-        if (commands.readMagic() == UpgradeCommands::Magic::Gone)
+        if (!programStillRuns(commands))
             return true;
     }
     return false;
+}
+
+// The program has gone once it answers something else, or no longer answers at all (the
+// camera left the bus to restart). A single lost read proves nothing and is asked again.
+bool SystemUpdate::programStillRuns(UpgradeCommands& commands)
+{
+    for (int read = 1;; ++read) {
+        switch (commands.readMagic()) {
+        case UpgradeCommands::Magic::Helper:
+        case UpgradeCommands::Magic::UpgradeProgram:
+            return true;
+        case UpgradeCommands::Magic::Other:
+            return false;
+        case UpgradeCommands::Magic::NoAnswer:
+            break;
+        }
+        if (read == kMagicReads) {
+            qInfo() << "Upgrade program no longer answers";
+            return false;
+        }
+        qWarning() << "Magic read failed, reading again";
+        if (!m_session.pause(kMagicRetryMs))
+            return true;   // cancelled: the round's own wait ends the job
+    }
 }
 
 bool SystemUpdate::updateUpgradeSystemDirectly(FirmwarePackage& pkg)

@@ -9,6 +9,7 @@ namespace vexa::pc {
 
 class FirmwarePackage;
 class UpgradeCamera;
+class UpgradeCommands;
 class UpgradeSession;
 class VideoPacketReceiver;
 
@@ -39,6 +40,8 @@ private:
     bool install(FirmwarePackage& pkg, bool freeCaches);
     bool rename(FirmwarePackage& pkg);
     bool awaitProgramExit(int roundMs, int progressCap);
+    bool programStillRuns(UpgradeCommands& commands);
+    bool confirmInstalled(const FirmwarePackage& pkg);
     bool reopenUpgradeProgram(int seconds);
     bool isUgsys(const FirmwarePackage& pkg) const;
 

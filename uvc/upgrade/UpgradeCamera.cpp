@@ -1,5 +1,6 @@
 #include "uvc/upgrade/UpgradeCamera.h"
 
+#include "comm/Util.h"
 #include "platform/Capture.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
@@ -15,6 +16,7 @@ constexpr int kSecondMs = 1000;
 constexpr int kReopenSettleMs = 1000;   // twice: before and after the "reopen device" line
 constexpr int kReopenRetries = 3;
 constexpr int kReopenRetryMs = 2000;
+constexpr int kBackPollMs = 1000;
 
 }  // namespace
 
@@ -36,7 +38,10 @@ UpgradeCamera::UpgradeCamera(UpgradeSession& session, UvcDevices& list, DevicePt
         m_streamFormat = CaptureHooks::ImageFormatYuy2;
 }
 
-UpgradeCamera::~UpgradeCamera() = default;
+UpgradeCamera::~UpgradeCamera()
+{
+    handBackOrig();
+}
 
 bool UpgradeCamera::reopenWithDelay(int seconds, int steps)
 {
@@ -45,6 +50,8 @@ bool UpgradeCamera::reopenWithDelay(int seconds, int steps)
         return false;
     }
     m_cur->close();
+    if (m_cur == m_orig.data())
+        m_origClosed = true;
     qInfo() << "Close device and sleep" << seconds << "seconds";
     const int totalMs = seconds * kSecondMs;
     const int slices = steps >= 2 ? steps - 1 : seconds;
@@ -131,12 +138,32 @@ bool UpgradeCamera::origStillListed() const
     return m_list.getDevBySn(m_session.sn()) == m_orig;
 }
 
-void UpgradeCamera::removeOrigIfGone()
+void UpgradeCamera::settleOrig()
 {
-    if (m_list.uvcDeviceExisted(m_locationId))
-        return;
-    qDebug() << "Start to remove device";
-    m_list.deleteDeviceByLocationId(m_locationId);
+    if (!m_list.uvcDeviceExisted(m_locationId)) {
+        qDebug() << "Start to remove device";
+        m_list.deleteDeviceByLocationId(m_locationId);
+    } else if (m_origClosed) {
+        // Hot-plug left the camera alone while it upgraded, so nothing else replaces the
+        // closed object; a next job would find it dead.
+        qInfo() << "Camera object closed by the job, listing the camera again";
+        m_list.relistByLocationId(m_locationId);
+    }
+}
+
+bool UpgradeCamera::awaitBackInMainSystem(uint32_t version, int nominalMs)
+{
+    const auto isBack = [this, version] {
+        const DevicePtr now = m_list.getDevBySn(m_session.sn());
+        return now && now != m_orig && now->sysType() == UvcDevice::DevMainSys
+               && Util::verStrToUint(now->fwVersion()) == version;
+    };
+    for (int waited = 0; !isBack(); waited += kBackPollMs) {
+        if (waited >= nominalMs || !m_session.pause(kBackPollMs))
+            return false;
+    }
+    qInfo() << "Camera back in its main system at" << Util::verUintToStr(version);
+    return true;
 }
 
 }  // namespace vexa::pc

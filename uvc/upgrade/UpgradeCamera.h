@@ -32,6 +32,7 @@ public:
     // the camera offers.
     UpgradeCamera(UpgradeSession& session, UvcDevices& list, DevicePtr orig,
                   StreamConnector connectStream);
+    // Hands `orig` back to normal USB control, also for a job that never ran.
     ~UpgradeCamera();
     UpgradeCamera(const UpgradeCamera&) = delete;
     UpgradeCamera& operator=(const UpgradeCamera&) = delete;
@@ -58,8 +59,15 @@ public:
     void handBackOrig();
     // Whether the list still holds `orig` under the job's serial number.
     bool origStillListed() const;
-    // Removes `orig` from the list when its USB device has gone.
-    void removeOrigIfGone();
+    // After a job that did not end in success, for a listed `orig`: removes it when its USB
+    // device has gone; when the device is there but the job closed `orig` for a restart, has
+    // the list set the camera up afresh, so that a later job starts from the system the
+    // camera is in.
+    void settleOrig();
+
+    // Waits up to `nominalMs` for the list to hold the camera again as a new object, running
+    // its main system at `version` (packed a.b.c.d): the proof that an install took.
+    bool awaitBackInMainSystem(uint32_t version, int nominalMs);
 
 private:
     bool openAgain();
@@ -72,6 +80,7 @@ private:
     std::unique_ptr<UvcDevice> m_own;
     UvcDevice* m_cur = nullptr;
     uint32_t m_locationId = 0;
+    bool m_origClosed = false;   // closed by reopenWithDelay: its interface is dead
     CaptureHooks::ImageFormat m_streamFormat = CaptureHooks::ImageFormatMjpeg;
 };
 

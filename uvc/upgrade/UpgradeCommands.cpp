@@ -105,12 +105,12 @@ UpgradeCommands::Magic UpgradeCommands::readMagic()
     Record record{};
     UvcDevice* device = m_camera.cur();
     if (device == nullptr || !device->transFileMagicGet(record.data()))
-        return Magic::Gone;
+        return Magic::NoAnswer;
     if (std::memcmp(record.data(), kProgramMagic, sizeof kProgramMagic) == 0)
         return Magic::UpgradeProgram;
     if (std::memcmp(record.data(), kHelperMagic, sizeof kHelperMagic) == 0)
         return Magic::Helper;
-    return Magic::Gone;
+    return Magic::Other;
 }
 
 }  // namespace vexa::pc

@@ -34,8 +34,9 @@ public:
     enum BspatchState : uint8_t { BspatchIdle = 0, BspatchBusy = 1, BspatchDone = 2,
                                   BspatchFailed = 3 };
 
-    // Which program answers on selector 6.
-    enum class Magic { Gone, Helper, UpgradeProgram };
+    // Which program answers on selector 6: NoAnswer when the read failed, Other when the
+    // answer is neither program's.
+    enum class Magic { NoAnswer, Other, Helper, UpgradeProgram };
 
     // The remote files of an upgrade.
     static constexpr const char* kRemoteFw = "/app/updater/fw";
@@ -58,7 +59,7 @@ public:
     // A NUL-terminated shell text on selector 3 (at most 59 characters); a failed write logs
     // critical "ugSyscall failed:" with the text.
     bool syscall(const char* text);
-    // Reads the magic into a cleared record; a failed read counts as gone.
+    // Reads the magic into a cleared record.
     Magic readMagic();
 
 private:

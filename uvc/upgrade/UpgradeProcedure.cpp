@@ -50,6 +50,8 @@ int UpgradeProcedure::doUpgrade()
 {
     m_session.report(0, UpgradeTexts::startWarning());
     int result = checkPackage();
+    if (result == Upgraded && isOldCamera())
+        result = checkOldCameraHelper();
     if (result == Upgraded)
         result = prepareUgsys();
     if (result != Upgraded)
@@ -127,6 +129,21 @@ bool UpgradeProcedure::isOldCamera() const
 {
     return isOldPlatform(m_platform)
            && Util::verStrToUint(m_camera.cur()->fwVersion()) <= kOldFirmware;
+}
+
+// Everything the old cameras' path sends is known before it starts: refused here, not after
+// minutes of sending.
+int UpgradeProcedure::checkOldCameraHelper() const
+{
+    switch (OldCameraUpdate::checkHelper()) {
+    case OldCameraUpdate::HelperCheck::Ready:
+        return Upgraded;
+    case OldCameraUpdate::HelperCheck::Missing:
+        return HelperMissing;
+    case OldCameraUpdate::HelperCheck::TooLarge:
+        break;
+    }
+    return ErrorBeforeRestart;
 }
 
 int UpgradeProcedure::updateOldCamera()

@@ -23,6 +23,7 @@ public:
         ErrorBeforeRestart = -1,   // missing or bad package, wrong camera, no restart
         PackageTooOld = -2,
         UpdateFailed = -3,         // the camera had been asked to change
+        HelperMissing = -4,        // an old camera, and no helper program to send it
     };
 
     // Packed 1.0.2.6: cameras on the old platforms up to it lack a usable upgrade program.
@@ -46,6 +47,7 @@ private:
     int updateUpgradeSystem();
     int updateMainSystem();
     bool isOldCamera() const;
+    int checkOldCameraHelper() const;
     int updateOldCamera();
 
     UpgradeSession& m_session;

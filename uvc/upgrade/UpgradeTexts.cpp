@@ -18,22 +18,23 @@ QString translated(const char* text)
 QString startWarning()
 {
     return translated(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
-                                "Warning:\n1 Do not disconnect the device during upgrade, "
-                                "otherwise the device will crash!\n2 Please make sure that you "
-                                "close all applications that may use device during upgrade, "
-                                "such as OBS Studio, Zoom, Skype, and Google Meet, etc.\n"));
+                                        "Warning:\n1 Do not disconnect the device during upgrade, "
+                                        "otherwise the device will crash!\n2 Please make sure "
+                                        "that you close all applications that may use device "
+                                        "during upgrade, such as OBS Studio, Zoom, Skype, and "
+                                        "Google Meet, etc.\n"));
 }
 
 QString busyWarning()
 {
-    return translated(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
-                                "Warning: Please close any other programs that might use device!"));
+    return translated(QT_TRANSLATE_NOOP(
+        "vexa::pc::UvcPatchUpgrade", "Warning: Please close any other programs that might use device!"));
 }
 
 QString upgradeFailed()
 {
     return translated(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
-                                "Upgrade failed, please try again later."));
+                                        "Upgrade failed, please try again later."));
 }
 
 QString upgradeSucceeded()
@@ -44,7 +45,16 @@ QString upgradeSucceeded()
 QString packageOutOfDate()
 {
     // The misspelling is part of the text the translations are keyed by.
-    return translated(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade", "The ugprade package is out of date."));
+    return translated(
+        QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade", "The ugprade package is out of date."));
+}
+
+QString helperMissing(const QString& path)
+{
+    return translated(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
+                                        "Upgrade failed: this camera needs the upgrade helper "
+                                        "file %1 from the camera maker, which is missing."))
+        .arg(path);
 }
 
 }  // namespace vexa::pc::UpgradeTexts

@@ -12,6 +12,8 @@ QString busyWarning();
 QString upgradeFailed();
 QString upgradeSucceeded();
 QString packageOutOfDate();
+// An old camera needs the camera maker's helper program at `path`, which is not there.
+QString helperMissing(const QString& path);
 
 }  // namespace UpgradeTexts
 

@@ -3,6 +3,7 @@
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
 #include "uvc/upgrade/LogExtraction.h"
+#include "uvc/upgrade/OldCameraUpdate.h"
 #include "uvc/upgrade/ProgressCodes.h"
 #include "uvc/upgrade/UpgradeCamera.h"
 #include "uvc/upgrade/UpgradeProcedure.h"
@@ -139,11 +140,15 @@ void UvcPatchUpgrade::finishUpgrade(int result)
     if (m_camera->origStillListed()) {
         m_camera->handBackOrig();
         if (result != UpgradeProcedure::Upgraded)
-            m_camera->removeOrigIfGone();
+            m_camera->settleOrig();
     }
     if (result == UpgradeProcedure::PackageTooOld) {
         qCritical() << "upgrade package is too old";
         emit progressUpdate(kErrCodeFailure, UpgradeTexts::packageOutOfDate());
+    } else if (result == UpgradeProcedure::HelperMissing) {
+        qCritical() << "upgrade failed";
+        emit progressUpdate(kErrCodeFailure,
+                            UpgradeTexts::helperMissing(OldCameraUpdate::helperPath()));
     } else if (result == UpgradeProcedure::Upgraded) {
         qInfo() << "upgrade successfully!";
         emit progressUpdate(kErrCodeSuccess, UpgradeTexts::upgradeSucceeded());
