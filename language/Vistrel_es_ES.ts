@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en_US">
 <context>
     <name>AntiFlicker</name>
@@ -133,7 +134,7 @@
     <name>DevSleep</name>
     <message>
         <source>Device Sleep</source>
-        <translation>Dispositivo en reposo</translation>
+        <translation>Reposo del dispositivo</translation>
     </message>
     <message>
         <source>Device is sleeping</source>
