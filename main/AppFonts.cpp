@@ -85,7 +85,6 @@ Families choose(const QString& fontDir)
 QFont font(const Families& families)
 {
     QFont result(families.latin + QLatin1String(", ") + families.cjk);
-    result.setStyleStrategy(QFont::PreferAntialias);
     result.setItalic(false);
     return result;
 }
