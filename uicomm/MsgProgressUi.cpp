@@ -170,6 +170,17 @@ void MsgProgressUi::on_pbOk_clicked()
     eventLoop->exit();
 }
 
+// OK closes the dialog after answering. Any other close (the window manager's) cancels a job
+// that has no outcome yet and answers as OK would once it has one. Hidden with its loop still
+// running, the dialog would keep its caller waiting behind a window nobody can see.
+void MsgProgressUi::closeEvent(QCloseEvent* event)
+{
+    if (result == -1)
+        result = ui->pbOk->isEnabled() && !failed ? QMessageBox::Yes : QMessageBox::No;
+    eventLoop->exit();
+    OWidget::closeEvent(event);
+}
+
 void MsgProgressUi::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)

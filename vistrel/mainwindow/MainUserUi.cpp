@@ -198,6 +198,12 @@ void MainUserUi::initUI()
 // cameras; last the report jobs still running on the pool, which may reach this window.
 void MainUserUi::deInit()
 {
+    // The translation goes with the window that installed it.
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
     vexa::pc::deinitDeviceNotification();
     if (uvcDevicesThread) {
         uvcDevicesThread->quit();
@@ -237,6 +243,12 @@ void MainUserUi::deInit()
     remoteCtrlHotkeys3.clear();
     while (!QThreadPool::globalInstance()->waitForDone(kPoolWaitMs)) {
     }
+}
+
+vexa::pc::StatusFields MainUserUi::fieldsOf(const DevicePtr& device,
+                                            const vexa::pc::CameraStatus& status)
+{
+    return vexa::pc::StatusFields::ofProduct(status, device->getProductType());
 }
 
 vexa::pc::UvcDevices::DevicePtr MainUserUi::currentDevice() const
@@ -296,15 +308,21 @@ void MainUserUi::changeEvent(QEvent* event)
 
 void MainUserUi::retranslate()
 {
+    // The form's zoom text is the start value; the label shows the camera's zoom.
+    const QString zoomText = ui->lbZoomValue->text();
     ui->retranslateUi(this);
+    ui->lbZoomValue->setText(zoomText);
     ui->pbDeviceStatus->setToolTip(QString());
     ui->pbGimbalReset->setToolTip(QString());
     if (!devBtnList.isEmpty() && !devBtnList.first()->bound)
         devBtnList.first()->setText(tr("None"));
-    const DevicePtr device = currentDevice();
-    const bool locked =
-        device && device->lastCameraStatus().u8(vexa::pc::CameraStatus::VuroAiTargetLock) != 0;
-    ui->pbAiTracking->setText(locked ? tr("Tap Unlock") : tr("Tap Lock"));
+    bool locked = false;
+    if (const DevicePtr device = currentDevice()) {
+        locked = fieldsOf(device, device->lastCameraStatus())
+                     .valueOr(vexa::pc::StatusFields::AiTargetLock, m_aiLockShown)
+                 != 0;
+    }
+    showAiLock(locked);
 
     const int language = GlobalParams::get().language_type;
     const bool wide = language == kLanguageGerman || language == kLanguageSpanish;

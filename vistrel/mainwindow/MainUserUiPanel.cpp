@@ -16,6 +16,7 @@
 #include <QScreen>
 
 using vexa::pc::CameraStatus;
+using vexa::pc::StatusFields;
 using vexa::pc::KeyTables;
 using vexa::pc::PanelPlacement;
 using vexa::pc::QHotkey;
@@ -127,15 +128,23 @@ void MainUserUi::setPanelCamera(const QString& sn, CameraStatus* status)
         systemSettingUi->setCurrentUvcDevSn(sn, status);
 }
 
-void MainUserUi::pushStatusToPanel(const CameraStatus& status)
+// Fields the camera's model does not report are not pushed: the panel keeps what it shows.
+void MainUserUi::pushStatusToPanel(const StatusFields& fields)
 {
     if (!systemSettingUi)
         return;
-    systemSettingUi->setDevAutoSleep(status.s16(CameraStatus::VuroSleepTime));
-    systemSettingUi->setGestureCtrlStateOld(status.u8(CameraStatus::VuroGestureControl));
-    systemSettingUi->setScreenModeState(status.u8(CameraStatus::VuroScreenMode));
-    systemSettingUi->setNoiseCancellation(status.u8(CameraStatus::VuroNoiseCancellation));
-    systemSettingUi->setPortraitMode(status.u8(CameraStatus::VuroPortraitMode));
+    using Setter = void (SystemSettingUi::*)(int);
+    const std::pair<StatusFields::Field, Setter> pushes[] = {
+        {StatusFields::SleepTime, &SystemSettingUi::setDevAutoSleep},
+        {StatusFields::GestureControl, &SystemSettingUi::setGestureCtrlStateOld},
+        {StatusFields::ScreenMode, &SystemSettingUi::setScreenModeState},
+        {StatusFields::NoiseCancellation, &SystemSettingUi::setNoiseCancellation},
+        {StatusFields::PortraitMode, &SystemSettingUi::setPortraitMode},
+    };
+    for (const auto& [field, setter] : pushes) {
+        if (const std::optional<int> value = fields.value(field))
+            (systemSettingUi->*setter)(*value);
+    }
 }
 
 void MainUserUi::toggleGesture(int action)
