@@ -200,6 +200,61 @@
     </message>
 </context>
 <context>
+    <name>GimbalCtrlPanel</name>
+    <message>
+        <source>Initial Position</source>
+        <translation>Initial Position</translation>
+    </message>
+    <message>
+        <source>Gimbal Initial Position</source>
+        <translation>Gimbal Initial Position</translation>
+    </message>
+    <message>
+        <source>Zero</source>
+        <translation>Zero</translation>
+    </message>
+    <message>
+        <source>Zoom Initial Position</source>
+        <translation>Zoom Initial Position</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Zero: Reset the gimbal to the center position
+
+Initial: Reset the gimbal to the initial position</source>
+        <translation>Zero: Reset the gimbal to the center position
+
+Initial: Reset the gimbal to the initial position</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>The current pitch axis is at </source>
+        <translation>The current pitch axis is at </translation>
+    </message>
+    <message>
+        <source>The current pan axis is at </source>
+        <translation>The current pan axis is at </translation>
+    </message>
+    <message>
+        <source>° and the initial addition is failed, which is beyond the recommended range. Please add a initial position within ±130° of the pan axis and ±60° of the pitch axis.</source>
+        <translation>° and the initial addition is failed, which is beyond the recommended range. Please add a initial position within ±130° of the pan axis and ±60° of the pitch axis.</translation>
+    </message>
+</context>
+<context>
     <name>GlobalParams</name>
     <message>
         <source>Preset Location </source>

@@ -200,6 +200,61 @@
     </message>
 </context>
 <context>
+    <name>GimbalCtrlPanel</name>
+    <message>
+        <source>Initial Position</source>
+        <translation>Posición inicial</translation>
+    </message>
+    <message>
+        <source>Gimbal Initial Position</source>
+        <translation>Posición inicial del gimbal</translation>
+    </message>
+    <message>
+        <source>Zero</source>
+        <translation>Centrar</translation>
+    </message>
+    <message>
+        <source>Zoom Initial Position</source>
+        <translation>Posición inicial del zoom</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Zero: Reset the gimbal to the center position
+
+Initial: Reset the gimbal to the initial position</source>
+        <translation>Centrar: devuelve el gimbal a la posición central
+
+Inicial: devuelve el gimbal a la posición inicial</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>The current pitch axis is at </source>
+        <translation>El eje de inclinación está en </translation>
+    </message>
+    <message>
+        <source>The current pan axis is at </source>
+        <translation>El eje de giro está en </translation>
+    </message>
+    <message>
+        <source>° and the initial addition is failed, which is beyond the recommended range. Please add a initial position within ±130° of the pan axis and ±60° of the pitch axis.</source>
+        <translation>°, fuera del rango recomendado, y no se pudo guardar la posición inicial. Elija una posición inicial dentro de ±130° en el eje de giro y ±60° en el eje de inclinación.</translation>
+    </message>
+</context>
+<context>
     <name>GlobalParams</name>
     <message>
         <source>Preset Location </source>

@@ -200,6 +200,61 @@
     </message>
 </context>
 <context>
+    <name>GimbalCtrlPanel</name>
+    <message>
+        <source>Initial Position</source>
+        <translation>Startposition</translation>
+    </message>
+    <message>
+        <source>Gimbal Initial Position</source>
+        <translation>Gimbal-Startposition</translation>
+    </message>
+    <message>
+        <source>Zero</source>
+        <translation>Mitte</translation>
+    </message>
+    <message>
+        <source>Zoom Initial Position</source>
+        <translation>Zoom-Startposition</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Zero: Reset the gimbal to the center position
+
+Initial: Reset the gimbal to the initial position</source>
+        <translation>Mitte: setzt den Gimbal in die Mittelstellung zurück
+
+Start: setzt den Gimbal in die Startposition zurück</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>The current pitch axis is at </source>
+        <translation>Die Neigeachse steht bei </translation>
+    </message>
+    <message>
+        <source>The current pan axis is at </source>
+        <translation>Die Schwenkachse steht bei </translation>
+    </message>
+    <message>
+        <source>° and the initial addition is failed, which is beyond the recommended range. Please add a initial position within ±130° of the pan axis and ±60° of the pitch axis.</source>
+        <translation>° und damit außerhalb des empfohlenen Bereichs; die Startposition wurde nicht gespeichert. Wählen Sie eine Startposition innerhalb von ±130° Schwenk und ±60° Neigung.</translation>
+    </message>
+</context>
+<context>
     <name>GlobalParams</name>
     <message>
         <source>Preset Location </source>

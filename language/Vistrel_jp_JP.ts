@@ -200,6 +200,61 @@
     </message>
 </context>
 <context>
+    <name>GimbalCtrlPanel</name>
+    <message>
+        <source>Initial Position</source>
+        <translation>初期位置</translation>
+    </message>
+    <message>
+        <source>Gimbal Initial Position</source>
+        <translation>ジンバルの初期位置</translation>
+    </message>
+    <message>
+        <source>Zero</source>
+        <translation>センター</translation>
+    </message>
+    <message>
+        <source>Zoom Initial Position</source>
+        <translation>ズームの初期位置</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>Zero: Reset the gimbal to the center position
+
+Initial: Reset the gimbal to the initial position</source>
+        <translation>センター：ジンバルを中央の位置に戻します
+
+初期位置：ジンバルを初期位置に戻します</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>The current pitch axis is at </source>
+        <translation>現在のチルト軸は </translation>
+    </message>
+    <message>
+        <source>The current pan axis is at </source>
+        <translation>現在のパン軸は </translation>
+    </message>
+    <message>
+        <source>° and the initial addition is failed, which is beyond the recommended range. Please add a initial position within ±130° of the pan axis and ±60° of the pitch axis.</source>
+        <translation>° で推奨範囲外のため、初期位置を設定できませんでした。パン軸 ±130°、チルト軸 ±60° の範囲内で設定してください。</translation>
+    </message>
+</context>
+<context>
     <name>GlobalParams</name>
     <message>
         <source>Preset Location </source>

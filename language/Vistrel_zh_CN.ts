@@ -200,6 +200,61 @@
     </message>
 </context>
 <context>
+    <name>GimbalCtrlPanel</name>
+    <message>
+        <source>Initial Position</source>
+        <translation>初始位置</translation>
+    </message>
+    <message>
+        <source>Gimbal Initial Position</source>
+        <translation>云台初始位置</translation>
+    </message>
+    <message>
+        <source>Zero</source>
+        <translation>回中</translation>
+    </message>
+    <message>
+        <source>Zoom Initial Position</source>
+        <translation>变焦初始位置</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Zero: Reset the gimbal to the center position
+
+Initial: Reset the gimbal to the initial position</source>
+        <translation>回中：将云台复位到中心位置
+
+初始：将云台复位到初始位置</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>The current pitch axis is at </source>
+        <translation>当前俯仰轴为 </translation>
+    </message>
+    <message>
+        <source>The current pan axis is at </source>
+        <translation>当前水平轴为 </translation>
+    </message>
+    <message>
+        <source>° and the initial addition is failed, which is beyond the recommended range. Please add a initial position within ±130° of the pan axis and ±60° of the pitch axis.</source>
+        <translation>°，超出推荐范围，设置初始位置失败。请在水平轴 ±130°、俯仰轴 ±60° 范围内设置初始位置。</translation>
+    </message>
+</context>
+<context>
     <name>GlobalParams</name>
     <message>
         <source>Preset Location </source>

@@ -200,6 +200,61 @@
     </message>
 </context>
 <context>
+    <name>GimbalCtrlPanel</name>
+    <message>
+        <source>Initial Position</source>
+        <translation>初始位置</translation>
+    </message>
+    <message>
+        <source>Gimbal Initial Position</source>
+        <translation>雲台初始位置</translation>
+    </message>
+    <message>
+        <source>Zero</source>
+        <translation>回中</translation>
+    </message>
+    <message>
+        <source>Zoom Initial Position</source>
+        <translation>變焦初始位置</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Zero: Reset the gimbal to the center position
+
+Initial: Reset the gimbal to the initial position</source>
+        <translation>回中：將雲台重設至中心位置
+
+初始：將雲台重設至初始位置</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>The current pitch axis is at </source>
+        <translation>目前俯仰軸為 </translation>
+    </message>
+    <message>
+        <source>The current pan axis is at </source>
+        <translation>目前水平軸為 </translation>
+    </message>
+    <message>
+        <source>° and the initial addition is failed, which is beyond the recommended range. Please add a initial position within ±130° of the pan axis and ±60° of the pitch axis.</source>
+        <translation>°，超出建議範圍，設定初始位置失敗。請在水平軸 ±130°、俯仰軸 ±60° 範圍內設定初始位置。</translation>
+    </message>
+</context>
+<context>
     <name>GlobalParams</name>
     <message>
         <source>Preset Location </source>

@@ -19,6 +19,7 @@
 #include "uvc/upgrade/ProgressCodes.h"
 #include "uvc/upgrade/UpgradeTexts.h"
 #include "uvc/device/UvcDevice.h"
+#include "vistrel/dialogs/GimbalCtrlPanel.h"
 #include "vistrel/dialogs/ZoomCtrlPanel.h"
 #include "vistrel/imagesettings/AntiFlicker.h"
 #include "vistrel/imagesettings/CamSettings.h"
@@ -225,6 +226,7 @@ private:
     void panelShots(Album& album);
     void popupShots(Album& album);
     void dialogShots(Album& album);
+    void initialPositionShots(Album& album);
     void mainFlowShots(Album& album);
     void panelFlowShots(Album& album);
 
@@ -438,6 +440,36 @@ void TestLanguageScreens::dialogShots(Album& album)
     album.takeShown(&antiFlicker, QStringLiteral("popup-anti-flicker"));
     ZoomCtrlPanel zoomFactor(nullptr);
     album.takeShown(&zoomFactor, QStringLiteral("gesture-zoom-factor"));
+    initialPositionShots(album);
+}
+
+// The initial-position dialog, its help and its refusal of a start-up position beyond the
+// recommended range (the gimbal is sent there first, on a camera clock that runs fast).
+void TestLanguageScreens::initialPositionShots(Album& album)
+{
+    MainUserUi& window = m_rig->window();
+    GimbalCtrlPanel dialog(nullptr);
+    dialog.curDevSn = window.curDevSn;
+    album.takeShown(&dialog, QStringLiteral("initial-position"));
+    dialog.show();
+    {
+        ModalCatcher catcher(album, QStringLiteral("box-initial-position-help"));
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "on_pbInitialResetHelp_clicked"));
+        QVERIFY(catcher.caught() > 0);
+    }
+    const auto camera = window.curDevSn == m_vuro->serial() ? m_vuro : m_sela4k;
+    QVERIFY(camera->setTimeScale(50));
+    window.moveToPrePos(0, 7500, 0, GlobalParams::get().preset_speed_ref, 1.0);
+    QTRY_VERIFY(!camera->gimbalMoving() && camera->gimbalAttitude().y > 6000);
+    {
+        ModalCatcher catcher(album, QStringLiteral("box-initial-position-range"));
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "on_pbInitPosDone_clicked"));
+        QVERIFY(catcher.caught() > 0);
+    }
+    window.moveToPrePos(0, 0, 0, GlobalParams::get().preset_speed_ref, 1.0);
+    QTRY_VERIFY(!camera->gimbalMoving() && camera->gimbalAttitude().y == 0);
+    QVERIFY(camera->setTimeScale(1));
+    dialog.hide();
 }
 
 void TestLanguageScreens::panelFlowShots(Album& album)

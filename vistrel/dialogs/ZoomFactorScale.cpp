@@ -1,6 +1,7 @@
 #include "vistrel/dialogs/ZoomFactorScale.h"
 
 #include "cloud/PushToServer.h"
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 
 #include <QJsonObject>
@@ -51,7 +52,8 @@ QString ZoomFactorScale::label(double factor)
 
 bool ZoomFactorScale::portrait(UvcDevice& camera)
 {
-    return camera.lastCameraStatus().u8(CameraStatus::VuroScreenMode) != 0;
+    return StatusFields::ofProduct(camera.lastCameraStatus(), camera.getProductType()).screenMode()
+           != 0;
 }
 
 void ZoomFactorScale::preview(UvcDevice& camera, double ratio)

@@ -11,7 +11,7 @@
 #include "uvc/device/UvcDevice.h"
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevSleep.h"
-#include "vistrel/mainwindow/DirectionHandler.h"
+#include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
 #include "vistrel/mainwindow/PanelPlacement.h"
 #include "vistrel/mainwindow/PresetPosition.h"

@@ -62,6 +62,11 @@ public:
     bool currentIs4KPortrait() const override { return is4KPortrait; }
     int currentActionSource() const override { return actionSource; }
     void stampCtrlTime() override;
+    bool promptDevUpgrade(const QString& devVer, const QString& minVer,
+                          const QString& recVer) override
+    {
+        return onPromptDevUpgrade(devVer, minVer, recVer);
+    }
 
     // The firmware-version gate: true when `devVer` is below `minVer`; the user has then been
     // asked to install `recVer` and the caller skips its feature.

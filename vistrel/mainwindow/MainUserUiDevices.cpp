@@ -10,7 +10,7 @@
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevNames.h"
 #include "vistrel/mainwindow/DevSleep.h"
-#include "vistrel/mainwindow/DirectionHandler.h"
+#include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 #include "vistrel/mainwindow/PresetMath.h"

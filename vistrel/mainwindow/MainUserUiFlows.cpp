@@ -50,10 +50,6 @@ constexpr int kNetModeWaitMs = 50000;
 constexpr int kNetModeLookMs = 1000;
 constexpr int kDelaySliceMs = 100;
 
-// The maker's upgrade-manual pages.
-const char* const kUpgradeManualZh = "https://www.kalven.com/zh/support/vistrel-upgrade-manual";
-const char* const kUpgradeManualEn = "https://www.kalven.com/en/support/vistrel-upgrade-manual";
-
 const char* const kReleaseNotesKeys[] = {
     "release_notes_en", "release_notes_cn", "release_notes_tc",
     "release_notes_ja", "release_notes_de", "release_notes_es",
@@ -402,7 +398,7 @@ void MainUserUi::extractLogByUvc()
     prepareWaitBox(box);
     auto job = std::make_unique<UvcPatchUpgrade>(flowSn(), UvcPatchUpgrade::UvcTaskExtractLog);
     connect(job.get(), &UvcPatchUpgrade::progressUpdate, &box,
-            [this, &box](int value, const QString& msg) {
+            [&box](int value, const QString& msg) {
                 if (value != 0)
                     box.setText(tr("Extract the log file successfully!"));
                 else
@@ -528,8 +524,9 @@ void MainUserUi::onResetDeviceSettings()
 
 void MainUserUi::onUpgradeManual()
 {
-    const bool chinese = GlobalParams::get().language_type == 1;
-    QDesktopServices::openUrl(QUrl(QLatin1String(chinese ? kUpgradeManualZh : kUpgradeManualEn)));
+    const GlobalParams& params = GlobalParams::get();
+    QDesktopServices::openUrl(QUrl(params.language_type == 1 ? params.upgrade_manual_url_zh
+                                                             : params.upgrade_manual_url_en));
 }
 
 void MainUserUi::onUpgradeHelp()

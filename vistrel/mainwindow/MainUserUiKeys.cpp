@@ -7,7 +7,7 @@
 #include "comm/Util.h"
 #include "hotkey/QHotkey.h"
 #include "vistrel/mainwindow/DevButton.h"
-#include "vistrel/mainwindow/DirectionHandler.h"
+#include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/mainwindow/KeyTables.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 

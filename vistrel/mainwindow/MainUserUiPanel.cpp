@@ -6,6 +6,8 @@
 #include "ui_MainUserUi.h"
 
 #include "hotkey/QHotkey.h"
+#include "vistrel/dialogs/GimbalCtrlPanel.h"
+#include "vistrel/dialogs/ZoomCtrlPanel.h"
 #include "vistrel/settings/ForMoreUi.h"
 #include "vistrel/mainwindow/KeyTables.h"
 #include "vistrel/settings/Language.h"
@@ -28,6 +30,10 @@ void MainUserUi::createSettingsPanel()
                                          | Qt::WindowCloseButtonHint);
     connect(systemSettingUi->languageUi, &Language::languageChanged, this,
             &MainUserUi::onChangeLanguage);
+    connect(systemSettingUi->zoomCtrlPanel, &ZoomCtrlPanel::zoomFactor, this,
+            &MainUserUi::onZoomFactorAction);
+    connect(systemSettingUi->gimbalCtrlPanel, &GimbalCtrlPanel::zoomFactor, this,
+            &MainUserUi::onZoomFactorAction);
     connect(systemSettingUi, &SystemSettingUi::openVideoCfg, this, &MainUserUi::onOpenVideoCfg);
     connect(systemSettingUi, &SystemSettingUi::sendSettingEvent, this,
             &MainUserUi::recvSignalFromSysSetting);
@@ -73,10 +79,12 @@ void MainUserUi::on_pbSystemSetting_clicked()
     const QScreen* primary = QGuiApplication::primaryScreen();
     const PanelPlacement::Desktop desktop{screenMinX, screenMaxX,
                                           primary ? primary->geometry().width() : 0};
-    systemSettingUi->move(PanelPlacement::place({frame.left(), frame.left() + frame.width(),
-                                                 frame.top()},
-                                                systemSettingUi->frameGeometry().width(),
-                                                desktop));
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens())
+        areas.append(s->availableGeometry());
+    systemSettingUi->move(PanelPlacement::placeOnScreens(
+        {frame.left(), frame.left() + frame.width(), frame.top()},
+        systemSettingUi->frameGeometry().size(), desktop, areas, screen()->availableGeometry()));
 }
 
 void MainUserUi::closeSettingsPanel()

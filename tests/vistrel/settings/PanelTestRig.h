@@ -18,18 +18,23 @@ namespace vexa::pc::test {
 // The settings panel's world: a simulated USB bus and the application's main window, which
 // runs the camera list on its thread with hot-plug detection, as the application does. The
 // panel finds both through their process-wide ways (the camera list, the top-level window).
-// One per test executable.
+// Cameras of every model report their status in their own model's layout. One per test
+// executable.
 class PanelTestRig
 {
 public:
-    PanelTestRig()
+    enum WindowPanel { TakeWindowPanel, KeepWindowPanel };
+
+    // A test drives a panel of its own, unless it keeps the window's: the window's panel would
+    // bind the same cameras and answer the same popups.
+    explicit PanelTestRig(WindowPanel windowPanel = TakeWindowPanel)
         : m_backend(std::make_shared<sim::SimBackend>())
     {
         platform::installBackend(m_backend);
         DeviceTimings::set({10, 10, 50, 50});
         m_mainWindow = std::make_unique<MainUserUi>();
-        // The window's own panel would bind the same cameras and answer the same popups.
-        delete std::exchange(m_mainWindow->systemSettingUi, nullptr);
+        if (windowPanel == TakeWindowPanel)
+            delete std::exchange(m_mainWindow->systemSettingUi, nullptr);
     }
 
     ~PanelTestRig()
@@ -74,6 +79,13 @@ public:
     static UvcDevices::DevicePtr device(const sim::SimCamera& camera)
     {
         return UvcDevices::get().getDevBySn(camera.serial());
+    }
+
+    // The models whose status records the windows read, two of each layout.
+    static QStringList models()
+    {
+        return {QStringLiteral("vuro"), QStringLiteral("vuro4k"), QStringLiteral("sela"),
+                QStringLiteral("sela4k")};
     }
 
 private:

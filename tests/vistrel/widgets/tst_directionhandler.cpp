@@ -1,4 +1,4 @@
-#include "vistrel/mainwindow/DirectionHandler.h"
+#include "vistrel/widgets/DirectionHandler.h"
 
 #include <QSignalSpy>
 #include <QMouseEvent>

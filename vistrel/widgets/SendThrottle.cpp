@@ -1,4 +1,4 @@
-#include "vistrel/imagesettings/SendThrottle.h"
+#include "vistrel/widgets/SendThrottle.h"
 
 #include <QElapsedTimer>
 
