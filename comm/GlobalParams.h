@@ -32,7 +32,7 @@ public:
     using DevInfo = vexa::pc::DevInfo;
 
     // Kind of one upgrade report posted by a network-mode camera, numbered as it sends it.
-    enum UgProgressEnum {
+    enum UgProgressEnum : int {
         UgStarted = 0,
         UgStepDone = 1,
         UgMessage = 2,

@@ -64,7 +64,16 @@ if [ "$mode" = run ]; then
   exit
 fi
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug
+# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection; leaks
+# inside third-party libraries are suppressed in tools/lsan.supp. Then every fuzz target runs
+# for 20 s on its seeds (tools/fuzz.sh).
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVEN_SANITIZE=ON
 cmake --build build-test --parallel "$jobs"
-cd build-test
-ctest --output-on-failure --parallel "$jobs" --timeout 600
+(
+  cd build-test
+  export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1
+  export LSAN_OPTIONS=suppressions=$PWD/../tools/lsan.supp:print_suppressions=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ctest --output-on-failure --parallel "$jobs" --timeout 600
+)
+JOBS=$jobs bash tools/fuzz.sh 20

@@ -284,7 +284,7 @@ void MainUserUi::onChangeLanguage(int type)
         QCoreApplication::removeTranslator(translator);
         delete translator;
     }
-    translator = new QTranslator;
+    translator = new QTranslator(this);
     const bool known = type >= 1 && type <= kLanguageSpanish;
     const QString file = QLatin1String(kLanguageFiles[known ? type : 0]);
     if (!translator->load(QCoreApplication::applicationDirPath() + QLatin1String("/..") + file))
