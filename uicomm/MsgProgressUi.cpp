@@ -155,8 +155,11 @@ void MsgProgressUi::fitTextHeight()
 {
     ui->lbInfo->ensurePolished();
     const QFontMetrics metrics = ui->lbInfo->fontMetrics();
-    const int lines = Util::calculateTextHeight(ui->lbInfo->text(), metrics, width() - 40);
-    ui->lbInfo->setFixedHeight(metrics.lineSpacing() * lines + 24);
+    const QString text = ui->lbInfo->text();
+    const int lines = Util::calculateTextHeight(text, metrics, width() - 40);
+    const int lineHeight =
+        std::max(metrics.lineSpacing(), Util::drawnLineHeight(text, ui->lbInfo->font()));
+    ui->lbInfo->setFixedHeight(lineHeight * lines + 24);
     adjustSize();
 }
 

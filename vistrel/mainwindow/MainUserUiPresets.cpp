@@ -49,16 +49,16 @@ bool MainUserUi::presetPortrait(const DevicePtr& device) const
 
 void MainUserUi::on_pbPresetPositionHelp_clicked()
 {
-    showInfoDialog(tr("Tips"), tr("Please add the preset position among \u00b1130\u00b0 on the "
-                                  "pan axis and \u00b160\u00b0 on the pitch axis, otherwise the "
+    showInfoDialog(tr("Tips"), tr("Please add the preset position among ±130° on the "
+                                  "pan axis and ±60° on the pitch axis, otherwise the "
                                   "operation will fail."));
 }
 
 bool MainUserUi::presetIsValid(int pitch, int pan)
 {
-    const QString tail = tr("\u00b0 and the preset addition is failed, which is beyond the "
-                            "recommended range. Please add a preset position within \u00b1130\u00b0 "
-                            "of the pan axis and \u00b160\u00b0 of the pitch axis.");
+    const QString tail = tr("° and the preset addition is failed, which is beyond the "
+                            "recommended range. Please add a preset position within ±130° "
+                            "of the pan axis and ±60° of the pitch axis.");
     QString text;
     if (!PresetMath::pitchInRange(pitch))
         text = tr("The current pitch axis is at ")

@@ -61,6 +61,16 @@ namespace {
 // panel acts on the second.
 int languageChangeCount = 0;
 
+// The value labels of the tracking-mode and screen-mode rows show the popups' entry names
+// translated in this panel's context; listed here so that the translation files carry them.
+[[maybe_unused]] constexpr const char* kValueLabelTexts[] = {
+    QT_TRANSLATE_NOOP("SystemSettingUi", "Standard Mode"),
+    QT_TRANSLATE_NOOP("SystemSettingUi", "Headroom Mode"),
+    QT_TRANSLATE_NOOP("SystemSettingUi", "Motion Mode"),
+    QT_TRANSLATE_NOOP("SystemSettingUi", "Landscape"),
+    QT_TRANSLATE_NOOP("SystemSettingUi", "Portrait"),
+};
+
 constexpr int kClosedRowHeight = 49;
 constexpr const char* kNoVersion = "0.0.0.0";
 
@@ -331,7 +341,7 @@ void SystemSettingUi::adjustDevAutoSleepWidgetHeight()
     info->ensurePolished();
     const QFontMetrics metrics(info->font());
     const int lines = vexa::pc::Util::calculateTextHeight(info->text(), metrics, info->width());
-    const int height = lines * metrics.height();
+    const int height = lines * vexa::pc::Util::drawnLineHeight(info->text(), info->font());
     info->setFixedHeight(height + 2);
     ui->cbDevAutoSleep->setGeometry(20, height + 66, 120, 24);
     ui->wDevAutoSleep->setFixedHeight(height + 104);
