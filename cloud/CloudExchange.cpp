@@ -1,5 +1,6 @@
 #include "cloud/CloudExchange.h"
 
+#include "cloud/CloudJobs.h"
 #include "cloud/CloudTimings.h"
 
 #include "http/client/QHttpClient.h"
@@ -33,6 +34,29 @@ void writeJsonRequest(QHttpRequest* request, const QByteArray& payload)
     request->end(payload);
 }
 
+void logDropped(const QUrl& url)
+{
+    qInfo().noquote() << "Cloud exchange dropped, the application is closing:"
+                      << url.toString(QUrl::RemoveUserInfo);
+}
+
+// Runs the exchange's loop until one of its ends quits it; false when the application closing
+// ended it instead.
+bool runUnlessClosing(QEventLoop& loop, QTimer& guard)
+{
+    bool closing = false;
+    QObject::connect(&CloudJobs::stopNotice(), &CloudStopNotice::stopRequested, &loop, [&] {
+        closing = true;
+        loop.quit();
+    });
+    // A stop told before the connection above was made is seen here.
+    if (CloudJobs::stopping())
+        return false;
+    guard.start();
+    loop.exec();
+    return !closing;
+}
+
 }  // namespace
 
 CloudExchange::CloudExchange(QUrl url, Options options)
@@ -44,6 +68,10 @@ CloudExchange::CloudExchange(QUrl url, Options options)
 CloudExchange::Result CloudExchange::post(QJsonObject& body, const BodyHook& completeBody)
 {
     m_reply = QJsonObject();
+    if (CloudJobs::stopping()) {
+        logDropped(m_url);
+        return NoReply;
+    }
     Result result = NoReply;
     QEventLoop loop;
     QTimer guard;
@@ -82,12 +110,19 @@ CloudExchange::Result CloudExchange::post(QJsonObject& body, const BodyHook& com
         result = NotStarted;
     }
     client.setConnectingTimeOut(quint32(CloudTimings::connectingTimeoutMs()));
-    QObject::connect(&client, &QHttpClient::connectingTimeOut, &client, [&] {
+    const auto unreachable = [&] {
         qWarning() << m_options.connectingWarning;
         loop.quit();
+    };
+    QObject::connect(&client, &QHttpClient::connectingTimeOut, &client, unreachable);
+    // A name that does not resolve will not resolve by waiting: that ends the exchange at
+    // once, as the connecting time-out would.
+    QObject::connect(&client, &QHttpClient::hostLookupFailed, &client, [&] {
+        qDebug().noquote() << "Host not found:" << m_url.host();
+        unreachable();
     });
-    guard.start();
-    loop.exec();
+    if (!runUnlessClosing(loop, guard) && result == NoReply)
+        logDropped(m_url);
     return result;
 }
 

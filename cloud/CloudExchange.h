@@ -18,7 +18,9 @@ namespace vexa::pc {
 // post(); nothing runs after it returns.
 //
 // The loop also ends when the calling thread is told to quit (QThread::quit), so a thread
-// that owns its exchanges stops them cooperatively.
+// that owns its exchanges stops them cooperatively, and when the application closes
+// (CloudJobs::shutDown): the exchange is then dropped and logged. A host name that does not
+// resolve ends the exchange at once, as the connecting time-out would.
 class CloudExchange
 {
 public:
@@ -41,7 +43,8 @@ public:
 
     enum Result {
         NotStarted,  // invalid or empty URL: nothing was sent
-        NoReply,     // no connection, no complete answer in time, or the thread was stopped
+        NoReply,     // no connection, no complete answer in time, the thread was stopped, or
+                     // the application is closing
         Refused,     // an answer that fails the checks of a cloud reply
         Accepted,    // status 200, a JSON object with "errorcode" 200: see reply()
     };

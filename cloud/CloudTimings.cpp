@@ -9,6 +9,7 @@ namespace {
 std::atomic<int> connectingMs{5000};
 std::atomic<int> guardMs{6000};
 std::atomic<int> silenceMs{5000};
+constexpr int kExitGraceMs = 250;
 
 }  // namespace
 
@@ -25,6 +26,11 @@ int CloudTimings::jobGuardMs()
 int CloudTimings::downloadSilenceMs()
 {
     return silenceMs.load();
+}
+
+int CloudTimings::exitGraceMs()
+{
+    return kExitGraceMs;
 }
 
 void CloudTimings::setForTesting(int connecting, int jobGuard, int downloadSilence)

@@ -1,12 +1,12 @@
 #include "cloud/DevActionToServer.h"
 
 #include "cloud/ActionEventData.h"
+#include "cloud/CloudJobs.h"
 
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
 
 #include <QDebug>
-#include <QThreadPool>
 
 namespace vexa::pc {
 
@@ -51,7 +51,7 @@ void devActionToServer(QString sn, ActionType action, ActionSourceType source, Q
     };
     const PushDevUsageState::DevUsageStateType type = eventType(*device, action);
     ActionEventData::add(action, {value1, value2, value3, value4}, *device, body);
-    QThreadPool::globalInstance()->start(new PushDevUsageState(body, type));
+    CloudJobs::start(new PushDevUsageState(body, type));
 }
 
 }  // namespace vexa::pc

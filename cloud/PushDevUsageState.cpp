@@ -98,6 +98,8 @@ void PushDevUsageState::pushInfoToServer(DevUsageStateType reportType)
 
 void PushDevUsageState::run()
 {
+    if (!StatisticsServer::reportsEnabled())
+        return;
     if (type <= DevUsageStateNone) {
         pushInfoToServer(DevUsageStateType(type));
         return;

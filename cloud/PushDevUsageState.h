@@ -8,8 +8,9 @@ namespace vexa::pc {
 
 // A one-shot job that posts per-camera reports to the statistics server: the main and extended
 // state of one camera, built from the camera when the job runs, or one ready event body
-// (devActionToServer). Callers create it with new, start it on QThreadPool::globalInstance()
-// and keep no pointer: the pool deletes it after run(). Failed reports are logged and lost.
+// (devActionToServer). Callers create it with new, start it with CloudJobs::start() and keep
+// no pointer: the pool deletes it after run(). Failed reports are logged and lost; with a
+// placeholder statistics host nothing is built or sent.
 class PushDevUsageState : public QRunnable
 {
 public:

@@ -57,6 +57,8 @@ void PushToServer::run()
         qCritical() << "Unknown type =" << int(type);
         return;
     }
+    if (!StatisticsServer::reportsEnabled())
+        return;
     CloudExchange(StatisticsServer::url(path),
                   StatisticsServer::reportOptions("Connecting timeout: PushToServer failed"))
         .post(body, addOrigin);

@@ -6,8 +6,9 @@
 namespace vexa::pc {
 
 // A one-shot job that posts one fixed report to the statistics server. Callers create it with
-// new, start it on QThreadPool::globalInstance() and keep no pointer: the pool deletes it after
-// run(). Nothing is reported back; a failed report is logged and lost.
+// new, start it with CloudJobs::start() and keep no pointer: the pool deletes it after run().
+// Nothing is reported back; a failed report is logged and lost, and with a placeholder
+// statistics host nothing is sent.
 class PushToServer : public QRunnable
 {
 public:

@@ -13,8 +13,8 @@ namespace vexa::pc {
 
 // A one-shot job that asks the firmware-query server for the newest package of one product
 // line and hands the accepted package object, or an empty object, to a named slot of the
-// object that asked. Created with new on the receiver's thread, started on
-// QThreadPool::globalInstance(), deleted by the pool after run().
+// object that asked. Created with new on the receiver's thread, started with
+// CloudJobs::start(), deleted by the pool after run().
 //
 // The result goes through a guarded pointer: a receiver deleted while the query is under way
 // gets nothing. When the request cannot even be started, nothing is delivered.

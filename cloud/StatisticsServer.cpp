@@ -2,6 +2,7 @@
 
 #include "cloud/CloudTimings.h"
 
+#include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -17,6 +18,7 @@ struct Base
 {
     QMutex mutex;
     QString testBase;
+    QString placeholderLogged;  // the placeholder host whose refusal was logged
 };
 
 Base& base()
@@ -31,18 +33,45 @@ QString builtInBase()
            + QString::number(StatisticsServer::kPort);
 }
 
-}  // namespace
-
-QUrl StatisticsServer::url(const QString& path)
+QString currentBase()
 {
     QString prefix;
     {
         QMutexLocker locker(&base().mutex);
         prefix = base().testBase;
     }
-    if (prefix.isEmpty())
-        prefix = builtInBase();
-    return QUrl(prefix + path);
+    return prefix.isEmpty() ? builtInBase() : prefix;
+}
+
+// RFC 6761 keeps ".invalid" for names that must never resolve.
+bool isPlaceholder(const QString& host)
+{
+    return host == QLatin1String("invalid") || host.endsWith(QLatin1String(".invalid"));
+}
+
+}  // namespace
+
+QUrl StatisticsServer::url(const QString& path)
+{
+    return QUrl(currentBase() + path);
+}
+
+bool StatisticsServer::reportsEnabled()
+{
+    const QString host = QUrl(currentBase()).host().toLower();
+    if (!isPlaceholder(host))
+        return true;
+    bool first = false;
+    {
+        QMutexLocker locker(&base().mutex);
+        first = base().placeholderLogged != host;
+        base().placeholderLogged = host;
+    }
+    if (first) {
+        qInfo().noquote() << "Statistics host" << host
+                          << "is a placeholder of the build: usage reports are not sent";
+    }
+    return false;
 }
 
 CloudExchange::Options StatisticsServer::reportOptions(const char* connectingWarning)

@@ -19,6 +19,11 @@ public:
     // "http://" + host + ":10007" + path; any thread.
     static QUrl url(const QString& path);
 
+    // False when the host is a placeholder: a name under ".invalid", which never resolves, as
+    // the default of a build made without a statistics host is. Reports are then not sent;
+    // the first refusal logs why, once per host. Any thread.
+    static bool reportsEnabled();
+
     // How every report job talks to the server: one attempt within the job guard, refusals
     // logged as critical, and a request that cannot start still waits out its time-outs.
     static CloudExchange::Options reportOptions(const char* connectingWarning);

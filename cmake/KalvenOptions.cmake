@@ -1,6 +1,8 @@
 # Compiler settings shared by every target of the project.
 option(KALVEN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(KALVEN_WERROR "Treat warnings as errors in Debug builds" ON)
+option(KALVEN_TSAN "Build with ThreadSanitizer (tools/tsan.sh)" OFF)
+option(KALVEN_FUZZ "Build the fuzz targets of fuzz/ (clang): every target with libFuzzer coverage, ASan and UBSan" OFF)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -22,7 +24,25 @@ target_compile_definitions(kalven_build_flags INTERFACE
   QT_DISABLE_DEPRECATED_BEFORE=0x050F00
   KALVEN_APP_VERSION="${PROJECT_VERSION}")
 if(KALVEN_SANITIZE)
-  target_compile_options(kalven_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  # No recover: an undefined-behaviour report fails the test that caused it.
+  target_compile_options(kalven_build_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(kalven_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(KALVEN_TSAN)
+  target_compile_options(kalven_build_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(kalven_build_flags INTERFACE -fsanitize=thread)
+  # Every executable tells TSan the order that Qt's (uninstrumented) locks and joins give.
+  target_sources(kalven_build_flags INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_SOURCE_DIR}/cmake/tsan/QtSyncAnnotations.cpp>)
+endif()
+if(KALVEN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KALVEN_FUZZ needs clang (CC=clang CXX=clang++): libFuzzer comes with it")
+  endif()
+  # Coverage for libFuzzer in every library; the fuzz targets add the fuzzer's main.
+  target_compile_options(kalven_build_flags INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(kalven_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -32,7 +32,7 @@ public:
     using DevInfo = vexa::pc::DevInfo;
 
     // Kind of one upgrade report posted by a network-mode camera, numbered as it sends it.
-    enum UgProgressEnum {
+    enum UgProgressEnum : int {
         UgStarted = 0,
         UgStepDone = 1,
         UgMessage = 2,
@@ -120,6 +120,12 @@ public:
     int shortcut_range = 0;
     bool shortcut_ext = false;
     bool fallback_enable = true;
+    // Web pages the windows open or link to: the upgrade manual, and where the remote
+    // controller is sold; the first of each pair for the Simplified Chinese interface.
+    QString upgrade_manual_url_zh;
+    QString upgrade_manual_url_en;
+    QString remote_ctrl_shop_url_zh;
+    QString remote_ctrl_shop_url;
 
 signals:
     void devUpgradeProgress(GlobalParams::UgProgressEnum type, QString uuid, QString msg);

@@ -13,6 +13,12 @@ constexpr int kLoadSave = SettingBinding::Load | SettingBinding::Save;
 // The host is not fixed by the cloud service; port and path are.
 const char* const kDefaultQueryUrl = "http://firmware.kalven.example:10010/firmware/dev_query/";
 
+// The maker's web pages; read only, so that a settings file names them only when edited.
+const char* const kUpgradeManualZh = "https://www.kalven.com/zh/support/vistrel-upgrade-manual";
+const char* const kUpgradeManualEn = "https://www.kalven.com/en/support/vistrel-upgrade-manual";
+const char* const kRemoteCtrlShopZh = "https://shop.kalven.example.cn/vuro-remote-controller";
+const char* const kRemoteCtrlShop = "https://store.kalven.example/vuro-remote-controller";
+
 }  // namespace
 
 QList<SettingBinding> settingBindings(GlobalParams& p)
@@ -59,6 +65,14 @@ QList<SettingBinding> settingBindings(GlobalParams& p)
          kLoadSave | SettingBinding::SaveAsInt},
         {others, QStringLiteral("fallback_enable"), &p.fallback_enable, true, kLoadSave},
         {others, QStringLiteral("upgrade_method"), &p.upgrade_method, 0, SettingBinding::Load},
+        {others, QStringLiteral("upgrade_manual_url_zh"), &p.upgrade_manual_url_zh,
+         text(kUpgradeManualZh), SettingBinding::Load},
+        {others, QStringLiteral("upgrade_manual_url_en"), &p.upgrade_manual_url_en,
+         text(kUpgradeManualEn), SettingBinding::Load},
+        {others, QStringLiteral("remote_ctrl_shop_url_zh"), &p.remote_ctrl_shop_url_zh,
+         text(kRemoteCtrlShopZh), SettingBinding::Load},
+        {others, QStringLiteral("remote_ctrl_shop_url"), &p.remote_ctrl_shop_url,
+         text(kRemoteCtrlShop), SettingBinding::Load},
     };
 }
 

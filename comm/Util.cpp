@@ -12,14 +12,20 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QIODevice>
 #include <QNetworkInterface>
 #include <QSaveFile>
 #include <QStringList>
+#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 #include <QtDebug>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace vexa::pc {
 
@@ -214,6 +220,18 @@ void Util::delayMs(int ms, int maxTimeMs)
 int Util::calculateTextHeight(const QString& text, const QFontMetrics& fm, int width)
 {
     return TextLineCounter(fm, width).count(text);
+}
+
+int Util::drawnLineHeight(const QString& text, const QFont& font)
+{
+    QString oneLine = text;
+    oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextLayout layout(oneLine, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int drawn = line.isValid() ? qCeil(line.height()) : 0;
+    return std::max(QFontMetrics(font).height(), drawn);
 }
 
 QVector<quint32> Util::findHidDevice()

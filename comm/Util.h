@@ -9,6 +9,7 @@
 #include <array>
 
 class QCryptographicHash;
+class QFont;
 class QFontMetrics;
 class QIODevice;
 
@@ -102,6 +103,11 @@ public:
     // The number of visual lines `text` needs when word-wrapped to `width` with `fm`: lines
     // break at "\n", wrap at blanks and "-", and CJK characters may break anywhere. At least 1.
     static int calculateTextHeight(const QString& text, const QFontMetrics& fm, int width);
+
+    // The height of a line of `text` as drawn with `font`, at least the font's own height.
+    // Fonts that stand in for characters the font lacks (CJK text in a Latin font) may need
+    // taller lines than the font's metrics tell.
+    static int drawnLineHeight(const QString& text, const QFont& font);
 
     // One entry per attached HID device: (productId << 16) | vendorId.
     static QVector<quint32> findHidDevice();

@@ -29,7 +29,7 @@ class PkgDownloader : public QThread
 
 public:
     // Kind of one report of notifyInfo (registered as "PkgDownloader::InfoType").
-    enum InfoType {
+    enum InfoType : int {
         Start = 0,     // value: package size in bytes, info: file name
         Progress = 1,  // value: bytes since the previous report
         Error = 2,     // info: message

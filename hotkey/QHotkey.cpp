@@ -103,7 +103,7 @@ bool QHotkey::setShortcut(const QKeySequence& shortcut, bool autoRegister)
         return true;
     }
     if (shortcut.count() > 1) {
-        qCWarning(logQHotkey) << "Keysequences with multiple shortcuts are not allowed! "
+        qWarning(logQHotkey) << "Keysequences with multiple shortcuts are not allowed! "
                                  "Only the first shortcut will be used!";
     }
     const int combination = shortcut[0];
@@ -125,7 +125,7 @@ bool QHotkey::setShortcut(Qt::Key keyCode, Qt::KeyboardModifiers modifiers, bool
     m_nativeShortcut = registry ? registry->nativeShortcut(keyCode, modifiers) : NativeShortcut();
     if (m_nativeShortcut.isValid())
         return autoRegister ? registry->addShortcut(this) : true;
-    qCWarning(logQHotkey) << "Unable to map shortcut to native keys. Key:" << keyCode << "Modifiers:" << modifiers;
+    qWarning(logQHotkey) << "Unable to map shortcut to native keys. Key:" << keyCode << "Modifiers:" << modifiers;
     clear();
     return false;
 }

@@ -19,7 +19,7 @@ QHotkeyPrivate::QHotkeyPrivate()
 QHotkeyPrivate::~QHotkeyPrivate()
 {
     if (!shortcuts.isEmpty())
-        qCWarning(logQHotkey) << "QHotkeyPrivate destroyed with registered shortcuts!";
+        qWarning(logQHotkey) << "QHotkeyPrivate destroyed with registered shortcuts!";
     if (QCoreApplication* app = QCoreApplication::instance()) {
         if (QCoreApplication::eventDispatcher())
             app->removeNativeEventFilter(this);
@@ -158,7 +158,7 @@ QHotkey::NativeShortcut QHotkeyPrivate::nativeShortcutInvoked(Qt::Key keycode, Q
 
 void QHotkeyPrivate::warnFailure(const char* format, const QHotkey* hotkey) const
 {
-    qCWarning(logQHotkey).noquote() << QCoreApplication::translate("QHotkey", format)
+    qWarning(logQHotkey).noquote() << QCoreApplication::translate("QHotkey", format)
                                            .arg(hotkey->shortcut().toString(QKeySequence::PortableText), error);
 }
 

@@ -1,9 +1,8 @@
 #include "main/KALVENApp.h"
 
+#include "main/AppFonts.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 
-#include <QFont>
-#include <QFontDatabase>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -15,18 +14,6 @@ constexpr int kPoolMaxThreads = 3;
 // Closes the main window after the given time, so that tests can run a whole start-up and
 // shut-down without a user.
 const char* const kQuitAfterEnv = "KALVEN_TEST_QUIT_AFTER_MS";
-
-// The first family of a font file; the default family when the file gives none.
-QString loadFamily(const QString& path)
-{
-    const int id = QFontDatabase::addApplicationFont(path);
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty())
-        return QFont().family();
-    QFont font(families.first());
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font.family();
-}
 
 }  // namespace
 
@@ -47,13 +34,10 @@ QString KALVENApp::installDir()
 
 void KALVENApp::loadFont()
 {
-    const QString fontDir = installDir() + QLatin1String("/font/");
-    const QString sourceHan = loadFamily(fontDir + QLatin1String("SourceHanSansCN-Bold.otf"));
-    const QString montserrat = loadFamily(fontDir + QLatin1String("Montserrat-Regular.ttf"));
-    // Latin text takes the first family; everything else falls back to the second.
-    QFont font(montserrat + QLatin1String(", ") + sourceHan);
-    font.setItalic(false);
-    setFont(font);
+    const vexa::pc::AppFonts::Families families =
+        vexa::pc::AppFonts::choose(installDir() + QLatin1String("/font"));
+    setFont(vexa::pc::AppFonts::font(families));
+    vexa::pc::AppFonts::logCoverage(families, font());
 }
 
 void KALVENApp::init()

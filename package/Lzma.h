@@ -28,6 +28,11 @@ constexpr quint64 kUnknownSize = ~quint64(0);
 
 // The dictionary of both encoders at every level: 16 MiB, whose LZMA2 property byte is 24.
 constexpr uint32_t kDictionarySize = 16u * 1024 * 1024;
+constexpr uchar kLzma2Prop = 24;
+
+// The largest LZMA dictionary decode takes (that of xz's heaviest preset). liblzma reserves the
+// dictionary a header names before it reads a data byte, so a larger one is refused unread.
+constexpr uint32_t kMaxLzmaDictionary = 64u * 1024 * 1024;
 
 // LZMA2-compresses in into out (expected empty) at level 0-9; *prop receives the LZMA2
 // property byte (the dictionary size code).
@@ -38,10 +43,12 @@ int encode2(const QByteArray& in, QByteArray* out, uchar* prop, int level);
 int encode(const QByteArray& in, QByteArray* out, QByteArray& props, int level);
 
 // Decodes an LZMA stream with the five property bytes props; size bytes are produced, or with
-// kUnknownSize everything up to the end mark.
+// kUnknownSize everything up to the end mark. A dictionary above kMaxLzmaDictionary is
+// kErrorUnsupported.
 int decode(const QByteArray& in, QByteArray* out, quint64 size, QByteArray props);
 
-// Decodes an LZMA2 stream with the property byte prop, as decode does.
+// Decodes an LZMA2 stream with the property byte prop, as decode does. Only kLzma2Prop, the
+// byte every upload file carries, is taken: any other is kErrorUnsupported.
 int decode2(const QByteArray& in, QByteArray* out, quint64 size, uchar prop);
 
 } // namespace vexa::pc::LZMA

@@ -116,7 +116,7 @@ int LzmaStream::initLzmaEncoder(int level, QByteArray* props)
 int LzmaStream::initLzma2Decoder(uchar prop)
 {
     lzma_filter filter { LZMA_FILTER_LZMA2, nullptr };
-    if (lzma_properties_decode(&filter, &lzmaAllocator, &prop, 1) != LZMA_OK)
+    if (prop != kLzma2Prop || lzma_properties_decode(&filter, &lzmaAllocator, &prop, 1) != LZMA_OK)
         return kErrorUnsupported;
     std::memcpy(&m_options, filter.options, sizeof m_options);
     lzmaFree(nullptr, filter.options);
@@ -136,6 +136,8 @@ int LzmaStream::initLzmaDecoder(const QByteArray& props, quint64 size)
     }
     std::memcpy(&m_options, filter.options, sizeof m_options);
     lzmaFree(nullptr, filter.options);
+    if (m_options.dict_size > kMaxLzmaDictionary)
+        return kErrorUnsupported;
     // With a known size the stream may or may not carry the end mark after it.
     m_options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     m_options.ext_size_low = uint32_t(size);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine (as root) and then either starts the application with simulated
 # cameras attached (`run`) or builds and runs every test (`test`).
+# JOBS=N limits the parallel build and test jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,22 +24,56 @@ install_packages() {
   fi
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+  echo "JOBS must be a positive whole number, not '$jobs'" >&2
+  exit 2
+fi
 install_packages
+
+# Under xvfb-run the application is told how to reach its display only through DISPLAY and
+# XAUTHORITY; both are printed so that a second shell can take screenshots of it.
+run_under_xvfb() {
+  local auth=$1; shift
+  echo "No display found: starting under a virtual X server (xvfb-run)." >&2
+  xvfb-run -a -f "$auth" -s "-screen 0 1280x1024x24" bash -c '
+    echo "Virtual display $DISPLAY. Screenshot from another shell:" >&2
+    echo "  DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY import -window root shot.png" >&2
+    echo "Stop with Ctrl-C here, or from another shell: kill $$" >&2
+    exec "$@"' run "$@"
+}
 
 if [ "$mode" = run ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build --parallel "$jobs" --target KALVEN_Vistrel
   export KALVEN_PLATFORM=${KALVEN_PLATFORM:-sim}
   export KALVEN_SIM=${KALVEN_SIM:-vuro,sela4k}
-  if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display found: starting under a virtual X server (xvfb-run)." >&2
-    exec xvfb-run -a build/bin/KALVEN_Vistrel --log_std
+  export KALVEN_SIM_CONTROL=${KALVEN_SIM_CONTROL:-kalven-sim-control}
+  # Private to this run and removed with it: the X authority file and, where the session has
+  # none (root over ssh, a container), the runtime folder Qt asks for.
+  session=$(mktemp -d "${TMPDIR:-/tmp}/kalven-run.XXXXXX")
+  trap 'rm -rf "$session"' EXIT
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$session
   fi
-  exec build/bin/KALVEN_Vistrel --log_std
+  if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    run_under_xvfb "$session/Xauthority" build/bin/KALVEN_Vistrel --log_std
+  else
+    build/bin/KALVEN_Vistrel --log_std
+  fi
+  exit
 fi
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug
+# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection; leaks
+# inside third-party libraries are suppressed in tools/lsan.supp. Then every fuzz target runs
+# for 20 s on its seeds (tools/fuzz.sh).
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVEN_SANITIZE=ON
 cmake --build build-test --parallel "$jobs"
-cd build-test
-ctest --output-on-failure --parallel "$jobs" --timeout 600
+(
+  cd build-test
+  export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1
+  export LSAN_OPTIONS=suppressions=$PWD/../tools/lsan.supp:print_suppressions=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ctest --output-on-failure --parallel "$jobs" --timeout 600
+)
+JOBS=$jobs bash tools/fuzz.sh 20

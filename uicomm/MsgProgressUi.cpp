@@ -155,8 +155,11 @@ void MsgProgressUi::fitTextHeight()
 {
     ui->lbInfo->ensurePolished();
     const QFontMetrics metrics = ui->lbInfo->fontMetrics();
-    const int lines = Util::calculateTextHeight(ui->lbInfo->text(), metrics, width() - 40);
-    ui->lbInfo->setFixedHeight(metrics.lineSpacing() * lines + 24);
+    const QString text = ui->lbInfo->text();
+    const int lines = Util::calculateTextHeight(text, metrics, width() - 40);
+    const int lineHeight =
+        std::max(metrics.lineSpacing(), Util::drawnLineHeight(text, ui->lbInfo->font()));
+    ui->lbInfo->setFixedHeight(lineHeight * lines + 24);
     adjustSize();
 }
 
@@ -165,6 +168,17 @@ void MsgProgressUi::on_pbOk_clicked()
     result = failed ? QMessageBox::No : QMessageBox::Yes;
     close();
     eventLoop->exit();
+}
+
+// OK closes the dialog after answering. Any other close (the window manager's) cancels a job
+// that has no outcome yet and answers as OK would once it has one. Hidden with its loop still
+// running, the dialog would keep its caller waiting behind a window nobody can see.
+void MsgProgressUi::closeEvent(QCloseEvent* event)
+{
+    if (result == -1)
+        result = ui->pbOk->isEnabled() && !failed ? QMessageBox::Yes : QMessageBox::No;
+    eventLoop->exit();
+    OWidget::closeEvent(event);
 }
 
 void MsgProgressUi::keyPressEvent(QKeyEvent* event)

@@ -14,7 +14,8 @@ class MsgProgressUi;
 // It understands the progress codes (uvc/upgrade/ProgressCodes.h) through onProgressUpdate: 0-99
 // move the bar, the outcomes colour the text and make OK available. exec() runs the dialog's
 // own event loop until OK is pressed and answers QMessageBox::Yes, or QMessageBox::No when
-// the job failed. The Escape key is swallowed, so only OK ends a run.
+// the job failed. The Escape key is swallowed; a close by the window manager cancels the run,
+// which then answers QMessageBox::No.
 class MsgProgressUi : public OWidget
 {
     Q_OBJECT
@@ -47,6 +48,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void on_pbOk_clicked();

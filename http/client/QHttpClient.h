@@ -66,6 +66,9 @@ signals:
     void newResponse(qhttp::client::QHttpResponse* res);
     void disconnected();
     void connectingTimeOut();
+    // The URL's host name does not resolve; nothing more happens to the request. (A host given
+    // as an address is never looked up.)
+    void hostLookupFailed();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QtDebug>
 
+#include <type_traits>
+
 namespace qhttp::client {
 
 namespace {
@@ -29,6 +31,7 @@ QHttpClientPrivate::QHttpClientPrivate(QHttpClient* owner)
 
 QHttpClientPrivate::~QHttpClientPrivate()
 {
+    forgetAddresses();
     // Cut the socket's signals before the client's children go, so that nothing reaches a
     // half-destroyed client.
     m_socket.release();
@@ -84,6 +87,18 @@ template <class Socket> void QHttpClientPrivate::createSocket()
     QObject::connect(socket, &QIODevice::readyRead, q, [this] { readSocket(); });
     QObject::connect(socket, &QIODevice::bytesWritten, q, [this] { bytesWritten(); });
     QObject::connect(socket, &Socket::disconnected, q, &QHttpClient::disconnected);
+    if constexpr (std::is_same_v<Socket, QTcpSocket>) {
+        // An address of a looked-up name that cannot be reached gives way to the next one.
+        // The socket may not take a new attempt from inside its own error signal.
+        QObject::connect(socket, &QAbstractSocket::errorOccurred, q, [this, socket] {
+            if (socket->state() != QAbstractSocket::UnconnectedState || m_addresses.isEmpty())
+                return;
+            QMetaObject::invokeMethod(q, [this, socket] {
+                if (m_socket.tcpSocket() == socket)
+                    connectToNextAddress();
+            }, Qt::QueuedConnection);
+        });
+    }
     m_socket.adopt(socket);
 }
 
@@ -98,17 +113,53 @@ void QHttpClientPrivate::createRequest(THttpMethod method, const QUrl& url)
 
 void QHttpClientPrivate::connectSocket(const QUrl& url)
 {
+    forgetAddresses();
     if (QLocalSocket* socket = m_socket.localSocket()) {
         socket->connectToServer(url.path(QUrl::FullyDecoded), QIODevice::ReadWrite);
         return;
     }
-    m_socket.tcpSocket()->connectToHost(url.host(QUrl::FullyDecoded), quint16(url.port(80)),
-        QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    const QString host = url.host(QUrl::FullyDecoded);
+    m_port = quint16(url.port(80));
+    if (!QHostAddress(host).isNull()) {
+        m_socket.tcpSocket()->connectToHost(
+            host, m_port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+        return;
+    }
+    // A name is looked up here rather than by the socket, whose lookup the application would
+    // wait for at exit.
+    m_lookup = std::make_unique<HostLookup>(url.host(QUrl::FullyEncoded).toLatin1(), q,
+        [this](const QList<QHostAddress>& addresses) { lookedUp(addresses); });
+}
+
+void QHttpClientPrivate::lookedUp(const QList<QHostAddress>& addresses)
+{
+    m_lookup.reset();
+    if (addresses.isEmpty()) {
+        emit q->hostLookupFailed();
+        return;
+    }
+    m_addresses = addresses;
+    connectToNextAddress();
+}
+
+void QHttpClientPrivate::connectToNextAddress()
+{
+    QTcpSocket* socket = m_socket.tcpSocket();
+    if (!socket || m_addresses.isEmpty())
+        return;
+    socket->connectToHost(m_addresses.takeFirst(), m_port, QIODevice::ReadWrite);
+}
+
+void QHttpClientPrivate::forgetAddresses()
+{
+    m_lookup.reset();
+    m_addresses.clear();
 }
 
 void QHttpClientPrivate::connectionUp()
 {
     connectingTimer.stop();
+    m_addresses.clear();
     if (timeOut > 0)
         startTimer(timer, timeOut, q);
     sendRequest();
@@ -155,6 +206,7 @@ void QHttpClientPrivate::release()
 
 void QHttpClientPrivate::killConnection()
 {
+    forgetAddresses();
     connectingTimer.stop();
     timer.stop();
     m_socket.close();

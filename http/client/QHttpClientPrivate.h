@@ -1,9 +1,14 @@
 #pragma once
 
+#include "http/client/HostLookup.h"
 #include "http/client/QHttpClient.h"
 #include "http/details/HttpParser.h"
 
+#include <QHostAddress>
+#include <QList>
 #include <QPointer>
+
+#include <memory>
 
 namespace qhttp::client {
 
@@ -37,6 +42,9 @@ private:
     template <class Socket> void createSocket();
     void createRequest(THttpMethod method, const QUrl& url);
     void connectSocket(const QUrl& url);
+    void lookedUp(const QList<QHostAddress>& addresses);
+    void connectToNextAddress();
+    void forgetAddresses();
     void connectionUp();
     void sendRequest();
     void bytesWritten();
@@ -47,6 +55,10 @@ private:
     QHttpClient::TRequestHandler m_reqHandler;
     QHttpClient::TResponseHandler m_respHandler;
     bool m_awaitingStatus = false; // a response began and its object is not made yet
+    // A host name being looked up, then the addresses still to try, and the port.
+    std::unique_ptr<HostLookup> m_lookup;
+    QList<QHostAddress> m_addresses;
+    quint16 m_port = 0;
 };
 
 } // namespace qhttp::client

@@ -1,42 +1,30 @@
-#include "platform/Platform.h"
+#include "platform/linux/LinuxBackend.h"
+
+#include "platform/linux/LinuxCameraScanner.h"
+#include "platform/linux/LinuxCapture.h"
 #include "platform/linux/LinuxHidDevices.h"
+#include "platform/linux/LinuxKernel.h"
+#include "platform/linux/LinuxUsbBus.h"
 
 namespace vexa::pc::platform {
 
 namespace {
 
-// The real USB camera backend (udev monitor, sysfs descriptors, UVC extension-unit queries and
-// V4L2 capture) is not written yet, so the linux bus lists no cameras.
-class LinuxUsbBus final : public UsbBus
-{
-public:
-    QList<UsbDeviceRef> list() override { return {}; }
-    std::shared_ptr<VideoControl> openVideoControl(const UsbDeviceRef&) override { return nullptr; }
-    bool startMonitor(MonitorCallback) override { return true; }
-    void stopMonitor() override {}
-};
-
-class LinuxCapture final : public Capture
-{
-public:
-    uint32_t formats(const QString&) override { return 0; }
-    bool isOccupied(const QString&) override { return true; }
-    bool init(const QString&, int, FrameSink*) override { return false; }
-    void start() override {}
-    void stop() override {}
-    void destroy() override {}
-    void detachSink(FrameSink*) override {}
-};
-
 class LinuxBackend final : public Backend
 {
 public:
+    explicit LinuxBackend(const std::shared_ptr<LinuxKernel>& kernel)
+        : m_scanner(std::make_shared<LinuxCameraScanner>(kernel)), m_bus(kernel, m_scanner), m_capture(kernel, m_scanner)
+    {
+    }
+
     QString name() const override { return QStringLiteral("linux"); }
     UsbBus& usbBus() override { return m_bus; }
     Capture& capture() override { return m_capture; }
     HidDevices& hidDevices() override { return m_hid; }
 
 private:
+    const std::shared_ptr<LinuxCameraScanner> m_scanner;
     LinuxUsbBus m_bus;
     LinuxCapture m_capture;
     LinuxHidDevices m_hid;
@@ -44,9 +32,14 @@ private:
 
 }  // namespace
 
+std::shared_ptr<Backend> createLinuxBackend(std::shared_ptr<LinuxKernel> kernel)
+{
+    return std::make_shared<LinuxBackend>(kernel);
+}
+
 std::shared_ptr<Backend> createLinuxBackend()
 {
-    return std::make_shared<LinuxBackend>();
+    return createLinuxBackend(systemKernel());
 }
 
 }  // namespace vexa::pc::platform

@@ -40,6 +40,7 @@ public:
     platform::UsbBus& usbBus() override { return m_bus; }
     platform::Capture& capture() override { return m_capture; }
     platform::HidDevices& hidDevices() override { return m_hid; }
+    SimHidDevices& simHidDevices() { return m_hid; }
 
 private:
     SimBus m_bus;

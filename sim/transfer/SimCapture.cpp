@@ -126,6 +126,12 @@ bool SimCapture::setFrameRate(double framesPerSecond)
     return true;
 }
 
+double SimCapture::frameRate() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_frameRate;
+}
+
 bool SimCapture::isRunning() const
 {
     QMutexLocker locker(&m_mutex);

@@ -44,6 +44,7 @@ public:
 
     // Frames per second, for tests that should not wait for 30 of them a second.
     bool setFrameRate(double framesPerSecond);
+    double frameRate() const;
     bool isRunning() const;
     qint64 framesDelivered() const { return m_delivered.load(); }
 

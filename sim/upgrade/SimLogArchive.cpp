@@ -3,6 +3,7 @@
 #include "sim/SimBytes.h"
 #include "sim/responder/SimChecksums.h"
 
+#include <array>
 #include <cstring>
 
 namespace vexa::pc::sim {
@@ -20,9 +21,11 @@ void putOctal(char* field, int width, uint64_t value)
     field[width - 1] = '\0';
 }
 
+// Filled in an array, not a QByteArray: GCC cannot tell that the QByteArray is never Qt's shared
+// empty one and warns of writes past its end.
 QByteArray tarHeader(const QByteArray& name, int size)
 {
-    QByteArray header(kBlock, '\0');
+    std::array<char, kBlock> header{};
     char* h = header.data();
     std::memcpy(h, name.constData(), static_cast<size_t>(std::min(name.size(), 99)));
     putOctal(h + 100, 8, 0644);
@@ -40,7 +43,7 @@ QByteArray tarHeader(const QByteArray& name, int size)
         sum += static_cast<uint8_t>(c);
     putOctal(h + 148, 7, sum);
     h[155] = ' ';
-    return header;
+    return QByteArray(h, kBlock);
 }
 
 }  // namespace

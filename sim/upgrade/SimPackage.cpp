@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 
 #include <cstring>
+#include <vector>
 
 namespace vexa::pc::sim {
 
@@ -19,9 +20,18 @@ QByteArray md5(const QByteArray& data)
     return QCryptographicHash::hash(data, QCryptographicHash::Md5);
 }
 
-uint8_t* bytesAt(QByteArray& data, int offset)
+// The records are written into a vector rather than a QByteArray: GCC cannot tell that such a
+// QByteArray is never Qt's shared empty one and warns of writes past its end.
+using Records = std::vector<uint8_t>;
+
+uint8_t* bytesAt(Records& records, int offset)
 {
-    return reinterpret_cast<uint8_t*>(data.data()) + offset;
+    return records.data() + offset;
+}
+
+QByteArray withData(const Records& records, const QByteArray& data)
+{
+    return QByteArray(reinterpret_cast<const char*>(records.data()), static_cast<int>(records.size())) + data;
 }
 
 template <typename T>
@@ -67,7 +77,7 @@ QByteArray SimPackage::buildCameraPackage(const QList<SimCameraModule>& modules)
 {
     const int count = modules.size();
     const uint32_t dataOffset = kHeaderSize * (count + 1);
-    QByteArray out(static_cast<int>(dataOffset), '\0');
+    Records out(dataOffset);
     QByteArray data;
     for (int i = 0; i < count; ++i) {
         uint8_t* header = bytesAt(out, kHeaderSize * (i + 1));
@@ -85,14 +95,14 @@ QByteArray SimPackage::buildCameraPackage(const QList<SimCameraModule>& modules)
     simPutLe32(header + 12, static_cast<uint32_t>(count));
     std::memcpy(header + 20, md5(data).constData(), 16);
     sealRecord(header);
-    return out + data;
+    return withData(out, data);
 }
 
 QByteArray SimPackage::build(const SimPackageContents& contents)
 {
     const int count = contents.modules.size();
     const uint32_t dataOffset = kHeaderSize * (count + 1);
-    QByteArray out(static_cast<int>(dataOffset), '\0');
+    Records out(dataOffset);
     QByteArray data;
     for (int i = 0; i < count; ++i) {
         const SimPackageModule& module = contents.modules[i];
@@ -119,7 +129,7 @@ QByteArray SimPackage::build(const SimPackageContents& contents)
     putText(header + 88, 16, contents.buildType);
     header[104] = static_cast<uint8_t>(contents.socVersion);
     sealRecord(header);
-    return out + data;
+    return withData(out, data);
 }
 
 std::optional<SimPackageContents> SimPackage::verify(const QByteArray& package, QString* problem)

@@ -60,6 +60,18 @@ QList<QJsonObject> FakeCloud::requestsTo(const QString& path)
     return out;
 }
 
+QJsonObject FakeCloud::lastActionReport(const QString& action)
+{
+    QJsonObject found;
+    for (const QJsonObject& request : requests()) {
+        const QJsonObject body =
+            QJsonDocument::fromJson(request.value("body").toString().toUtf8()).object();
+        if (body.value("action").toString() == action)
+            found = body;
+    }
+    return found;
+}
+
 quint16 closedPort()
 {
     QTcpServer server;

@@ -36,6 +36,9 @@ public:
     // Every request since the start or the last configure(), in order of arrival: "method", "path", "headers", "body".
     QList<QJsonObject> requests();
     QList<QJsonObject> requestsTo(const QString& path);
+    // The body of the last usage report of `action` ("set_tracking_mode", ...) since the
+    // start or the last configure(); empty when none came.
+    QJsonObject lastActionReport(const QString& action);
 
 private:
     PeerProcess m_process;

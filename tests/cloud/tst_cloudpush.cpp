@@ -1,3 +1,4 @@
+#include "cloud/CloudJobs.h"
 #include "cloud/FixedReportBody.h"
 #include "cloud/PushToServer.h"
 #include "cloud/StatisticsServer.h"
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QSysInfo>
-#include <QThreadPool>
 
 #include <memory>
 #include <QtTest>
@@ -24,8 +24,8 @@ constexpr int kJobEndMs = 20000;
 
 void runJob(PushToServer* job)
 {
-    QThreadPool::globalInstance()->start(job);
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(kJobEndMs));
+    CloudJobs::start(job);
+    QVERIFY(CloudJobs::waitForDone(kJobEndMs));
 }
 
 QStringList warningsAndWorse(const test::LogCapture& log)
@@ -210,6 +210,29 @@ private slots:
         // The job still waits; its connecting time-out ends it.
         QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Start http client request failed"});
         QCOMPARE(log.messages(QtWarningMsg), QStringList{"Connecting timeout: PushToServer failed"});
+    }
+
+    // A host under ".invalid" never resolves: nothing is sent, and the log says why once
+    // rather than a time-out per report.
+    void placeholderHostSendsNothing()
+    {
+        StatisticsServer::setBaseForTesting(QStringLiteral("http://stats.kalven.invalid:10007"));
+        test::LogCapture log;
+        runJob(new PushToServer({{"devnum", 1}}, PushToServer::PushDevNum));
+        runJob(new PushToServer({{"pcsn", "x"}}, PushToServer::PushAppSettings));
+        QCOMPARE(log.messages(QtInfoMsg).filter("placeholder"),
+                 QStringList{"Statistics host stats.kalven.invalid is a placeholder of the build: "
+                             "usage reports are not sent"});
+        QCOMPARE(warningsAndWorse(log), QStringList());
+        QCOMPARE(log.messages(QtDebugMsg).filter("Host not found"), QStringList());
+    }
+
+    void builtInPlaceholderHost()
+    {
+        StatisticsServer::setBaseForTesting(QString());
+        if (!StatisticsServer::url(QString()).host().endsWith(QLatin1String(".invalid")))
+            QSKIP("built with a statistics host");
+        QVERIFY(!StatisticsServer::reportsEnabled());
     }
 
 private:

@@ -1,13 +1,14 @@
+#include "cloud/CloudJobs.h"
 #include "comm/GlobalParams.h"
 #include "cloud/QueryFromServer.h"
 
 #include "tests/cloud/CloudTestEnvironment.h"
 #include "tests/cloud/FakeCloud.h"
+#include "tests/cloud/QueryReceiver.h"
 #include "tests/package/LogCapture.h"
 
 #include <QJsonDocument>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <memory>
 #include <QtTest>
@@ -19,17 +20,7 @@ namespace {
 
 constexpr int kJobEndMs = 20000;
 
-// Stands in for the main window and the settings panel: records what reaches its slot.
-class Receiver : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QJsonObject> results;
-
-public slots:
-    void onInfoFromServer(QJsonObject info) { results.append(info); }
-};
+using Receiver = test::QueryReceiver;
 
 // An application-installer query as the main window asks it.
 const QJsonObject kInstallerQuery{
@@ -51,8 +42,8 @@ QSharedPointer<QString> slotName()
 
 void runJob(QueryFromServer* job)
 {
-    QThreadPool::globalInstance()->start(job);
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(kJobEndMs));
+    CloudJobs::start(job);
+    QVERIFY(CloudJobs::waitForDone(kJobEndMs));
     // The result is posted to this thread before the job ends.
     QCoreApplication::sendPostedEvents();
 }
@@ -232,11 +223,11 @@ private slots:
         QVERIFY(m_cloud->configure({"--fault", "query-slow", "--delay-ms", "500"}));
         auto* doomed = new Receiver;
         test::LogCapture log;
-        QThreadPool::globalInstance()->start(
+        CloudJobs::start(
             new QueryFromServer(kFirmwareQuery, QueryFromServer::QueryFirmware, doomed, slotName()));
         QTRY_COMPARE(m_cloud->requests().size(), 1);
         delete doomed;
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(kJobEndMs));
+        QVERIFY(CloudJobs::waitForDone(kJobEndMs));
         Receiver survivor;
         expectOnlyTheNextAnswer(survivor);
         QCOMPARE(log.messages(QtDebugMsg).filter("Receiver is gone").size(), 1);
@@ -248,7 +239,7 @@ private:
     void expectOnlyTheNextAnswer(Receiver& receiver)
     {
         m_cloud->becomeTheCloud();
-        QThreadPool::globalInstance()->start(
+        CloudJobs::start(
             new QueryFromServer(kFirmwareQuery, QueryFromServer::QueryFirmware, &receiver, slotName()));
         QTRY_COMPARE(receiver.results.size(), 1);
         // The fake cloud offers the version asked about.

@@ -1,5 +1,6 @@
 // The action event reports against the fake cloud on loopback, with simulated cameras in the
 // process-wide camera list. Expected bodies are written from the event rules by hand.
+#include "cloud/CloudJobs.h"
 #include "cloud/DevActionToServer.h"
 
 #include "tests/cloud/ReportCameras.h"
@@ -8,7 +9,6 @@
 #include "tests/package/LogCapture.h"
 
 #include <QJsonDocument>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -99,7 +99,7 @@ void TestDevActionReports::cleanupTestCase()
 
 void TestDevActionReports::waitForJobs()
 {
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(kJobEndMs));
+    QVERIFY(CloudJobs::waitForDone(kJobEndMs));
 }
 
 void TestDevActionReports::eventBody_data()

@@ -1,8 +1,10 @@
 // The state reports of each camera model against the fake cloud on loopback, with simulated
 // cameras in the process-wide camera list. Expected bodies come from state_report_vectors.py.
+#include "cloud/CloudJobs.h"
 #include "cloud/DevStateInfo.h"
 #include "comm/GlobalParams.h"
 #include "cloud/PushDevUsageState.h"
+#include "cloud/StatisticsServer.h"
 
 #include "tests/cloud/ReportCameras.h"
 #include "tests/cloud/CloudTestEnvironment.h"
@@ -12,7 +14,6 @@
 #include "uvc/device/UvcDevice.h"
 
 #include <QJsonDocument>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -30,8 +31,8 @@ constexpr unsigned int kBothReports = PushDevUsageState::kMainStateFlag | PushDe
 
 void runJob(PushDevUsageState* job)
 {
-    QThreadPool::globalInstance()->start(job);
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(kJobEndMs));
+    CloudJobs::start(job);
+    QVERIFY(CloudJobs::waitForDone(kJobEndMs));
 }
 
 QJsonObject parsed(const QString& text)
@@ -111,6 +112,7 @@ private slots:
     void nonUsbCameraGetsNoReport();
     void unknownProductGetsNoReport();
     void unlistedCameraGetsNoReport();
+    void placeholderHostGetsNoReport();
     void readyBodyOfUnknownTypeIsRefused();
 
 private:
@@ -190,9 +192,9 @@ QList<QJsonObject> TestDevStateReports::reportsSoFar()
 {
     const int before = m_cloud->requests().size();
     // A ready body posts without reading the camera; its arrival shows all earlier did.
-    QThreadPool::globalInstance()->start(new PushDevUsageState(
+    CloudJobs::start(new PushDevUsageState(
         QJsonObject{{"sn", "VURO00000001"}, {"echo", true}}, PushDevUsageState::VuroMainEvent));
-    QThreadPool::globalInstance()->waitForDone(kJobEndMs);
+    CloudJobs::waitForDone(kJobEndMs);
     QElapsedTimer clock;
     clock.start();
     QList<QJsonObject> out = m_cloud->requests();
@@ -400,6 +402,23 @@ void TestDevStateReports::unlistedCameraGetsNoReport()
 
     QCOMPARE(reportsSoFar(), QList<QJsonObject>());
     QCOMPARE(log.messages(QtCriticalMsg), QStringList());
+}
+
+// Neither a state report nor an event goes to a placeholder host; the log says so once.
+void TestDevStateReports::placeholderHostGetsNoReport()
+{
+    StatisticsServer::setBaseForTesting(QStringLiteral("http://state.kalven.invalid:10007"));
+    test::LogCapture log;
+    runJob(new PushDevUsageState(QStringLiteral("VURO00000001"), kBothReports));
+    runJob(new PushDevUsageState(QJsonObject{{"sn", "VURO00000001"}, {"action", "zooming"}},
+                                 PushDevUsageState::VuroMainEvent));
+    m_cloud->becomeTheCloud();
+
+    QCOMPARE(log.messages(QtInfoMsg).filter("placeholder"),
+             QStringList{"Statistics host state.kalven.invalid is a placeholder of the build: "
+                         "usage reports are not sent"});
+    QCOMPARE(log.messages(QtWarningMsg), QStringList());
+    QCOMPARE(reportsSoFar(), QList<QJsonObject>());
 }
 
 void TestDevStateReports::readyBodyOfUnknownTypeIsRefused()

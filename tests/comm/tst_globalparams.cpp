@@ -95,6 +95,14 @@ private slots:
         QCOMPARE(params.shortcut_range, 0);
         QCOMPARE(params.shortcut_ext, false);
         QCOMPARE(params.fallback_enable, true);
+        QCOMPARE(params.upgrade_manual_url_zh,
+                 QStringLiteral("https://www.kalven.com/zh/support/vistrel-upgrade-manual"));
+        QCOMPARE(params.upgrade_manual_url_en,
+                 QStringLiteral("https://www.kalven.com/en/support/vistrel-upgrade-manual"));
+        QCOMPARE(params.remote_ctrl_shop_url_zh,
+                 QStringLiteral("https://shop.kalven.example.cn/vuro-remote-controller"));
+        QCOMPARE(params.remote_ctrl_shop_url,
+                 QStringLiteral("https://store.kalven.example/vuro-remote-controller"));
     }
 
     void firstSaveWritesEverySavedKeyAndNoOther()
@@ -153,6 +161,12 @@ private slots:
                                            << "others/ug_info_type" << QVariant(2) << QString();
         QTest::newRow("font kept") << QByteArray("[others]\nfont=Other.otf\n") << "others/font"
                                    << QVariant("Other.otf") << QString();
+        QTest::newRow("upgrade manual page kept")
+            << QByteArray("[others]\nupgrade_manual_url_en=http://manual.example/en\n")
+            << "others/upgrade_manual_url_en" << QVariant("http://manual.example/en") << QString();
+        QTest::newRow("remote controller shop kept")
+            << QByteArray("[others]\nremote_ctrl_shop_url_zh=http://shop.example/zh\n")
+            << "others/remote_ctrl_shop_url_zh" << QVariant("http://shop.example/zh") << QString();
         QTest::newRow("pc_seqid of the file ignored")
             << QByteArray("[software_pc]\npc_seqid=stale\n") << "software_pc/pc_seqid"
             << QVariant(machineId()) << machineId();
@@ -302,7 +316,9 @@ private:
             {"host_ip_seg_start", p.host_ip_seg_start}, {"upgrade_method", p.upgrade_method},
             {"ug_info_type", p.ug_info_type},     {"font", p.font},
             {"pc_seqid", p.pc_seqid},             {"pc_virtual_bg", p.pc_virtual_bg},
-            {"ctrl_speed_ref", p.ctrl_speed_ref}, {"language_type", p.language_type}};
+            {"ctrl_speed_ref", p.ctrl_speed_ref}, {"language_type", p.language_type},
+            {"upgrade_manual_url_en", p.upgrade_manual_url_en},
+            {"remote_ctrl_shop_url_zh", p.remote_ctrl_shop_url_zh}};
         return members.value(name);
     }
 };

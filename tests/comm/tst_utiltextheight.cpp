@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QtMath>
@@ -99,6 +100,34 @@ private slots:
             QVERIFY(lines >= 3);
             QVERIFY(lines <= text.size() + 3);
         }
+    }
+
+    // The interface font puts CJK text into a fallback family whose lines are taller than the
+    // Latin family's (fonts-dejavu-core and fonts-noto-cjk, tools/debian-packages.txt).
+    void drawnLineHeight_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("drawingFamily");
+        QTest::newRow("latin") << QStringLiteral("Firmware Version") << QStringLiteral("DejaVu Sans");
+        QTest::newRow("cjk") << QStringLiteral("固件版本") << QStringLiteral("Noto Sans CJK SC");
+        QTest::newRow("mixed, two lines")
+            << QStringLiteral("Vistrel \u65b0\u529f\u80fd\nv1.0") << QStringLiteral("Noto Sans CJK SC");
+        QTest::newRow("empty") << QString() << QStringLiteral("DejaVu Sans");
+    }
+
+    void drawnLineHeight()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, drawingFamily);
+        QFont font(QStringLiteral("DejaVu Sans, Noto Sans CJK SC"));
+        font.setPixelSize(15);
+        QFont drawing(drawingFamily);
+        drawing.setPixelSize(15);
+        QVERIFY2(QFontInfo(drawing).family() == drawingFamily,
+                 qPrintable(drawingFamily + QStringLiteral(" is not installed")));
+        const int expected = QFontMetrics(drawing).height();
+        QVERIFY(qAbs(Util::drawnLineHeight(text, font) - expected) <= 1);
+        QVERIFY(Util::drawnLineHeight(text, font) >= QFontMetrics(font).height());
     }
 };
 

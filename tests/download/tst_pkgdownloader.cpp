@@ -3,6 +3,7 @@
 
 #include "tests/cloud/CloudTestEnvironment.h"
 #include "tests/cloud/FakeCloud.h"
+#include "tests/package/FileSizeLimit.h"
 #include "tests/package/LogCapture.h"
 #include "tests/package/TestBytes.h"
 #include "tests/package/TestPackage.h"
@@ -321,6 +322,29 @@ private slots:
         QCOMPARE(reports.last().info, QStringLiteral("Download error and failed to get package"));
         QCOMPARE(filesIn(storeDir()), QStringList());
         QCOMPARE(log.firstCritical(), critical);
+    }
+
+    // The disk fills up while the package is written (here the file size limit): the pass
+    // ends with the download error, and neither the package nor a piece of it is left.
+    void diskFullLeavesNoFile()
+    {
+        QVERIFY(m_cloud->configure(firmwareOffer()));
+        PkgDownloader downloader;
+        Reports reports(downloader);
+        {
+            test::FileSizeLimit limit(8192);
+            QVERIFY(limit.active());
+            runPass(downloader, reports, firmwareQuery());
+        }
+        QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Error}));
+        QCOMPARE(reports.last().info, QStringLiteral("Download error and failed to get package"));
+        QCOMPARE(filesIn(storeDir()), QStringList());
+
+        // With room again the next pass stores it.
+        Reports again(downloader);
+        runPass(downloader, again, firmwareQuery());
+        QCOMPARE(again.last().type, int(PkgDownloader::Finished));
+        QCOMPARE(test::readFile(storeDir() + m_package.fileName()), m_packageBytes);
     }
 
     void queryFault_data()

@@ -157,6 +157,34 @@ private slots:
                 QStringLiteral("host: 127.0.0.1:%1").arg(m_port) }));
     }
 
+    // A name is looked up and its addresses are tried in turn: "localhost" may give ::1
+    // first, where nothing listens. The "host" header keeps the name.
+    void nameReachesTheServer()
+    {
+        QHttpClient client;
+        const ExchangeResult result = runExchange(client, kHttpGet,
+            QUrl(QStringLiteral("http://localhost:%1/headers").arg(m_port)), nullptr);
+        QVERIFY(result.successful);
+        QVERIFY2(result.body.contains(QStringLiteral("host: localhost:%1").arg(m_port).toLatin1()),
+            result.body.constData());
+    }
+
+    // A name that does not resolve is reported at once; the connecting time-out, here far
+    // away, is not what ends the wait.
+    void unresolvableNameIsReported()
+    {
+        QHttpClient client;
+        QSignalSpy failed(&client, &QHttpClient::hostLookupFailed);
+        QSignalSpy timedOut(&client, &QHttpClient::connectingTimeOut);
+        bool handlerRan = false;
+        QVERIFY(client.request(kHttpGet, QUrl(QStringLiteral("http://nowhere.kalven.invalid:1/")),
+            [&](QHttpRequest*) { handlerRan = true; }, [&](QHttpResponse*) { handlerRan = true; }));
+        client.setConnectingTimeOut(10 * 60 * 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 60000);
+        QCOMPARE(timedOut.count(), 0);
+        QVERIFY(!handlerRan);
+    }
+
     void signalsReplaceMissingResponseHandler()
     {
         QHttpClient client;

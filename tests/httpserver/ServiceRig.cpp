@@ -56,6 +56,7 @@ ServiceThread::ServiceThread(quint16 port)
 {
     GlobalParams::get().host_port = port;
     auto* server = new HttpServer;
+    m_server = server;
     server->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::started, server, &HttpServer::initServer);
     QObject::connect(&m_thread, &QThread::finished, server, &QObject::deleteLater);
@@ -66,6 +67,11 @@ ServiceThread::~ServiceThread()
 {
     m_thread.quit();
     m_thread.wait();
+}
+
+void ServiceThread::onServiceThread(const std::function<void()>& change)
+{
+    QMetaObject::invokeMethod(m_server, change, Qt::BlockingQueuedConnection);
 }
 
 bool ServiceThread::waitListening(int timeoutMs) const

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QThread>
 
+#include <functional>
+
 namespace vexa::pc {
 class HttpServer;
 }
@@ -43,8 +45,13 @@ public:
     bool waitListening(int timeoutMs = 10000) const;
     quint16 port() const { return m_port; }
 
+    // Runs `change` on the service's thread and waits for it: settings the service reads are
+    // changed where it reads them, never under its feet from the test's thread.
+    void onServiceThread(const std::function<void()>& change);
+
 private:
     QThread m_thread;
+    QObject* m_server = nullptr;  // owned by its thread (deleted when the thread finishes)
     quint16 m_port;
 };
 

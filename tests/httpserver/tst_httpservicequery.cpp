@@ -83,7 +83,7 @@ void TestHttpServiceQuery::initTestCase()
 void TestHttpServiceQuery::init()
 {
     Store::clear();
-    GlobalParams::get().fallback_enable = true;
+    m_service->onServiceThread([] { GlobalParams::get().fallback_enable = true; });
 }
 
 void TestHttpServiceQuery::cleanupTestCase()
@@ -260,7 +260,7 @@ void TestHttpServiceQuery::common()
     QFETCH(bool, fallback);
     QFETCH(int, status);
     QFETCH(QString, body);
-    GlobalParams::get().fallback_enable = fallback;
+    m_service->onServiceThread([fallback] { GlobalParams::get().fallback_enable = fallback; });
 
     const QJsonObject answer = m_peer->get("/common?" + query);
 

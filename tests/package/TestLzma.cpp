@@ -49,6 +49,8 @@ private slots:
     void uploadHeadLayout();
     void decodeFailures_data();
     void decodeFailures();
+    void lzmaDictionaryIsCapped_data();
+    void lzmaDictionaryIsCapped();
     void badLevelIsRefused();
     void coderEncodesWithProgress();
     void coderDecodes();
@@ -165,6 +167,11 @@ void TestLzma::decodeFailures_data()
     QTest::newRow("garbage") << QByteArray("\xFF\xFF\xFF\xFF garbage", 12) << 24 << qint64(-1)
                              << int(LZMA::kErrorData);
     QTest::newRow("bad property") << compressed << 41 << qint64(-1) << int(LZMA::kErrorUnsupported);
+    // 0x28 names a 4 GiB dictionary; 23 a smaller one than every upload file carries.
+    QTest::newRow("property of a 4 GiB dictionary")
+        << compressed << 0x28 << qint64(input.size()) << int(LZMA::kErrorUnsupported);
+    QTest::newRow("property other than 24")
+        << compressed << 23 << qint64(input.size()) << int(LZMA::kErrorUnsupported);
 }
 
 void TestLzma::decodeFailures()
@@ -176,6 +183,26 @@ void TestLzma::decodeFailures()
     QByteArray out;
     const quint64 wanted = size < 0 ? LZMA::kUnknownSize : quint64(size);
     QCOMPARE(LZMA::decode2(stream, &out, wanted, uchar(prop)), expected);
+}
+
+// The five property bytes name the dictionary (little-endian after the lc/lp/pb byte); one past
+// the cap is refused before a data byte is read, whatever follows.
+void TestLzma::lzmaDictionaryIsCapped_data()
+{
+    QTest::addColumn<QByteArray>("props");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("64 MiB") << QByteArray::fromHex("5d00000004") << int(LZMA::kErrorData);
+    QTest::newRow("64 MiB + 1") << QByteArray::fromHex("5d01000004") << int(LZMA::kErrorUnsupported);
+    QTest::newRow("2.4 GB") << QByteArray::fromHex("5d00949494") << int(LZMA::kErrorUnsupported);
+}
+
+void TestLzma::lzmaDictionaryIsCapped()
+{
+    QFETCH(QByteArray, props);
+    QFETCH(int, expected);
+    QByteArray out;
+    QCOMPARE(LZMA::decode(QByteArray(40, '\xff'), &out, 1000, props), expected);
+    QVERIFY(out.isEmpty());
 }
 
 void TestLzma::badLevelIsRefused()

@@ -9,12 +9,13 @@ class TestPlatformBackend : public QObject
     Q_OBJECT
 
 private slots:
-    void defaultsToLinuxBackendThatListsNoCamera()
+    // The real system: whatever cameras it has, one that is not there has no formats.
+    void defaultsToLinuxBackend()
     {
         installBackend(nullptr);
         QCOMPARE(backend().name(), QStringLiteral("linux"));
-        QVERIFY(backend().usbBus().list().isEmpty());
-        QCOMPARE(backend().capture().formats(QStringLiteral("0x14100000abcd1234")), 0u);
+        QCOMPARE(backend().capture().formats(QStringLiteral("0xfe100000abcd1234")), 0u);
+        QVERIFY(backend().capture().isOccupied(QStringLiteral("0xfe100000abcd1234")));
     }
 
     void usbDeviceRefTravelsThroughQVariant()

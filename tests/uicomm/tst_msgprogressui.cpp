@@ -26,6 +26,8 @@ private slots:
     void progressCodes_data();
     void progressCodes();
     void escapeDoesNotEndTheRun();
+    void windowManagerCloseEndsTheRun_data();
+    void windowManagerCloseEndsTheRun();
     void textGrowsTheDialog();
     void percentageShowsTheRawValue();
     void languageChangeRestoresTheFormTexts();
@@ -142,6 +144,34 @@ void TestMsgProgressUi::escapeDoesNotEndTheRun()
     QVERIFY(!run.guardFired);
     QVERIFY(visibleAfterEscape);
     QCOMPARE(run.result, 0x4000);
+}
+
+void TestMsgProgressUi::windowManagerCloseEndsTheRun_data()
+{
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("answer");
+    // No outcome yet: the close cancels the job's run.
+    QTest::newRow("running") << 40 << 0x10000;
+    QTest::newRow("warning only") << int(vexa::pc::kErrCodeWarn) << 0x10000;
+    // An outcome made OK available: the close answers as OK would.
+    QTest::newRow("succeeded") << int(vexa::pc::kErrCodeSuccess) << 0x4000;
+    QTest::newRow("failed") << int(vexa::pc::kErrCodeFailure) << 0x10000;
+}
+
+void TestMsgProgressUi::windowManagerCloseEndsTheRun()
+{
+    QFETCH(int, outcome);
+    QFETCH(int, answer);
+    MsgProgressUi dialog(nullptr);
+    const auto run = runModal([&] { return dialog.exec(); },
+                              [&] {
+                                  dialog.onProgressUpdate(outcome, QStringLiteral("state"));
+                                  dialog.close();
+                              },
+                              [&] { forceOk(&dialog); }, 3000);
+    QVERIFY(!run.guardFired);
+    QCOMPARE(run.result, answer);
+    QVERIFY(!dialog.isVisible());
 }
 
 void TestMsgProgressUi::textGrowsTheDialog()

@@ -14,7 +14,7 @@
 #include "uicomm/UvcUpgradeProgress.h"
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevSleep.h"
-#include "vistrel/mainwindow/DirectionHandler.h"
+#include "vistrel/widgets/DirectionHandler.h"
 
 #include <QApplication>
 #include <QDir>

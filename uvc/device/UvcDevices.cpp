@@ -2,24 +2,20 @@
 
 #include "comm/GlobalParams.h"
 #include "platform/Platform.h"
+#include "uvc/device/CameraArrival.h"
 #include "uvc/device/DeviceNotification.h"
-#include "uvc/device/DeviceTimings.h"
 #include "uvc/device/UsbIdFilter.h"
 #include "uvc/device/UvcDevice.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QMutexLocker>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 
 namespace vexa::pc {
 
 namespace {
-
-constexpr int kInitAttempts = 3;
 
 // The last holder of a camera may be any thread; the object is deleted on the thread it lives
 // on, or at once when that thread no longer runs an event loop.
@@ -139,23 +135,20 @@ void UvcDevices::onDevInserted(vexa::pc::platform::UsbDeviceRef io_service)
             emit devChanged(sn.toLatin1(), true);
         return;
     }
-    // The waits below process events, so a repeated arrival can be delivered while the first
-    // one is still being set up; it must not create a second camera object.
-    if (m_settingUp.contains(locationId)) {
+    // A repeated arrival while the first one waits to open the camera must not create a
+    // second camera object.
+    if (settlingArrival(locationId)) {
         qDebug() << "Arrival already being set up, location_id =" << Qt::hex << locationId;
         return;
     }
-    m_settingUp.insert(locationId);
-    const DevicePtr device = openArrival(io_service);
-    m_settingUp.remove(locationId);
-    if (device)
-        initialiseArrival(device);
+    if (m_stopping)
+        return;
+    m_arrivals.push_back(std::make_unique<CameraArrival>(*this, io_service));
+    m_arrivals.back()->start();
 }
 
-UvcDevices::DevicePtr UvcDevices::openArrival(const platform::UsbDeviceRef& device)
+UvcDevices::DevicePtr UvcDevices::listArrival(const platform::UsbDeviceRef& device)
 {
-    if (!waitProcessingEvents(DeviceTimings::current().arrivalSettleMs))
-        return {};
     std::unique_ptr<UvcDevice> opened = initWithIoServiceObject(device);
     if (!opened) {
         qWarning() << "Add uvc dev failed";
@@ -167,25 +160,30 @@ UvcDevices::DevicePtr UvcDevices::openArrival(const platform::UsbDeviceRef& devi
     return listed;
 }
 
-void UvcDevices::initialiseArrival(const DevicePtr& device)
+void UvcDevices::announceArrival(const DevicePtr& device)
 {
-    const DeviceTimings::Values timings = DeviceTimings::current();
-    // A departure handled during a wait removes the camera; this arrival then ends.
-    if (!waitProcessingEvents(timings.initDelayMs) || !isListed(device))
-        return;
-    for (int attempt = 1;; ++attempt) {
-        if (device->initDev())
-            break;
-        if (attempt == kInitAttempts) {
-            qWarning() << "Device init failed";
-            return;
-        }
-        qWarning() << "Device init failed, try again";
-        if (!waitProcessingEvents(timings.initRetryMs) || !isListed(device))
-            return;
-    }
     if (isListed(device))
         emit devChanged(device->devSn().toLatin1(), true);
+}
+
+void UvcDevices::arrivalOver(CameraArrival* arrival)
+{
+    const auto it = std::find_if(m_arrivals.begin(), m_arrivals.end(),
+                                 [arrival](const auto& a) { return a.get() == arrival; });
+    if (it == m_arrivals.end())
+        return;
+    // Called from inside the arrival: it goes once control has left it.
+    it->release()->deleteLater();
+    m_arrivals.erase(it);
+}
+
+CameraArrival* UvcDevices::settlingArrival(uint32_t locationId) const
+{
+    for (const auto& arrival : m_arrivals) {
+        if (arrival->locationId() == locationId && arrival->isSettling())
+            return arrival.get();
+    }
+    return nullptr;
 }
 
 void UvcDevices::onDevRemoved(vexa::pc::platform::UsbDeviceRef io_service)
@@ -194,8 +192,15 @@ void UvcDevices::onDevRemoved(vexa::pc::platform::UsbDeviceRef io_service)
     qDebug() << "onDevRemoved Thread =" << QThread::currentThread() << "location_id ="
              << Qt::hex << locationId;
     const DevicePtr device = findByLocation(locationId);
-    if (!device)
+    if (!device) {
+        // Gone before its arrival opened it: there is nothing left to open.
+        if (CameraArrival* arrival = settlingArrival(locationId)) {
+            qDebug() << "Camera left before it was opened, location_id =" << Qt::hex
+                     << locationId;
+            arrival->abandon();
+        }
         return;
+    }
     if (device->devMode() == UvcDevice::DevModeUpgrade) {
         qInfo() << "upgrading skip remove" << Qt::hex << locationId;
         return;
@@ -230,24 +235,18 @@ void UvcDevices::deleteAllDevices()
     m_stopping = true;
     for (const DevicePtr& device : devList())
         removeDevice(device, false);
+    endArrivals();
 }
 
-bool UvcDevices::waitProcessingEvents(int ms)
+// Arrivals belong to the list's thread. While it runs elsewhere they end at their next step,
+// seeing the list stop; otherwise they go now. Their cameras are closed already, so an
+// identity read in progress ends soon.
+void UvcDevices::endArrivals()
 {
-    if (m_stopping)
-        return false;
-    if (ms > 0) {
-        // Quitting the list's thread also ends this nested loop early.
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(ms);
-        loop.exec();
-        if (timer.isActive())
-            return false;
-    }
-    return !m_stopping;
+    QThread* home = thread();
+    if (home && home != QThread::currentThread() && home->isRunning())
+        return;
+    m_arrivals.clear();
 }
 
 std::unique_ptr<UvcDevice> UvcDevices::initWithIoServiceObject(const platform::UsbDeviceRef& device)

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 
@@ -17,11 +16,13 @@
 
 namespace vexa::pc {
 
+class CameraArrival;
 class UvcDevice;
 
 // The connected cameras, in order of arrival. The list lives on a thread of its own: hot-plug
 // events reach onDevInserted / onDevRemoved there as queued signals, and only that thread adds
-// cameras. Lookups may come from any thread: the list is guarded by a mutex and every lookup
+// cameras. Each arrival is brought up by a CameraArrival of its own, so cameras plugged in
+// together do not wait for one another. Lookups may come from any thread: the list is guarded by a mutex and every lookup
 // hands out shared ownership, so a camera removed meanwhile stays valid for its holder (its
 // requests then fail) and is destroyed on its own thread when the last holder lets go.
 class UvcDevices : public QObject
@@ -81,19 +82,30 @@ public slots:
     void onDevRemoved(vexa::pc::platform::UsbDeviceRef io_service);
 
 private:
+    friend class CameraArrival;
+
     template <typename Pred>
     DevicePtr findFirst(Pred pred) const;
     DevicePtr findByLocation(uint32_t locationId) const;
     bool isListed(const DevicePtr& device) const;
-    DevicePtr openArrival(const platform::UsbDeviceRef& device);
-    void initialiseArrival(const DevicePtr& device);
     bool removeDevice(const DevicePtr& device, bool announce);
-    // Waits while the thread keeps processing events; false when the list is shutting down.
-    bool waitProcessingEvents(int ms);
+
+    // What an arrival asks of the list, on the list's thread.
+    bool isStopping() const { return m_stopping; }
+    // Opens the camera and lists it; null (logged) when it cannot be opened.
+    DevicePtr listArrival(const platform::UsbDeviceRef& device);
+    // Announces an initialised camera that is still listed.
+    void announceArrival(const DevicePtr& device);
+    // The arrival is over; the list lets it go.
+    void arrivalOver(CameraArrival* arrival);
+
+    CameraArrival* settlingArrival(uint32_t locationId) const;
+    void endArrivals();
 
     mutable QMutex m_mutex;  // guards m_devList
     QList<DevicePtr> m_devList;
-    QSet<uint32_t> m_settingUp;  // arrivals not yet listed; list thread only
+    // Arrivals under way; touched on the list's thread, or by any thread once it has ended.
+    std::vector<std::unique_ptr<CameraArrival>> m_arrivals;
     std::atomic<bool> m_stopping{false};
 };
 

@@ -8,7 +8,7 @@ namespace {
 
 const char* const kContext = "vexa::pc::UvcPatchUpgrade";
 
-QString tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate(kContext, text);
 }
@@ -17,41 +17,43 @@ QString tr(const char* text)
 
 QString startWarning()
 {
-    return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
-                                "Warning:\n1 Do not disconnect the device during upgrade, "
-                                "otherwise the device will crash!\n2 Please make sure that you "
-                                "close all applications that may use device during upgrade, "
-                                "such as OBS Studio, Zoom, Skype, and Google Meet, etc.\n"));
+    return translated(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
+                                        "Warning:\n1 Do not disconnect the device during upgrade, "
+                                        "otherwise the device will crash!\n2 Please make sure "
+                                        "that you close all applications that may use device "
+                                        "during upgrade, such as OBS Studio, Zoom, Skype, and "
+                                        "Google Meet, etc.\n"));
 }
 
 QString busyWarning()
 {
-    return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
-                                "Warning: Please close any other programs that might use device!"));
+    return translated(QT_TRANSLATE_NOOP(
+        "vexa::pc::UvcPatchUpgrade", "Warning: Please close any other programs that might use device!"));
 }
 
 QString upgradeFailed()
 {
-    return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
-                                "Upgrade failed, please try again later."));
+    return translated(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
+                                        "Upgrade failed, please try again later."));
 }
 
 QString upgradeSucceeded()
 {
-    return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade", "Upgrade successfully!"));
+    return translated(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade", "Upgrade successfully!"));
 }
 
 QString packageOutOfDate()
 {
     // The misspelling is part of the text the translations are keyed by.
-    return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade", "The ugprade package is out of date."));
+    return translated(
+        QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade", "The ugprade package is out of date."));
 }
 
 QString helperMissing(const QString& path)
 {
-    return tr(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
-                                "Upgrade failed: this camera needs the upgrade helper file %1 "
-                                "from the camera maker, which is missing."))
+    return translated(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
+                                        "Upgrade failed: this camera needs the upgrade helper "
+                                        "file %1 from the camera maker, which is missing."))
         .arg(path);
 }
 

@@ -6,16 +6,16 @@
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
 #include "vistrel/dialogs/ZoomFactorScale.h"
+#include "vistrel/widgets/ModalRun.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 
 using vexa::pc::ZoomFactorScale;
 
 ZoomCtrlPanel::ZoomCtrlPanel(QWidget* parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::ZoomCtrlPanel>())
-    , eventLoop(std::make_unique<QEventLoop>())
+    , run(std::make_unique<ModalRun>(this))
 {
     vexa::pc::initResourceSets();
     m_ui->setupUi(this);
@@ -31,6 +31,10 @@ ZoomCtrlPanel::~ZoomCtrlPanel()
 
 int ZoomCtrlPanel::exec()
 {
+    if (run->isRunning()) {
+        run->raiseWindow();
+        return 0;
+    }
     emit zoomFactor(true);
     if (const auto camera = vexa::pc::UvcDevices::get().getDevBySn(curDevSn)) {
         is4K = camera->is4K();
@@ -46,7 +50,8 @@ int ZoomCtrlPanel::exec()
     }
     // The panel previewed the stored factor already: only a change of position sends.
     m_ui->slZoom->setValue(position);
-    eventLoop->exec();
+    if (!run->exec())
+        return 0;
     emit zoomFactor(false);
     return 0;
 }
@@ -65,7 +70,7 @@ void ZoomCtrlPanel::sendRatio(double ratio)
 
 void ZoomCtrlPanel::endRun()
 {
-    eventLoop->exit(0);
+    run->end();
     hide();
 }
 
@@ -118,7 +123,7 @@ void ZoomCtrlPanel::on_slZoom_valueChanged(int value)
 
 void ZoomCtrlPanel::closeEvent(QCloseEvent* event)
 {
-    eventLoop->exit(0);
+    run->end();
     QWidget::closeEvent(event);
 }
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class QEventLoop;
+class ModalRun;
 
 namespace Ui {
 class ZoomCtrlPanel;
@@ -27,7 +27,8 @@ public:
     explicit ZoomCtrlPanel(QWidget* parent = nullptr);
     ~ZoomCtrlPanel() override;
 
-    // Runs the dialog until Done, Cancel or closing; 0.
+    // Runs the dialog until Done, Cancel or closing; 0. Called again while a run is under way
+    // (the window was hidden from outside), it shows that run and returns.
     int exec();
 
     // The camera the dialog works on, looked up by this number at every use.
@@ -56,7 +57,7 @@ private:
     void endRun();
 
     std::unique_ptr<Ui::ZoomCtrlPanel> m_ui;
-    std::unique_ptr<QEventLoop> eventLoop;
+    std::unique_ptr<ModalRun> run;
     // The model as of the last exec that found the camera: how far the factor spans.
     bool is4K = false;
     bool is4KPortrait = false;

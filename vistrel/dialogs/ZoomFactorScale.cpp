@@ -1,10 +1,11 @@
 #include "vistrel/dialogs/ZoomFactorScale.h"
 
+#include "cloud/CloudJobs.h"
 #include "cloud/PushToServer.h"
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 
 #include <QJsonObject>
-#include <QThreadPool>
 
 #include <cmath>
 #include <limits>
@@ -51,7 +52,8 @@ QString ZoomFactorScale::label(double factor)
 
 bool ZoomFactorScale::portrait(UvcDevice& camera)
 {
-    return camera.lastCameraStatus().u8(CameraStatus::VuroScreenMode) != 0;
+    return StatusFields::ofProduct(camera.lastCameraStatus(), camera.getProductType()).screenMode()
+           != 0;
 }
 
 void ZoomFactorScale::preview(UvcDevice& camera, double ratio)
@@ -63,7 +65,7 @@ void ZoomFactorScale::countFunction(UvcDevice& camera, const QString& function)
 {
     QJsonObject body = camera.getDevInfoForServer();
     body.insert(QStringLiteral("actype"), function);
-    QThreadPool::globalInstance()->start(new PushToServer(body, PushToServer::PushFunctionCount));
+    vexa::pc::CloudJobs::start(new PushToServer(body, PushToServer::PushFunctionCount));
 }
 
 }  // namespace vexa::pc

@@ -3,15 +3,16 @@
 #include "cloud/ActionType.h"
 #include "cloud/DevActionToServer.h"
 #include "ui_CamSettings.h"
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
 #include "vistrel/imagesettings/CamSettingsLooks.h"
 #include "vistrel/imagesettings/CamSettingsStyles.h"
 #include "vistrel/imagesettings/ImageValueTables.h"
 #include "vistrel/imagesettings/SettingsTimings.h"
+#include "vistrel/widgets/ModalRun.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVariant>
@@ -47,7 +48,7 @@ SendThrottle& throttleOf(int slider)
 CamSettings::CamSettings(QString sn, QWidget* parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::CamSettings>())
-    , m_eventLoop(std::make_unique<QEventLoop>())
+    , m_run(std::make_unique<ModalRun>(this))
     , m_sn(std::move(sn))
     , m_looks(*m_ui)
 {
@@ -120,12 +121,21 @@ int CamSettings::exec()
         activateWindow();
         return 0;
     }
+    if (m_run->isRunning()) {
+        show();
+        return 0;
+    }
     initUi();
     QWidget::show();
     adjustSize();
     setMinimumWidth(width());
-    m_eventLoop->exec();
+    m_run->exec();
     return 0;
+}
+
+bool CamSettings::isRunning() const
+{
+    return m_run->isRunning();
 }
 
 void CamSettings::show()
@@ -145,7 +155,7 @@ void CamSettings::setCurrentUvcDevSn(const QString& sn)
 
 void CamSettings::endRun()
 {
-    m_eventLoop->exit(0);
+    m_run->end();
     hide();
 }
 
@@ -322,15 +332,20 @@ void CamSettings::on_pbAutoFocus_clicked()
     m_state.autoFocus = !m_state.autoFocus;
     CamSettingsLooks::setToggle(m_ui->pbAutoFocus, m_state.autoFocus);
     m_ui->swFocus->setCurrentIndex(m_state.autoFocus ? 0 : 1);
-    vexa::pc::CameraStatus status;
-    if (camera->getCameraStatus(status)) {
-        if (m_state.autoFocus) {
-            m_looks.showFocusMode(status.u8(vexa::pc::CameraStatus::VuroFaceFocus) != 0 ? 1 : 0);
-        } else {
-            const int position = status.u8(vexa::pc::CameraStatus::VuroManualFocus);
+    vexa::pc::CameraStatus record;
+    if (camera->getCameraStatus(record)) {
+        // A model that does not report the field leaves the control as it is, as a failed
+        // read does.
+        using vexa::pc::StatusFields;
+        const StatusFields status = StatusFields::ofProduct(record, camera->getProductType());
+        const std::optional<int> face = status.value(StatusFields::FaceFocus);
+        const std::optional<int> position = status.value(StatusFields::ManualFocus);
+        if (m_state.autoFocus && face) {
+            m_looks.showFocusMode(*face != 0 ? 1 : 0);
+        } else if (!m_state.autoFocus && position) {
             const QSignalBlocker blocker(m_ui->slManualFocus);
-            m_ui->slManualFocus->setValue(position);
-            m_ui->lbManualFocusValue->setText(QString::number(position));
+            m_ui->slManualFocus->setValue(*position);
+            m_ui->lbManualFocusValue->setText(QString::number(*position));
         }
     }
     camera->uvcFocusSet(m_state.autoFocus, m_ui->slManualFocus->value());

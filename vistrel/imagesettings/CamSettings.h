@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-class QEventLoop;
+class ModalRun;
 class QVariant;
 
 namespace Ui {
@@ -41,8 +41,11 @@ public:
     ~CamSettings() override;
 
     // Reads the camera, shows the dialog and runs it until Done, Cancel or closing; 0. While
-    // the dialog is shown it only raises it and returns 0.
+    // the dialog is shown it only raises it and returns 0; while a run hidden from outside is
+    // under way it shows that run again and returns 0.
     int exec();
+    // A run is under way, shown or hidden.
+    bool isRunning() const;
     // A new camera: read again when shown (a new snapshot for Cancel).
     void setCurrentUvcDevSn(const QString& sn);
     // Reads everything from the camera into the form and takes the snapshot; sends nothing.
@@ -153,7 +156,7 @@ private:
     void resetSlider(SliderId id, vexa::pc::ImageControl control);
 
     std::unique_ptr<Ui::CamSettings> m_ui;
-    std::unique_ptr<QEventLoop> m_eventLoop;
+    std::unique_ptr<ModalRun> m_run;
     QString m_sn;
     CamSettingsLooks m_looks;
     vexa::pc::ImageSettingsState m_state;

@@ -1,5 +1,6 @@
 #include "vistrel/imagesettings/ImageSettingsSnapshot.h"
 
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 
 namespace vexa::pc {
@@ -45,16 +46,16 @@ const ControlAccess kAccess[ImageControlCount] = {
      [](UvcDevice& c, bool& a, int& v) { return c.uvcHueControlGet(a, v); }},
 };
 
-ControlReading readControl(UvcDevice& camera, ImageControl control)
+ControlReading readControl(UvcDevice& camera, const ControlAccess& access)
 {
     ControlReading reading;
     CameraParamRange range;
-    if ((camera.*kAccess[control].range)(range) != 0)
+    if ((camera.*access.range)(range) != 0)
         return reading;
     reading.range = range;
     bool autoOn = false;
     int value = 0;
-    if (kAccess[control].get(camera, autoOn, value) == 0) {
+    if (access.get(camera, autoOn, value) == 0) {
         reading.value = value;
         reading.autoOn = autoOn;
     }
@@ -72,18 +73,19 @@ ImageSettingsSnapshot ImageSettingsSnapshot::read(UvcDevice& camera)
 {
     ImageSettingsSnapshot s;
     s.is4K = camera.is4K();
-    CameraStatus status;
-    if (camera.getCameraStatus(status)) {
-        if (s.is4K)
-            s.hdr = status.u8(CameraStatus::VuroHdr) != 0;
-        s.faceFocus = status.u8(CameraStatus::VuroFaceFocus);
-        s.faceAE = status.u8(CameraStatus::VuroFaceExposure);
-        s.antiFlicker = status.u8(CameraStatus::VuroAntiFlicker);
+    CameraStatus record;
+    if (camera.getCameraStatus(record)) {
+        const StatusFields status = StatusFields::ofProduct(record, camera.getProductType());
+        if (const std::optional<int> hdr = status.value(StatusFields::Hdr); s.is4K && hdr)
+            s.hdr = *hdr != 0;
+        s.faceFocus = status.value(StatusFields::FaceFocus);
+        s.faceAE = status.value(StatusFields::FaceExposure);
+        s.antiFlicker = status.value(StatusFields::AntiFlicker);
     }
     for (int c = 0; c < ImageControlCount; ++c) {
         if (c == ImageFocus && !s.is4K)
             continue;
-        s.controls[c] = readControl(camera, static_cast<ImageControl>(c));
+        s.controls[c] = readControl(camera, kAccess[c]);
     }
     return s;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "uvc/commands/CameraParamRange.h"
-#include "vistrel/imagesettings/SendThrottle.h"
+#include "vistrel/widgets/SendThrottle.h"
 #include "vistrel/imagesettings/SliderScale.h"
 
 #include <QSharedPointer>

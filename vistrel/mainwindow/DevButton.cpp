@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPointer>
 
 #include <iterator>
 
@@ -71,7 +72,9 @@ DevButton::DevButton(int buttonIndex, QWidget* parent)
     QFont font = rename->font();
     font.setPixelSize(15);
     rename->setFont(font);
-    connect(rename, &QAction::triggered, this, &DevButton::actionRename);
+    // Queued: the rename dialog runs its own loop, in which the camera may leave and take this
+    // button and its menu along; the menu's own activation must be over by then.
+    connect(rename, &QAction::triggered, this, &DevButton::actionRename, Qt::QueuedConnection);
     refreshGeometry();
 }
 
@@ -151,7 +154,13 @@ void DevButton::actionRename()
         if (fitted != text)
             dialog.setTextValue(fitted);
     });
-    if (dialog.exec() != QDialog::Accepted || dialog.textValue().isEmpty())
+    // The button goes when its camera leaves: the dialog goes with it, and nothing of this
+    // object is touched once its loop returns.
+    const QPointer<DevButton> self(this);
+    const QString sn = devInfo.dev_sn;
+    connect(this, &QObject::destroyed, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted || !self || devInfo.dev_sn != sn
+        || dialog.textValue().isEmpty())
         return;
     const QString name = dialog.textValue();
     devInfo.dev_name = name;

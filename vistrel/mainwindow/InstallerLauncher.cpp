@@ -7,28 +7,14 @@
 
 namespace vexa::pc {
 
-bool InstallerLauncher::signatureValid(const QString& path, QString& reason)
+bool InstallerLauncher::showFolder(const QString& installerPath)
 {
-    const QFileInfo file(path);
-    if (!file.isFile()) {
-        reason = QStringLiteral("not a file");
-        return false;
-    }
-    reason = QStringLiteral("no publisher signature check on this platform");
-    return false;
-}
-
-bool InstallerLauncher::open(const QString& path)
-{
-    QString reason;
-    if (!signatureValid(path, reason)) {
-        qWarning() << "Installer not opened:" << path << reason;
-        return false;
-    }
-    const bool started = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    qDebug() << "Open installer" << path;
-    qInfo() << "Start pc software upgrade process:" << (started ? "true" : "false");
-    return started;
+    const QString folder = QFileInfo(installerPath).absolutePath();
+    qInfo() << "Installer not opened (no publisher signature check on this platform):"
+            << installerPath;
+    const bool shown = QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    qDebug() << "Show download folder" << folder << (shown ? "true" : "false");
+    return shown;
 }
 
 }  // namespace vexa::pc

@@ -4,18 +4,16 @@
 
 namespace vexa::pc {
 
-// Opens a downloaded application installer with the platform's document opener, but only once
-// it has passed the platform's check that the application's publisher signed it.
+// What becomes of a downloaded application installer. This platform has no publisher
+// signature to check an installer against, so it is never opened: it stays where the user
+// chose to put it, and that folder is shown for the user to install it by hand.
 class InstallerLauncher
 {
 public:
-    // True when the installer was verified and the opener started. The path is handed over as
-    // a URL of its own, never inside a command text.
-    static bool open(const QString& path);
-
-    // The platform's signature check. This platform offers no publisher signature for
-    // installers, so nothing passes and a downloaded installer is never run unchecked.
-    static bool signatureValid(const QString& path, QString& reason);
+    // Shows the folder holding `installerPath` with the desktop's file manager; the folder is
+    // handed over as a URL of its own, never inside a command text. False when nothing could
+    // show it.
+    static bool showFolder(const QString& installerPath);
 };
 
 }  // namespace vexa::pc

@@ -4,9 +4,10 @@ namespace vexa::pc {
 
 namespace {
 
-// On the original keyboard Option is Qt's Alt and Control is Qt's Meta.
+// Option is Alt here. Remote controller type 3 sends Control+Alt; Qt's Meta would be the
+// Super key on this platform, which the remote never sends.
 constexpr int kOption = Qt::ALT;
-constexpr int kControlOption = Qt::META | Qt::ALT;
+constexpr int kControlOption = Qt::CTRL | Qt::ALT;
 
 }  // namespace
 

@@ -53,6 +53,11 @@ public:
 
     static bool isPad(Action action) { return action <= PadRight; }
     static bool autoRepeats(Action action) { return action == ZoomIn || action == ZoomOut; }
+    static bool switchesCamera(Action action)
+    {
+        return (action >= SelectDev1 && action <= SelectDev4) || action == PreviousDev
+               || action == NextDev;
+    }
     // Qt::Key_Up ... for the pad actions.
     static int padKey(Action action);
 };

@@ -2,6 +2,7 @@
 
 #include "ui_MainUserUi.h"
 
+#include "cloud/CloudJobs.h"
 #include "comm/Util.h"
 #include "download/PkgDownloader.h"
 #include "hotkey/QHotkey.h"
@@ -11,7 +12,7 @@
 #include "uvc/device/UvcDevice.h"
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevSleep.h"
-#include "vistrel/mainwindow/DirectionHandler.h"
+#include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
 #include "vistrel/mainwindow/PanelPlacement.h"
 #include "vistrel/mainwindow/PresetPosition.h"
@@ -24,7 +25,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
-#include <QThreadPool>
 #include <QTranslator>
 #include <QtDebug>
 
@@ -43,7 +43,6 @@ const char* const kLanguageFiles[] = {
 constexpr int kLanguageGerman = 4;
 constexpr int kLanguageSpanish = 5;
 constexpr int kDevicesThreadWaitMs = 1000;
-constexpr int kPoolWaitMs = 1000;
 
 // The page buttons' looks: the active page on white, the other on black.
 struct PageLook
@@ -195,9 +194,16 @@ void MainUserUi::initUI()
 }
 
 // Shut-down order: no new arrivals (hot-plug), then the camera list's thread, then the
-// cameras; last the report jobs still running on the pool, which may reach this window.
+// cameras; last the cloud jobs still running, which may reach this window: what they cannot
+// send within a short grace is dropped.
 void MainUserUi::deInit()
 {
+    // The translation goes with the window that installed it.
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
     vexa::pc::deinitDeviceNotification();
     if (uvcDevicesThread) {
         uvcDevicesThread->quit();
@@ -235,8 +241,13 @@ void MainUserUi::deInit()
     remoteCtrlHotkeys2.clear();
     qDeleteAll(remoteCtrlHotkeys3);
     remoteCtrlHotkeys3.clear();
-    while (!QThreadPool::globalInstance()->waitForDone(kPoolWaitMs)) {
-    }
+    vexa::pc::CloudJobs::shutDown();
+}
+
+vexa::pc::StatusFields MainUserUi::fieldsOf(const DevicePtr& device,
+                                            const vexa::pc::CameraStatus& status)
+{
+    return vexa::pc::StatusFields::ofProduct(status, device->getProductType());
 }
 
 vexa::pc::UvcDevices::DevicePtr MainUserUi::currentDevice() const
@@ -272,7 +283,7 @@ void MainUserUi::onChangeLanguage(int type)
         QCoreApplication::removeTranslator(translator);
         delete translator;
     }
-    translator = new QTranslator;
+    translator = new QTranslator(this);
     const bool known = type >= 1 && type <= kLanguageSpanish;
     const QString file = QLatin1String(kLanguageFiles[known ? type : 0]);
     if (!translator->load(QCoreApplication::applicationDirPath() + QLatin1String("/..") + file))
@@ -296,15 +307,21 @@ void MainUserUi::changeEvent(QEvent* event)
 
 void MainUserUi::retranslate()
 {
+    // The form's zoom text is the start value; the label shows the camera's zoom.
+    const QString zoomText = ui->lbZoomValue->text();
     ui->retranslateUi(this);
+    ui->lbZoomValue->setText(zoomText);
     ui->pbDeviceStatus->setToolTip(QString());
     ui->pbGimbalReset->setToolTip(QString());
     if (!devBtnList.isEmpty() && !devBtnList.first()->bound)
         devBtnList.first()->setText(tr("None"));
-    const DevicePtr device = currentDevice();
-    const bool locked =
-        device && device->lastCameraStatus().u8(vexa::pc::CameraStatus::VuroAiTargetLock) != 0;
-    ui->pbAiTracking->setText(locked ? tr("Tap Unlock") : tr("Tap Lock"));
+    bool locked = false;
+    if (const DevicePtr device = currentDevice()) {
+        locked = fieldsOf(device, device->lastCameraStatus())
+                     .valueOr(vexa::pc::StatusFields::AiTargetLock, m_aiLockShown)
+                 != 0;
+    }
+    showAiLock(locked);
 
     const int language = GlobalParams::get().language_type;
     const bool wide = language == kLanguageGerman || language == kLanguageSpanish;

@@ -2,6 +2,7 @@
 
 #include "comm/GlobalParams.h"
 #include "uvc/device/CameraStatus.h"
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevices.h"
 #include "vistrel/mainwindow/KeyTables.h"
 #include "vistrel/settings/MainWindowState.h"
@@ -61,6 +62,11 @@ public:
     bool currentIs4KPortrait() const override { return is4KPortrait; }
     int currentActionSource() const override { return actionSource; }
     void stampCtrlTime() override;
+    bool promptDevUpgrade(const QString& devVer, const QString& minVer,
+                          const QString& recVer) override
+    {
+        return onPromptDevUpgrade(devVer, minVer, recVer);
+    }
 
     // The firmware-version gate: true when `devVer` is below `minVer`; the user has then been
     // asked to install `recVer` and the caller skips its feature.
@@ -190,6 +196,9 @@ private:
     void createModeHotkey();
     DevicePtr currentDevice() const;
     qint64 nowMs() const;
+    // The record as the camera's model lays it out.
+    static vexa::pc::StatusFields fieldsOf(const DevicePtr& device,
+                                           const vexa::pc::CameraStatus& status);
 
     // Device strip and status.
     DevButton* createDevButton(int index);
@@ -201,8 +210,10 @@ private:
     void selectCamera(DevButton* dev_btn);
     void setAwake(bool awake);
     void askRunState(const DevicePtr& device);
-    void applyStatusZoom(const vexa::pc::CameraStatus& status, const DevicePtr& device);
+    void applyStatusZoom(int rawZoom, const DevicePtr& device);
     void countGimbalReport();
+    void showAiLock(bool locked);
+    void resetControls();
     void loadPresets(const DevicePtr& device);
     void postponeStatus(const DevicePtr& device);
     void reportSleepAction(const DevicePtr& device, int action, int source, const char* actype);
@@ -216,7 +227,7 @@ private:
     // What the settings panel is told about the current camera.
     void setPanelDevState(bool awake);
     void setPanelCamera(const QString& sn, vexa::pc::CameraStatus* status);
-    void pushStatusToPanel(const vexa::pc::CameraStatus& status);
+    void pushStatusToPanel(const vexa::pc::StatusFields& fields);
     QJsonObject panelFirmwareInfo() const;
     void showPanelSoftwareUpgrade();
 
@@ -231,7 +242,12 @@ private:
     void updatePreset(PresetPosition* p);
     bool presetPortrait(const DevicePtr& device) const;
 
-    // Flows.
+    // Flows. One at a time; each keeps the camera it started with.
+    bool beginFlow(const char* name);
+    void endFlow();
+    QString flowSn() const;
+    DevicePtr flowDevice() const;
+    void flowCameraLost();
     QString upgradeWarning() const;
     bool confirmWarning(const QString& text);
     bool runDownload(const QString& title);
@@ -260,5 +276,12 @@ private:
     qint64 m_lastZoomInKeyMs = 0;
     qint64 m_lastZoomOutKeyMs = 0;
     bool m_gimbalSteering = false;
+    // The lock state the AI button shows; kept for a re-text, since a Sela's status does not
+    // report it.
+    bool m_aiLockShown = false;
+    bool m_flowRunning = false;
+    QString m_flowSn;
+    // An application update offered while a flow ran, offered again when it ends.
+    bool m_updateOfferPending = false;
     vexa::pc::QHotkey* m_modeHotkey = nullptr;
 };

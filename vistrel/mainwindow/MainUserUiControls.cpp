@@ -115,7 +115,7 @@ bool MainUserUi::aiTracking(int type)
         lock = false;
     else
         return true;
-    ui->pbAiTracking->setText(lock ? tr("Tap Unlock") : tr("Tap Lock"));
+    showAiLock(lock);
     device->aiSetTargetSelect(lock);
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "ui_MainUserUi.h"
 
+#include "cloud/CloudJobs.h"
 #include "cloud/DevActionToServer.h"
 #include "cloud/PushDevUsageState.h"
 #include "cloud/PushToServer.h"
@@ -10,7 +11,7 @@
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevNames.h"
 #include "vistrel/mainwindow/DevSleep.h"
-#include "vistrel/mainwindow/DirectionHandler.h"
+#include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 #include "vistrel/mainwindow/PresetMath.h"
@@ -18,21 +19,19 @@
 
 #include <QJsonObject>
 #include <QSysInfo>
-#include <QThreadPool>
 #include <QtDebug>
 
 using vexa::pc::CameraStatus;
 using vexa::pc::GlobalParams;
 using vexa::pc::MainWindowTimings;
+using vexa::pc::StatusFields;
 using vexa::pc::UvcDevice;
 using vexa::pc::UvcDevices;
 using vexa::pc::ZoomScale;
 
 namespace {
 
-constexpr int kRunAwake = 1;
-constexpr int kRunAsleep = 3;
-constexpr int kRunPrivacy = 4;
+constexpr int kRunAwake = StatusFields::kRunAwake;
 constexpr int kShownDevButtons = 4;
 constexpr int kStatusQuietMs = 100;
 // Polls postponed after sleep or wake: the next status comes about 5 s later.
@@ -41,7 +40,7 @@ constexpr uint kUsageStateFlags = 0x30000;
 
 bool isAsleep(int runState)
 {
-    return runState == kRunAsleep || runState == kRunPrivacy;
+    return runState == StatusFields::kRunAsleep || runState == StatusFields::kRunPrivacy;
 }
 
 const char* const kActiveLabelStyle = "background: transparent; color: #FFFFFF;";
@@ -93,6 +92,8 @@ void MainUserUi::onDevChanged(QByteArray dev_sn, bool flag)
     GlobalParams::DevInfo info = params.getDevInfo(sn);
     qInfo().noquote() << (flag ? "Device connected:" : "Device disconnected:") << sn;
     if (!flag) {
+        // The registry may have dropped the record meanwhile: the button goes by its serial.
+        info.dev_sn = sn;
         removeOneDev(info);
         return;
     }
@@ -184,10 +185,13 @@ void MainUserUi::onDevSelectedChanged(DevButton* dev_btn)
     if (!dev_btn->bound) {
         curDevSn.clear();
         setPanelCamera(QString(), nullptr);
-        for (PresetPosition* slot : qAsConst(presetBtnList))
+        for (PresetPosition* slot : qAsConst(presetBtnList)) {
             slot->used = false;
+            slot->cameraSn.clear();
+        }
         updatePresetBtn();
         setDisplayState(false);
+        resetControls();
         devAwake = false;
         devSleep->hide();
         return;
@@ -215,12 +219,14 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
 
     device->setStatusPollCount(0);
     lastCtrlTime = nowMs();
-    // A failed read leaves the record zeroed: run state 0 asks the camera again below, and
-    // zoom and screen mode read as their defaults.
+    // A failed read leaves the record zeroed and the run state unknown, so the camera is asked
+    // again below; zoom and screen mode read as their defaults.
     CameraStatus status;
-    if (!device->getCameraStatus(status))
+    const bool read = device->getCameraStatus(status);
+    if (!read)
         status = CameraStatus{};
-    const int runState = status.u8(CameraStatus::VuroRunState);
+    const StatusFields fields = fieldsOf(device, status);
+    const int runState = read ? fields.runState() : 0;
     if (isAsleep(runState) || runState == kRunAwake) {
         devAwake = runState == kRunAwake;
         devSleep->setVisible(!devAwake);
@@ -231,23 +237,44 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
     if (!devInfo.isEmpty())
         GlobalParams::get().setProductInfo(devInfo);
     is4K = device->is4K();
-    is4KPortrait = is4K && status.u8(CameraStatus::VuroScreenMode) != 0;
+    is4KPortrait = is4K && fields.screenMode() != 0;
     setPanelCamera(dev_btn->devInfo.dev_sn, &status);
     device->setStatusUpdateEnabled(true);
 
-    const int zoom = device->normalizedZoom(status.u16(CameraStatus::VuroZoom));
+    const int zoom = device->normalizedZoom(fields.rawZoom());
     ui->lbZoomValue->setText(ZoomScale::positionText(zoom, is4K, is4KPortrait));
     ui->slZoom->setValue(zoom);
 
     bool locked = false;
     if (device->aiGetTargetSelect(locked) != 0)
         locked = false;
-    ui->pbAiTracking->setText(locked ? tr("Tap Unlock") : tr("Tap Lock"));
+    showAiLock(locked);
 
     loadPresets(device);
     updatePresetBtn();
     devStateConn = connect(device.data(), &UvcDevice::devStateUpdate, this,
                            &MainUserUi::onDevStateUpdate);
+}
+
+void MainUserUi::showAiLock(bool locked)
+{
+    m_aiLockShown = locked;
+    ui->pbAiTracking->setText(locked ? tr("Tap Unlock") : tr("Tap Lock"));
+}
+
+// With no camera the grey controls show where they start, not the last camera's values.
+void MainUserUi::resetControls()
+{
+    is4K = false;
+    is4KPortrait = false;
+    {
+        const QSignalBlocker quiet(ui->slZoom);
+        ui->slZoom->setValue(0);
+    }
+    ui->lbZoomValue->setText(QStringLiteral("1.0x"));  // the form's start text
+    showAiLock(false);
+    // A zoom report still pending belongs to the camera that left.
+    zoomReportSource = vexa::pc::ActionSourceNone;
 }
 
 void MainUserUi::setAwake(bool awake)
@@ -300,7 +327,8 @@ void MainUserUi::onDevStateUpdate(CameraStatus camera_status)
     const DevicePtr device = currentDevice();
     if (!device || nowMs() - lastCtrlTime < kStatusQuietMs)
         return;
-    const int runState = camera_status.u8(CameraStatus::VuroRunState);
+    const StatusFields fields = fieldsOf(device, camera_status);
+    const int runState = fields.runState();
     if (devAwake && isAsleep(runState)) {
         setAwake(false);
         return;
@@ -311,21 +339,21 @@ void MainUserUi::onDevStateUpdate(CameraStatus camera_status)
         if (runState == kRunAwake)
             setAwake(true);
     }
-    ui->pbAiTracking->setText(camera_status.u8(CameraStatus::VuroAiTargetLock) != 0
-                                  ? tr("Tap Unlock")
-                                  : tr("Tap Lock"));
-    pushStatusToPanel(camera_status);
+    // A model whose status carries no lock keeps what the button shows.
+    if (const std::optional<int> locked = fields.value(StatusFields::AiTargetLock))
+        showAiLock(*locked != 0);
+    pushStatusToPanel(fields);
     if (zoomFactorActive)
         return;
-    applyStatusZoom(camera_status, device);
+    applyStatusZoom(fields.rawZoom(), device);
     countGimbalReport();
     if (GlobalParams::get().shortcut_ext && remoteCtrlType < 1)
         onRemoteCtrlEnabled(true);
 }
 
-void MainUserUi::applyStatusZoom(const CameraStatus& status, const DevicePtr& device)
+void MainUserUi::applyStatusZoom(int rawZoom, const DevicePtr& device)
 {
-    const int zoom = device->normalizedZoom(status.u16(CameraStatus::VuroZoom));
+    const int zoom = device->normalizedZoom(rawZoom);
     if (videoCfgOpened) {
         ui->lbZoomValue->setText(ZoomScale::positionText(zoom, is4K, is4KPortrait));
         ui->slZoom->setValue(zoom);
@@ -399,11 +427,11 @@ void MainUserUi::reportSleepAction(const DevicePtr& device, int action, int sour
 {
     QJsonObject body = device->getDevInfoForServer();
     body.insert(QStringLiteral("actype"), QLatin1String(actype));
-    QThreadPool::globalInstance()->start(
+    vexa::pc::CloudJobs::start(
         new vexa::pc::PushToServer(body, vexa::pc::PushToServer::PushFunctionCount));
     vexa::pc::devActionToServer(curDevSn, static_cast<vexa::pc::ActionType>(action),
                                 static_cast<vexa::pc::ActionSourceType>(source), QString(),
-                                int(device->lastCameraStatus().u8(CameraStatus::VuroRunState)));
+                                fieldsOf(device, device->lastCameraStatus()).runState());
 }
 
 // The Sleep button and the sleep toggle refuse firmware that cannot sleep on command; 4K
@@ -492,14 +520,14 @@ void MainUserUi::onUsageTick()
     QJsonObject body;
     body.insert(QStringLiteral("pcsn"), QString::fromUtf8(QSysInfo::machineUniqueId()));
     body.insert(QStringLiteral("devnum"), devBtnList.size());
-    QThreadPool::globalInstance()->start(
+    vexa::pc::CloudJobs::start(
         new vexa::pc::PushToServer(body, vexa::pc::PushToServer::PushDevNum));
     ++usageTickCount;
     if (usageTickCount % 2 == 0)
         return;
     for (const DevicePtr& device : uvcDevices->devList()) {
         if (device->devMode() == UvcDevice::DevModeUvc)
-            QThreadPool::globalInstance()->start(
+            vexa::pc::CloudJobs::start(
                 new vexa::pc::PushDevUsageState(device->devSn(), kUsageStateFlags));
     }
 }
@@ -508,5 +536,5 @@ void MainUserUi::reportDeviceAdded(const QString& sn)
 {
     const DevicePtr device = uvcDevices->getDevBySn(sn);
     if (device && device->devMode() == UvcDevice::DevModeUvc)
-        QThreadPool::globalInstance()->start(new vexa::pc::PushDevUsageState(sn, kUsageStateFlags));
+        vexa::pc::CloudJobs::start(new vexa::pc::PushDevUsageState(sn, kUsageStateFlags));
 }

@@ -6,6 +6,7 @@
 
 #include "ui_MainUserUi.h"
 
+#include "cloud/CloudJobs.h"
 #include "cloud/QueryFromServer.h"
 #include "comm/Util.h"
 #include "download/PkgDownloader.h"
@@ -28,8 +29,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QUrl>
 #include <QtDebug>
 
@@ -49,10 +50,6 @@ constexpr int kNetModeWaitMs = 50000;
 constexpr int kNetModeLookMs = 1000;
 constexpr int kDelaySliceMs = 100;
 
-// The maker's upgrade-manual pages.
-const char* const kUpgradeManualZh = "https://www.kalven.com/zh/support/vistrel-upgrade-manual";
-const char* const kUpgradeManualEn = "https://www.kalven.com/en/support/vistrel-upgrade-manual";
-
 const char* const kReleaseNotesKeys[] = {
     "release_notes_en", "release_notes_cn", "release_notes_tc",
     "release_notes_ja", "release_notes_de", "release_notes_es",
@@ -65,6 +62,49 @@ QString firmwareStore()
 }
 
 }  // namespace
+
+// Flows do not nest: their boxes run event loops of their own, in which a second flow could
+// otherwise start on the shared download dialog or on another camera.
+bool MainUserUi::beginFlow(const char* name)
+{
+    if (m_flowRunning) {
+        qInfo() << name << "refused: another flow is running";
+        return false;
+    }
+    m_flowRunning = true;
+    m_flowSn = curDevSn;
+    return true;
+}
+
+void MainUserUi::endFlow()
+{
+    m_flowRunning = false;
+    m_flowSn.clear();
+    if (m_updateOfferPending) {
+        m_updateOfferPending = false;
+        QTimer::singleShot(0, this, [this] { onInfoFromServer(appUpdateInfo); });
+    }
+}
+
+// The camera the running flow started with; the current camera outside a flow.
+QString MainUserUi::flowSn() const
+{
+    return m_flowRunning ? m_flowSn : curDevSn;
+}
+
+// That camera looked up again: null once it has left.
+MainUserUi::DevicePtr MainUserUi::flowDevice() const
+{
+    const QString sn = flowSn();
+    return sn.isEmpty() ? DevicePtr() : uvcDevices->getDevBySn(sn);
+}
+
+// The flow's camera left during one of its waits: the flow ends here and says why.
+void MainUserUi::flowCameraLost()
+{
+    qWarning() << "Device" << flowSn() << "left during the flow";
+    showInfoDialog(tr("No Device Connected"), tr("Please insert device first and try again!"));
+}
 
 QString MainUserUi::upgradeWarning() const
 {
@@ -110,18 +150,23 @@ bool MainUserUi::runDownload(const QString& title)
 
 void MainUserUi::onFirmwareUpgrade()
 {
-    DevicePtr device = currentDevice();
-    if (!device) {
+    if (!currentDevice()) {
         showInfoDialog(tr("No Device Connected"), tr("Please insert device first and try again!"));
         return;
     }
+    if (!beginFlow("Firmware upgrade"))
+        return;
+    const auto end = qScopeGuard([this] { endFlow(); });
     if (!confirmWarning(upgradeWarning()))
         return;
-    device = currentDevice();
-    if (!device)
+    DevicePtr device = flowDevice();
+    if (!device) {
+        flowCameraLost();
         return;
+    }
     QString message;
     const int result = device->isUpgradeNeeded(message);
+    device.reset();
     qDebug() << "result =" << result << "info =" << message;
     MsgInfoUi box(this);
     box.setTitle(tr("Firmware upgrade info"));
@@ -136,6 +181,10 @@ void MainUserUi::onFirmwareUpgrade()
         qDebug() << "Upgrade canceled";
         return;
     }
+    if (!flowDevice()) {
+        flowCameraLost();
+        return;
+    }
     qDebug() << "Start to download firmware and upgrade";
     pkgDownloader->pkgQueryInfo = GlobalParams::get().getProductInfo();
     pkgDownloader->pkgSaveDir = firmwareStore();
@@ -148,25 +197,28 @@ void MainUserUi::onFirmwareUpgrade()
 // window. A package the UVC path cannot install goes over the network path.
 void MainUserUi::upgradeDownloaded(QWidget* dialogParent, bool uvcPackage, bool askUntilAccepted)
 {
-    const DevicePtr device = currentDevice();
-    if (!device)
+    DevicePtr device = flowDevice();
+    if (!device) {
+        flowCameraLost();
         return;
+    }
+    const int mode = device->devMode();
+    device.reset();
     if (uvcPackage && GlobalParams::get().upgrade_method == 0) {
-        if (device->devMode() == UvcDevice::DevModeUvc) {
-            qInfo().noquote() << curDevSn << "Enter uvc patch upgrade";
-            UvcUpgradeProgress dialog(curDevSn, dialogParent);
+        if (mode == UvcDevice::DevModeUvc) {
+            qInfo().noquote() << flowSn() << "Enter uvc patch upgrade";
+            UvcUpgradeProgress dialog(flowSn(), dialogParent);
             dialog.exec();
             return;
         }
-        qCritical() << "device" << curDevSn << "devMode" << device->devMode()
-                    << "is not DevModeUvc";
+        qCritical() << "device" << flowSn() << "devMode" << mode << "is not DevModeUvc";
     }
     upgradeOverNetwork(dialogParent, askUntilAccepted);
 }
 
 void MainUserUi::upgradeOverNetwork(QWidget* dialogParent, bool askUntilAccepted)
 {
-    qInfo().noquote() << curDevSn << "Enter rndis upgrade";
+    qInfo().noquote() << flowSn() << "Enter rndis upgrade";
     UpgradeProgress dialog(dialogParent);
     const QMetaObject::Connection reports =
         connect(&GlobalParams::get(), &GlobalParams::devUpgradeProgress, &dialog,
@@ -176,7 +228,7 @@ void MainUserUi::upgradeOverNetwork(QWidget* dialogParent, bool askUntilAccepted
         if (startUpgrade() == 0)
             dialog.exec();
     } else {
-        if (const DevicePtr device = currentDevice())
+        if (const DevicePtr device = flowDevice())
             device->reqDevUpgrade();
         dialog.exec();
     }
@@ -196,7 +248,7 @@ void MainUserUi::startHttpServer()
 
 int MainUserUi::startUpgrade()
 {
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = flowDevice();
     if (!device) {
         qCritical() << "No device is selected";
         return -1;
@@ -211,14 +263,19 @@ int MainUserUi::startUpgrade()
 
 void MainUserUi::onManualUpgrade()
 {
-    DevicePtr device = currentDevice();
-    if (!device || !confirmWarning(upgradeWarning()))
+    if (!currentDevice() || !beginFlow("Manual upgrade"))
         return;
-    device = currentDevice();
-    if (!device)
+    const auto end = qScopeGuard([this] { endFlow(); });
+    if (!confirmWarning(upgradeWarning()))
         return;
+    DevicePtr device = flowDevice();
+    if (!device) {
+        flowCameraLost();
+        return;
+    }
     markedDevSn = device->devSn();
     const QJsonObject devInfo = device->devInfo();
+    device.reset();
     const QString chosen = QFileDialog::getOpenFileName(
         nullptr, tr("Choose Firmware"),
         QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
@@ -257,7 +314,7 @@ void MainUserUi::onSoftwareUpgrade()
         onInfoFromServer(appUpdateInfo);
         return;
     }
-    QThreadPool::globalInstance()->start(new vexa::pc::QueryFromServer(
+    vexa::pc::CloudJobs::start(new vexa::pc::QueryFromServer(
         GlobalParams::get().getPcSoftwareInfo(), vexa::pc::QueryFromServer::QueryPcSoftware, this,
         QSharedPointer<QString>::create(QStringLiteral("onInfoFromServer"))));
 }
@@ -275,6 +332,13 @@ void MainUserUi::onInfoFromServer(QJsonObject info)
     if (Util::verStrToUint(version.toString()) <= Util::verStrToUint(GlobalParams::getPcSoftwareVer()))
         return;
     showPanelSoftwareUpgrade();
+    if (m_flowRunning) {
+        qInfo() << "Application update offered once the running flow ends";
+        m_updateOfferPending = true;
+        return;
+    }
+    beginFlow("Application update");
+    const auto end = qScopeGuard([this] { endFlow(); });
     MsgInfoUi box(this);
     box.setTitle(tr("Software upgrade info"));
     box.setText(tr("New software is available: ") + version.toString() + tr("!") + QLatin1Char('\n')
@@ -295,17 +359,15 @@ void MainUserUi::onInfoFromServer(QJsonObject info)
     pkgDownloader->pkgSaveDir = dir + QLatin1Char('/');
     if (!runDownload(tr("Downloading Software")))
         return;
-    const QString installer = dir + QLatin1Char('/') + pkgDownloader->getPkgName();
-    if (!vexa::pc::InstallerLauncher::open(installer))
-        return;
-    close();
+    vexa::pc::InstallerLauncher::showFolder(dir + QLatin1Char('/') + pkgDownloader->getPkgName());
 }
 
 void MainUserUi::onExportLog()
 {
-    const DevicePtr device = currentDevice();
-    if (!device)
+    if (!currentDevice() || !beginFlow("Log export"))
         return;
+    const auto end = qScopeGuard([this] { endFlow(); });
+    const DevicePtr device = flowDevice();
     if (GlobalParams::get().upgrade_method != 0
         || Util::verStrToUint(device->fwVersion()) <= kLastNetLogVersion)
         extractLogByNet();
@@ -328,11 +390,15 @@ void MainUserUi::extractLogByUvc()
                            "Vuro or Vuro 4K during the log export, such as OBS Studio, Zoom, "
                            "Skype, and Google Meet, etc.")))
         return;
+    if (!flowDevice()) {
+        flowCameraLost();
+        return;
+    }
     MsgInfoUi box(this);
     prepareWaitBox(box);
-    auto job = std::make_unique<UvcPatchUpgrade>(curDevSn, UvcPatchUpgrade::UvcTaskExtractLog);
+    auto job = std::make_unique<UvcPatchUpgrade>(flowSn(), UvcPatchUpgrade::UvcTaskExtractLog);
     connect(job.get(), &UvcPatchUpgrade::progressUpdate, &box,
-            [this, &box](int value, const QString& msg) {
+            [&box](int value, const QString& msg) {
                 if (value != 0)
                     box.setText(tr("Extract the log file successfully!"));
                 else
@@ -347,7 +413,7 @@ void MainUserUi::extractLogByUvc()
 
 void MainUserUi::extractLogByNet()
 {
-    DevicePtr device = currentDevice();
+    DevicePtr device = flowDevice();
     if (!device)
         return;
     MsgInfoUi box(this);
@@ -397,11 +463,14 @@ bool MainUserUi::waitForNetMode(const QString& sn, const QString& ip)
 
 void MainUserUi::onRestoreFactorySetting()
 {
-    DevicePtr device = currentDevice();
-    if (!device)
+    if (!currentDevice() || !beginFlow("Factory reset"))
         return;
-    if (!device->is4K() && onPromptDevUpgrade(device->fwVersion(), QStringLiteral("1.0.2.1"),
-                                              QStringLiteral("1.0.5.1")))
+    const auto end = qScopeGuard([this] { endFlow(); });
+    DevicePtr device = flowDevice();
+    const bool gated = !device->is4K();
+    const QString version = device->fwVersion();
+    device.reset();
+    if (gated && onPromptDevUpgrade(version, QStringLiteral("1.0.2.1"), QStringLiteral("1.0.5.1")))
         return;
     MsgInfoUi box(this);
     box.setTitle(tr("Restore Factory Settings"));
@@ -410,8 +479,15 @@ void MainUserUi::onRestoreFactorySetting()
     box.keepOpen = true;
     if (box.exec() != QMessageBox::Yes)
         return;
-    device = currentDevice();
+    device = flowDevice();
     if (!device) {
+        box.close();
+        flowCameraLost();
+        return;
+    }
+    // The stored settings cleared below are the current camera's.
+    if (m_flowSn != curDevSn) {
+        qWarning() << "Factory reset of" << m_flowSn << "dropped: no longer the current camera";
         box.close();
         return;
     }
@@ -448,8 +524,9 @@ void MainUserUi::onResetDeviceSettings()
 
 void MainUserUi::onUpgradeManual()
 {
-    const bool chinese = GlobalParams::get().language_type == 1;
-    QDesktopServices::openUrl(QUrl(QLatin1String(chinese ? kUpgradeManualZh : kUpgradeManualEn)));
+    const GlobalParams& params = GlobalParams::get();
+    QDesktopServices::openUrl(QUrl(params.language_type == 1 ? params.upgrade_manual_url_zh
+                                                             : params.upgrade_manual_url_en));
 }
 
 void MainUserUi::onUpgradeHelp()

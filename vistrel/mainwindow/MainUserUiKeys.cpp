@@ -7,11 +7,12 @@
 #include "comm/Util.h"
 #include "hotkey/QHotkey.h"
 #include "vistrel/mainwindow/DevButton.h"
-#include "vistrel/mainwindow/DirectionHandler.h"
+#include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/mainwindow/KeyTables.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 
 #include <QShortcut>
+#include <QtDebug>
 
 using vexa::pc::GlobalParams;
 using vexa::pc::KeyTables;
@@ -105,10 +106,9 @@ void MainUserUi::onRemoteCtrlEnabled(bool enabled)
     params.saveParams();
 }
 
+// Never gated on the awake state: a camera that fell asleep while steered must still stop.
 void MainUserUi::padStop(int source)
 {
-    if (!devAwake)
-        return;
     gimbalReportCount = source == vexa::pc::ActionSourceRemote ? kRemoteGimbalBand
                                                                : kKeyboardGimbalBand;
     directionHandler->dirCtrl(0);
@@ -125,6 +125,11 @@ void MainUserUi::withSource(int source, const std::function<void()>& handler)
 void MainUserUi::keyAction(int action, int source)
 {
     const auto a = static_cast<KeyTables::Action>(action);
+    // A running flow keeps its camera; the keys cannot take the window to another one.
+    if (m_flowRunning && KeyTables::switchesCamera(a)) {
+        qInfo() << "Camera switch refused: a flow is running";
+        return;
+    }
     if (a >= KeyTables::SelectDev1 && a <= KeyTables::SelectDev4) {
         const int n = a - KeyTables::SelectDev1;
         if (n < devBtnList.size())

@@ -6,6 +6,8 @@
 #include "ui_MainUserUi.h"
 
 #include "hotkey/QHotkey.h"
+#include "vistrel/dialogs/GimbalCtrlPanel.h"
+#include "vistrel/dialogs/ZoomCtrlPanel.h"
 #include "vistrel/settings/ForMoreUi.h"
 #include "vistrel/mainwindow/KeyTables.h"
 #include "vistrel/settings/Language.h"
@@ -16,6 +18,7 @@
 #include <QScreen>
 
 using vexa::pc::CameraStatus;
+using vexa::pc::StatusFields;
 using vexa::pc::KeyTables;
 using vexa::pc::PanelPlacement;
 using vexa::pc::QHotkey;
@@ -27,6 +30,10 @@ void MainUserUi::createSettingsPanel()
                                          | Qt::WindowCloseButtonHint);
     connect(systemSettingUi->languageUi, &Language::languageChanged, this,
             &MainUserUi::onChangeLanguage);
+    connect(systemSettingUi->zoomCtrlPanel, &ZoomCtrlPanel::zoomFactor, this,
+            &MainUserUi::onZoomFactorAction);
+    connect(systemSettingUi->gimbalCtrlPanel, &GimbalCtrlPanel::zoomFactor, this,
+            &MainUserUi::onZoomFactorAction);
     connect(systemSettingUi, &SystemSettingUi::openVideoCfg, this, &MainUserUi::onOpenVideoCfg);
     connect(systemSettingUi, &SystemSettingUi::sendSettingEvent, this,
             &MainUserUi::recvSignalFromSysSetting);
@@ -72,10 +79,12 @@ void MainUserUi::on_pbSystemSetting_clicked()
     const QScreen* primary = QGuiApplication::primaryScreen();
     const PanelPlacement::Desktop desktop{screenMinX, screenMaxX,
                                           primary ? primary->geometry().width() : 0};
-    systemSettingUi->move(PanelPlacement::place({frame.left(), frame.left() + frame.width(),
-                                                 frame.top()},
-                                                systemSettingUi->frameGeometry().width(),
-                                                desktop));
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens())
+        areas.append(s->availableGeometry());
+    systemSettingUi->move(PanelPlacement::placeOnScreens(
+        {frame.left(), frame.left() + frame.width(), frame.top()},
+        systemSettingUi->frameGeometry().size(), desktop, areas, screen()->availableGeometry()));
 }
 
 void MainUserUi::closeSettingsPanel()
@@ -127,15 +136,23 @@ void MainUserUi::setPanelCamera(const QString& sn, CameraStatus* status)
         systemSettingUi->setCurrentUvcDevSn(sn, status);
 }
 
-void MainUserUi::pushStatusToPanel(const CameraStatus& status)
+// Fields the camera's model does not report are not pushed: the panel keeps what it shows.
+void MainUserUi::pushStatusToPanel(const StatusFields& fields)
 {
     if (!systemSettingUi)
         return;
-    systemSettingUi->setDevAutoSleep(status.s16(CameraStatus::VuroSleepTime));
-    systemSettingUi->setGestureCtrlStateOld(status.u8(CameraStatus::VuroGestureControl));
-    systemSettingUi->setScreenModeState(status.u8(CameraStatus::VuroScreenMode));
-    systemSettingUi->setNoiseCancellation(status.u8(CameraStatus::VuroNoiseCancellation));
-    systemSettingUi->setPortraitMode(status.u8(CameraStatus::VuroPortraitMode));
+    using Setter = void (SystemSettingUi::*)(int);
+    const std::pair<StatusFields::Field, Setter> pushes[] = {
+        {StatusFields::SleepTime, &SystemSettingUi::setDevAutoSleep},
+        {StatusFields::GestureControl, &SystemSettingUi::setGestureCtrlStateOld},
+        {StatusFields::ScreenMode, &SystemSettingUi::setScreenModeState},
+        {StatusFields::NoiseCancellation, &SystemSettingUi::setNoiseCancellation},
+        {StatusFields::PortraitMode, &SystemSettingUi::setPortraitMode},
+    };
+    for (const auto& [field, setter] : pushes) {
+        if (const std::optional<int> value = fields.value(field))
+            (systemSettingUi->*setter)(*value);
+    }
 }
 
 void MainUserUi::toggleGesture(int action)

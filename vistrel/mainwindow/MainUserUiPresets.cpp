@@ -44,21 +44,21 @@ double limitedRatio(double ratio)
 
 bool MainUserUi::presetPortrait(const DevicePtr& device) const
 {
-    return device->lastCameraStatus().u8(CameraStatus::VuroScreenMode) != 0;
+    return fieldsOf(device, device->lastCameraStatus()).screenMode() != 0;
 }
 
 void MainUserUi::on_pbPresetPositionHelp_clicked()
 {
-    showInfoDialog(tr("Tips"), tr("Please add the preset position among \u00b1130\u00b0 on the "
-                                  "pan axis and \u00b160\u00b0 on the pitch axis, otherwise the "
+    showInfoDialog(tr("Tips"), tr("Please add the preset position among ±130° on the "
+                                  "pan axis and ±60° on the pitch axis, otherwise the "
                                   "operation will fail."));
 }
 
 bool MainUserUi::presetIsValid(int pitch, int pan)
 {
-    const QString tail = tr("\u00b0 and the preset addition is failed, which is beyond the "
-                            "recommended range. Please add a preset position within \u00b1130\u00b0 "
-                            "of the pan axis and \u00b160\u00b0 of the pitch axis.");
+    const QString tail = tr("° and the preset addition is failed, which is beyond the "
+                            "recommended range. Please add a preset position within ±130° "
+                            "of the pan axis and ±60° of the pitch axis.");
     QString text;
     if (!PresetMath::pitchInRange(pitch))
         text = tr("The current pitch axis is at ")
@@ -98,10 +98,12 @@ void MainUserUi::onPresetAction(int action)
         return;
     const auto source = static_cast<vexa::pc::ActionSourceType>(actionSource);
     const int slot = p->index + 1;
+    // The range box of an add runs its own loop; the report is the camera's the action began on.
+    const QString sn = curDevSn;
     switch (action) {
     case PresetPosition::ActionDelete:
         deletePrePos(p);
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionDeletePresetPosition, source,
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionDeletePresetPosition, source,
                                     QString(), slot);
         break;
     case PresetPosition::ActionUpdate:
@@ -109,17 +111,17 @@ void MainUserUi::onPresetAction(int action)
         break;
     case PresetPosition::ActionRename:
         updatePrePosInfo(p->index);
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionRenamePresetPosition, source,
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionRenamePresetPosition, source,
                                     QString(), slot);
         break;
     case PresetPosition::ActionTrigger:
         moveToPrePos(p->x, p->y, p->z, GlobalParams::get().preset_speed_ref, p->zoom);
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionTriggerPresetPosition, source,
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionTriggerPresetPosition, source,
                                     QString(), slot);
         break;
     case PresetPosition::ActionAdd:
         onPresetPositionAdd(p->index);
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionAddPresetPosition, source,
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionAddPresetPosition, source,
                                     QString(), slot, int(p->z), int(p->y), p->zoom);
         break;
     default:
@@ -225,10 +227,18 @@ void MainUserUi::loadPresets(const DevicePtr& device)
 {
     const bool fourK = device->is4K();
     const bool portrait = presetPortrait(device);
+    for (PresetPosition* slot : qAsConst(presetBtnList))
+        slot->cameraSn = curDevSn;
     for (PresetPosition* p : qAsConst(presetBtnList)) {
         UvcPreSetPosInfo info;
-        if (device->presetPositionGet(static_cast<uint8_t>(p->index), &info) != 0)
-            break;
+        if (device->presetPositionGet(static_cast<uint8_t>(p->index), &info) != 0) {
+            // Half a camera's slots beside another camera's would be stored onto this one by
+            // the next rename or update: show none.
+            qWarning() << "Presets not read; slots cleared";
+            for (PresetPosition* slot : qAsConst(presetBtnList))
+                slot->used = false;
+            return;
+        }
         p->x = info.x;
         p->y = info.y;
         p->z = info.z;

@@ -1,5 +1,9 @@
 #include "vistrel/mainwindow/PanelPlacement.h"
 
+#include "vistrel/widgets/ScreenFit.h"
+
+#include <algorithm>
+
 namespace vexa::pc {
 
 QPoint PanelPlacement::place(const Frame& window, int panelWidth, const Desktop& desktop)
@@ -23,6 +27,26 @@ QPoint PanelPlacement::place(const Frame& window, int panelWidth, const Desktop&
     if (h <= panelWidth || h >= g - panelWidth)
         return rightOf;
     return leftOf;
+}
+
+QPoint PanelPlacement::placeOnScreens(const Frame& window, QSize panelFrame,
+                                      const Desktop& desktop, const QList<QRect>& areas,
+                                      const QRect& home)
+{
+    const auto onScreen = [&](QPoint topLeft) {
+        return std::any_of(areas.begin(), areas.end(), [&](const QRect& area) {
+            return ScreenFit::fits(topLeft, panelFrame, area);
+        });
+    };
+    const QPoint chosen = place(window, panelFrame.width(), desktop);
+    if (onScreen(chosen))
+        return chosen;
+    const QPoint other = chosen.x() == window.right
+                             ? QPoint(window.left - panelFrame.width(), window.top)
+                             : QPoint(window.right, window.top);
+    if (onScreen(other))
+        return other;
+    return ScreenFit::keepInside(chosen, panelFrame, home);
 }
 
 }  // namespace vexa::pc

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 
 namespace vexa::pc {
 
@@ -25,6 +28,13 @@ public:
     };
 
     static QPoint place(const Frame& window, int panelWidth, const Desktop& desktop);
+
+    // place(), kept on the screens: where the panel's frame would not lie wholly inside one of
+    // the screens' available `areas`, the other side of the window is taken when the frame
+    // fits there, else the position nearest to place() inside `home` (the available area of
+    // the window's screen).
+    static QPoint placeOnScreens(const Frame& window, QSize panelFrame, const Desktop& desktop,
+                                 const QList<QRect>& areas, const QRect& home);
 };
 
 }  // namespace vexa::pc

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 
 using vexa::pc::PresetMath;
 
@@ -127,7 +128,11 @@ void PresetPosition::actionRename()
                 if (edit)
                     edit->setCursorPosition(qMin(cursor, fitted.size()));
             });
-    if (dialog.exec() != QDialog::Accepted)
+    // The dialog runs its own loop: the window may meanwhile have filled the slot with another
+    // camera's preset (or none); the name then belongs to nothing.
+    const QPointer<PresetPosition> self(this);
+    const QString sn = cameraSn;
+    if (dialog.exec() != QDialog::Accepted || !self || cameraSn != sn)
         return;
     const QString text = dialog.textValue();
     if (text.isEmpty())

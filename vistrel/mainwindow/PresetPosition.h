@@ -44,6 +44,8 @@ public:
     QString name;
     double zoom = 1.0;
     bool used = false;
+    // Serial number of the camera whose slot this is; set by the window that fills the slot.
+    QString cameraSn;
 
 signals:
     void presetAction(int action);

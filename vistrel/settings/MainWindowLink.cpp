@@ -52,6 +52,9 @@ void MainWindowLink::stampCtrlTime()
 bool MainWindowLink::promptDevUpgrade(const QString& devVer, const QString& minVer,
                                       const QString& recVer)
 {
+    if (MainWindowState* mainWindow = window())
+        return mainWindow->promptDevUpgrade(devVer, minVer, recVer);
+    // No window to ask the user in: the feature is still skipped.
     if (Util::verStrToUint(devVer) >= Util::verStrToUint(minVer))
         return false;
     qInfo().noquote() << "Firmware" << devVer << "is below" << minVer << "- upgrade to"

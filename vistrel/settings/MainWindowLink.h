@@ -23,7 +23,8 @@ public:
     static void stampCtrlTime();
 
     // The firmware-version gate: true when `devVer` is below `minVer` (packed, unsigned), so
-    // that the caller skips its action; the user is then asked to install `recVer`.
+    // that the caller skips its action; the main window's box then asks the user to install
+    // `recVer`. The box runs a nested loop: the caller may be gone when this returns true.
     static bool promptDevUpgrade(const QString& devVer, const QString& minVer,
                                  const QString& recVer);
 };

@@ -1,15 +1,21 @@
 #include "vistrel/settings/SystemSettingUi.h"
 
+#include "cloud/CloudJobs.h"
 #include "cloud/DevActionToServer.h"
 #include "cloud/FixedReportBody.h"
 #include "comm/GlobalParams.h"
 #include "cloud/PushToServer.h"
 #include "cloud/QueryFromServer.h"
 #include "comm/Util.h"
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
 #include "uicomm/MsgInfoUi.h"
+#include "vistrel/dialogs/GimbalCtrlPanel.h"
+#include "vistrel/dialogs/ZoomCtrlPanel.h"
+#include "vistrel/imagesettings/CamSettings.h"
 #include "vistrel/settings/AutoSleepIntervals.h"
+#include "vistrel/settings/CameraAnswerRelay.h"
 #include "vistrel/settings/FeatureGates.h"
 #include "vistrel/settings/ForMoreUi.h"
 #include "vistrel/settings/HotKeyList.h"
@@ -32,7 +38,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QThreadPool>
 #include <QtDebug>
 
 #include <cstdlib>
@@ -43,6 +48,7 @@ using vexa::pc::FeatureGates;
 using vexa::pc::GatedFeature;
 using vexa::pc::GlobalParams;
 using vexa::pc::MainWindowLink;
+using vexa::pc::StatusFields;
 using vexa::pc::FixedReportBody;
 using vexa::pc::PushToServer;
 using vexa::pc::UvcDevice;
@@ -55,6 +61,16 @@ namespace {
 // panel acts on the second.
 int languageChangeCount = 0;
 
+// The value labels of the tracking-mode and screen-mode rows show the popups' entry names
+// translated in this panel's context; listed here so that the translation files carry them.
+[[maybe_unused]] constexpr const char* kValueLabelTexts[] = {
+    QT_TRANSLATE_NOOP("SystemSettingUi", "Standard Mode"),
+    QT_TRANSLATE_NOOP("SystemSettingUi", "Headroom Mode"),
+    QT_TRANSLATE_NOOP("SystemSettingUi", "Motion Mode"),
+    QT_TRANSLATE_NOOP("SystemSettingUi", "Landscape"),
+    QT_TRANSLATE_NOOP("SystemSettingUi", "Portrait"),
+};
+
 constexpr int kClosedRowHeight = 49;
 constexpr const char* kNoVersion = "0.0.0.0";
 
@@ -62,16 +78,12 @@ constexpr const char* kNoVersion = "0.0.0.0";
 constexpr int kTowardsPopupMargin = 60;
 constexpr int kHoverOpenDelayMs = 200;
 
-// Where the remote controller is sold: a shop page for Simplified Chinese, the maker's store
-// for every other interface language.
-constexpr const char* kRemoteShopUrlCn = "https://shop.kalven.example.cn/vuro-remote-controller";
-constexpr const char* kRemoteStoreUrl = "https://store.kalven.example/vuro-remote-controller";
 constexpr int kSimplifiedChinese = 1;
 
 // Report jobs belong to the global pool once started.
 void postReport(const QJsonObject& body, PushToServer::PushInfoType type)
 {
-    QThreadPool::globalInstance()->start(new PushToServer(body, type));
+    vexa::pc::CloudJobs::start(new PushToServer(body, type));
 }
 
 }  // namespace
@@ -165,6 +177,9 @@ SystemSettingUi::DevicePtr SystemSettingUi::gatedAwakeDevice(GatedFeature featur
 void SystemSettingUi::setCurrentUvcDevSn(QString sn, CameraStatus* status)
 {
     curDevSn = sn;
+    gimbalCtrlPanel->curDevSn = sn;
+    zoomCtrlPanel->curDevSn = sn;
+    camSettings->setCurrentUvcDevSn(sn);
     const DevicePtr device = currentDevice();
     if (device) {
         bindCamera(*device, status);
@@ -181,13 +196,14 @@ void SystemSettingUi::bindCamera(UvcDevice& device, CameraStatus* status)
     checkFirmware(device);
     const QString fwVersion = device.fwVersion();
     ui->lbFirmwareVersionValue->setText(fwVersion);
+    followCamSettings(device);
     is4K = device.is4K();
 
     if (FeatureGates::isOldGestureFirmware(is4K, fwVersion)) {
         setDevState(true);
     } else {
         device.aiGetAiStatus(nullptr, QSharedPointer<QString>::create(QStringLiteral("onAiStatusUpdate")),
-                             this, UvcDevice::GetNonBlock);
+                             answerRelay(), UvcDevice::GetNonBlock);
     }
 
     CameraStatus read;
@@ -195,14 +211,26 @@ void SystemSettingUi::bindCamera(UvcDevice& device, CameraStatus* status)
     if (!record && device.getCameraStatus(read))
         record = &read;
     // Without a record the rows keep what they showed: nothing trustworthy replaces it.
+    const int productType = device.getProductType();
     if (record)
-        applyStatus(*record);
+        applyStatus(StatusFields::ofProduct(*record, productType));
     enable4KFunc(is4K);
     // A 4K camera in portrait has no room above heads for the headroom mode.
-    if (is4K && record && record->u8(CameraStatus::VuroScreenMode) != 0)
+    if (is4K && record && StatusFields::ofProduct(*record, productType).screenMode() != 0)
         trackingModeUi->disableTrackingType(TrackingMode::TrackingHeadroom);
     else
         trackingModeUi->enableTrackingType(TrackingMode::TrackingHeadroom);
+}
+
+CameraAnswerRelay* SystemSettingUi::answerRelay()
+{
+    const QList<CameraAnswerRelay*> relays =
+        findChildren<CameraAnswerRelay*>(QString(), Qt::FindDirectChildrenOnly);
+    for (CameraAnswerRelay* relay : relays) {
+        if (relay->sn() == curDevSn)
+            return relay;
+    }
+    return new CameraAnswerRelay(curDevSn, this);
 }
 
 void SystemSettingUi::checkFirmware(UvcDevice& device)
@@ -213,24 +241,28 @@ void SystemSettingUi::checkFirmware(UvcDevice& device)
     if (needed != 2)
         return;
     auto* query = new vexa::pc::QueryFromServer(
-        device.devInfo(), vexa::pc::QueryFromServer::QueryFirmware, this,
+        device.devInfo(), vexa::pc::QueryFromServer::QueryFirmware, answerRelay(),
         QSharedPointer<QString>::create(QStringLiteral("onFirmwareInfoFromServer")));
-    QThreadPool::globalInstance()->start(query);
+    vexa::pc::CloudJobs::start(query);
 }
 
-void SystemSettingUi::applyStatus(const CameraStatus& status)
+// A field the camera's model does not report leaves its row as it is.
+void SystemSettingUi::applyStatus(const StatusFields& status)
 {
-    const int runState = status.u8(CameraStatus::VuroRunState);
-    if (runState == 3 || runState == 4)
+    const int runState = status.runState();
+    if (runState == StatusFields::kRunAsleep || runState == StatusFields::kRunPrivacy)
         setDevState(false);
-    else if (runState == 1)
+    else if (runState == StatusFields::kRunAwake)
         setDevState(true);
 
-    setDevAutoSleep(status.s16(CameraStatus::VuroSleepTime));
-    setNoiseCancellation(status.u8(CameraStatus::VuroNoiseCancellation));
-    setPortraitMode(status.u8(CameraStatus::VuroPortraitMode));
+    if (const auto seconds = status.value(StatusFields::SleepTime))
+        setDevAutoSleep(*seconds);
+    if (const auto noise = status.value(StatusFields::NoiseCancellation))
+        setNoiseCancellation(*noise);
+    if (const auto portrait = status.value(StatusFields::PortraitMode))
+        setPortraitMode(*portrait);
     if (is4K)
-        setScreenModeState(status.u8(CameraStatus::VuroScreenMode));
+        setScreenModeState(status.screenMode());
 }
 
 // ---- Enabled and greyed
@@ -244,6 +276,15 @@ void SystemSettingUi::setDevState(bool on)
           ui->pbInitPosition, ui->pbNoiseCancellation, ui->pbPortraitMode, ui->pbScreenMode,
           ui->pbFirmwareVersionHelp}) {
         button->blockSignals(!on);
+    }
+    if (!on) {
+        // The dialogs' runs go on, hidden: a hide does not end them.
+        if (camSettings->isVisible()) {
+            camSettings->hide();
+            camSettingsOpen = false;
+        }
+        gimbalCtrlPanel->hide();
+        zoomCtrlPanel->hide();
     }
     forMoreUi->setDisplayState(on);
 }
@@ -300,7 +341,7 @@ void SystemSettingUi::adjustDevAutoSleepWidgetHeight()
     info->ensurePolished();
     const QFontMetrics metrics(info->font());
     const int lines = vexa::pc::Util::calculateTextHeight(info->text(), metrics, info->width());
-    const int height = lines * metrics.height();
+    const int height = lines * vexa::pc::Util::drawnLineHeight(info->text(), info->font());
     info->setFixedHeight(height + 2);
     ui->cbDevAutoSleep->setGeometry(20, height + 66, 120, 24);
     ui->wDevAutoSleep->setFixedHeight(height + 104);
@@ -539,8 +580,11 @@ void SystemSettingUi::switchAutoSleepOn(UvcDevice& device)
     CameraStatus status;
     // Without a readable status the entry on show stands for the camera's interval.
     int entry = ui->cbDevAutoSleep->currentIndex();
-    if (device.getCameraStatus(status))
-        entry = AutoSleepIntervals::entryOf(std::abs(status.s16(CameraStatus::VuroSleepTime)));
+    if (device.getCameraStatus(status)) {
+        const StatusFields fields = StatusFields::ofProduct(status, device.getProductType());
+        if (const auto seconds = fields.value(StatusFields::SleepTime))
+            entry = AutoSleepIntervals::entryOf(std::abs(*seconds));
+    }
     ui->cbDevAutoSleep->setCurrentIndex(entry);
     on_cbDevAutoSleep_currentIndexChanged(entry);
 }
@@ -638,6 +682,10 @@ void SystemSettingUi::createPopups()
             &SystemSettingUi::on_screenModeChanged);
     screenModeUi->setScreenModeType(0);
     hotKeyList = new HotKeyList(nullptr);
+    gimbalCtrlPanel = new GimbalCtrlPanel(nullptr);
+    zoomCtrlPanel = new ZoomCtrlPanel(nullptr);
+    camSettings = new CamSettings(curDevSn, nullptr);
+    camSettings->setWindowIcon(QIcon(QStringLiteral(":/source/vistrel/icon/vuro_icon.ico")));
 }
 
 void SystemSettingUi::deletePopups()
@@ -654,6 +702,9 @@ void SystemSettingUi::deletePopups()
     release(trackingModeUi);
     release(screenModeUi);
     release(hotKeyList);
+    release(gimbalCtrlPanel);
+    release(zoomCtrlPanel);
+    release(camSettings);
 }
 
 QWidget* SystemSettingUi::popupOf(const QObject* row) const
@@ -758,7 +809,10 @@ void SystemSettingUi::on_aiTrackingMode(int type)
 {
     if (const DevicePtr device = currentDevice()) {
         stamp(*device);
+        const QPointer<SystemSettingUi> self(this);
         if (gateBlocks(GatedFeature::TrackingMode, *device)) {
+            if (!self)
+                return;
             trackingModeUi->setUiTrackingMode(0);
             ui->lbCurrTrackingMode->setText(tr(TrackingMode::kTrackingMode[0]));
             return;
@@ -771,9 +825,12 @@ void SystemSettingUi::on_aiTrackingMode(int type)
 
 void SystemSettingUi::on_screenModeChanged(int type)
 {
+    const QPointer<SystemSettingUi> self(this);
     if (const DevicePtr device = currentDevice()) {
         stamp(*device);
         if (gateBlocks(GatedFeature::ScreenMode, *device)) {
+            if (!self)
+                return;
             screenModeUi->setScreenModeType(0);
             ui->lbCurrScreenMode->setText(tr(ScreenMode::kScreenModeType[0]));
             return;
@@ -781,12 +838,18 @@ void SystemSettingUi::on_screenModeChanged(int type)
         const QString shown = ui->lbCurrScreenMode->text();
         if ((type == 0 || type == 1) && shown == tr(ScreenMode::kScreenModeType[type]))
             return;
-        if (!runTipsBox(tr("Tips"),
-                        tr("The device will automatically reboot to switch to the specified mode."),
-                        true)) {
+        const bool yes = runTipsBox(
+            tr("Tips"), tr("The device will automatically reboot to switch to the specified mode."),
+            true);
+        // The question may have outlasted the panel or its camera.
+        if (!self)
+            return;
+        if (!yes) {
             screenModeUi->setScreenModeType(shown == tr(ScreenMode::kScreenModeType[0]) ? 0 : 1);
             return;
         }
+        if (currentDevice() != device)
+            return;
         device->cameraSetVerticalMode(type);
     }
     if (type == 1) {
@@ -850,9 +913,12 @@ void SystemSettingUi::on_pbFirmwareVersionHelp_clicked()
 
 QString SystemSettingUi::remoteCtrlHelpText() const
 {
-    const QString url = QLatin1String(GlobalParams::get().language_type == kSimplifiedChinese
-                                          ? kRemoteShopUrlCn
-                                          : kRemoteStoreUrl);
+    // A shop page for Simplified Chinese, the maker's store for every other language.
+    const GlobalParams& params = GlobalParams::get();
+    // The address comes from the settings file: it must stay an attribute's text.
+    const QString url = (params.language_type == kSimplifiedChinese ? params.remote_ctrl_shop_url_zh
+                                                                    : params.remote_ctrl_shop_url)
+                            .toHtmlEscaped();
     return tr("Only compatible with 「KALVEN Vuro Remote Controller」! To purchase it, please go to ")
            + QStringLiteral("<a style=\"color: #1E90FF;\" href=\"%1\">%1</a><br><br>").arg(url)
            + tr("The remote control keys may conflict with some software shortcuts keys. In case "
@@ -879,12 +945,14 @@ void SystemSettingUi::on_pbRemoteCtrl_clicked()
     if (!params.remote_ctrl_tips) {
         // Shown once, whatever the answer.
         params.remote_ctrl_tips = true;
-        if (!runTipsBox(QString(),
-                        tr("When using the remote control, some keys on the computer may not work "
-                           "properly. Do you want to continue using the remote control?"),
-                        true)) {
+        const QPointer<SystemSettingUi> self(this);
+        const bool yes = runTipsBox(
+            QString(),
+            tr("When using the remote control, some keys on the computer may not work properly. "
+               "Do you want to continue using the remote control?"),
+            true);
+        if (!self || !yes)
             return;
-        }
     }
     showToggle(ui->pbRemoteCtrl, true);
     emit sendSettingEvent(RemoteCtrlOn);

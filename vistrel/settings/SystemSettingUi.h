@@ -17,16 +17,21 @@ class SystemSettingUi;
 }
 
 namespace vexa::pc {
+class StatusFields;
 class UvcDevice;
 enum class GatedFeature;
 }
 
+class CamSettings;
+class CameraAnswerRelay;
 class ForMoreUi;
+class GimbalCtrlPanel;
 class HotKeyList;
 class Language;
 class QPushButton;
 class ScreenMode;
 class TrackingMode;
+class ZoomCtrlPanel;
 
 // The settings window: one scrollable column of rows for the current camera (auto sleep,
 // gestures, tracking, image, screen mode, initial position, noise reduction) and for the
@@ -72,9 +77,11 @@ public:
     void enableRemoteCtrl(bool on);
     void setDevVersion(const QString& version);
 
-    // Popups whose signals the main window connects.
+    // Popups and dialogs whose signals the main window connects.
     Language* languageUi = nullptr;
+    ZoomCtrlPanel* zoomCtrlPanel = nullptr;
     ForMoreUi* forMoreUi = nullptr;
+    GimbalCtrlPanel* gimbalCtrlPanel = nullptr;
 
     bool is4K = false;
     QJsonObject fwInfo;
@@ -102,6 +109,7 @@ public slots:
 
 private slots:
     void on_pbFirmwareUpdate_clicked();
+    void on_pbCameraSettings_clicked();
     void on_pbTrackingMode_clicked();
     void on_pbScreenMode_clicked();
     void on_pbScreenModeHelp_clicked();
@@ -114,6 +122,8 @@ private slots:
     void on_pbRemoteCtrl_clicked();
     void on_pbSoftwareUpdate_clicked();
     void on_pbFirmwareVersionHelp_clicked();
+    void on_pbGestureCtrlZoomFactor_clicked();
+    void on_pbInitPosition_clicked();
     void on_pbDevAutoSleep_clicked();
     void on_cbDevAutoSleep_currentIndexChanged(int index);
 
@@ -123,6 +133,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class CameraAnswerRelay;
     using DevicePtr = QSharedPointer<vexa::pc::UvcDevice>;
 
     DevicePtr currentDevice() const;
@@ -142,8 +153,11 @@ private:
     void setTrackingModeState(int mode);
 
     void bindCamera(vexa::pc::UvcDevice& device, vexa::pc::CameraStatus* status);
+    void followCamSettings(vexa::pc::UvcDevice& device);
     void checkFirmware(vexa::pc::UvcDevice& device);
-    void applyStatus(const vexa::pc::CameraStatus& status);
+    void applyStatus(const vexa::pc::StatusFields& status);
+    // The receiver of the answers about the panel's camera.
+    CameraAnswerRelay* answerRelay();
     void showToggle(QPushButton* toggle, bool on);
     // The usage report of a setting the user changed on the panel's camera; no value for an
     // invalid `value`.
@@ -159,6 +173,10 @@ private:
     // The popup that opens from a row, or null.
     QWidget* popupOf(const QObject* row) const;
     void togglePopup(QWidget* popup, QWidget* row);
+    // Shows a dialog beside its row, kept on the screen.
+    void placeDialog(QWidget* dialog, QWidget* row);
+    // Shows the camera's gesture zoom factor as a zoom; the ratio shown, or none.
+    float previewGestureZoom(vexa::pc::UvcDevice& device);
     void showWidget(QWidget* popup, QWidget* row, bool immediately);
     void hideOtherPopups(const QWidget* keep);
     void onRowHover(QWidget* row, QEvent* event);
@@ -173,6 +191,7 @@ private:
     TrackingMode* trackingModeUi = nullptr;
     ScreenMode* screenModeUi = nullptr;
     HotKeyList* hotKeyList = nullptr;
+    CamSettings* camSettings = nullptr;
 
     QString curDevSn;
     bool autoSleepOn = false;

@@ -15,7 +15,7 @@ class TrackingMode : public TickPopup
     Q_OBJECT
 
 public:
-    enum TrackingModeType { TrackingStandard = 0, TrackingHeadroom = 1, TrackingMotion = 2 };
+    enum TrackingModeType : int { TrackingStandard = 0, TrackingHeadroom = 1, TrackingMotion = 2 };
 
     // Untranslated names by value, for the owner's row (context "TrackingMode").
     static const char* const kTrackingMode[3];

@@ -209,7 +209,7 @@ void TestAiGimbalCommands::aiStatusBlocking()
     QCOMPARE(int(status.trackMode), expectedMode);
     QCOMPARE(int(status.trackModeVertical), expectedVertical);
     QCOMPARE(int(status.trackModeVerticalRaw), modeVertical);
-    QCOMPARE(status.zoomFactor, 2.5f);
+    QCOMPARE(float(status.zoomFactor), 2.5f);
 }
 
 void TestAiGimbalCommands::aiStatusToNamedSlot()
@@ -306,7 +306,7 @@ void TestAiGimbalCommands::queryFailures()
         AiStatus status;
         status.zoomFactor = kPoisonF;
         QCOMPARE(cam.device->aiGetAiStatus(&status, {}, nullptr, UvcDevice::GetSync), result);
-        QCOMPARE(status.zoomFactor, result == 0 ? 3.0f : kPoisonF);
+        QCOMPARE(float(status.zoomFactor), result == 0 ? 3.0f : kPoisonF);
     } else if (query == "bootPosition") {
         float x = kPoisonF, y = kPoisonF, z = kPoisonF, zoom = kPoisonF;
         QCOMPARE(cam.device->aiGetGimbalBootPos(x, y, z, zoom), result);
@@ -358,7 +358,7 @@ void TestAiGimbalCommands::commandsChangeTheCamera()
     QCOMPARE(dev.aiGetAiStatus(&status, {}, nullptr, UvcDevice::GetSync), 0);
     QCOMPARE(int(status.gestureZoom), 1);
     QCOMPARE(int(status.trackMode), 1);
-    QCOMPARE(status.zoomFactor, 2.25f);
+    QCOMPARE(float(status.zoomFactor), 2.25f);
 
     QCOMPARE(dev.gimbalLock(true), 0);
     QTRY_COMPARE(cam.camera->field(SimField::GimbalLock), 1);

@@ -28,24 +28,33 @@ int unlessTouched(int result, const T& value, const T& poison)
     return value == poison ? result : kTouched;
 }
 
-int getAuto(int (UvcDevice::*getter)(bool&, int&), UvcDevice& d)
+// The getters are called on the command group that declares them: through a pointer to a
+// UvcDevice member, GCC's UBSan checks the adjusted object as a UvcDevice and crashes.
+template <typename Group>
+int getAuto(int (Group::*getter)(bool&, int&), UvcDevice& d)
 {
     bool autoOn = true;
     int value = -777;
-    const int result = (d.*getter)(autoOn, value);
+    Group& group = d;
+    const int result = (group.*getter)(autoOn, value);
     return autoOn && value == -777 ? result : kTouched;
 }
 
-int getValue(int (UvcDevice::*getter)(int&), UvcDevice& d)
+template <typename Group>
+int getValue(int (Group::*getter)(int&), UvcDevice& d)
 {
     int value = -777;
-    return unlessTouched((d.*getter)(value), value, -777);
+    Group& group = d;
+    const int result = (group.*getter)(value);
+    return unlessTouched(result, value, -777);
 }
 
-int getRange(int (UvcDevice::*getter)(UvcDevice::CameraParamRange&), UvcDevice& d)
+template <typename Group>
+int getRange(int (Group::*getter)(UvcDevice::CameraParamRange&), UvcDevice& d)
 {
     UvcDevice::CameraParamRange r{1, 2, 3, 4};
-    const int result = (d.*getter)(r);
+    Group& group = d;
+    const int result = (group.*getter)(r);
     return r.min == 1 && r.max == 2 && r.step == 3 && r.defaultValue == 4 ? result : kTouched;
 }
 
@@ -64,7 +73,8 @@ const QList<Guarded>& commands()
         {"aiGetAiStatus blocking", "INM", [](D& d) {
              AiStatus s;
              s.zoomFactor = -7.0f;
-             return unlessTouched(d.aiGetAiStatus(&s, {}, nullptr, D::GetSync), s.zoomFactor, -7.0f);
+             const int result = d.aiGetAiStatus(&s, {}, nullptr, D::GetSync);
+             return unlessTouched(result, float(s.zoomFactor), -7.0f);
          }},
         {"aiGetAiStatus to a slot", "INM", [](D& d) {
              QObject receiver;

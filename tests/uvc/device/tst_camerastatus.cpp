@@ -1,6 +1,9 @@
 // The status record as the camera models fill it: each setting of the simulated camera shows up
 // at the byte its model's layout names, read through a camera object.
 #include "tests/uvc/UvcSimFixture.h"
+#include "sim/camera/SimModel.h"
+#include "uvc/commands/ProductTables.h"
+#include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 
 #include <QtTest>
@@ -28,6 +31,13 @@ int readAt(const CameraStatus& status, int offset, int width)
     }
 }
 
+std::shared_ptr<sim::SimCamera> attachModel(test::UvcSimFixture& fx, const QString& model)
+{
+    sim::SimCameraConfig config;
+    config.model = model;
+    return fx.attach(config);
+}
+
 }  // namespace
 
 class TestCameraStatus : public QObject
@@ -37,6 +47,10 @@ class TestCameraStatus : public QObject
 private slots:
     void fieldsSitWhereTheLayoutSays_data();
     void fieldsSitWhereTheLayoutSays();
+    void fieldsReadInTheModelsLayout_data();
+    void fieldsReadInTheModelsLayout();
+    void selaRunStates_data();
+    void selaRunStates();
 };
 
 void TestCameraStatus::fieldsSitWhereTheLayoutSays_data()
@@ -94,9 +108,7 @@ void TestCameraStatus::fieldsSitWhereTheLayoutSays()
     QFETCH(int, width);
 
     test::UvcSimFixture fx;
-    sim::SimCameraConfig config;
-    config.model = model;
-    const auto camera = fx.attach(config);
+    const auto camera = attachModel(fx, model);
     UvcDevice device(fx.refOf(camera), UvcDevice::DevModeUvc);
     QCOMPARE(device.open(), 0);
     device.setSysType(UvcDevice::DevMainSys);
@@ -116,6 +128,80 @@ void TestCameraStatus::fieldsSitWhereTheLayoutSays()
             QCOMPARE(int(after.bytes[i]), int(before.bytes[i]));
     }
     QCOMPARE(int(after.bytes[60]) | int(after.bytes[61]), 0);
+}
+
+void TestCameraStatus::fieldsReadInTheModelsLayout_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("sela");
+    QTest::newRow("vuro") << "vuro" << false;
+    QTest::newRow("vuro4k") << "vuro4k" << false;
+    QTest::newRow("sela") << "sela" << true;
+    QTest::newRow("sela4k") << "sela4k" << true;
+}
+
+// Every model's settings come back through StatusFields with the same values, and the fields
+// the Sela record has no byte for read as missing rather than as another setting's byte.
+void TestCameraStatus::fieldsReadInTheModelsLayout()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, sela);
+
+    test::UvcSimFixture fx;
+    const auto camera = attachModel(fx, model);
+    UvcDevice device(fx.refOf(camera), UvcDevice::DevModeUvc);
+    QCOMPARE(device.open(), 0);
+    device.setSysType(UvcDevice::DevMainSys);
+    device.setDevInited(true);
+    const QJsonObject info = device.getDevInfo();
+    const StatusFields::Layout layout = StatusFields::layoutOf(
+        ProductTables::productType(info.value(QStringLiteral("product")).toString(),
+                                   info.value(QStringLiteral("platform")).toString()));
+    QCOMPARE(layout, sela ? StatusFields::SelaLayout : StatusFields::VuroLayout);
+
+    QVERIFY(camera->setField(SimField::RunState, 3));
+    QVERIFY(camera->setField(SimField::Zoom, camera->model().zoomMin + 37));
+    QVERIFY(camera->setField(SimField::ScreenMode, 1));
+    QVERIFY(camera->setField(SimField::SleepTime, 600));
+    QVERIFY(camera->setField(SimField::NoiseCancellation, 1));
+    QVERIFY(camera->setField(SimField::MediaMode, 2));
+    QVERIFY(camera->setField(SimField::AntiFlicker, 2));
+    CameraStatus status;
+    QVERIFY(device.getCameraStatus(status));
+    const StatusFields fields(status, layout);
+    QCOMPARE(fields.runState(), 3);
+    QCOMPARE(fields.rawZoom(), camera->model().zoomMin + 37);
+    QCOMPARE(fields.screenMode(), 1);
+    QCOMPARE(fields.value(StatusFields::SleepTime), std::optional<int>(600));
+    QCOMPARE(fields.value(StatusFields::NoiseCancellation), std::optional<int>(1));
+    QCOMPARE(fields.value(StatusFields::AntiFlicker), std::optional<int>(2));
+    for (StatusFields::Field vuroOnly : {StatusFields::AiTargetLock, StatusFields::GestureControl,
+                                         StatusFields::PortraitMode, StatusFields::ManualFocus})
+        QCOMPARE(fields.has(vuroOnly), !sela);
+    QCOMPARE(fields.has(StatusFields::MediaMode), sela);
+}
+
+void TestCameraStatus::selaRunStates_data()
+{
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<int>("read");
+    // The Sela layout names only the states that are not normal.
+    QTest::newRow("asleep") << 3 << 3;
+    QTest::newRow("privacy") << 4 << 4;
+    QTest::newRow("0 is normal") << 0 << 1;
+    QTest::newRow("2 is normal") << 2 << 1;
+    QTest::newRow("1 is normal") << 1 << 1;
+}
+
+void TestCameraStatus::selaRunStates()
+{
+    QFETCH(int, reported);
+    QFETCH(int, read);
+    CameraStatus status;
+    status.bytes[CameraStatus::SelaRunState] = uint8_t(reported);
+    // Byte 9, the Vuro run state, says asleep: a Sela record must not be read there.
+    status.bytes[CameraStatus::VuroRunState] = 3;
+    QCOMPARE(StatusFields(status, StatusFields::SelaLayout).runState(), read);
 }
 
 QTEST_GUILESS_MAIN(TestCameraStatus)

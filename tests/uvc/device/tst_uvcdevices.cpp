@@ -7,6 +7,7 @@
 
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSet>
 #include <QtTest>
 
 #include <atomic>
@@ -81,6 +82,22 @@ QByteArray snOf(const std::shared_ptr<sim::SimCamera>& camera)
     return camera->serial().toLatin1();
 }
 
+// Identity requests (framed requests written to extension unit `xu`) made to the camera at
+// `location`.
+int identityRequests(const test::UvcSimFixture& fx, int xu, uint32_t location)
+{
+    int count = 0;
+    for (const sim::SimTraceRecord& r : fx.requests(xu, 2, UvcRequest::SetCur))
+        count += r.locationId == location ? 1 : 0;
+    return count;
+}
+
+// Every reply of the camera comes late, so that reading its identity takes seconds.
+void slowReplies(const std::shared_ptr<sim::SimCamera>& camera)
+{
+    camera->updateFaults([](sim::SimFaults& f) { f.replyDelayMs = 600; });
+}
+
 }  // namespace
 
 class TestUvcDevices : public QObject
@@ -97,6 +114,10 @@ private slots:
     void unplugDuringInitDelayStopsArrival();
     void unplugBeforeOpenLeavesNothing();
     void failingIdentityIsRetriedAndNotAnnounced();
+    void camerasPluggedTogetherAreAllAnnounced();
+    void arrivalsDoNotWaitForOneAnother();
+    void unplugDuringIdentityReadEndsArrival();
+    void shutDownDuringIdentityRead();
     void upgradingCameraIsLeftAlone();
     void lookups();
     void creatingLookupsByLocationAndIds();
@@ -292,6 +313,88 @@ void TestUvcDevices::failingIdentityIsRetriedAndNotAnnounced()
     QVERIFY(rig.fx.bus().detach(camera->locationId()));
     QTRY_COMPARE(rig.announcements.count(false), 1);
     QVERIFY(rig.list->devList().isEmpty());
+}
+
+void TestUvcDevices::camerasPluggedTogetherAreAllAnnounced()
+{
+    ListRig rig;
+    QSet<QByteArray> serials;
+    for (const char* model : {"vuro", "sela4k", "vuro4k", "sela"}) {
+        SimCameraConfig config;
+        config.model = QLatin1String(model);
+        serials.insert(snOf(rig.fx.attach(config)));
+    }
+    QVERIFY(rig.startMonitor());
+    QTRY_COMPARE(rig.announcements.count(true), 4);
+    QSet<QByteArray> announced;
+    for (const Announcement& a : rig.announcements.seen)
+        announced.insert(a.sn);
+    QCOMPARE(announced, serials);
+    QCOMPARE(rig.list->devList().size(), 4);
+}
+
+// A camera plugged in while another is being set up does not hold it up: the first is
+// announced while the second is still retrying an identity it cannot read.
+void TestUvcDevices::arrivalsDoNotWaitForOneAnother()
+{
+    ListRig rig({kSettleMs, 400, 1000});
+    const auto first = rig.fx.attach();
+    const int xu = first->unitIds().extensionUnit;
+    std::atomic<uint32_t> failingLocation{0};
+    std::atomic<int> failingAsked{-1};
+    QObject::connect(
+        rig.list, &UvcDevices::devChanged, rig.list,
+        [&, firstSn = snOf(first)](const QByteArray& sn, bool added) {
+            if (added && sn == firstSn)
+                failingAsked = identityRequests(rig.fx, xu, failingLocation);
+        },
+        Qt::DirectConnection);
+    QVERIFY(rig.startMonitor());
+    QTRY_COMPARE(rig.list->devList().size(), 1);  // the first opened, waiting to initialise
+    SimCameraConfig config;
+    config.model = QStringLiteral("sela");
+    const auto failing = rig.fx.attach(config);
+    failingLocation = failing->locationId();
+    failing->updateFaults([](sim::SimFaults& f) {
+        f.shortReplies = SimCountedFault::always();
+        f.shortBytes = 1;
+    });
+
+    QTRY_COMPARE(rig.announcements.seen, (QList<Announcement>{{snOf(first), true}}));
+    QVERIFY2(failingAsked < 3, qPrintable(QString::number(failingAsked)));
+    QTRY_COMPARE_WITH_TIMEOUT(identityRequests(rig.fx, xu, failing->locationId()), 3, 10000);
+    QCOMPARE(rig.announcements.count(true), 1);
+    QCOMPARE(rig.list->devList().size(), 2);
+}
+
+// The camera leaves while its identity is being read: it is removed at once and never
+// announced as added.
+void TestUvcDevices::unplugDuringIdentityReadEndsArrival()
+{
+    ListRig rig;
+    const auto camera = rig.fx.attach();
+    slowReplies(camera);
+    QVERIFY(rig.startMonitor());
+    QTRY_VERIFY(identityRequests(rig.fx, camera->unitIds().extensionUnit, camera->locationId()) >= 1);
+    QVERIFY(rig.fx.bus().detach(camera->locationId()));
+    QTRY_COMPARE(rig.announcements.seen, (QList<Announcement>{{QByteArray(), false}}));
+    QTest::qWait(2 * kRetryMs + 700);  // past any retry the failed read could lead to
+    QCOMPARE(rig.announcements.count(true), 0);
+    QVERIFY(rig.list->devList().isEmpty());
+}
+
+// The list shuts down while a camera's identity is being read: the read ends with the camera
+// and nothing is announced.
+void TestUvcDevices::shutDownDuringIdentityRead()
+{
+    std::unique_ptr<ListRig> rig = std::make_unique<ListRig>();
+    const auto camera = rig->fx.attach();
+    slowReplies(camera);
+    QVERIFY(rig->startMonitor());
+    QTRY_VERIFY(identityRequests(rig->fx, camera->unitIds().extensionUnit, camera->locationId()) >= 1);
+    QPointer<UvcDevices> list(rig->list);
+    rig.reset();
+    QVERIFY(list.isNull());
 }
 
 void TestUvcDevices::upgradingCameraIsLeftAlone()

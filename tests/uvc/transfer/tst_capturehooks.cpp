@@ -2,6 +2,7 @@
 // the capture of the simulated camera through the platform layer.
 #include "comm/Util.h"
 #include "tests/uvc/UvcSimFixture.h"
+#include "tests/support/QueuedSignalSpy.h"
 #include "uvc/device/UvcDevice.h"
 
 #include <QSignalSpy>
@@ -93,7 +94,7 @@ struct StreamingCamera
 
     std::shared_ptr<sim::SimCamera> camera;
     std::unique_ptr<UvcDevice> device;
-    QSignalSpy spy;
+    test::QueuedSignalSpy spy;  // packets arrive on the capture's thread
     QByteArray file;
     bool ok = false;
 };
@@ -262,6 +263,7 @@ void TestCaptureHooks::idleFramesCarryNoPacket()
     QVERIFY(cam.device->streamActivate(UvcDevice::ImageFormatYuy2));
     QTRY_VERIFY(simCapture().framesDelivered() >= 5);
     cam.device->streamDeactivate();
+    cam.spy.flush();
     QCOMPARE(cam.spy.size(), 0);
 }
 
@@ -299,6 +301,7 @@ void TestCaptureHooks::secondCameraTakesCaptureOver()
 
     // The camera sends the file from its first packet again.
     QVERIFY(first.startDownload(0));
+    first.spy.flush();
     first.spy.clear();
     QVERIFY(first.device->streamActivate(UvcDevice::ImageFormatMjpeg));
     QTRY_VERIFY(first.spy.size() >= 2);
@@ -306,6 +309,7 @@ void TestCaptureHooks::secondCameraTakesCaptureOver()
     QVERIFY(simCapture().isRunning());
     first.device->streamDeactivate();
 
+    second.spy.flush();
     QCOMPARE(second.spy.size(), 0);
     QVERIFY(first.packetsMatchFile());
 }

@@ -3,9 +3,10 @@
 #include "tests/uvc/UvcSimFixture.h"
 #include "tests/uvc/XuFault.h"
 #include "uvc/device/UvcDevice.h"
+#include "tests/support/QueuedSignalSpy.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,7 +122,7 @@ void TestPendingTransfers::downloadBitsFetchTheirMask()
     QVERIFY(cam.ok);
     const QByteArray image = QByteArray("mask image ").repeated(40 + mask);
     QVERIFY(cam.camera->putFile(remoteMask(mask), image));
-    QSignalSpy done(cam.device.get(), &UvcDevice::fileDownloadDone);
+    test::QueuedSignalSpy done(cam.device.get(), &UvcDevice::fileDownloadDone);
 
     QVERIFY(cam.device->startFileDownloadAsync(FileTransfer::ImageTransType(bit)));
     QTRY_COMPARE(done.size(), 1);
@@ -140,8 +141,8 @@ void TestPendingTransfers::comparisonRunsBeforeUploadOnLaterPass()
     const QByteArray upload = QByteArray("local mask0 ").repeated(50);
     QVERIFY(cam.camera->putFile(remoteMask(1), image));
     QVERIFY(writeFile(cam.device->maskFile(0), upload));
-    QSignalSpy done(cam.device.get(), &UvcDevice::fileDownloadDone);
-    QSignalSpy progress(cam.device.get(), &UvcDevice::fileUploadProgress);
+    test::QueuedSignalSpy done(cam.device.get(), &UvcDevice::fileDownloadDone);
+    test::QueuedSignalSpy progress(cam.device.get(), &UvcDevice::fileUploadProgress);
 
     QVERIFY(cam.device->startFileUploadAsync(FileTransfer::UploadMask0));
     QVERIFY(cam.device->startFileDownloadAsync(FileTransfer::CompareMask1));
@@ -172,7 +173,7 @@ void TestPendingTransfers::failingComparisonIsTriedThreeTimes()
     cam.camera->updateFaults([](sim::SimFaults& f) {
         f.transferFaults.append(test::xuFault(4, UvcRequest::GetCur, SimCountedFault::always()));
     });
-    QSignalSpy done(cam.device.get(), &UvcDevice::fileDownloadDone);
+    test::QueuedSignalSpy done(cam.device.get(), &UvcDevice::fileDownloadDone);
 
     QVERIFY(cam.device->startFileDownloadAsync(FileTransfer::CompareMask0));
     QTRY_COMPARE(cam.device->pendingTransfers(), 0u);

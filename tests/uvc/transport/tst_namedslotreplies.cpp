@@ -60,6 +60,8 @@ class TestNamedSlotReplies : public QObject
     Q_OBJECT
 
 private slots:
+    // A relay ends with deleteLater(): none may outlive the test that made it.
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void runStatusAndFaceFocusGiveByteZero_data();
     void runStatusAndFaceFocusGiveByteZero();
     void aiStatusAppliesTheTrackingModeRule_data();
@@ -170,10 +172,12 @@ void TestNamedSlotReplies::deliveredOnTheReceiverThread()
     device->start();
     device->wait();
     delete device;
-    QTRY_COMPARE(receiver.statuses.size(), 1);
-    QCOMPARE(receiver.deliveredOn.load(), &worker);
+    // The list is the worker's until it has finished; the atomic says when the slot ran.
+    QTRY_VERIFY(receiver.deliveredOn.load() != nullptr);
     worker.quit();
     worker.wait();
+    QCOMPARE(receiver.deliveredOn.load(), &worker);
+    QCOMPARE(receiver.statuses, QList<int>{1});
 }
 
 void TestNamedSlotReplies::goneReceiverReceivesNothing()

@@ -3,9 +3,10 @@
 #include "tests/uvc/ReplyReceiver.h"
 #include "tests/uvc/UvcSimFixture.h"
 #include "uvc/device/UvcDevice.h"
+#include "tests/support/QueuedSignalSpy.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
+
 #include <QtTest>
 
 #include <atomic>
@@ -77,6 +78,8 @@ class TestRequestQueue : public QObject
     Q_OBJECT
 
 private slots:
+    // A relay ends with deleteLater(): none may outlive the test that made it.
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void initTestCase();
     void blockingRequestGetsReply_data();
     void blockingRequestGetsReply();
@@ -558,7 +561,7 @@ void TestRequestQueue::statusIsReadEvery100Passes()
     OpenCamera cam;
     QVERIFY(cam.ok);
     QVERIFY(cam.camera->setField(sim::SimField::Hdr, 1));
-    QSignalSpy updates(cam.device.get(), &UvcDevice::devStateUpdate);
+    test::QueuedSignalSpy updates(cam.device.get(), &UvcDevice::devStateUpdate);
     cam.device->setStatusUpdateEnabled(true);
     cam.device->setSysType(UvcDevice::DevMainSys);
 
@@ -582,11 +585,12 @@ void TestRequestQueue::statusPollCanBePostponed()
 {
     OpenCamera cam;
     QVERIFY(cam.ok);
-    QSignalSpy updates(cam.device.get(), &UvcDevice::devStateUpdate);
+    test::QueuedSignalSpy updates(cam.device.get(), &UvcDevice::devStateUpdate);
     cam.device->setStatusPollCount(99);  // next pass reads
     cam.device->setSysType(UvcDevice::DevMainSys);
     // Not selected: the record is cached but not published.
     QTRY_VERIFY(cam.device->lastCameraStatus() != CameraStatus());
+    updates.flush();
     QVERIFY(updates.isEmpty());
 
     // After a sleep request the user interface postpones the next read by 250 passes of at

@@ -2,6 +2,7 @@
 // what Done stores, and the hand-over of the zoom around its modal run.
 #include "sim/camera/SimField.h"
 #include "tests/vistrel/ListedCameras.h"
+#include "tests/vistrel/dialogs/DialogRun.h"
 #include "vistrel/dialogs/ZoomCtrlPanel.h"
 
 #include <QLabel>
@@ -17,27 +18,12 @@
 using vexa::pc::sim::SimCamera;
 using vexa::pc::sim::SimField;
 using vexa::pc::test::ListedCameras;
+using vexa::pc::test::child;
+using vexa::pc::test::runDialog;
 
 namespace {
 
 constexpr int kZoomAbsolute = 0x0B;  // camera terminal
-
-template <typename T>
-T* child(QWidget* dialog, const char* name)
-{
-    return dialog->findChild<T*>(QString::fromLatin1(name));
-}
-
-// Runs the dialog, does `during` inside its modal loop, then clicks `endButton`.
-void runDialog(ZoomCtrlPanel& dialog, const std::function<void()>& during, const char* endButton)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, during, endButton] {
-        during();
-        child<QPushButton>(&dialog, endButton)->click();
-    });
-    dialog.show();
-    dialog.exec();
-}
 
 }  // namespace
 
@@ -57,6 +43,8 @@ private slots:
     void everySliderChangePreviews();
     void cancelStoresNothing();
     void withoutCameraSliderStillWorks();
+    void aHiddenRunGoesOnAndComesBack();
+    void deletingTheDialogDuringAHiddenRun();
 
 private:
     // Makes the camera's cached status report the screen mode.
@@ -225,6 +213,19 @@ void TestZoomCtrlPanel::withoutCameraSliderStillWorks()
     QCOMPARE(atOpen, QString("2x"));
     QCOMPARE(afterMove, QString("1.25x"));
     QVERIFY(!dialog.isVisible());
+}
+
+void TestZoomCtrlPanel::aHiddenRunGoesOnAndComesBack()
+{
+    ZoomCtrlPanel dialog;
+    const vexa::pc::test::HiddenRun run = vexa::pc::test::runHiddenAndBack(dialog, "pbZoomCancel");
+    QVERIFY(run.shownAgain);
+    QCOMPARE(run.handOvers, 2);
+}
+
+void TestZoomCtrlPanel::deletingTheDialogDuringAHiddenRun()
+{
+    QCOMPARE(vexa::pc::test::handOversWhenDeletedDuringAHiddenRun(new ZoomCtrlPanel), 1);
 }
 
 QTEST_MAIN(TestZoomCtrlPanel)

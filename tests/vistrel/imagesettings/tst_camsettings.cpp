@@ -63,6 +63,12 @@ private slots:
     void withoutCameraEverythingIsInert();
     void execRunsUntilDoneAndReturnsAtOnceWhenShown();
     void newCameraTakesANewSnapshot();
+    void statusItemsInTheModelsLayout_data();
+    void statusItemsInTheModelsLayout();
+    void manualFocusWithoutItsStatusByte_data();
+    void manualFocusWithoutItsStatusByte();
+    void aHiddenRunComesBack();
+    void deletingTheDialogDuringAHiddenRun();
 
 private:
     std::unique_ptr<ListedCameras> m_cameras;
@@ -303,6 +309,105 @@ void TestCamSettings::newCameraTakesANewSnapshot()
     child<QPushButton>(&dialog, "pbCancel")->click();
     QCOMPARE(pu(*second, kContrast), 70);
     QCOMPARE(pu(*first, kContrast), 30);
+}
+
+// Cancel gives the camera back the HDR, face exposure and anti-flicker it reported in its
+// own model's layout.
+void TestCamSettings::statusItemsInTheModelsLayout_data()
+{
+    QTest::addColumn<QString>("model");
+    for (const char* model : {"vuro", "vuro4k", "sela", "sela4k"})
+        QTest::newRow(model) << model;
+}
+
+void TestCamSettings::statusItemsInTheModelsLayout()
+{
+    QFETCH(QString, model);
+    const auto camera = m_cameras->attach(model);
+    QVERIFY(camera);
+    const bool is4K = model.endsWith("4k");
+    camera->setField(SimField::Hdr, 1);
+    camera->setField(SimField::FaceExposure, 1);
+    camera->setField(SimField::AntiFlicker, 2);
+
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.show();
+    child<QPushButton>(&dialog, "pbAntiFlickerOff")->click();
+    child<QPushButton>(&dialog, "pbExposureModeGlobal")->click();
+    if (is4K)
+        child<QPushButton>(&dialog, "pbHDR")->click();
+    QCOMPARE(camera->field(SimField::AntiFlicker), 0);
+    QTRY_COMPARE(camera->field(SimField::FaceExposure), 0);
+    QCOMPARE(camera->field(SimField::Hdr), is4K ? 0 : 1);
+
+    child<QPushButton>(&dialog, "pbCancel")->click();
+    QCOMPARE(camera->field(SimField::AntiFlicker), 2);
+    QTRY_COMPARE(camera->field(SimField::FaceExposure), 1);
+    QCOMPARE(camera->field(SimField::Hdr), 1);
+}
+
+// Switching to manual focus starts from the position the status record reports; a model that
+// reports none starts from the one the dialog read from the focus control.
+void TestCamSettings::manualFocusWithoutItsStatusByte_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("vuro4k") << "vuro4k";
+    QTest::newRow("sela4k") << "sela4k";
+}
+
+void TestCamSettings::manualFocusWithoutItsStatusByte()
+{
+    QFETCH(QString, model);
+    const auto camera = m_cameras->attach(model);
+    QVERIFY(camera);
+    QVERIFY(camera->setField(SimField::ManualFocus, 37));
+    QVERIFY(camera->setField(SimField::AutoFocus, 1));
+    // A byte the Vuro layout would read as the focus position.
+    camera->setField(SimField::ScreenMode, 1);
+
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.show();
+    child<QPushButton>(&dialog, "pbAutoFocus")->click();
+    QCOMPARE(camera->field(SimField::AutoFocus), 0);
+    QCOMPARE(child<QSlider>(&dialog, "slManualFocus")->value(), 37);
+    QCOMPARE(camera->field(SimField::ManualFocus), 37);
+    dialog.close();
+}
+
+// The settings panel hides the dialog when its camera falls asleep: the run goes on, and the
+// next exec shows it again instead of starting a second one.
+void TestCamSettings::aHiddenRunComesBack()
+{
+    const auto camera = m_cameras->attach("vuro");
+    QVERIFY(camera);
+    CamSettings dialog(camera->serial(), nullptr);
+    bool runningWhileHidden = false;
+    bool shownAgain = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.hide();
+        runningWhileHidden = dialog.isRunning();
+        QCOMPARE(dialog.exec(), 0);
+        shownAgain = dialog.isVisible();
+        child<QPushButton>(&dialog, "pbDone")->click();
+    });
+    QCOMPARE(dialog.exec(), 0);
+    QVERIFY(runningWhileHidden);
+    QVERIFY(shownAgain);
+    QVERIFY(!dialog.isRunning());
+}
+
+void TestCamSettings::deletingTheDialogDuringAHiddenRun()
+{
+    const auto camera = m_cameras->attach("vuro");
+    QVERIFY(camera);
+    auto* dialog = new CamSettings(camera->serial(), nullptr);
+    QPointer<CamSettings> guard(dialog);
+    QTimer::singleShot(0, [dialog] {
+        dialog->hide();
+        delete dialog;
+    });
+    QCOMPARE(dialog->exec(), 0);
+    QVERIFY(guard.isNull());
 }
 
 QTEST_MAIN(TestCamSettings)

@@ -1,7 +1,7 @@
 // How device ranges and values become slider ranges, positions and labels in the camera image
 // settings dialog, the value tables behind three of its sliders, and the send throttle.
 #include "vistrel/imagesettings/ImageValueTables.h"
-#include "vistrel/imagesettings/SendThrottle.h"
+#include "vistrel/widgets/SendThrottle.h"
 #include "vistrel/imagesettings/SliderScale.h"
 
 #include <QtTest>

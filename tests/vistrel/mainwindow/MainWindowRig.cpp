@@ -3,6 +3,9 @@
 #include "tests/cloud/CloudTestEnvironment.h"
 #include "tests/support/TestSupport.h"
 
+#include "sim/camera/SimCameraState.h"
+#include "sim/camera/SimModel.h"
+#include "sim/camera/SimStatusRecord.h"
 #include "uvc/device/DeviceTimings.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
@@ -17,6 +20,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <cstring>
 
 namespace vexa::pc::test {
 
@@ -148,6 +153,23 @@ CameraStatus MainWindowRig::status(int runState, int zoomRaw, bool locked)
     return record;
 }
 
+CameraStatus MainWindowRig::status(const QString& model,
+                                   const QList<QPair<sim::SimField, int>>& settings)
+{
+    const sim::SimModel* found = sim::SimModel::find(model);
+    CameraStatus record;
+    if (!found)
+        return record;
+    sim::SimCameraState state(*found, QStringLiteral("RIGRECORD00001"),
+                              QLatin1String(found->defaultFirmware));
+    for (const auto& setting : settings)
+        state.setField(setting.first, setting.second);
+    const QByteArray bytes = sim::SimStatusRecord::build(state);
+    std::memcpy(record.bytes, bytes.constData(),
+                size_t(qMin(bytes.size(), int(CameraStatus::kCameraBytes))));
+    return record;
+}
+
 void MainWindowRig::feedStatus(const CameraStatus& record)
 {
     m_window->lastCtrlTime = QDateTime::currentMSecsSinceEpoch() - 1000;
@@ -178,6 +200,15 @@ void BoxAnswerer::poll()
         QPushButton* answer = m_yes || !no ? yes : no;
         QTimer::singleShot(0, answer, &QPushButton::click);
     }
+}
+
+QString uniqueSerial(const char* stem)
+{
+    static int counter = 0;
+    return QStringLiteral("%1%2P%3")
+        .arg(QLatin1String(stem))
+        .arg(++counter)
+        .arg(QCoreApplication::applicationPid() % 10000);
 }
 
 QList<QJsonObject> actionReports(const QString& action)

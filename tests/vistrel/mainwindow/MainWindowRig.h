@@ -10,10 +10,12 @@
 #include "tests/uvc/UvcSimFixture.h"
 
 #include "sim/bus/SimCameraConfig.h"
+#include "sim/camera/SimField.h"
 #include "uvc/device/CameraStatus.h"
 
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QSharedPointer>
 #include <QTimer>
 #include <QPointer>
@@ -62,6 +64,10 @@ public:
 
     // A status record as the current camera sends it (Vuro layout).
     static CameraStatus status(int runState, int zoomRaw = 0, bool locked = false);
+    // A status record as a camera of `model` sends it with these settings (the others at their
+    // factory values), written by the simulated camera's own firmware: the Vuro layout for
+    // vuro and vuro4k, the Sela layout for sela and sela4k.
+    static CameraStatus status(const QString& model, const QList<QPair<sim::SimField, int>>& settings);
     // Feeds one status update that counts (outside the 100 ms quiet time).
     void feedStatus(const CameraStatus& status);
 
@@ -92,6 +98,9 @@ private:
     QList<QPointer<QWidget>> m_seen;
     std::unique_ptr<QTimer> m_timer;
 };
+
+// A serial number no other test of this process uses: `stem`, a count and the process id.
+QString uniqueSerial(const char* stem);
 
 // Reports of the given action the fake cloud received since the last call of forgetReports.
 QList<QJsonObject> actionReports(const QString& action);

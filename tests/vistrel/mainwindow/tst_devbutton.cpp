@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +32,7 @@ private slots:
     void cancelledOrEmptyRenameChangesNothing();
     void placeholderRenameChangesOnlyTheButton();
     void contextMenuOffersRename();
+    void buttonGoneWhileRenaming();
     void languageChangeRetextsTheMenu();
 
 private:
@@ -93,11 +95,17 @@ void TestDevButton::initTestCase()
     vexa::pc::test::useTemporaryDataFolder();
 }
 
+// Polls without waiting: the dialog runs its own loop, and may come only once the events
+// queued before it (a menu's activation) are through.
 void TestDevButton::answerRename(const QString& text, bool accept, bool* seen)
 {
-    QTimer::singleShot(0, [text, accept, seen] {
-        QTRY_VERIFY(qobject_cast<QInputDialog*>(QApplication::activeModalWidget()));
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, text, accept, seen] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
         *seen = true;
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Rename"));
         QCOMPARE(dialog->labelText(), QStringLiteral("Please input name"));
@@ -107,6 +115,7 @@ void TestDevButton::answerRename(const QString& text, bool accept, bool* seen)
         else
             dialog->reject();
     });
+    poll->start(10);
 }
 
 void TestDevButton::newButtonShowsItsNumberInItsPlace_data()
@@ -316,8 +325,43 @@ void TestDevButton::contextMenuOffersRename()
 
     bool seen = false;
     answerRename(QStringLiteral("Hall"), false, &seen);
+    // The dialog opens once the menu's activation is over.
     menu->actions().at(0)->trigger();
-    QVERIFY(seen);
+    QTRY_VERIFY(seen);
+}
+
+// The window deletes a button when its camera leaves, also while the button's rename dialog
+// is open: the dialog closes with it, and its loop returns to a call that touches nothing of
+// the button.
+void TestDevButton::buttonGoneWhileRenaming()
+{
+    QWidget panel;
+    auto* button = new DevButton(0, &panel);
+    button->setDevInfo(registered(QStringLiteral("1"), QStringLiteral("SN-GONE")));
+    QSignalSpy renamed(button, &DevButton::devBtnNameChanged);
+    bool seen = false;
+    bool stayedOpen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QPointer<QInputDialog> dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        seen = true;
+        dialog->setTextValue(QStringLiteral("Gone"));
+        delete button;
+        QCoreApplication::processEvents();
+        stayedOpen = dialog && dialog->isVisible();
+        // Leave by Cancel, the one way out that touched nothing of the button before.
+        if (stayedOpen)
+            dialog->reject();
+    });
+    poll.start(10);
+    button->findChild<QMenu*>()->actions().at(0)->trigger();
+    QTRY_VERIFY(seen);
+    QVERIFY(!stayedOpen);
+    QCOMPARE(renamed.count(), 0);
+    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-GONE")).dev_name, QStringLiteral("1"));
 }
 
 void TestDevButton::languageChangeRetextsTheMenu()

@@ -13,21 +13,14 @@
 #include "ui_MainUserUi.h"
 
 #include <QInputDialog>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace vexa::pc;
 using test::MainWindowRig;
+using test::uniqueSerial;
 
 namespace {
-
-QString uniqueSerial(const char* stem)
-{
-    static int counter = 0;
-    return QStringLiteral("%1%2C%3")
-        .arg(QLatin1String(stem))
-        .arg(++counter)
-        .arg(QCoreApplication::applicationPid() % 10000);
-}
 
 int rawZoomOf(const sim::SimCamera& camera, double ratio)
 {
@@ -95,6 +88,9 @@ private slots:
     void renameUpdateDelete();
     void triggerMovesThere();
     void presetsLoadOnSelection();
+    void failedPresetLoadClearsTheSlots();
+    void presetRenameAcrossACameraSwitch();
+    void addReportStaysWithItsCamera();
     void versionGate_data();
     void versionGate();
     void languageSwitch();
@@ -402,6 +398,103 @@ void TestMainControls::presetsLoadOnSelection()
     QVERIFY(c.w.presetBtnList.at(1)->used);
     QCOMPARE(c.w.presetBtnList.at(1)->text(), QStringLiteral("Preset Location 2"));
     QCOMPARE(c.w.presetBtnList.at(1)->zoom, 1.5);
+}
+
+// A camera whose presets cannot be read shows empty slots, not the last camera's.
+void TestMainControls::failedPresetLoadClearsTheSlots()
+{
+    OneCamera c;
+    QVERIFY(c.ok);
+    QVERIFY(c.moveGimbal(0, 100, 200));
+    c.w.presetBtnList.at(0)->click();
+    c.w.presetBtnList.at(2)->click();
+    QCOMPARE(c.camera->presets().size(), 2);
+
+    const QString other = uniqueSerial("NOREAD");
+    const auto second = c.rig.attach(QStringLiteral("vuro"), other);
+    QVERIFY(c.rig.waitForBound(2));
+    second->updateFaults([](sim::SimFaults& f) {
+        sim::SimTransferFault stall;
+        stall.target.unit = sim::SimTransferTarget::ExtensionUnit;
+        stall.target.selector = 7;
+        stall.count = sim::SimCountedFault::always();
+        f.transferFaults.append(stall);
+    });
+    c.w.onDevSelectedChanged(c.rig.buttonOf(other));
+    QCOMPARE(c.w.curDevSn, other);
+    for (const PresetPosition* slot : c.w.presetBtnList) {
+        QVERIFY2(!slot->used, qPrintable(QString::number(slot->index)));
+        QCOMPARE(slot->text(), QStringLiteral("Add"));
+    }
+    second->clearFaults();
+}
+
+// A preset rename dialog left open while another camera becomes current names nothing: the
+// other camera's preset in that slot keeps its name, and so does the first camera's.
+void TestMainControls::presetRenameAcrossACameraSwitch()
+{
+    OneCamera c;
+    QVERIFY(c.ok);
+    QVERIFY(c.moveGimbal(0, 100, 200));
+    c.w.presetBtnList.at(0)->click();
+    const QString other = uniqueSerial("SWITCH");
+    const auto second = c.rig.attach(QStringLiteral("vuro"), other);
+    QVERIFY(c.rig.waitForBound(2));
+    c.w.onDevSelectedChanged(c.rig.buttonOf(other));
+    c.w.presetBtnList.at(0)->click();
+    QCOMPARE(second->presets().size(), 1);
+    c.w.onDevSelectedChanged(c.rig.buttonOf(c.sn));
+    QVERIFY(c.w.presetBtnList.at(0)->used);
+
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        dialog->setTextValue(QStringLiteral("Wrong"));
+        c.w.onDevSelectedChanged(c.rig.buttonOf(other));
+        dialog->accept();
+    });
+    poll.start(10);
+    c.w.presetBtnList.at(0)->actionRename();
+    QCOMPARE(c.w.curDevSn, other);
+    QTest::qWait(100);
+    QCOMPARE(second->presets().first().name, QByteArray("Preset Location 1"));
+    QCOMPARE(GlobalParams::get().getPreposParam(other, 0).name, QStringLiteral("Preset Location 1"));
+    QCOMPARE(c.camera->presets().first().name, QByteArray("Preset Location 1"));
+    QCOMPARE(c.w.presetBtnList.at(0)->text(), QStringLiteral("Preset Location 1"));
+}
+
+// The range box of a refused add runs its own loop; the add's report names the camera the add
+// was made on, not the one current when the box is closed.
+void TestMainControls::addReportStaysWithItsCamera()
+{
+    OneCamera c;
+    QVERIFY(c.ok);
+    QVERIFY(c.moveGimbal(0, 6001, 0));
+    const QString other = uniqueSerial("REPORT");
+    c.rig.attach(QStringLiteral("vuro"), other);
+    QVERIFY(c.rig.waitForBound(2));
+    test::forgetReports();
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* yes = widget->findChild<QPushButton*>(QStringLiteral("pbYes"));
+            if (!widget->isVisible() || !yes || yes->window() != widget)
+                continue;
+            poll.stop();
+            c.w.onDevSelectedChanged(c.rig.buttonOf(other));
+            yes->click();
+            return;
+        }
+    });
+    poll.start(10);
+    c.w.presetBtnList.at(0)->click();
+    QCOMPARE(c.w.curDevSn, other);
+    QTRY_COMPARE(test::actionReports(QStringLiteral("add_preset_position")).size(), 1);
+    QCOMPARE(test::actionReports(QStringLiteral("add_preset_position")).first().value("sn").toString(),
+             c.sn);
 }
 
 void TestMainControls::versionGate_data()

@@ -1,8 +1,11 @@
 // The device strip and the current camera's status, with cameras on the simulated bus.
+#include "tests/package/LogCapture.h"
 #include "tests/vistrel/mainwindow/MainWindowRig.h"
 
+#include "cloud/CloudJobs.h"
 #include "sim/camera/SimModel.h"
 
+#include "comm/DevRegistry.h"
 #include "comm/GlobalParams.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
@@ -11,25 +14,18 @@
 #include "vistrel/mainwindow/MainUserUi.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
 
+#include "vistrel/settings/SystemSettingUi.h"
+
 #include "ui_MainUserUi.h"
 
+#include <QInputDialog>
+#include <QMenu>
 #include <QtTest>
 
 using namespace vexa::pc;
 using test::MainWindowRig;
-
-namespace {
-
-QString uniqueSerial(const char* stem)
-{
-    static int counter = 0;
-    return QStringLiteral("%1%2T%3")
-        .arg(QLatin1String(stem))
-        .arg(++counter)
-        .arg(QCoreApplication::applicationPid() % 10000);
-}
-
-}  // namespace
+using test::uniqueSerial;
+using sim::SimField;
 
 class TestMainDevices : public QObject
 {
@@ -58,6 +54,16 @@ private slots:
     void sleepButtonAndResume();
     void overlaySwitchesCamera();
     void usageTicks();
+    void statusInTheModelsLayout_data();
+    void statusInTheModelsLayout();
+    void selectionInTheModelsLayout_data();
+    void selectionInTheModelsLayout();
+    void selaLeavesWhatItDoesNotReport();
+    void selaPanelFollowsItsOwnBytes();
+    void evictedCameraLeavesItsButton();
+    void lastCameraTakesItsValuesAlong();
+    void languageSwitchKeepsTheZoomText();
+    void renameWhileUnplugged();
     void shutDownInOrder();
 };
 
@@ -388,6 +394,242 @@ void TestMainDevices::usageTicks()
     QCOMPARE(body.value("devnum").toInt(), 1);
 }
 
+void TestMainDevices::statusInTheModelsLayout_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("vuro") << "vuro";
+    QTest::newRow("vuro4k") << "vuro4k";
+    QTest::newRow("sela") << "sela";
+    QTest::newRow("sela4k") << "sela4k";
+}
+
+// Every model's status, written by the camera's own firmware, sleeps, wakes and zooms the
+// window alike.
+void TestMainDevices::statusInTheModelsLayout()
+{
+    QFETCH(QString, model);
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    const QString sn = uniqueSerial("LAYOUT");
+    const auto camera = rig.attach(model, sn);
+    MainUserUi& w = rig.window();
+    QVERIFY(rig.waitForBound(1));
+    QVERIFY(w.devAwake);
+
+    rig.feedStatus(MainWindowRig::status(model, {{SimField::RunState, 3}}));
+    QVERIFY(!w.devAwake);
+    QVERIFY(w.devSleep->isVisibleTo(&w));
+    rig.feedStatus(MainWindowRig::status(model, {{SimField::RunState, 4}}));
+    QVERIFY(!w.devAwake);
+    rig.feedStatus(MainWindowRig::status(model, {{SimField::RunState, 1}}));
+    QVERIFY(w.devAwake);
+    QVERIFY(!w.devSleep->isVisibleTo(&w));
+
+    // A local zoom, then the camera's own zoom on the third update.
+    const auto& m = camera->model();
+    const int raw = m.zoomMin + (m.zoomMax - m.zoomMin) * 3 / 4;
+    const int position = rig.device(sn)->normalizedZoom(raw);
+    QVERIFY(position > 20);
+    QTest::qWait(110);
+    w.ui->slZoom->setValue(20);
+    const CameraStatus zoomed = MainWindowRig::status(model, {{SimField::Zoom, raw}});
+    for (int i = 0; i < 3; ++i)
+        rig.feedStatus(zoomed);
+    QCOMPARE(w.ui->slZoom->value(), position);
+}
+
+void TestMainDevices::selectionInTheModelsLayout_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("vuro4k") << "vuro4k";
+    QTest::newRow("sela4k") << "sela4k";
+}
+
+// Selection reads the run state and screen mode where the model keeps them.
+void TestMainDevices::selectionInTheModelsLayout()
+{
+    QFETCH(QString, model);
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    const QString sn = uniqueSerial("SELECT");
+    const auto camera = rig.attach(model, sn);
+    MainUserUi& w = rig.window();
+    QVERIFY(rig.waitForBound(1));
+    QVERIFY(!w.is4KPortrait);
+    QVERIFY(camera->setField(SimField::ScreenMode, 1));
+    QVERIFY(camera->setField(SimField::RunState, 3));
+    w.onDevSelectedChanged(rig.buttonOf(sn));
+    QVERIFY(w.is4KPortrait);
+    QVERIFY(!w.devAwake);
+    QVERIFY(w.devSleep->isVisibleTo(&w));
+    // A portrait 4K camera shows half zoom as 2x.
+    w.ui->slZoom->setValue(50);
+    QCOMPARE(w.ui->lbZoomValue->text(), QStringLiteral("2x"));
+}
+
+// A Sela's record has no AI-lock byte: its first byte is the media mode, which must not turn
+// the button to "Tap Unlock", and a lock the user set stays shown, also across a language
+// switch.
+void TestMainDevices::selaLeavesWhatItDoesNotReport()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    const auto camera = rig.attach(QStringLiteral("sela"), uniqueSerial("SELA"));
+    MainUserUi& w = rig.window();
+    QVERIFY(rig.waitForBound(1));
+    QCOMPARE(w.ui->pbAiTracking->text(), QStringLiteral("Tap Lock"));
+    rig.feedStatus(MainWindowRig::status(QStringLiteral("sela"), {{SimField::MediaMode, 2}}));
+    QCOMPARE(w.ui->pbAiTracking->text(), QStringLiteral("Tap Lock"));
+
+    w.ui->pbAiTracking->click();
+    QTRY_COMPARE(camera->field(SimField::AiTargetLock), 1);
+    rig.feedStatus(MainWindowRig::status(QStringLiteral("sela"), {{SimField::MediaMode, 0}}));
+    QCOMPARE(w.ui->pbAiTracking->text(), QStringLiteral("Tap Unlock"));
+    w.onChangeLanguage(0);
+    QTRY_COMPARE(w.ui->pbAiTracking->text(), QStringLiteral("Tap Unlock"));
+}
+
+namespace {
+
+QPushButton* panelButton(MainUserUi& w, const char* name)
+{
+    return w.systemSettingUi->findChild<QPushButton*>(QLatin1String(name));
+}
+
+}  // namespace
+
+// The panel gets the Sela's noise reduction from its own byte (byte 8, the Vuro's, is the low
+// byte of a Sela's zoom), and no portrait flag, which a Sela does not report.
+void TestMainDevices::selaPanelFollowsItsOwnBytes()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    const auto camera = rig.attach(QStringLiteral("sela"), uniqueSerial("PANEL"));
+    MainUserUi& w = rig.window();
+    QVERIFY(rig.waitForBound(1));
+    QVERIFY(camera->model().zoomMin & 0xFF);
+    QVERIFY(camera->setField(SimField::NoiseCancellation, 0));
+    // Asleep and awake again: the window hands the panel its awake state.
+    rig.feedStatus(MainWindowRig::status(QStringLiteral("sela"), {{SimField::RunState, 3}}));
+    rig.feedStatus(MainWindowRig::status(QStringLiteral("sela"), {{SimField::NoiseCancellation, 0}}));
+    QVERIFY(w.devAwake);
+    // Shown off, so the first click turns it on.
+    panelButton(w, "pbNoiseCancellation")->click();
+    QTRY_COMPARE(camera->field(SimField::NoiseCancellation), 1);
+
+    QVERIFY(camera->setField(SimField::PortraitMode, 0));
+    panelButton(w, "pbPortraitMode")->click();
+    QTRY_COMPARE(camera->field(SimField::PortraitMode), 1);
+    rig.feedStatus(MainWindowRig::status(QStringLiteral("sela"), {{SimField::PortraitMode, 1}}));
+    // Still shown on: the next click turns it off.
+    panelButton(w, "pbPortraitMode")->click();
+    QTRY_COMPARE(camera->field(SimField::PortraitMode), 0);
+}
+
+// The registry keeps the newest records only; a camera whose record went still takes its
+// button along when it leaves.
+void TestMainDevices::evictedCameraLeavesItsButton()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    const QString sn = uniqueSerial("GHOST");
+    const auto camera = rig.attach(QStringLiteral("vuro"), sn);
+    QVERIFY(rig.waitForBound(1));
+    for (int i = 0; i < DevRegistry::kMaxRecords; ++i)
+        GlobalParams::get().addOneDevInfo(QStringLiteral("x"), uniqueSerial("NEWER"));
+    QVERIFY(GlobalParams::get().getDevInfo(sn).dev_sn.isEmpty());
+    rig.detach(camera);
+    QVERIFY(rig.waitForBound(0));
+    QCOMPARE(rig.buttonNames(), QStringList{"None"});
+    QVERIFY(rig.window().curDevSn.isEmpty());
+}
+
+// With no camera the grey controls show their start values, not the last camera's.
+void TestMainDevices::lastCameraTakesItsValuesAlong()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    const QString sn = uniqueSerial("LEAVE");
+    const auto camera = rig.attach(QStringLiteral("vuro4k"), sn);
+    MainUserUi& w = rig.window();
+    QVERIFY(rig.waitForBound(1));
+    QTest::qWait(110);
+    w.ui->slZoom->setValue(70);
+    QCOMPARE(w.ui->lbZoomValue->text(), QStringLiteral("3.1x"));
+    w.ui->pbAiTracking->click();
+    QCOMPARE(w.ui->pbAiTracking->text(), QStringLiteral("Tap Unlock"));
+    QVERIFY(w.is4K);
+
+    rig.detach(camera);
+    QVERIFY(rig.waitForBound(0));
+    QVERIFY(!w.ui->slZoom->isEnabled());
+    QCOMPARE(w.ui->slZoom->value(), 0);
+    QCOMPARE(w.ui->lbZoomValue->text(), QStringLiteral("1.0x"));
+    QCOMPARE(w.ui->pbAiTracking->text(), QStringLiteral("Tap Lock"));
+    QVERIFY(!w.is4K);
+    QVERIFY(!w.is4KPortrait);
+    // The reset sent nothing and left no zoom report pending.
+    QCOMPARE(w.zoomReportSource, 4);
+}
+
+void TestMainDevices::languageSwitchKeepsTheZoomText()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    rig.attach(QStringLiteral("vuro"), uniqueSerial("LANG"));
+    MainUserUi& w = rig.window();
+    QVERIFY(rig.waitForBound(1));
+    QTest::qWait(110);
+    w.ui->slZoom->setValue(50);
+    QCOMPARE(w.ui->lbZoomValue->text(), QStringLiteral("1.5x"));
+    w.onChangeLanguage(4);
+    QTRY_COMPARE(w.ui->pbGimbalReset->geometry(), QRect(550, 157, 120, 26));
+    QCOMPARE(w.ui->lbZoomValue->text(), QStringLiteral("1.5x"));
+    w.onChangeLanguage(0);
+    QTRY_COMPARE(w.ui->pbGimbalReset->geometry(), QRect(570, 157, 100, 26));
+    QCOMPARE(w.ui->lbZoomValue->text(), QStringLiteral("1.5x"));
+}
+
+// The camera leaves while its rename dialog is open: the button goes and the dialog with it;
+// nothing is renamed.
+void TestMainDevices::renameWhileUnplugged()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    const QString sn = uniqueSerial("UNPLUG");
+    const auto camera = rig.attach(QStringLiteral("vuro"), sn);
+    MainUserUi& w = rig.window();
+    w.show();
+    QVERIFY(rig.waitForBound(1));
+    const QString name = GlobalParams::get().getDevInfo(sn).dev_name;
+
+    bool seen = false;
+    bool gone = false;
+    bool stayedOpen = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        QPointer<QInputDialog> dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        seen = true;
+        dialog->setTextValue(QStringLiteral("Renamed"));
+        rig.detach(camera);
+        gone = rig.waitForBound(0);
+        QCoreApplication::processEvents();
+        stayedOpen = dialog && dialog->isVisible();
+        if (stayedOpen)
+            dialog->reject();
+    });
+    poll.start(10);
+    rig.buttonOf(sn)->findChild<QMenu*>()->actions().at(0)->trigger();
+    QTRY_VERIFY(seen);
+    QVERIFY(gone);
+    QVERIFY(!stayedOpen);
+    QCOMPARE(GlobalParams::get().getDevInfo(sn).dev_name, name);
+    QCOMPARE(rig.buttonNames(), QStringList{"None"});
+}
+
 // Runs last: the window goes as closing it makes it go.
 void TestMainDevices::shutDownInOrder()
 {
@@ -397,10 +639,22 @@ void TestMainDevices::shutDownInOrder()
     QVERIFY(rig.waitForBound(1));
     QPointer<QThread> listThread = rig.window().uvcDevicesThread;
     QVERIFY(listThread && listThread->isRunning());
-    // Shut-down removes every camera, ends the list's thread and leaves no job on the pool.
+    // The translation the window installed last goes with it.
+    QPointer<QTranslator> translator = rig.window().translator;
+    QVERIFY(translator);
+    // A report is on its way to a cloud that never answers when the window goes.
+    test::FakeCloud& cloud = test::setUpMainWindowEnvironment();
+    QVERIFY(cloud.configure({"--fault", "report-silent"}));
+    rig.window().ui->pbAiTracking->click();
+    QTRY_VERIFY(!cloud.requests().isEmpty());
+    test::LogCapture log;
+    // Shut-down removes every camera, ends the list's thread and leaves no job on the pool:
+    // what the cloud did not take is dropped.
     QVERIFY(rig.stop());
     QVERIFY(listThread.isNull());
-    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QVERIFY(translator.isNull());
+    QCOMPARE(CloudJobs::activeThreadCount(), 0);
+    QVERIFY(!log.messages(QtInfoMsg).filter("Cloud exchange dropped").isEmpty());
     QCOMPARE(UvcDevices::get().thread(), QThread::currentThread());
 }
 

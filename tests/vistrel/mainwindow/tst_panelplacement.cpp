@@ -12,6 +12,8 @@ class TestPanelPlacement : public QObject
 private slots:
     void place_data();
     void place();
+    void placeOnScreens_data();
+    void placeOnScreens();
 };
 
 void TestPanelPlacement::place_data()
@@ -44,6 +46,46 @@ void TestPanelPlacement::place()
     QFETCH(QPoint, expected);
     const PanelPlacement::Frame frame{left, left + 800, 100};
     QCOMPARE(PanelPlacement::place(frame, 400, {minX, maxX, primary}), expected);
+}
+
+void TestPanelPlacement::placeOnScreens_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("width");  // of the window's frame
+    QTest::addColumn<QList<QRect>>("areas");
+    QTest::addColumn<QPoint>("expected");
+
+    // A panel frame of 360 x 700 beside a window at y 141.
+    const QRect screen1280(0, 0, 1280, 994);
+    const QRect screen1440(0, 0, 1440, 870);
+    QTest::newRow("1280 wide, centred window: no side fits, kept on the screen")
+        << 240 << 800 << QList<QRect>{screen1280} << QPoint(920, 141);
+    QTest::newRow("room on the left: as placed") << 700 << 560 << QList<QRect>{screen1280}
+                                                 << QPoint(340, 141);
+    QTest::newRow("placed right off the screen, the left fits")
+        << 1080 << 300 << QList<QRect>{screen1440} << QPoint(720, 141);
+    QTest::newRow("placed left into a panel of the desktop, the right fits")
+        << 500 << 400 << QList<QRect>{QRect(400, 0, 1040, 870)} << QPoint(900, 141);
+    QTest::newRow("on the second screen") << 1640 << 800 << QList<QRect>{screen1440,
+                                                                        QRect(1440, 0, 1440, 870)}
+                                          << QPoint(2440, 141);
+    QTest::newRow("too tall for the screen: kept at its top")
+        << 240 << 800 << QList<QRect>{QRect(0, 0, 1280, 600)} << QPoint(920, 0);
+}
+
+void TestPanelPlacement::placeOnScreens()
+{
+    QFETCH(int, left);
+    QFETCH(int, width);
+    QFETCH(QList<QRect>, areas);
+    QFETCH(QPoint, expected);
+    const PanelPlacement::Frame frame{left, left + width, 141};
+    int maxX = 0;
+    for (const QRect& area : areas)
+        maxX = std::max(maxX, area.x() + area.width());
+    QCOMPARE(PanelPlacement::placeOnScreens(frame, QSize(360, 700), {0, maxX, areas.first().width()},
+                                            areas, areas.first()),
+             expected);
 }
 
 QTEST_APPLESS_MAIN(TestPanelPlacement)

@@ -7,6 +7,7 @@
 #include "uvc/device/DeviceTimings.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
+#include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 
 #include <QtTest>
@@ -18,18 +19,23 @@ namespace vexa::pc::test {
 // The settings panel's world: a simulated USB bus and the application's main window, which
 // runs the camera list on its thread with hot-plug detection, as the application does. The
 // panel finds both through their process-wide ways (the camera list, the top-level window).
-// One per test executable.
+// Cameras of every model report their status in their own model's layout. One per test
+// executable.
 class PanelTestRig
 {
 public:
-    PanelTestRig()
+    enum WindowPanel { TakeWindowPanel, KeepWindowPanel };
+
+    // A test drives a panel of its own, unless it keeps the window's: the window's panel would
+    // bind the same cameras and answer the same popups.
+    explicit PanelTestRig(WindowPanel windowPanel = TakeWindowPanel)
         : m_backend(std::make_shared<sim::SimBackend>())
     {
         platform::installBackend(m_backend);
         DeviceTimings::set({10, 10, 50, 50});
         m_mainWindow = std::make_unique<MainUserUi>();
-        // The window's own panel would bind the same cameras and answer the same popups.
-        delete std::exchange(m_mainWindow->systemSettingUi, nullptr);
+        if (windowPanel == TakeWindowPanel)
+            delete std::exchange(m_mainWindow->systemSettingUi, nullptr);
     }
 
     ~PanelTestRig()
@@ -54,9 +60,9 @@ public:
         const QString sn = camera->serial();
         QElapsedTimer clock;
         clock.start();
-        while (!ready(sn) && clock.elapsed() < 10000)
+        while (!(ready(sn) && shown(sn)) && clock.elapsed() < 10000)
             QTest::qWait(10);
-        return ready(sn) ? camera : nullptr;
+        return ready(sn) && shown(sn) ? camera : nullptr;
     }
 
     void detachAll()
@@ -66,7 +72,7 @@ public:
             bus().detach(camera->locationId());
             QElapsedTimer clock;
             clock.start();
-            while (UvcDevices::get().getDevBySn(sn) && clock.elapsed() < 10000)
+            while ((UvcDevices::get().getDevBySn(sn) || shown(sn)) && clock.elapsed() < 10000)
                 QTest::qWait(10);
         }
     }
@@ -76,11 +82,29 @@ public:
         return UvcDevices::get().getDevBySn(camera.serial());
     }
 
+    // The models whose status records the windows read, two of each layout.
+    static QStringList models()
+    {
+        return {QStringLiteral("vuro"), QStringLiteral("vuro4k"), QStringLiteral("sela"),
+                QStringLiteral("sela4k")};
+    }
+
 private:
     static bool ready(const QString& sn)
     {
         const UvcDevices::DevicePtr listed = UvcDevices::get().getDevBySn(sn);
         return listed && listed->devInited();
+    }
+
+    // The main window took the camera's arrival (or departure) in: its state, which the panel
+    // asks, is settled.
+    bool shown(const QString& sn) const
+    {
+        for (const DevButton* button : m_mainWindow->devBtnList) {
+            if (button->bound && button->devInfo.dev_sn == sn)
+                return true;
+        }
+        return false;
     }
 
     std::shared_ptr<sim::SimBackend> m_backend;

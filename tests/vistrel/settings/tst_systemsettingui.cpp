@@ -2,9 +2,14 @@
 #include "tests/cloud/FakeCloud.h"
 #include "tests/vistrel/settings/PanelTestRig.h"
 
+#include "cloud/CloudJobs.h"
 #include "comm/GlobalParams.h"
 #include "sim/camera/SimField.h"
+#include "sim/faults/SimFaults.h"
 #include "uicomm/MsgInfoUi.h"
+#include "vistrel/dialogs/GimbalCtrlPanel.h"
+#include "vistrel/dialogs/ZoomCtrlPanel.h"
+#include "vistrel/imagesettings/CamSettings.h"
 #include "vistrel/settings/FeatureGates.h"
 #include "vistrel/settings/ForMoreUi.h"
 #include "vistrel/settings/Language.h"
@@ -16,10 +21,11 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QSlider>
 #include <QWheelEvent>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <QtTest>
 
 using namespace vexa::pc;
@@ -36,6 +42,12 @@ constexpr const char* kDevStatusPath = "/dev/status/submit/";
 // Sum over the rows of the form (49 px each, "More" 50 px) with a 1 px line between two rows.
 constexpr int kRowsWithoutScreenMode = 13 * 49 + 50 + 13;
 constexpr int kRowsWithScreenMode = kRowsWithoutScreenMode + 49 + 1;
+
+// Its alpha channel: the shape of a picture, whatever its colour.
+QImage shapeOf(const QIcon& icon)
+{
+    return icon.pixmap(18, 18).toImage().convertToFormat(QImage::Format_Alpha8);
+}
 
 QList<int> eventsOf(const QSignalSpy& spy)
 {
@@ -67,7 +79,7 @@ private slots:
     void cleanupTestCase()
     {
         m_rig.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        CloudJobs::waitForDone(-1);
     }
 
     void init()
@@ -85,7 +97,7 @@ private slots:
     {
         m_panel.reset();
         m_rig->detachAll();
-        QThreadPool::globalInstance()->waitForDone();
+        CloudJobs::waitForDone(-1);
     }
 
     void startStateOfTheSwitches_data()
@@ -108,7 +120,7 @@ private slots:
         QFETCH(QString, hotkeyMode);
         QFETCH(QString, remoteMode);
         m_panel.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        CloudJobs::waitForDone(-1);
         QVERIFY(m_cloud->configure({}));
         GlobalParams::get().shortcut_range = shortcutRange;
         GlobalParams::get().shortcut_ext = shortcutExt;
@@ -170,23 +182,29 @@ private slots:
 
     void rowsFollowTheStatus_data()
     {
+        QTest::addColumn<QString>("model");
         QTest::addColumn<int>("sleepSeconds");
         QTest::addColumn<int>("noise");
         QTest::addColumn<int>("entry");  // -1: auto sleep off, the list keeps its entry
-        QTest::newRow("30 s") << 30 << 1 << 0;
-        QTest::newRow("31 s") << 31 << 0 << 1;
-        QTest::newRow("120 s") << 120 << 1 << 1;
-        QTest::newRow("121 s") << 121 << 0 << 2;
-        QTest::newRow("off") << 0 << 1 << -1;
-        QTest::newRow("off, 10 min kept") << -600 << 0 << -1;
+        // Each model reports in its own layout.
+        for (const QString& model : test::PanelTestRig::models()) {
+            const QByteArray m = model.toLatin1();
+            QTest::addRow("%s 30 s", m.data()) << model << 30 << 1 << 0;
+            QTest::addRow("%s 31 s", m.data()) << model << 31 << 0 << 1;
+            QTest::addRow("%s 120 s", m.data()) << model << 120 << 1 << 1;
+            QTest::addRow("%s 121 s", m.data()) << model << 121 << 0 << 2;
+            QTest::addRow("%s off", m.data()) << model << 0 << 1 << -1;
+            QTest::addRow("%s off, 10 min kept", m.data()) << model << -600 << 0 << -1;
+        }
     }
 
     void rowsFollowTheStatus()
     {
+        QFETCH(QString, model);
         QFETCH(int, sleepSeconds);
         QFETCH(int, noise);
         QFETCH(int, entry);
-        const auto camera = m_rig->attach("vuro");
+        const auto camera = m_rig->attach(model);
         QVERIFY(camera);
         camera->setField(SimField::SleepTime, sleepSeconds);
         camera->setField(SimField::NoiseCancellation, noise);
@@ -211,20 +229,25 @@ private slots:
 
     void runStateEnablesOrGreys_data()
     {
+        QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("asleep");
         QTest::addColumn<bool>("privacy");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("awake") << false << false << true;
-        QTest::newRow("asleep") << true << false << false;
-        QTest::newRow("privacy") << false << true << false;
+        for (const QString& model : test::PanelTestRig::models()) {
+            const QByteArray m = model.toLatin1();
+            QTest::addRow("%s awake", m.data()) << model << false << false << true;
+            QTest::addRow("%s asleep", m.data()) << model << true << false << false;
+            QTest::addRow("%s privacy", m.data()) << model << false << true << false;
+        }
     }
 
     void runStateEnablesOrGreys()
     {
+        QFETCH(QString, model);
         QFETCH(bool, asleep);
         QFETCH(bool, privacy);
         QFETCH(bool, enabled);
-        const auto camera = m_rig->attach("vuro");
+        const auto camera = m_rig->attach(model);
         QVERIFY(camera);
         if (asleep)
             camera->setField(SimField::RunState, 3);
@@ -265,6 +288,9 @@ private slots:
         QTest::newRow("vuro") << "vuro" << 0 << false << "Landscape";
         QTest::newRow("vuro4k landscape") << "vuro4k" << 0 << true << "Landscape";
         QTest::newRow("vuro4k portrait") << "vuro4k" << 1 << true << "Portrait";
+        QTest::newRow("sela") << "sela" << 1 << false << "Landscape";
+        QTest::newRow("sela4k landscape") << "sela4k" << 0 << true << "Landscape";
+        QTest::newRow("sela4k portrait") << "sela4k" << 1 << true << "Portrait";
     }
 
     void screenModeRowFor4KCameras()
@@ -417,6 +443,9 @@ private slots:
         QTest::newRow("noise 4K 1.2.3.1") << "vuro4k" << "1.2.3.1" << "pbNoiseCancellation" << SimField::NoiseCancellation << true;
         QTest::newRow("auto sleep 1.0.3.7") << "vuro" << "1.0.3.7" << "pbDevAutoSleep" << SimField::SleepTime << false;
         QTest::newRow("auto sleep 4K 1.2.3.1") << "vuro4k" << "1.2.3.1" << "pbDevAutoSleep" << SimField::SleepTime << true;
+        QTest::newRow("noise sela 1.0.3.7") << "sela" << "1.0.3.7" << "pbNoiseCancellation" << SimField::NoiseCancellation << false;
+        QTest::newRow("auto sleep sela4k 1.2.3.0") << "sela4k" << "1.2.3.0" << "pbDevAutoSleep" << SimField::SleepTime << false;
+        QTest::newRow("auto sleep sela4k 1.2.3.1") << "sela4k" << "1.2.3.1" << "pbDevAutoSleep" << SimField::SleepTime << true;
     }
 
     void versionGates()
@@ -431,8 +460,18 @@ private slots:
         camera->setField(SimField::SleepTime, -120);
         QVERIFY(bind(*camera));
         const int before = camera->field(field);
+        bool asked = false;
+        QString text;
+        answerBoxLater(true, &asked, &text);
         button(toggle)->click();
         QCOMPARE(camera->field(field) != before, allowed);
+        // A refused feature shows the main window's box asking for an upgrade.
+        QCOMPARE(asked, !allowed);
+        if (!allowed) {
+            const QString recommended = model.endsWith("4k") ? "1.2.4.1" : "1.0.5.1";
+            QCOMPARE(text, "Please upgrade to the v" + recommended
+                               + " or higher for new features with your Vistrel.");
+        }
     }
 
     void autoSleepToggle()
@@ -675,7 +714,11 @@ private slots:
         QVERIFY(bind(*camera));
         auto* popup = topLevelOrChild<TrackingMode>();
         QVERIFY(popup);
+        bool asked = false;
+        if (!allowed)
+            answerBoxLater(true, &asked);
         emit popup->trackingModeChanged(TrackingMode::TrackingMotion);
+        QCOMPARE(asked, !allowed);
         if (allowed) {
             QTRY_COMPARE(camera->field(SimField::TrackMode), 2);
             QCOMPARE(label("lbCurrTrackingMode")->text(), QStringLiteral("Motion Mode"));
@@ -891,7 +934,398 @@ private slots:
         QCOMPARE(m_panel->windowTitle(), QStringLiteral("System Setting"));
     }
 
+
+    // ---- The dialogs of the rows
+
+    void initialPositionRowOpensItsDialog_data() { oneRowPerModel(); }
+
+    void initialPositionRowOpensItsDialog()
+    {
+        QFETCH(QString, model);
+        const auto camera = m_rig->attach(model);
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        m_panel->show();
+        GimbalCtrlPanel* dialog = m_panel->gimbalCtrlPanel;
+        QVERIFY(dialog && !dialog->parent());
+        bool shown = false;
+        QString sn;
+        runInDialog(dialog, [&] {
+            shown = dialog->isVisible();
+            sn = dialog->curDevSn;
+        }, "pbInitPosCancel");
+        button("pbInitPosition")->click();
+        QVERIFY(shown);
+        QCOMPARE(sn, camera->serial());
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void gatedRowsAskForAnUpgrade_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("recommended");  // empty: no gate
+        QTest::newRow("initial position 1.0.3.0") << "vuro" << "1.0.3.0" << "pbInitPosition" << "1.0.5.1";
+        QTest::newRow("initial position 1.0.3.1") << "vuro" << "1.0.3.1" << "pbInitPosition" << "";
+        QTest::newRow("initial position 4K 1.0.0.1") << "vuro4k" << "1.0.0.1" << "pbInitPosition" << "";
+        QTest::newRow("zoom factor sela 1.0.3.0") << "sela" << "1.0.3.0" << "pbGestureCtrlZoomFactor" << "1.0.5.1";
+        QTest::newRow("zoom factor sela4k 1.0.0.1") << "sela4k" << "1.0.0.1" << "pbGestureCtrlZoomFactor" << "";
+        QTest::newRow("camera settings 1.0.5.0") << "vuro" << "1.0.5.0" << "pbCameraSettings" << "1.0.5.1";
+        QTest::newRow("camera settings 1.0.5.1") << "vuro" << "1.0.5.1" << "pbCameraSettings" << "";
+        QTest::newRow("camera settings 4K 1.2.4.0") << "sela4k" << "1.2.4.0" << "pbCameraSettings" << "1.2.4.1";
+    }
+
+    void gatedRowsAskForAnUpgrade()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, firmware);
+        QFETCH(QString, row);
+        QFETCH(QString, recommended);
+        const auto camera = m_rig->attach(model, firmware);
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        bool asked = false;
+        QString text;
+        answerBoxLater(true, &asked, &text);
+        bool opened = false;
+        QTimer::singleShot(50, m_panel.get(), [&] {
+            for (QWidget* dialog : dialogs()) {
+                if (dialog->isVisible()) {
+                    opened = true;
+                    dialog->close();
+                }
+            }
+        });
+        button(row)->click();
+        QCOMPARE(asked, !recommended.isEmpty());
+        QCOMPARE(opened, recommended.isEmpty());
+        if (asked) {
+            QCOMPARE(text, "Please upgrade to the v" + recommended
+                               + " or higher for new features with your Vistrel.");
+        }
+    }
+
+    void zoomFactorRowPreviewsTheStoredFactor_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("screenMode");
+        QTest::addColumn<int>("factor");    // thousandths, as the camera keeps it
+        QTest::addColumn<int>("position");  // of the dialog's slider
+        QTest::addColumn<int>("zoom");      // raw zoom previewed on the camera
+        QTest::newRow("4K portrait 3.0") << "vuro4k" << 1 << 3000 << 100 << 400;
+        QTest::newRow("4K portrait 2.0") << "vuro4k" << 1 << 2000 << 50 << 250;
+        QTest::newRow("4K landscape 4.0") << "vuro4k" << 0 << 4000 << 100 << 400;
+        QTest::newRow("4K landscape 2.5") << "vuro4k" << 0 << 2500 << 50 << 250;
+        QTest::newRow("vuro 2.7") << "vuro" << 0 << 2700 << 100 << 200;
+        QTest::newRow("vuro below 1") << "vuro" << 0 << 500 << 0 << 100;
+        QTest::newRow("sela 1.5") << "sela" << 0 << 1500 << 50 << 150;
+        QTest::newRow("sela4k portrait 2.0") << "sela4k" << 1 << 2000 << 50 << 250;
+        // The preview of the ratio 1.333 is followed by the dialog's own at its slider's 33.
+        QTest::newRow("sela4k landscape 2.0") << "sela4k" << 0 << 2000 << 33 << 199;
+    }
+
+    void zoomFactorRowPreviewsTheStoredFactor()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, screenMode);
+        QFETCH(int, factor);
+        QFETCH(int, position);
+        QFETCH(int, zoom);
+        const auto camera = m_rig->attach(model);
+        QVERIFY(camera);
+        camera->setField(SimField::ScreenMode, screenMode);
+        camera->setField(SimField::GestureZoomFactor, factor);
+        QVERIFY(bind(*camera));
+        ZoomCtrlPanel* dialog = m_panel->zoomCtrlPanel;
+        QVERIFY(dialog && !dialog->parent());
+        int at = -1;
+        int previewed = -1;
+        runInDialog(dialog, [&] {
+            at = dialog->findChild<QSlider*>("slZoom")->value();
+            previewed = camera->field(SimField::Zoom);
+        }, "pbZoomCancel");
+        button("pbGestureCtrlZoomFactor")->click();
+        QCOMPARE(at, position);
+        QCOMPARE(previewed, zoom);
+        QTRY_VERIFY(!reportOf("gesture_zooming_ratio_set_ui_opened").isEmpty());
+    }
+
+    // Without the camera's factor the dialog opens at the camera's zoom and nothing is sent.
+    void zoomFactorRowFallsBackToTheZoom()
+    {
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        camera->setField(SimField::Zoom, 170);
+        camera->updateFaults([](sim::SimFaults& faults) {
+            faults.commandFailures.append({0x3092, 1, sim::SimCountedFault::always()});
+        });
+        int at = -1;
+        runInDialog(m_panel->zoomCtrlPanel, [&] {
+            at = m_panel->zoomCtrlPanel->findChild<QSlider*>("slZoom")->value();
+        }, "pbZoomCancel");
+        button("pbGestureCtrlZoomFactor")->click();
+        QCOMPARE(at, 70);
+    }
+
+    // The anti-flicker choice inside the image settings reaches the camera, and Cancel gives
+    // the camera back the mode it reported in its own layout.
+    void cameraSettingsRowAndItsAntiFlicker_data() { oneRowPerModel(); }
+
+    void cameraSettingsRowAndItsAntiFlicker()
+    {
+        QFETCH(QString, model);
+        const auto camera = m_rig->attach(model);
+        QVERIFY(camera);
+        camera->setField(SimField::AntiFlicker, 2);
+        QVERIFY(bind(*camera));
+        CamSettings* dialog = topLevel<CamSettings>();
+        QVERIFY(dialog);
+        int chosen = -1;
+        runInDialog(dialog, [&] {
+            dialog->findChild<QPushButton*>("pbAntiFlicker50")->click();
+            chosen = camera->field(SimField::AntiFlicker);
+        }, "pbCancel");
+        button("pbCameraSettings")->click();
+        QCOMPARE(chosen, 1);
+        QCOMPARE(camera->field(SimField::AntiFlicker), 2);
+        QTRY_VERIFY(!reportOf("configure_video_opened").isEmpty());
+    }
+
+    void cameraSettingsFollowTheBoundCamera()
+    {
+        const auto first = m_rig->attach("vuro");
+        const auto old = m_rig->attach("vuro", "1.0.5.0");
+        const auto other = m_rig->attach("sela4k");
+        QVERIFY(first && old && other);
+        QVERIFY(bind(*first));
+        CamSettings* dialog = topLevel<CamSettings>();
+        bool hiddenForOld = false;
+        bool shownForOther = false;
+        runInDialog(dialog, [&] {
+            m_panel->setCurrentUvcDevSn(old->serial(), nullptr);
+            hiddenForOld = !dialog->isVisible();
+            m_panel->setCurrentUvcDevSn(other->serial(), nullptr);
+            shownForOther = dialog->isVisible();
+        }, "pbDone");
+        button("pbCameraSettings")->click();
+        QVERIFY(hiddenForOld);
+        QVERIFY(shownForOther);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    // Greying hides the dialogs; their runs go on, and the row brings the run back.
+    void greyingHidesTheDialogsAndKeepsTheirRuns()
+    {
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        GimbalCtrlPanel* dialog = m_panel->gimbalCtrlPanel;
+        QSignalSpy runs(dialog, &GimbalCtrlPanel::zoomFactor);
+        bool hidden = false;
+        bool back = false;
+        runInDialog(dialog, [&] {
+            m_panel->setDevState(false);
+            hidden = !dialog->isVisible();
+            m_panel->setDevState(true);
+            button("pbInitPosition")->click();  // returns at once
+            back = dialog->isVisible();
+        }, "pbInitPosCancel");
+        button("pbInitPosition")->click();
+        QVERIFY(hidden);
+        QVERIFY(back);
+        QCOMPARE(runs.count(), 2);
+    }
+
+    // The panel is deleted at shut-down even while one of its dialogs runs hidden.
+    void deletingThePanelDuringAHiddenRun_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("initial position") << "pbInitPosition";
+        QTest::newRow("zoom factor") << "pbGestureCtrlZoomFactor";
+        QTest::newRow("camera settings") << "pbCameraSettings";
+    }
+
+    void deletingThePanelDuringAHiddenRun()
+    {
+        QFETCH(QString, row);
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        QPushButton* rowButton = button(row);
+        QTimer::singleShot(100, [this] {
+            m_panel->setDevState(false);
+            m_panel.reset();
+        });
+        rowButton->click();
+        QVERIFY(!m_panel);
+        m_panel = std::make_unique<SystemSettingUi>();
+    }
+
+    void dialogsStayOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("initial position") << "pbInitPosition";
+        QTest::newRow("zoom factor") << "pbGestureCtrlZoomFactor";
+    }
+
+    void dialogsStayOnTheScreen()
+    {
+        QFETCH(QString, row);
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        m_panel->show();
+        const QRect available = m_panel->screen()->availableGeometry();
+        m_panel->move(available.right() - m_panel->frameGeometry().width(), available.top());
+        QWidget* dialog = row == "pbInitPosition" ? static_cast<QWidget*>(m_panel->gimbalCtrlPanel)
+                                                  : static_cast<QWidget*>(m_panel->zoomCtrlPanel);
+        QRect frame;
+        runInDialog(dialog, [&] { frame = dialog->frameGeometry(); },
+                    row == "pbInitPosition" ? "pbInitPosCancel" : "pbZoomCancel");
+        button(row)->click();
+        QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(frame.x()).arg(frame.y())
+                                                           .arg(frame.width()).arg(frame.height())));
+    }
+
+    // ---- Answers and questions that outlast a camera
+
+    void aiStatusForAnotherCameraIsDropped()
+    {
+        const auto first = m_rig->attach("vuro");
+        const auto second = m_rig->attach("sela");
+        QVERIFY(first && second);
+        first->setField(SimField::TrackMode, 2);
+        second->setField(SimField::TrackMode, 1);
+        first->updateFaults([](sim::SimFaults& faults) { faults.replyDelayMs = 400; });
+        m_panel->setCurrentUvcDevSn(first->serial(), nullptr);
+        m_panel->setCurrentUvcDevSn(second->serial(), nullptr);
+        QTRY_COMPARE(label("lbCurrTrackingMode")->text(), QStringLiteral("Headroom Mode"));
+        // Long after the first camera's late answer came.
+        QTest::qWait(1500);
+        QCOMPARE(label("lbCurrTrackingMode")->text(), QStringLiteral("Headroom Mode"));
+        const QList<QJsonObject> reports = m_cloud->requestsTo(kDevStatusPath);
+        for (const QJsonObject& report : reports) {
+            const QJsonObject body =
+                QJsonDocument::fromJson(report.value("body").toString().toUtf8()).object();
+            QCOMPARE(body.value("sn").toString(), second->serial());
+        }
+    }
+
+    void firmwareAnswerForAnotherCameraIsDropped()
+    {
+        QVERIFY(m_cloud->configure({"--offer", "version=9.9.9.9", "--fault", "query-slow",
+                                    "--delay-ms", "400"}));
+        const auto first = m_rig->attach("vuro");
+        const auto second = m_rig->attach("vuro");
+        QVERIFY(first && second);
+        const auto device = test::PanelTestRig::device(*second);
+        device->setLatestFwVersion(second->firmwareVersion());  // known: no query of its own
+        m_panel->setCurrentUvcDevSn(first->serial(), nullptr);
+        m_panel->setCurrentUvcDevSn(second->serial(), nullptr);
+        QTRY_COMPARE(m_cloud->requestsTo("/firmware/dev_query/").size(), 1);
+        QTest::qWait(1000);
+        QCOMPARE(device->latestFwVersion(), second->firmwareVersion());
+        QVERIFY(button("pbFirmwareUpdate")->isHidden());
+        QCOMPARE(m_panel->fwInfo, QJsonObject());
+    }
+
+    // The reboot question is answered after another camera was chosen: nothing is sent.
+    void screenModeQuestionOutlastsTheCamera()
+    {
+        const auto first = m_rig->attach("vuro4k");
+        const auto second = m_rig->attach("sela4k");
+        QVERIFY(first && second);
+        m_panel->setCurrentUvcDevSn(first->serial(), nullptr);
+        bool asked = false;
+        QTimer::singleShot(0, m_panel.get(), [&] {
+            m_panel->setCurrentUvcDevSn(second->serial(), nullptr);
+            answerBoxLater(true, &asked);
+        });
+        emit topLevelOrChild<ScreenMode>()->screenModeChanged(1);
+        QVERIFY(asked);
+        QTest::qWait(100);
+        QCOMPARE(first->field(SimField::ScreenMode), 0);
+        QCOMPARE(second->field(SimField::ScreenMode), 0);
+    }
+
+    // ---- Help
+
+    void helpButtonsShowTheQuestionSign_data()
+    {
+        QTest::addColumn<QString>("help");
+        QTest::addColumn<bool>("enabled");
+        for (const char* help : {"pbFirmwareVersionHelp", "pbScreenModeHelp", "pbHotkeysHelp",
+                                 "pbRemoteCtrlHelp"}) {
+            QTest::addRow("%s", help) << help << true;
+            QTest::addRow("%s greyed", help) << help << false;
+        }
+    }
+
+    void helpButtonsShowTheQuestionSign()
+    {
+        QFETCH(QString, help);
+        QFETCH(bool, enabled);
+        m_panel->setDevState(enabled);
+        QCOMPARE(shapeOf(button(help)->icon()),
+                 shapeOf(QIcon(QStringLiteral(":/source/vistrel/icon/icon_question.png"))));
+    }
+
+    void remoteControllerHelpLinksTheShopSetting_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("simplified chinese") << 1 << "http://shop.test/zh";
+        QTest::newRow("english") << 0 << "http://store.test/en";
+        QTest::newRow("german") << 4 << "http://store.test/en";
+    }
+
+    void remoteControllerHelpLinksTheShopSetting()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, address);
+        GlobalParams& params = GlobalParams::get();
+        const int languageBefore = params.language_type;
+        params.language_type = language;
+        params.remote_ctrl_shop_url_zh = QStringLiteral("http://shop.test/zh");
+        params.remote_ctrl_shop_url = QStringLiteral("http://store.test/en");
+        bool asked = false;
+        QString text;
+        answerBoxLater(true, &asked, &text);
+        button("pbRemoteCtrlHelp")->click();
+        params.language_type = languageBefore;
+        QVERIFY(asked);
+        QVERIFY2(text.contains(QStringLiteral("href=\"%1\">%1</a>").arg(address)), qPrintable(text));
+    }
+
 private:
+    static void oneRowPerModel()
+    {
+        QTest::addColumn<QString>("model");
+        for (const QString& model : test::PanelTestRig::models())
+            QTest::newRow(qPrintable(model)) << model;
+    }
+
+    // Runs `during` once the dialog's modal run has begun, then clicks `endButton` in it.
+    void runInDialog(QWidget* dialog, const std::function<void()>& during, const char* endButton)
+    {
+        QTimer::singleShot(0, dialog, [dialog, during, endButton] {
+            QElapsedTimer clock;
+            clock.start();
+            while (!dialog->isVisible() && clock.elapsed() < 5000)
+                QTest::qWait(10);
+            during();
+            dialog->findChild<QPushButton*>(QString::fromLatin1(endButton))->click();
+        });
+    }
+
+    QList<QWidget*> dialogs() const
+    {
+        return {m_panel->gimbalCtrlPanel, m_panel->zoomCtrlPanel, topLevel<CamSettings>()};
+    }
+
     // Binds the panel to the camera and, when the camera is asked for its AI status, waits for
     // the answer (its first answer is reported to the cloud), so that it cannot overwrite the
     // toggles after the test has clicked them.
@@ -911,17 +1345,19 @@ private:
         return m_cloud->requestsTo(kDevStatusPath).size() > reports;
     }
 
-    // Answers the next message box that opens with Yes or No.
-    void answerBoxLater(bool yes, bool* asked)
+    // Answers the next message box that opens with Yes or No, noting its text.
+    void answerBoxLater(bool yes, bool* asked, QString* text = nullptr)
     {
         auto* timer = new QTimer(m_panel.get());
         timer->setInterval(10);
-        connect(timer, &QTimer::timeout, timer, [timer, yes, asked] {
+        connect(timer, &QTimer::timeout, timer, [timer, yes, asked, text] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 auto* box = qobject_cast<MsgInfoUi*>(widget);
                 if (!box || !box->isVisible())
                     continue;
                 *asked = true;
+                if (text)
+                    *text = box->findChild<QLabel*>("lbContent")->text();
                 timer->deleteLater();
                 timer->stop();
                 box->findChild<QPushButton*>(yes ? "pbYes" : "pbNo")->click();
@@ -950,18 +1386,7 @@ private:
         return m_panel->findChild<T*>();
     }
 
-    // The body of the last usage report of `action` the cloud received; empty when none.
-    QJsonObject reportOf(const QString& action) const
-    {
-        QJsonObject found;
-        for (const QJsonObject& request : m_cloud->requests()) {
-            const QJsonObject body =
-                QJsonDocument::fromJson(request.value("body").toString().toUtf8()).object();
-            if (body.value("action").toString() == action)
-                found = body;
-        }
-        return found;
-    }
+    QJsonObject reportOf(const QString& action) const { return m_cloud->lastActionReport(action); }
 
     QPushButton* button(const QString& name) const
     {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QTime>
+#include <QTimer>
+
+// Measures how long the thread it lives on goes without running its event loop: a precise
+// timer ticks every few milliseconds and the longest gap between two ticks, less the interval,
+// is the longest stall. Gaps are kept per phase, the phase being whatever the caller set last.
+class StallWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StallWatch(int intervalMs = 2, QObject* parent = nullptr);
+
+    void start();
+    void stop();
+    void setPhase(const QString& phase);
+
+    // Longest stall in milliseconds, of every phase or of one.
+    double longestMs() const;
+    double longestMs(const QString& phase) const;
+    // The wall-clock time at which the longest stall of a phase ended, to find it in the log.
+    QTime longestEnded(const QString& phase) const { return m_longestEnded.value(phase); }
+    QStringList phases() const { return m_order; }
+
+private:
+    void tick();
+
+    int m_intervalMs;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = -1;
+    QString m_phase;
+    QStringList m_order;
+    QMap<QString, double> m_longest;
+    QMap<QString, QTime> m_longestEnded;
+};

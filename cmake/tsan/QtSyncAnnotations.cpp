@@ -1,0 +1,170 @@
+// ThreadSanitizer sees no synchronisation inside Qt, which is not instrumented: a mutex taken
+// in libQt5Core, a wait condition woken there, a thread joined through QThread::wait() order
+// nothing for it. The calls our code makes into Qt's locks and threads are wrapped here (an
+// executable's definitions come before the library's), and each wrapper tells TSan the order
+// the call establishes, then does the library's work. Built into every executable of a
+// KALVEN_TSAN build, and nowhere else. Posted events and queued calls are ordered inside the
+// library, where no wrapper reaches: tools/tsan.supp covers those.
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QReadWriteLock>
+#include <QSemaphore>
+#include <QThread>
+#include <QVariant>
+#include <QWaitCondition>
+
+#include <dlfcn.h>
+
+extern "C" {
+void __tsan_acquire(void* address);
+void __tsan_release(void* address);
+}
+
+namespace {
+
+// The library's own definition of `symbol`, found past this executable.
+template <typename Function>
+Function next(const char* symbol)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, symbol));
+}
+
+}  // namespace
+
+// The library's definition of the function being wrapped, looked up once.
+#define KALVEN_REAL(type, symbol) static const auto real = next<type>(symbol)
+
+void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
+{
+    KALVEN_REAL(void (*)(QMutex*), "_ZN6QMutex4lockEv");
+    real(this);
+    __tsan_acquire(this);
+}
+
+bool QMutex::tryLock(int timeout) QT_MUTEX_LOCK_NOEXCEPT
+{
+    KALVEN_REAL(bool (*)(QMutex*, int), "_ZN6QMutex7tryLockEi");
+    const bool locked = real(this, timeout);
+    if (locked)
+        __tsan_acquire(this);
+    return locked;
+}
+
+void QMutex::unlock() noexcept
+{
+    KALVEN_REAL(void (*)(QMutex*), "_ZN6QMutex6unlockEv");
+    __tsan_release(this);
+    real(this);
+}
+
+bool QWaitCondition::wait(QMutex* lockedMutex, QDeadlineTimer deadline)
+{
+    KALVEN_REAL(bool (*)(QWaitCondition*, QMutex*, QDeadlineTimer),
+                "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+    __tsan_release(lockedMutex);
+    const bool woken = real(this, lockedMutex, deadline);
+    __tsan_acquire(lockedMutex);
+    __tsan_acquire(this);
+    return woken;
+}
+
+bool QWaitCondition::wait(QMutex* lockedMutex, unsigned long time)
+{
+    KALVEN_REAL(bool (*)(QWaitCondition*, QMutex*, unsigned long),
+                "_ZN14QWaitCondition4waitEP6QMutexm");
+    __tsan_release(lockedMutex);
+    const bool woken = real(this, lockedMutex, time);
+    __tsan_acquire(lockedMutex);
+    __tsan_acquire(this);
+    return woken;
+}
+
+void QWaitCondition::wakeOne()
+{
+    KALVEN_REAL(void (*)(QWaitCondition*), "_ZN14QWaitCondition7wakeOneEv");
+    __tsan_release(this);
+    real(this);
+}
+
+void QWaitCondition::wakeAll()
+{
+    KALVEN_REAL(void (*)(QWaitCondition*), "_ZN14QWaitCondition7wakeAllEv");
+    __tsan_release(this);
+    real(this);
+}
+
+void QReadWriteLock::lockForRead()
+{
+    KALVEN_REAL(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock11lockForReadEv");
+    real(this);
+    __tsan_acquire(this);
+}
+
+void QReadWriteLock::lockForWrite()
+{
+    KALVEN_REAL(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock12lockForWriteEv");
+    real(this);
+    __tsan_acquire(this);
+}
+
+void QReadWriteLock::unlock()
+{
+    KALVEN_REAL(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock6unlockEv");
+    __tsan_release(this);
+    real(this);
+}
+
+void QSemaphore::acquire(int n)
+{
+    KALVEN_REAL(void (*)(QSemaphore*, int), "_ZN10QSemaphore7acquireEi");
+    real(this, n);
+    __tsan_acquire(this);
+}
+
+bool QSemaphore::tryAcquire(int n, int timeout)
+{
+    KALVEN_REAL(bool (*)(QSemaphore*, int, int), "_ZN10QSemaphore10tryAcquireEii");
+    const bool acquired = real(this, n, timeout);
+    if (acquired)
+        __tsan_acquire(this);
+    return acquired;
+}
+
+void QSemaphore::release(int n)
+{
+    KALVEN_REAL(void (*)(QSemaphore*, int), "_ZN10QSemaphore7releaseEi");
+    __tsan_release(this);
+    real(this, n);
+}
+
+// A thread's last act, on itself, is to say it finished: what it did comes before the return
+// of a wait() that saw it end.
+void QThread::start(Priority priority)
+{
+    KALVEN_REAL(void (*)(QThread*, Priority), "_ZN7QThread5startENS_8PriorityE");
+    static const char kAnnotated[] = "_kalven_tsan_annotated";
+    if (!property(kAnnotated).toBool()) {
+        setProperty(kAnnotated, true);
+        connect(this, &QThread::finished, this, [this] { __tsan_release(this); },
+                Qt::DirectConnection);
+    }
+    real(this, priority);
+}
+
+bool QThread::wait(QDeadlineTimer deadline)
+{
+    KALVEN_REAL(bool (*)(QThread*, QDeadlineTimer), "_ZN7QThread4waitE14QDeadlineTimer");
+    const bool ended = real(this, deadline);
+    if (ended)
+        __tsan_acquire(this);
+    return ended;
+}
+
+bool QThread::wait(unsigned long time)
+{
+    KALVEN_REAL(bool (*)(QThread*, unsigned long), "_ZN7QThread4waitEm");
+    const bool ended = real(this, time);
+    if (ended)
+        __tsan_acquire(this);
+    return ended;
+}

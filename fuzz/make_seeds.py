@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/, from the formats
+that the tests' own fixture scripts build (tests/sim/make_upgrade_files.py for packages,
+patches, patch lists and upload files; tests/uvc/frame_vectors.py for frames) and the requests
+the HTTP tests send. Seeds are kept small (a few KiB) so that every run stays fast; each starts
+with the selector bytes its target reads first (see the comment at the top of each target).
+
+    python3 fuzz/make_seeds.py          # rewrites every corpus
+"""
+import bz2
+import os
+import shutil
+import struct
+import sys
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "sim"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "uvc"))
+import frame_vectors as frames  # noqa: E402
+import make_upgrade_files as files  # noqa: E402
+
+PKG_MAGIC = 0xAB20EC98
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(bytes(data))
+
+
+def package(platform="SSC339G", version="1.2.3.4", ugsys=False):
+    """A whole package as make_upgrade_files.package lays it out, with small modules."""
+    packed = 0
+    for part in version.split("."):
+        packed = packed << 8 | int(part)
+    seed = version.encode()
+    updater = 7 if platform.startswith("Hi3516") else 10
+    cam_modules = [(0, files.noise(seed + b"/0", 300)), (updater, files.noise(seed + b"/u", 200))]
+    if not ugsys:
+        cam_modules.insert(1, (3, files.noise(seed + b"/3", 250)))
+    cam, _ = files.camera_package(cam_modules)
+    bodies = [(1, cam)] + ([] if ugsys else [(2, files.noise(seed + b"/d2", 90))])
+    data_offset = 256 * (len(bodies) + 1)
+    headers, data = [], b""
+    for dev, body in bodies:
+        h = struct.pack("<III", dev, len(body), data_offset + len(data)).ljust(68, b"\0")
+        headers.append(files.seal((h + struct.pack("<I", files.crc32(body)) + files.md5(body)).ljust(256, b"\0")))
+        data += body
+    header = struct.pack("<IIII", PKG_MAGIC, data_offset, data_offset + len(data), len(bodies))
+    header += files.text("Kalven_vuro_2P") + files.text("XB_E") + struct.pack("<I", packed)
+    header += b"\0" * 4 + files.md5(data) + files.text(platform) + files.text("release") + b"\0"
+    return files.seal(header.ljust(256, b"\0")) + b"".join(headers) + data
+
+
+def reply(flags, seq, route, cmd, result, data, version=0):
+    frame = frames.encode(version, flags, seq, route, cmd, bytes([result]) + data)
+    return bytes(frame) + bytes(60 - len(frame))
+
+
+def reply_frame_seeds():
+    ai = bytes(range(30)) + bytes([1, 1, 2]) + struct.pack("<f", 2.5) + bytes([1, 0, 0])
+    cases = [
+        ("ai_status_sealed", 0, 1, reply(0x01, 0, 0x3E, 0x3092, 0, ai)),
+        ("ai_status_v2_sealed", 0, 1, reply(0x01, 0, 0x3E, 0x3092, 0, ai, version=2)),
+        ("face_focus_sealed", 1, 1, reply(0x01, 0, 0x1E, 0x11D2, 0, b"\x01")),
+        ("dev_status_failed", 2, 1, reply(0x01, 0, 0x1E, 0x13C2, 3, b"")),
+        ("face_focus_as_sent", 1, 0, reply(0x01, 7, 0x1E, 0x11D2, 0, b"\x02")),
+        ("uuid_reply_unasked", 3, 0, reply(0x01, 7, 0x8E, 0x8060, 0, bytes(range(0x30, 0x48)))),
+    ]
+    for name, query, mode, frame in cases:
+        write("fuzz_reply_frame", name, bytes([query, mode]) + frame)
+
+
+def replies_seeds():
+    def sync(data, result=0):
+        return bytes([result, len(data)]) + data
+
+    def get(data):
+        return bytes([len(data)]) + data
+
+    info = bytes([0, 0, 1, 0]) + struct.pack("<I", 0x01000501) + bytes(range(24)) + bytes([1, 0])
+    preset = bytes([0xAA, 1, 0, 2]) + struct.pack("<hhhH", 100, -200, 300, 150) + bytes([5]) + b"Door1"
+    ai = bytes(range(30)) + bytes([1, 0, 1]) + struct.pack("<f", 1.5) + bytes([2, 0, 0])
+    seeds = [
+        ("version", 0, sync(struct.pack("<I", 0x01020304))),
+        ("uuid", 1, sync(bytes(range(24)))),
+        ("sn", 2, sync(b"KV12345678AB\0\0")),
+        ("devinfo", 3, sync(info) + sync(b"KV12345678AB\0\0")),
+        ("ai_status", 4, sync(ai)),
+        ("boot_pos", 5, sync(struct.pack("<hhhH", 10, 20, 30, 120))),
+        ("attitude", 6, sync(struct.pack("<hhh", -5, 6, 7))),
+        ("preset", 7, b"\x02" + get(preset.ljust(60, b"\0"))),
+        ("run_status", 8, sync(b"\x01")),
+        ("focus", 9, sync(b"\x01\x20")),
+        ("switches", 10, get(b"\x01" * 60) * 3),
+        ("status_record", 11, get(bytes(range(60)))),
+        ("upload_state", 12, get((b"\x01" + struct.pack("<II", 5, 4096)).ljust(60, b"\0"))),
+        ("download_state", 13, get((b"\x01" + bytes(4) + struct.pack("<III", 900, 0, 256) + b"log.tar.gz").ljust(60, b"\0"))),
+        ("program_version", 14, get(struct.pack("<I", 0x00010002).ljust(60, b"\0"))),
+        ("magic_and_state", 15, get(b"KALV".ljust(60, b"\0")) * 2),
+        ("failed_result", 0, sync(b"", result=4)),
+    ]
+    for name, query, answer in seeds:
+        write("fuzz_replies", name, bytes([query]) + answer)
+
+
+def video_packet_seeds():
+    payload = files.noise(b"video", 600)
+    pack_len = 256
+    state = (b"\x01" + bytes(4) + struct.pack("<III", len(payload), 0, pack_len) + b"upgrade.log").ljust(60, b"\0")
+    out = bytearray(state)
+    for number, start in enumerate(range(0, len(payload), pack_len), 1):
+        chunk = payload[start:start + pack_len]
+        head = struct.pack("<III", number, 0, len(chunk))
+        crc = zlib.crc32(head[:4] + bytes(4) + head[8:] + chunk) & 0xFFFFFFFF
+        packet = struct.pack("<III", number, crc, len(chunk)) + chunk + b"\0" * 8  # frame padding
+        out += bytes([0]) + struct.pack("<H", len(packet)) + packet
+    write("fuzz_video_packet", "three_packets", out)
+    write("fuzz_video_packet", "empty_file", (b"\x01" + bytes(4) + struct.pack("<III", 0, 0, 64)).ljust(60, b"\0"))
+
+
+def package_seeds():
+    write("fuzz_package", "full", b"\x00" + package())
+    write("fuzz_package", "full_hisi", b"\x00" + package(platform="Hi3516DV300"))
+    write("fuzz_package", "ugsys", b"\x01" + package(ugsys=True))
+    write("fuzz_bundle", "bundle_two", b"\x00" + package(platform="Hi3516DV300") + package())
+    write("fuzz_bundle", "bundle_other_only", b"\x00" + package(platform="SSC336Q"))
+    write("fuzz_bundle", "whole", b"\x01" + package())
+
+
+def small_blocks(patch):
+    """The same patch with its bzip2 body in 100 KB blocks: a decoder of 900 KB blocks takes
+    3.6 MB per run, which only slows the fuzzer down."""
+    return patch[:24] + bz2.compress(bz2.decompress(patch[24:]), 1)
+
+
+def small_list(patch_list):
+    """A patch list whose patches have 100 KB blocks, its MD5s and CRCs made anew."""
+    header_size, _, count = struct.unpack_from("<III", patch_list, 4)
+    blobs, entries = b"", []
+    for k in range(count):
+        entry = patch_list[64 + 64 * k:128 + 64 * k]
+        _, offset, size, start, length = struct.unpack_from("<IIIII", entry)
+        blob = small_blocks(patch_list[offset:offset + size])
+        e = (struct.pack("<IIIII", k, header_size + len(blobs), len(blob), start, length) + files.md5(blob)).ljust(60, b"\0")
+        entries.append(e + struct.pack("<I", files.crc32(e)))
+        blobs += blob
+    h = (b"bspt" + struct.pack("<III", header_size, header_size + len(blobs), count)).ljust(60, b"\0")
+    return h + struct.pack("<I", files.crc32(h)) + b"".join(entries) + blobs
+
+
+def patch_seeds():
+    old = files.noise(b"old", 700)
+    new = bytearray(old)
+    new[100:140] = files.noise(b"new", 40)
+    new = bytes(new) + b"tail"
+    for name, o, n in [("small", old[:90], new[:100]), ("two_records", old, new)]:
+        write("fuzz_bspatch", name, b"\x00" + struct.pack("<H", len(o)) + o + small_blocks(files.patch(o, n)))
+    raw = files.patch(old[:90], new[:100])
+    records = files.offt(100) + files.offt(0) + files.offt(0) + bytes(100)
+    write("fuzz_bspatch", "raw_records", b"\x01" + struct.pack("<H", 90) + old[:90] + raw[:24] + records)
+
+    image = files.noise(b"image", 1500)
+    changed = bytearray(image)
+    changed[700:720] = bytes(20)
+    write("fuzz_patch_list", "three_segments",
+          struct.pack("<H", len(image)) + image + small_list(files.bspt(image, bytes(changed), [500, 1000, 1500])))
+
+
+def lzma_seeds():
+    head = package()[:600]
+    write("fuzz_lzma_upload", "upload_head", b"\x00" + files.lzma_upload(head))
+    write("fuzz_lzma_upload", "upload_empty", b"\x00" + files.lzma_upload(b""))
+    import lzma
+    filters = [{"id": lzma.FILTER_LZMA1, "preset": 5, "dict_size": 1 << 16}]
+    body = b"lzma stream " * 40
+    stream = lzma.compress(body, lzma.FORMAT_RAW, filters=filters)
+    props = lzma._encode_filter_properties(filters[0])
+    write("fuzz_lzma_upload", "lzma1_known_size", b"\x01" + props + struct.pack("<I", len(body)) + stream)
+
+
+def http_seeds():
+    body = b'{"cmd":"UpgradeProgress","type":3,"uuid":"cam-1","msg":"done"}'
+    product = b"product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G"
+    requests = {
+        "query": b"GET /query?cmd=1&" + product + b"&status=release&seqid=7&version=9.9.9.9 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+        "query_twin": b"GET /query?cmd=2&" + product + b"&status=release HTTP/1.1\r\nHost: x\r\n\r\n",
+        "download": b"GET /download?cmd=1&" + product + b"&version=1.0.5.1&status=release HTTP/1.1\r\nHost: x\r\n\r\n",
+        "common": b"GET /common?cmd=2&state=1 HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\nGET /common?cmd=1 HTTP/1.1\r\n\r\n",
+        "progress": b"POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: %d\r\n\r\n%s" % (len(body), body),
+        "progress_chunked": b"POST /task HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n%x\r\n%s\r\n0\r\n\r\n" % (len(body), body),
+        "http10": b"GET /common?cmd=1 HTTP/1.0\r\n\r\n",
+    }
+    for name, request in requests.items():
+        write("fuzz_http_request", name, request)
+        write("fuzz_http_service", name, request)
+    responses = {
+        "ok_length": b"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 13\r\n\r\n{\"code\":\"0\"}\n",
+        "chunked": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
+        "until_close": b"HTTP/1.0 200 OK\r\nServer: peer\r\n\r\nbody until the connection closes",
+        "not_found": b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+        "redirect": b"HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:8080/pkg.bin\r\nContent-Length: 0\r\n\r\n",
+    }
+    for name, response in responses.items():
+        write("fuzz_http_response", name, response)
+
+
+def main():
+    shutil.rmtree(os.path.join(HERE, "corpus"), ignore_errors=True)
+    for make in (reply_frame_seeds, replies_seeds, video_packet_seeds, package_seeds, patch_seeds,
+                 lzma_seeds, http_seeds):
+        make()
+
+
+if __name__ == "__main__":
+    main()

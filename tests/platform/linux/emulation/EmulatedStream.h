@@ -1,0 +1,87 @@
+#pragma once
+
+#include "tests/platform/linux/emulation/EmulatedCamera.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QWaitCondition>
+
+#include <linux/videodev2.h>
+#include <poll.h>
+#include <sys/types.h>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace vexa::pc::test {
+
+// The video stream of an emulated uvcvideo capture node, as the V4L2 API describes streaming
+// with memory-mapped buffers: formats and frame sizes and intervals to enumerate, one file handle
+// that owns the stream once it has set the format or asked for buffers (another gets EBUSY, as
+// it does while the simulated camera's stream is busy), buffers to query, map, queue and
+// dequeue, and poll() that waits for the next frame. The formats are those the simulated camera
+// offers now; frames are the simulated camera's, made when they are due at the capture's frame
+// rate. Thread-safe.
+class EmulatedStream
+{
+public:
+    EmulatedStream(EmulatedCamera camera, std::function<double()> frameRate);
+
+    // The streaming ioctls: 0 or -errno; -ENOTTY for others.
+    int ioctl(int fd, unsigned long request, void* argument);
+    // POLLIN when a filled buffer is waiting or one is filled within `timeoutMs`; POLLERR when
+    // the stream is not on or the device is gone.
+    short poll(int fd, int timeoutMs);
+    void* mmap(int fd, size_t length, off_t offset, int* error);
+    int munmap(void* address, size_t length);
+    // The handle is closed: a stream it owns stops and its buffers go.
+    void release(int fd);
+    // The device has gone: every wait ends and every call fails.
+    void disconnect();
+
+private:
+    struct Buffer
+    {
+        std::vector<uint8_t> memory;
+        bool queued = false;
+        bool done = false;
+        bool mapped = false;
+        uint32_t bytesUsed = 0;
+        uint32_t flags = 0;
+        uint32_t sequence = 0;
+    };
+
+    bool mayOwn(int fd) const;
+    int enumFormat(v4l2_fmtdesc& format) const;
+    int enumSize(v4l2_frmsizeenum& size) const;
+    int enumInterval(v4l2_frmivalenum& interval) const;
+    int setFormat(int fd, v4l2_format& format);
+    int setParameters(int fd, v4l2_streamparm& parameters);
+    int requestBuffers(int fd, v4l2_requestbuffers& request);
+    int queryBuffer(v4l2_buffer& buffer) const;
+    int queue(int fd, v4l2_buffer& buffer);
+    int dequeue(int fd, v4l2_buffer& buffer);
+    int streamOn(int fd);
+    void streamOff();
+    void describe(uint32_t index, v4l2_buffer& buffer) const;
+    bool fillDueBuffer();
+    std::vector<uint32_t> pixelFormats() const;
+
+    const EmulatedCamera m_camera;
+    const std::function<double()> m_frameRate;
+    mutable QMutex m_mutex;
+    QWaitCondition m_wake;
+    bool m_gone = false;
+    int m_owner = -1;
+    v4l2_pix_format m_format{};
+    std::vector<Buffer> m_buffers;
+    std::deque<uint32_t> m_filled;
+    bool m_streaming = false;
+    QElapsedTimer m_clock;
+    qint64 m_dueNs = 0;
+    double m_periodNs = 0;
+    uint32_t m_sequence = 0;
+};
+
+}  // namespace vexa::pc::test

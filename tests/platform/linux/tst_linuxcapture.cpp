@@ -1,0 +1,297 @@
+// The linux backend's video capture over the emulated uvcvideo kernel: formats, the stream
+// another program holds, raw frames on the capture's own thread, and the ends of a capture.
+#include "platform/linux/LinuxKernel.h"
+#include "sim/bus/SimBackend.h"
+#include "sim/camera/SimCamera.h"
+#include "sim/transfer/SimCapture.h"
+#include "sim/transfer/SimVideoFrames.h"
+#include "tests/package/LogCapture.h"
+#include "tests/platform/linux/emulation/LinuxEmulation.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSemaphore>
+#include <QThread>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <linux/videodev2.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+
+using namespace vexa::pc;
+using platform::Capture;
+
+namespace {
+
+constexpr uint32_t kFirst = 0x14100000;
+constexpr uint32_t kSecond = 0x14200000;
+constexpr double kFramesPerSecond = 500;
+
+class Sink : public platform::FrameSink
+{
+public:
+    void onCapturedFrame(const uint8_t* data, size_t length) override
+    {
+        {
+            QMutexLocker locker(&m_mutex);
+            m_last = QByteArray(reinterpret_cast<const char*>(data), int(length));
+            m_thread = QThread::currentThread();
+        }
+        if (onFrame)
+            onFrame();
+        ++m_frames;
+    }
+    int frames() const { return m_frames.load(); }
+    QByteArray last() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_last;
+    }
+    QThread* thread() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_thread;
+    }
+
+    std::function<void()> onFrame;
+
+private:
+    mutable QMutex m_mutex;
+    QByteArray m_last;
+    QThread* m_thread = nullptr;
+    std::atomic<int> m_frames{0};
+};
+
+struct Rig
+{
+    Rig() { sim.simCapture().setFrameRate(kFramesPerSecond); }
+
+    Capture& capture() { return emulation.backend()->capture(); }
+    std::shared_ptr<sim::SimCamera> attach(uint32_t locationId = kFirst)
+    {
+        sim::SimCameraConfig config;
+        config.locationId = locationId;
+        auto camera = sim.bus().attach(config);
+        if (camera)
+            emulation.kernel().waitPresent(locationId);
+        return camera;
+    }
+    static QString idOf(const std::shared_ptr<sim::SimCamera>& camera) { return sim::SimCapture::uniqueIdOf(*camera); }
+
+    // Another program takes the camera's stream: it sets the format on a handle of its own.
+    int occupy(uint32_t locationId)
+    {
+        platform::LinuxKernel& kernel = emulation.kernel();
+        const int fd = kernel.open(emulation.kernel().captureNode(locationId), O_RDWR);
+        v4l2_format format;
+        std::memset(&format, 0, sizeof format);
+        format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        format.fmt.pix.pixelformat = V4L2_PIX_FMT_YUYV;
+        return fd >= 0 && kernel.ioctl(fd, VIDIOC_S_FMT, &format) == 0 ? fd : -1;
+    }
+
+    sim::SimBackend sim;
+    test::LinuxEmulation emulation{sim};
+};
+
+}  // namespace
+
+class TestLinuxCapture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatsOfferedAtThirtyFramesPerSecond_data();
+    void formatsOfferedAtThirtyFramesPerSecond();
+    void framesReachTheSinkUnconverted_data();
+    void framesReachTheSinkUnconverted();
+    void stopWaitsForTheFrameBeingDelivered();
+    void streamHeldByAnotherProgramIsOccupied();
+    void unplugDuringCaptureEndsTheStream();
+    void detachSinkEndsOnlyItsOwnCapture();
+    void stopFromTheFrameCallback();
+    void initReleasesTheEarlierCapture();
+};
+
+void TestLinuxCapture::formatsOfferedAtThirtyFramesPerSecond_data()
+{
+    QTest::addColumn<uint>("bits");
+    QTest::newRow("both") << uint(Capture::HasMotionJpeg1280x720 | Capture::HasYuy2_640x360);
+    QTest::newRow("motion JPEG only") << uint(Capture::HasMotionJpeg1280x720);
+    QTest::newRow("YUY2 only") << uint(Capture::HasYuy2_640x360);
+    QTest::newRow("none") << 0u;
+}
+
+// The driver reports 1/30 s where the camera says 333333 x 100 ns: the same rate.
+void TestLinuxCapture::formatsOfferedAtThirtyFramesPerSecond()
+{
+    QFETCH(uint, bits);
+    Rig rig;
+    const auto camera = rig.attach();
+    QVERIFY(camera->setCaptureFormats(bits));
+    QCOMPARE(rig.capture().formats(Rig::idOf(camera)), bits);
+    Sink sink;
+    QCOMPARE(rig.capture().init(Rig::idOf(camera), Capture::Yuy2_640x360, &sink),
+             (bits & Capture::HasYuy2_640x360) != 0);
+    rig.capture().destroy();
+    QCOMPARE(rig.capture().formats(QStringLiteral("0x14200000357501")), 0u);
+    QCOMPARE(rig.emulation.kernel().openFiles(), 0);
+}
+
+void TestLinuxCapture::framesReachTheSinkUnconverted_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("motion JPEG 1280x720") << int(Capture::MotionJpeg1280x720);
+    QTest::newRow("YUY2 640x360") << int(Capture::Yuy2_640x360);
+}
+
+void TestLinuxCapture::framesReachTheSinkUnconverted()
+{
+    QFETCH(int, format);
+    Rig rig;
+    const auto camera = rig.attach();
+    Sink sink;
+    QVERIFY(rig.capture().init(Rig::idOf(camera), format, &sink));
+    QVERIFY(!rig.capture().isOccupied(Rig::idOf(camera)));  // ours
+    rig.capture().start();
+    QTRY_VERIFY(sink.frames() >= 3);
+    QCOMPARE(sink.last(), sim::SimVideoFrames::idle(format));
+    QVERIFY(sink.thread() != QThread::currentThread());
+    rig.capture().stop();
+    const int frames = sink.frames();
+    rig.capture().start();
+    QTRY_VERIFY(sink.frames() > frames + 2);
+    rig.capture().destroy();
+    QCOMPARE(rig.emulation.kernel().openFiles(), 0);
+}
+
+// stop() returns only once the frame being handed over has been taken.
+void TestLinuxCapture::stopWaitsForTheFrameBeingDelivered()
+{
+    Rig rig;
+    const auto camera = rig.attach();
+    Sink sink;
+    QSemaphore entered;
+    QSemaphore gate;
+    std::atomic<bool> done{false};
+    sink.onFrame = [&] {
+        if (done)
+            return;
+        entered.release();
+        gate.acquire();
+        done = true;
+    };
+    QVERIFY(rig.capture().init(Rig::idOf(camera), Capture::Yuy2_640x360, &sink));
+    rig.capture().start();
+    QVERIFY(entered.tryAcquire(1, 5000));
+    std::atomic<bool> doneWhenStopped{false};
+    std::unique_ptr<QThread> stopper(QThread::create([&] {
+        rig.capture().stop();
+        doneWhenStopped = done.load();
+    }));
+    stopper->start();
+    gate.release();
+    QVERIFY(stopper->wait(5000));
+    QVERIFY(doneWhenStopped);
+    rig.capture().destroy();
+}
+
+void TestLinuxCapture::streamHeldByAnotherProgramIsOccupied()
+{
+    Rig rig;
+    const auto camera = rig.attach();
+    const QString id = Rig::idOf(camera);
+    QVERIFY(!rig.capture().isOccupied(id));
+    QCOMPARE(rig.emulation.kernel().openFiles(), 0);
+    const int other = rig.occupy(kFirst);
+    QVERIFY(other >= 0);
+    test::LogCapture log;
+    QVERIFY(rig.capture().isOccupied(id));
+    Sink sink;
+    QVERIFY(!rig.capture().init(id, Capture::MotionJpeg1280x720, &sink));
+    QVERIFY(!log.messages(QtWarningMsg).isEmpty());
+    QVERIFY(log.messages(QtWarningMsg).last().contains(QLatin1String("another program")));
+    rig.emulation.kernel().close(other);
+    QVERIFY(!rig.capture().isOccupied(id));
+    // The simulated camera's own busy switch is another program for the emulated driver too.
+    camera->updateFaults([](sim::SimFaults& f) { f.streamBusy = true; });
+    QVERIFY(rig.capture().isOccupied(id));
+    QVERIFY(rig.capture().isOccupied(QStringLiteral("0x14200000357501")));  // no such camera
+}
+
+void TestLinuxCapture::unplugDuringCaptureEndsTheStream()
+{
+    Rig rig;
+    const auto camera = rig.attach();
+    Sink sink;
+    QVERIFY(rig.capture().init(Rig::idOf(camera), Capture::MotionJpeg1280x720, &sink));
+    rig.capture().start();
+    QTRY_VERIFY(sink.frames() >= 2);
+    QTest::ignoreMessage(QtWarningMsg, "Video capture ended: the camera's stream is gone");
+    QVERIFY(rig.sim.bus().detach(kFirst));
+    QVERIFY(rig.emulation.kernel().waitAbsent(kFirst));
+    const int frames = sink.frames();
+    rig.capture().stop();
+    QCOMPARE(sink.frames(), frames);
+    rig.capture().destroy();
+    QCOMPARE(rig.emulation.kernel().openFiles(), 0);
+    QCOMPARE(rig.capture().formats(Rig::idOf(camera)), 0u);
+}
+
+void TestLinuxCapture::detachSinkEndsOnlyItsOwnCapture()
+{
+    Rig rig;
+    const auto camera = rig.attach();
+    Sink sink;
+    Sink stranger;
+    QVERIFY(rig.capture().init(Rig::idOf(camera), Capture::Yuy2_640x360, &sink));
+    rig.capture().start();
+    QTRY_VERIFY(sink.frames() >= 1);
+    rig.capture().detachSink(&stranger);
+    const int frames = sink.frames();
+    QTRY_VERIFY(sink.frames() > frames);
+    rig.capture().detachSink(&sink);
+    const int last = sink.frames();
+    QCOMPARE(rig.emulation.kernel().openFiles(), 0);
+    rig.capture().start();  // nothing to start any more
+    QCOMPARE(sink.frames(), last);
+    QCOMPARE(stranger.frames(), 0);
+}
+
+void TestLinuxCapture::stopFromTheFrameCallback()
+{
+    Rig rig;
+    const auto camera = rig.attach();
+    Sink sink;
+    Capture& capture = rig.capture();
+    sink.onFrame = [&] { capture.stop(); };
+    QVERIFY(capture.init(Rig::idOf(camera), Capture::Yuy2_640x360, &sink));
+    capture.start();
+    QTRY_COMPARE(sink.frames(), 1);
+    sink.onFrame = nullptr;
+    capture.start();
+    QTRY_VERIFY(sink.frames() > 3);
+    capture.destroy();
+    QCOMPARE(rig.emulation.kernel().openFiles(), 0);
+}
+
+void TestLinuxCapture::initReleasesTheEarlierCapture()
+{
+    Rig rig;
+    const auto first = rig.attach(kFirst);
+    const auto second = rig.attach(kSecond);
+    Sink sink;
+    QVERIFY(rig.capture().init(Rig::idOf(first), Capture::Yuy2_640x360, &sink));
+    QVERIFY(rig.capture().init(Rig::idOf(second), Capture::Yuy2_640x360, &sink));
+    QCOMPARE(rig.emulation.kernel().openFiles(), 1);
+    const int other = rig.occupy(kFirst);
+    QVERIFY(other >= 0);
+    rig.emulation.kernel().close(other);
+    rig.capture().destroy();
+}
+
+QTEST_GUILESS_MAIN(TestLinuxCapture)
+#include "tst_linuxcapture.moc"

@@ -1,0 +1,156 @@
+// Gimbal, zoom, AI and preset commands of the camera code over the linux backend and the emulated
+// uvcvideo kernel, compared with the same commands over the sim backend: the same results, the
+// same requests on the wire and the same camera state afterwards.
+#include "platform/Platform.h"
+#include "tests/platform/linux/WireText.h"
+#include "tests/uvc/CommandCamera.h"
+#include "uvc/commands/UvcPreSetPosInfo.h"
+
+#include <QtTest>
+
+#include <cstring>
+#include <functional>
+
+using namespace vexa::pc;
+using platform::UvcRequest;
+using test::CommandCamera;
+
+namespace {
+
+// A scenario: commands whose results it returns in order.
+using Scenario = std::function<QList<double>(CommandCamera&)>;
+
+UvcPreSetPosInfo preset(uint8_t id, const char* name)
+{
+    UvcPreSetPosInfo info;
+    info.id = id;
+    info.x = 0;
+    info.y = -1500;
+    info.z = 4200;
+    info.zoom = 150;
+    info.nameLen = uint8_t(std::strlen(name));
+    std::memcpy(info.name, name, info.nameLen);
+    return info;
+}
+
+// Waits until the device thread has written `count` request frames.
+bool framesWritten(const CommandCamera& cam, int count)
+{
+    return QTest::qWaitFor([&] { return cam.frameWrites().size() >= count; }, 5000);
+}
+
+struct Outcome
+{
+    QString backend;
+    QList<double> results;
+    QStringList wire;
+    QByteArray status;
+};
+
+// Requests as text. The driver answers the range, length and capability requests of camera-
+// terminal and processing-unit controls from what it learnt when the camera appeared: those are
+// on the wire only over the sim backend, and left out.
+QStringList wireOf(const CommandCamera& cam)
+{
+    QStringList out;
+    for (const sim::SimTraceRecord& r : cam.commandRequests()) {
+        const bool standard = r.unit == cam.ct() || r.unit == cam.pu();
+        if (standard && r.request != UvcRequest::GetCur && r.request != UvcRequest::SetCur)
+            continue;
+        out << test::wireText(r);
+    }
+    return out;
+}
+
+Outcome play(const Scenario& scenario, bool overLinux)
+{
+    qputenv(platform::kPlatformEnv, overLinux ? "linux" : "sim");
+    Outcome outcome;
+    CommandCamera cam;
+    if (!cam.ok)
+        return outcome;
+    cam.camera->setTimeScale(100);
+    outcome.backend = platform::backend().name();
+    outcome.results = scenario(cam);
+    outcome.wire = wireOf(cam);
+    outcome.status = cam.camera->statusRecord();
+    return outcome;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Scenario)
+
+class TestLinuxCommandCompare : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase() { qunsetenv(platform::kPlatformEnv); }
+    void sameAsOverTheSimBackend_data();
+    void sameAsOverTheSimBackend();
+};
+
+void TestLinuxCommandCompare::sameAsOverTheSimBackend_data()
+{
+    QTest::addColumn<Scenario>("scenario");
+    QTest::newRow("AI switches") << Scenario([](CommandCamera& cam) {
+        UvcDevice& d = *cam.device;
+        bool target = false, gesture = false, lock = false;
+        QList<double> out{double(d.aiSetTargetSelect(true)), double(d.aiSetGestureCtrl(true)),
+                          double(d.aiSetGimbalLock(true))};
+        out << d.aiGetTargetSelect(target) << d.aiGetGestureCtrl(gesture) << d.aiGetGimbalLock(lock);
+        out << target << gesture << lock;
+        return out;
+    });
+    QTest::newRow("AI mode and tracking, queued") << Scenario([](CommandCamera& cam) {
+        UvcDevice& d = *cam.device;
+        QList<double> out{double(d.aiSetEnabled(true)), double(d.aiSetTrackingMode(2))};
+        out << framesWritten(cam, 2);
+        return out;
+    });
+    QTest::newRow("gimbal speed, lock, boot position and reset") << Scenario([](CommandCamera& cam) {
+        UvcDevice& d = *cam.device;
+        QList<double> out{double(d.aiGimbalSpeedCtrl(30.0, -15.5)), double(d.gimbalLock(false)),
+                          double(d.aiSetGimbalBootPos(10.5f, -20.25f, 30.0f, 1.5f))};
+        out << framesWritten(cam, 3);
+        float x = 0, y = 0, z = 0, zoom = 0;
+        out << d.aiGetGimbalBootPos(x, y, z, zoom) << x << y << z << zoom;
+        out << d.gimbalReset();
+        return out;
+    });
+    QTest::newRow("zoom ratio") << Scenario([](CommandCamera& cam) {
+        UvcDevice& d = *cam.device;
+        QList<double> out{double(d.cameraSetZoomRatio(1.5, 100, 0))};
+        out << d.cameraGetZoomRatio();
+        out << d.cameraSetZoomRatio(2.0, 100, 0) << d.cameraGetZoomRatio();
+        return out;
+    });
+    QTest::newRow("presets") << Scenario([](CommandCamera& cam) {
+        UvcDevice& d = *cam.device;
+        const UvcPreSetPosInfo first = preset(0, "Door");
+        const UvcPreSetPosInfo second = preset(2, "Window seat");
+        QList<double> out{double(d.presetPositionAdd(&first)), double(d.presetPositionAdd(&second))};
+        UvcPreSetPosInfo back;
+        out << d.presetPositionGet(2, &back) << back.id << back.y << back.z << back.zoom << back.nameLen;
+        out << d.presetPositionRemove(0) << d.presetPositionGet(0, &back) << back.id;
+        return out;
+    });
+}
+
+void TestLinuxCommandCompare::sameAsOverTheSimBackend()
+{
+    QFETCH(Scenario, scenario);
+    const Outcome sim = play(scenario, false);
+    const Outcome linux = play(scenario, true);
+    QCOMPARE(sim.backend, QStringLiteral("sim"));
+    QCOMPARE(linux.backend, QStringLiteral("linux"));
+    QVERIFY(!sim.results.isEmpty());
+    QCOMPARE(linux.results, sim.results);
+    QVERIFY(!sim.wire.isEmpty());
+    QCOMPARE(linux.wire, sim.wire);
+    QCOMPARE(linux.status.toHex(' '), sim.status.toHex(' '));
+}
+
+QTEST_GUILESS_MAIN(TestLinuxCommandCompare)
+#include "tst_linuxcommandcompare.moc"

@@ -1,0 +1,528 @@
+// The long flows of the main window (firmware upgrades, the application update, the log export
+// and the factory reset) against the simulated camera and the fake cloud: their answers, their
+// cancel paths, a camera that leaves in the middle and a second offer while one runs.
+#include "tests/vistrel/mainwindow/MainWindowRig.h"
+
+#include "sim/camera/SimModel.h"
+
+#include "comm/GlobalParams.h"
+#include "uvc/device/UvcDevice.h"
+#include "uvc/upgrade/UpgradeTimings.h"
+#include "download/PkgDownloader.h"
+#include "vistrel/mainwindow/MainUserUi.h"
+#include "vistrel/mainwindow/PresetPosition.h"
+
+#include "ui_MainUserUi.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace vexa::pc;
+using sim::SimField;
+using test::MainWindowRig;
+using test::uniqueSerial;
+
+namespace {
+
+const QString kNoDevice = QStringLiteral("Please insert device first and try again!");
+constexpr double kFramesPerSecond = 1000;
+
+// Answers the flow's windows as a user would, in the order they come: message boxes by the plan
+// (Yes or No per box, Yes once the plan is used up; a Yes waits until the box enables it),
+// progress dialogs by OK once it is available, file dialogs with `chosenPath` (empty: cancel).
+// Records every text shown. `onShown` runs when a text first shows, before it is answered.
+class FlowUser
+{
+public:
+    explicit FlowUser(QList<bool> plan = {}) : m_plan(std::move(plan))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start(20);
+    }
+
+    QStringList texts;
+    QString chosenPath;
+    std::function<void(const QString&)> onShown;
+
+    bool saw(const QString& text) const { return texts.contains(text); }
+
+private:
+    void poll()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible())
+                continue;
+            if (auto* files = qobject_cast<QFileDialog*>(widget)) {
+                answerFiles(files);
+                continue;
+            }
+            // A file dialog's own complaint: noted and closed, so that the run goes on.
+            if (auto* message = qobject_cast<QMessageBox*>(widget)) {
+                texts.append(QStringLiteral("[message] ") + message->text());
+                QTimer::singleShot(0, message, &QMessageBox::accept);
+                continue;
+            }
+            auto* content = widget->findChild<QLabel*>(QStringLiteral("lbContent"));
+            if (!content)
+                content = widget->findChild<QLabel*>(QStringLiteral("lbInfo"));
+            // A box with a parent is found under that parent's window too: taken once, as
+            // its own window.
+            if (!content || content->window() != widget)
+                continue;
+            const QString text = content->text();
+            const QPair<QWidget*, QString> key(widget, text);
+            if (!m_shown.contains(key)) {
+                m_shown.append(key);
+                texts.append(text);
+                if (onShown)
+                    onShown(text);
+                return;  // answered on the next tick, after whatever onShown did
+            }
+            if (m_answered.contains(key))
+                continue;
+            answer(widget, key);
+        }
+    }
+
+    void answer(QWidget* widget, const QPair<QWidget*, QString>& key)
+    {
+        auto* ok = widget->findChild<QPushButton*>(QStringLiteral("pbOk"));
+        auto* yes = widget->findChild<QPushButton*>(QStringLiteral("pbYes"));
+        auto* no = widget->findChild<QPushButton*>(QStringLiteral("pbNo"));
+        QPushButton* button = nullptr;
+        if (ok)
+            button = ok->isEnabled() ? ok : nullptr;
+        else if (!m_plan.isEmpty() && !m_plan.first())
+            button = no && no->isVisible() ? no : nullptr;
+        else if (yes && yes->isVisible() && yes->isEnabled())
+            button = yes;
+        if (!button)
+            return;
+        if (!ok && !m_plan.isEmpty())
+            m_plan.removeFirst();
+        m_answered.append(key);
+        QTimer::singleShot(0, button, &QPushButton::click);
+    }
+
+    void answerFiles(QFileDialog* dialog)
+    {
+        if (m_fileDialogs.contains(dialog))
+            return;
+        m_fileDialogs.append(dialog);
+        texts.append(QStringLiteral("[file dialog] ") + dialog->windowTitle());
+        if (onShown)
+            onShown(texts.last());
+        QTimer::singleShot(0, dialog, [dialog, path = chosenPath] {
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            // Typed as a whole path: the dialog's file list fills in the background.
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
+            else
+                dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    }
+
+    QList<bool> m_plan;
+    QTimer m_timer;
+    QList<QPair<QWidget*, QString>> m_shown;
+    QList<QPair<QWidget*, QString>> m_answered;
+    QList<QPointer<QFileDialog>> m_fileDialogs;
+};
+
+// Records what the window asks the desktop to open.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+QString logFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+           + QStringLiteral("/log");
+}
+
+int logArchives()
+{
+    return QDir(logFolder()).entryList({QStringLiteral("*.tar.gz")}, QDir::Files).size();
+}
+
+}  // namespace
+
+class TestMainFlows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { MainWindowRig::instance().stop(); }
+
+    void factoryReset();
+    void factoryResetCancelled();
+    void factoryResetCameraLeaves();
+    void logExportOverUvc();
+    void logExportCancelled();
+    void logExportCameraLeaves();
+    void cloudUpgradeUpToDate();
+    void cloudUpgradeCancelled_data();
+    void cloudUpgradeCancelled();
+    void cloudUpgradeDownloadFails();
+    void cloudUpgradeCameraLeavesAtTheOffer();
+    void manualUpgradeCancelled();
+    void manualUpgradeInvalidPackage();
+    void manualUpgradeCameraLeaves();
+    void applicationUpdateShowsTheFolder();
+    void applicationUpdateDeclined();
+    void secondOfferWaitsForTheRunningFlow();
+
+private:
+    MainUserUi& w() { return MainWindowRig::instance().window(); }
+    // A window with one awake vuro camera, current; its serial number in m_sn.
+    bool oneCamera();
+    // Packs a package file for the fake cloud and lets it serve it, with `extra` arguments.
+    bool serve(const QStringList& extra = {});
+
+    test::FakeCloud* m_cloud = nullptr;
+    QTemporaryDir m_files;
+    QString m_sn;
+    std::shared_ptr<sim::SimCamera> m_camera;
+};
+
+void TestMainFlows::initTestCase()
+{
+    // The application registers this at start-up, before the window makes its connection.
+    qRegisterMetaType<PkgDownloader::InfoType>("PkgDownloader::InfoType");
+    m_cloud = &test::setUpMainWindowEnvironment();
+    // The log export's waits at one hundredth, the camera's clock a hundred times as fast.
+    UpgradeTimings::setPercent(1);
+    MainWindowRig::instance().fx.backend->simCapture().setFrameRate(kFramesPerSecond);
+    QVERIFY(m_cloud->isUp());
+    QVERIFY(m_files.isValid());
+}
+
+bool TestMainFlows::oneCamera()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    if (!rig.clear())
+        return false;
+    m_sn = uniqueSerial("FLOW");
+    m_camera = rig.attach(QStringLiteral("vuro"), m_sn);
+    if (!rig.waitForBound(1))
+        return false;
+    m_camera->setTimeScale(100.0);
+    // The settings panel asks the cloud about the camera's firmware when it is bound; its
+    // answer is in before a test sets what the cloud knows.
+    const auto device = rig.device(m_sn);
+    if (!QTest::qWaitFor([&] { return device && !device->latestFwVersion().isEmpty(); }, 5000))
+        qInfo() << "No firmware answer for" << m_sn;
+    return w().curDevSn == m_sn && w().devAwake;
+}
+
+bool TestMainFlows::serve(const QStringList& extra)
+{
+    const QString path = m_files.filePath(QStringLiteral("package.bin"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(300000, 'p')) != 300000)
+        return false;
+    file.close();
+    return m_cloud->configure(QStringList{QStringLiteral("--package"), path} + extra);
+}
+
+void TestMainFlows::factoryReset()
+{
+    QVERIFY(oneCamera());
+    w().presetBtnList.at(0)->click();
+    QCOMPARE(m_camera->presets().size(), 1);
+    QVERIFY(m_camera->setField(SimField::Hdr, 1));
+    FlowUser user;
+    w().onRestoreFactorySetting();
+    QCOMPARE(user.texts, (QStringList{"Do you want to reset all settings immediately?",
+                                      "Device is restoring the factory settings, please waiting...",
+                                      "Factory reset successfully!"}));
+    QCOMPARE(m_camera->field(SimField::Hdr), 0);
+    QCOMPARE(m_camera->presets().size(), 0);
+    QVERIFY(!w().presetBtnList.at(0)->used);
+}
+
+void TestMainFlows::factoryResetCancelled()
+{
+    QVERIFY(oneCamera());
+    w().presetBtnList.at(0)->click();
+    QVERIFY(m_camera->setField(SimField::Hdr, 1));
+    FlowUser user({false});
+    w().onRestoreFactorySetting();
+    QCOMPARE(user.texts, QStringList{"Do you want to reset all settings immediately?"});
+    QCOMPARE(m_camera->field(SimField::Hdr), 1);
+    QCOMPARE(m_camera->presets().size(), 1);
+}
+
+// The camera leaves while the user is asked; the other camera, current now, is not reset.
+void TestMainFlows::factoryResetCameraLeaves()
+{
+    QVERIFY(oneCamera());
+    MainWindowRig& rig = MainWindowRig::instance();
+    const QString other = uniqueSerial("OTHER");
+    const auto second = rig.attach(QStringLiteral("vuro"), other);
+    QVERIFY(rig.waitForBound(2));
+    w().onDevSelectedChanged(rig.buttonOf(other));
+    w().presetBtnList.at(1)->click();
+    QVERIFY(second->setField(SimField::Hdr, 1));
+    w().onDevSelectedChanged(rig.buttonOf(m_sn));
+
+    FlowUser user;
+    user.onShown = [&](const QString& text) {
+        if (text == QLatin1String("Do you want to reset all settings immediately?")) {
+            rig.detach(m_camera);
+            QVERIFY(rig.waitForBound(1));
+        }
+    };
+    w().onRestoreFactorySetting();
+    QCOMPARE(w().curDevSn, other);
+    QVERIFY(user.saw(kNoDevice));
+    QVERIFY(!user.saw(QStringLiteral("Factory reset successfully!")));
+    QTest::qWait(100);
+    QCOMPARE(second->field(SimField::Hdr), 1);
+    QCOMPARE(second->presets().size(), 1);
+    QVERIFY(w().presetBtnList.at(1)->used);
+}
+
+void TestMainFlows::logExportOverUvc()
+{
+    QVERIFY(oneCamera());
+    QVERIFY(m_camera->putFile(QStringLiteral("/log/exported.log"), QByteArray("camera log\n")));
+    const int before = logArchives();
+    FlowUser user;
+    w().onExportLog();
+    QVERIFY(user.saw(QStringLiteral("Please wait and keep the device connected!")));
+    QVERIFY2(user.saw(QStringLiteral("Extract the log file successfully!")), qPrintable(user.texts.join('|')));
+    QCOMPARE(logArchives(), before + 1);
+}
+
+void TestMainFlows::logExportCancelled()
+{
+    QVERIFY(oneCamera());
+    const int before = logArchives();
+    FlowUser user({false});
+    w().onExportLog();
+    QCOMPARE(user.texts.size(), 1);
+    QCOMPARE(logArchives(), before);
+}
+
+void TestMainFlows::logExportCameraLeaves()
+{
+    QVERIFY(oneCamera());
+    MainWindowRig& rig = MainWindowRig::instance();
+    const int before = logArchives();
+    FlowUser user;
+    user.onShown = [&](const QString& text) {
+        if (text.contains(QLatin1String("during the log export"))) {
+            rig.detach(m_camera);
+            QVERIFY(rig.waitForBound(0));
+        }
+    };
+    w().onExportLog();
+    QVERIFY(user.saw(kNoDevice));
+    QVERIFY(!user.saw(QStringLiteral("Please wait and keep the device connected!")));
+    QCOMPARE(logArchives(), before);
+}
+
+void TestMainFlows::cloudUpgradeUpToDate()
+{
+    QVERIFY(oneCamera());
+    QVERIFY(serve());
+    MainWindowRig::instance().device(m_sn)->setLatestFwVersion(
+        QLatin1String(m_camera->model().defaultFirmware));
+    FlowUser user;
+    w().onFirmwareUpgrade();
+    QCOMPARE(user.texts.size(), 2);
+    QVERIFY(m_cloud->requestsTo(QStringLiteral("/packages/package.bin")).isEmpty());
+}
+
+void TestMainFlows::cloudUpgradeCancelled_data()
+{
+    QTest::addColumn<QList<bool>>("plan");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("no to the warning") << QList<bool>{false} << 1;
+    QTest::newRow("no to the offer") << QList<bool>{true, false} << 2;
+}
+
+void TestMainFlows::cloudUpgradeCancelled()
+{
+    QFETCH(QList<bool>, plan);
+    QFETCH(int, boxes);
+    QVERIFY(oneCamera());
+    QVERIFY(serve());
+    MainWindowRig::instance().device(m_sn)->setLatestFwVersion(QStringLiteral("9.9.9.9"));
+    FlowUser user(plan);
+    w().onFirmwareUpgrade();
+    QCOMPARE(user.texts.size(), boxes);
+    QTest::qWait(100);
+    QVERIFY(m_cloud->requestsTo(QStringLiteral("/packages/package.bin")).isEmpty());
+}
+
+void TestMainFlows::cloudUpgradeDownloadFails()
+{
+    QVERIFY(oneCamera());
+    QVERIFY(serve({QStringLiteral("--fault"), QStringLiteral("download-404")}));
+    MainWindowRig::instance().device(m_sn)->setLatestFwVersion(QStringLiteral("9.9.9.9"));
+    FlowUser user;
+    w().onFirmwareUpgrade();
+    QVERIFY2(user.saw(QStringLiteral("Download error!")), qPrintable(user.texts.join('|')));
+    // No upgrade dialog followed the failed download.
+    QVERIFY(!user.texts.last().contains(QLatin1String("Do not disconnect")));
+}
+
+// The camera leaves while the user reads the offer: the flow ends with a message and neither
+// downloads nor upgrades anything.
+void TestMainFlows::cloudUpgradeCameraLeavesAtTheOffer()
+{
+    QVERIFY(oneCamera());
+    QVERIFY(serve());
+    MainWindowRig& rig = MainWindowRig::instance();
+    rig.device(m_sn)->setLatestFwVersion(QStringLiteral("9.9.9.9"));
+    FlowUser user;
+    bool left = false;
+    user.onShown = [&](const QString& text) {
+        if (text.startsWith(QLatin1String("New firmware is available"))) {
+            left = true;
+            rig.detach(m_camera);
+            QVERIFY(rig.waitForBound(0));
+        }
+    };
+    w().onFirmwareUpgrade();
+    QVERIFY(left);
+    QVERIFY2(user.saw(kNoDevice), qPrintable(user.texts.join('|')));
+    QTest::qWait(100);
+    QVERIFY(m_cloud->requestsTo(QStringLiteral("/packages/package.bin")).isEmpty());
+}
+
+void TestMainFlows::manualUpgradeCancelled()
+{
+    QVERIFY(oneCamera());
+    FlowUser user;
+    w().onManualUpgrade();
+    QCOMPARE(user.texts.size(), 2);
+    QVERIFY(user.texts.last().startsWith(QLatin1String("[file dialog]")));
+}
+
+void TestMainFlows::manualUpgradeInvalidPackage()
+{
+    QVERIFY(oneCamera());
+    const QString path = m_files.filePath(QStringLiteral("not-a-package.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a package");
+    file.close();
+    FlowUser user;
+    user.chosenPath = path;
+    w().onManualUpgrade();
+    QCOMPARE(user.texts.last(), QStringLiteral("Please select valid firmware package and try again!"));
+    QCOMPARE(w().markedDevSn, m_sn);
+}
+
+void TestMainFlows::manualUpgradeCameraLeaves()
+{
+    QVERIFY(oneCamera());
+    MainWindowRig& rig = MainWindowRig::instance();
+    FlowUser user;
+    user.onShown = [&](const QString& text) {
+        if (text.contains(QLatin1String("during the upgrade"))) {
+            rig.detach(m_camera);
+            QVERIFY(rig.waitForBound(0));
+        }
+    };
+    w().onManualUpgrade();
+    QVERIFY(user.saw(kNoDevice));
+    for (const QString& text : user.texts)
+        QVERIFY(!text.startsWith(QLatin1String("[file dialog]")));
+}
+
+// The installer is downloaded into the chosen folder and never opened: the folder is shown,
+// and the window stays.
+void TestMainFlows::applicationUpdateShowsTheFolder()
+{
+    QVERIFY(oneCamera());
+    QVERIFY(serve());
+    QTemporaryDir target;
+    OpenedUrls opened;
+    FlowUser user;
+    user.chosenPath = target.path();
+    w().show();
+    w().onInfoFromServer(QJsonObject{{"version", "99.0.0.0"}});
+    QVERIFY2(user.texts.size() >= 3, qPrintable(user.texts.join('|')));
+    QVERIFY(user.texts.first().startsWith(QLatin1String("New software is available: 99.0.0.0!")));
+    QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(target.path())});
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files).size(), 1);
+    QVERIFY(w().isVisible());
+}
+
+void TestMainFlows::applicationUpdateDeclined()
+{
+    QVERIFY(oneCamera());
+    QVERIFY(serve());
+    OpenedUrls opened;
+    FlowUser user({false});
+    w().onInfoFromServer(QJsonObject{{"version", "99.0.0.0"}});
+    QVERIFY2(user.texts.size() == 1, qPrintable(user.texts.join('|')));
+    QTest::qWait(100);
+    QVERIFY(m_cloud->requestsTo(QStringLiteral("/packages/package.bin")).isEmpty());
+    QVERIFY(opened.urls.isEmpty());
+}
+
+// An application update arrives while a download runs: the running download is not touched,
+// and the offer is made once the flow has ended.
+void TestMainFlows::secondOfferWaitsForTheRunningFlow()
+{
+    QVERIFY(oneCamera());
+    QVERIFY(serve({QStringLiteral("--fault"), QStringLiteral("download-slow"),
+                   QStringLiteral("--delay-ms"), QStringLiteral("100"),
+                   QStringLiteral("--chunk-size"), QStringLiteral("60000")}));
+    QTemporaryDir target;
+    OpenedUrls opened;
+    FlowUser user({true, false});
+    user.chosenPath = target.path();
+    bool offeredAgain = false;
+    bool secondAfterTheFirst = false;
+    user.onShown = [&](const QString& text) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!offeredAgain && modal && modal->findChild<QLabel*>(QStringLiteral("lbInfo"))) {
+            offeredAgain = true;
+            w().onInfoFromServer(QJsonObject{{"version", "99.0.0.1"}});
+        }
+        if (text.startsWith(QLatin1String("New software is available: 99.0.0.1")))
+            secondAfterTheFirst = !opened.urls.isEmpty();
+    };
+    w().onInfoFromServer(QJsonObject{{"version", "99.0.0.0"}});
+    QVERIFY(offeredAgain);
+    // The first download completed and its folder was shown ...
+    QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(target.path())});
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files).size(), 1);
+    // ... and only then was the second offer made (and declined).
+    QTRY_COMPARE(user.texts.filter(QStringLiteral("New software is available")).size(), 2);
+    QVERIFY(secondAfterTheFirst);
+}
+
+QTEST_MAIN(TestMainFlows)
+#include "tst_mainflows.moc"

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of fuzz/ with clang (libFuzzer, ASan, UBSan) and runs each for a
+# given time on its committed seed corpus, then prints executions, coverage and findings per
+# target. New inputs the fuzzer finds go to a scratch corpus on /dev/shm, dropped at the end;
+# crashing inputs are kept under the build folder's fuzz-artifacts/ for reproduction:
+#   build-fuzz/bin/fuzz/TARGET build-fuzz/fuzz-artifacts/TARGET-crash-...
+#
+#   bash tools/fuzz.sh [SECONDS [TARGET...]]     # default 20 s, every target
+#
+# Environment: JOBS (parallel build jobs, default the number of cores), KALVEN_FUZZ_BUILD
+# (build folder, default build-fuzz), FUZZ_ARGS (more libFuzzer options, e.g. -runs=10000000).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-20}
+shift || true
+build=${KALVEN_FUZZ_BUILD:-build-fuzz}
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKALVEN_FUZZ=ON >/dev/null
+cmake --build "$build" --parallel "$jobs" --target kalven_fuzz
+
+if (($#)); then
+  targets=("$@")
+else
+  mapfile -t targets < <(ls fuzz/corpus)
+fi
+
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$artifacts"
+work=$(mktemp -d /dev/shm/kalven-fuzz-run.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export QT_QPA_PLATFORM=offscreen
+
+failed=0
+summary=()
+for target in "${targets[@]}"; do
+  mkdir -p "$work/$target"
+  log="$work/$target.log"
+  status=ok
+  # shellcheck disable=SC2086
+  "$build/bin/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/$target-" ${FUZZ_ARGS:-} \
+    "$work/$target" "fuzz/corpus/$target" >"$log" 2>&1 || status=FAILED
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
+  summary+=("$(printf '%-20s %12s execs  %-22s %s' "$target" "${execs:-?}" "${coverage:-?}" "$status")")
+  if [ "$status" != ok ]; then
+    failed=1
+    echo "== $target failed; the end of its log:" >&2
+    tail -60 "$log" >&2
+  fi
+done
+printf '%s\n' "${summary[@]}"
+exit "$failed"
