@@ -33,13 +33,19 @@ long peakRssKiB()
     return usage.ru_maxrss;
 }
 
-// Processor time of this process so far: on a shared machine it varies less than wall time.
-long long cpuMs()
+// Processor time of this process (all its threads) so far, in microseconds: on a shared
+// machine it varies less than wall time.
+long long cpuUs()
 {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1000LL + t.tv_usec / 1000; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
+    const auto us = [](const timeval& t) { return t.tv_sec * 1000000LL + t.tv_usec; };
+    return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
+long long cpuMs()
+{
+    return cpuUs() / 1000;
 }
 
 bool writeFile(const QString& path, const QByteArray& data)
@@ -163,20 +169,26 @@ int makePackage(const QString& dir)
     return writeFile(path, package) ? 0 : 1;
 }
 
-// Verification of the package, the best of some rounds (the file is in the page cache).
+// Verification of the package, the best of some rounds (the file is in the page cache): wall
+// time and the processor time of all its threads in that round.
 int verifyPackage(const QString& path, int rounds)
 {
     qint64 best = -1;
+    long long bestCpu = 0;
     for (int i = 0; i < rounds; ++i) {
         vexa::pc::FirmwarePackage package(path, vexa::pc::FirmwarePackage::PkgTypeFull);
         QElapsedTimer timer;
         timer.start();
+        const long long cpuStart = cpuUs();
         if (!package.verifyFirmware())
             return 1;
         const qint64 elapsed = timer.nsecsElapsed() / 1000;
-        best = best < 0 ? elapsed : std::min(best, elapsed);
+        if (best < 0 || elapsed < best) {
+            best = elapsed;
+            bestCpu = cpuUs() - cpuStart;
+        }
     }
-    std::printf("verify_us=%lld\n", static_cast<long long>(best));
+    std::printf("verify_us=%lld verify_cpu_us=%lld\n", static_cast<long long>(best), bestCpu);
     return 0;
 }
 
