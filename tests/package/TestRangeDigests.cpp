@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace vexa::pc;
 using namespace vexa::pc::test;
 
@@ -44,6 +46,19 @@ const QList<Wanted> kPackageLike = {
     { Kind::Md5, 0, 100 },
 };
 
+// More overlapping digests than there are threads: nested digests around the middle of the
+// file and checksums that cross them, so that one thread must feed overlapping ranges of
+// several tracks from the same bytes.
+QList<Wanted> nestedLayout()
+{
+    QList<Wanted> ranges;
+    for (int i = 0; i < 12; ++i)
+        ranges.append({ Kind::Md5, 1000 * i + 3, kFileSize - 2000 * i - 5 });
+    for (int at = 0; at < kFileSize; at += 7000)
+        ranges.append({ Kind::Crc32, at, std::min(9000, kFileSize - at) });
+    return ranges;
+}
+
 QByteArray expectedMd5(const QByteArray& data, const Wanted& range)
 {
     return QCryptographicHash::hash(
@@ -56,6 +71,8 @@ quint32 expectedCrc(const QByteArray& data, const Wanted& range)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Wanted>)
 
 class TestRangeDigests : public QObject
 {
@@ -81,28 +98,36 @@ void TestRangeDigests::initTestCase()
 }
 
 // Pieces of every size, down to ones smaller than a digest's block, cut the ranges at every
-// kind of place; each range's result must not depend on where the cuts fall.
+// kind of place; each range's result must not depend on where the cuts fall nor on how the
+// ranges are shared out to threads.
 void TestRangeDigests::everyRangeGetsItsDigest_data()
 {
+    QTest::addColumn<QList<Wanted>>("ranges");
     QTest::addColumn<qint64>("piece");
-    QTest::newRow("7-byte pieces") << qint64(7);
-    QTest::newRow("64-byte pieces") << qint64(64);
-    QTest::newRow("4 KiB pieces") << qint64(4096);
-    QTest::newRow("whole file in one piece") << RangeDigests::kDefaultPiece;
+    const QList<QPair<const char*, QList<Wanted>>> layouts
+        = { { "package", kPackageLike }, { "nested", nestedLayout() } };
+    const QList<QPair<const char*, qint64>> pieces
+        = { { "7-byte pieces", 7 }, { "64-byte pieces", 64 }, { "4 KiB pieces", 4096 },
+              { "whole file in one piece", RangeDigests::kDefaultPiece } };
+    for (const auto& [layout, ranges] : layouts) {
+        for (const auto& [name, piece] : pieces)
+            QTest::addRow("%s, %s", layout, name) << ranges << piece;
+    }
 }
 
 void TestRangeDigests::everyRangeGetsItsDigest()
 {
+    QFETCH(QList<Wanted>, ranges);
     QFETCH(qint64, piece);
     QFile file(m_path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     RangeDigests digests(piece);
     QList<RangeDigests::Handle> handles;
-    for (const Wanted& range : kPackageLike)
+    for (const Wanted& range : ranges)
         handles.append(digests.add(range.kind, range.offset, range.length));
     digests.run(&file);
-    for (int i = 0; i < kPackageLike.size(); ++i) {
-        const Wanted& range = kPackageLike[i];
+    for (int i = 0; i < ranges.size(); ++i) {
+        const Wanted& range = ranges[i];
         if (range.kind == Kind::Md5) {
             QCOMPARE(digests.md5(handles[i]).toHex(), expectedMd5(m_data, range).toHex());
         } else {
