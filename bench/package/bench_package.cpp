@@ -33,19 +33,13 @@ long peakRssKiB()
     return usage.ru_maxrss;
 }
 
-// Processor time of this process (all its threads) so far, in microseconds: on a shared
-// machine it varies less than wall time.
-long long cpuUs()
+// Processor time of this process so far: on a shared machine it varies less than wall time.
+long long cpuMs()
 {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    const auto us = [](const timeval& t) { return t.tv_sec * 1000000LL + t.tv_usec; };
-    return us(usage.ru_utime) + us(usage.ru_stime);
-}
-
-long long cpuMs()
-{
-    return cpuUs() / 1000;
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000LL + t.tv_usec / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 bool writeFile(const QString& path, const QByteArray& data)
@@ -179,16 +173,16 @@ int verifyPackage(const QString& path, int rounds)
         vexa::pc::FirmwarePackage package(path, vexa::pc::FirmwarePackage::PkgTypeFull);
         QElapsedTimer timer;
         timer.start();
-        const long long cpuStart = cpuUs();
+        const long long cpuStart = cpuMs();
         if (!package.verifyFirmware())
             return 1;
         const qint64 elapsed = timer.nsecsElapsed() / 1000;
         if (best < 0 || elapsed < best) {
             best = elapsed;
-            bestCpu = cpuUs() - cpuStart;
+            bestCpu = cpuMs() - cpuStart;
         }
     }
-    std::printf("verify_us=%lld verify_cpu_us=%lld\n", static_cast<long long>(best), bestCpu);
+    std::printf("verify_us=%lld verify_cpu_ms=%lld\n", static_cast<long long>(best), bestCpu);
     return 0;
 }
 

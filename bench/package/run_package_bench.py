@@ -6,11 +6,7 @@
    next to `xdelta3 -e -9` on the same pair: time, processor time, peak memory, patch size.
    Both run pinned to one core. Goal: at most 10 s and 400 MB.
 2. LZMA upload file of a 1 MiB patch head.
-3. Verification of a 64 MiB package next to `md5sum` of the same file, run in turns, ROUNDS
-   of each, both free to use every core (the verification computes its digests on threads):
-   best and median wall time, processor time, and their ratio. Goal: at most 1.3x md5sum.
-   md5sum's time leaves out its process start (that of `md5sum` on an empty file); the
-   verification is timed inside its process. The load average is printed beside it.
+3. Verification of a 64 MiB package next to `md5sum` of the same file (best of ROUNDS).
 
 Each job runs in a process of its own, so that its peak memory (from wait4) is its own.
 
@@ -57,8 +53,14 @@ def figures(out):
     return dict(item.split("=", 1) for item in out.split())
 
 
-def verification(bench, package, tmp, rounds):
-    """Verification and md5sum of the same package in turns; prints both and the ratio."""
+def verification(bench, tmp, rounds):
+    """Verification of a 64 MiB package and md5sum of the same file, in turns, ROUNDS of each,
+    both free to use every core (the verification computes its digests on threads): best and
+    median wall time, processor time, and their ratio. Goal: at most 1.3x md5sum. md5sum's
+    time leaves out its process start (that of `md5sum` on an empty file); the verification is
+    timed inside its process. The load average is printed beside it."""
+    out, _, _, _ = run([bench, "package", tmp])
+    package = figures(out)["package"]
     empty = os.path.join(tmp, "empty")
     open(empty, "wb").close()
     run(["md5sum", package], pinned=False)  # into the page cache
@@ -69,7 +71,7 @@ def verification(bench, package, tmp, rounds):
         md5.append((max(wall - start, 0.0), cpu))
         out, _, _, _ = run([bench, "verify", package, "1"], pinned=False)
         found = figures(out)
-        ours.append((int(found["verify_us"]) / 1e6, int(found["verify_cpu_us"]) / 1e6))
+        ours.append((int(found["verify_us"]) / 1e6, int(found["verify_cpu_ms"]) / 1e3))
     ours.sort()
     md5.sort()
     load = os.getloadavg()
@@ -92,12 +94,12 @@ def main():
     parser.add_argument("--verification-only", action="store_true")
     args = parser.parse_args()
     bench = build(args.build)
+    if args.verification_only:
+        with tempfile.TemporaryDirectory() as tmp:
+            verification(bench, tmp, args.rounds)
+        return 0
 
     with tempfile.TemporaryDirectory() as tmp:
-        if args.verification_only:
-            out, _, _, _ = run([bench, "package", tmp])
-            verification(bench, figures(out)["package"], tmp, args.rounds)
-            return 0
         run([bench, "images", tmp])
         old, new = os.path.join(tmp, "old.bin"), os.path.join(tmp, "new.bin")
         out, wall, cpu, peak = run([bench, "patch", tmp])
@@ -118,8 +120,7 @@ def main():
               "peak %.0f MB" % (lz["lzma_head_bytes"], int(lz["lzma_cpu_ms"]) / 1000.0,
                                 lz["lzma_bytes"], lz["prop"], peak))
 
-        out, _, _, _ = run([bench, "package", tmp])
-        verification(bench, figures(out)["package"], tmp, args.rounds)
+        verification(bench, tmp, args.rounds)
     return 0
 
 
