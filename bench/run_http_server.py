@@ -3,8 +3,8 @@
 body, in the same run, at each number of connections (64 and 512 by default), and prints for
 each: both servers' requests per second, our rate as a share of nginx's, and the errors wrk saw
 (responses other than 2xx/3xx, and socket errors: connect, read, write, time-out). Then each
-server's threads, open file descriptors and resident memory after the warm-up (one short run at
-every number of connections) and again at the end.
+server's threads, open file descriptors and resident memory after the warm-up (eight one-second
+runs at every number of connections) and again at the end.
 
 Both servers answer on one thread: nginx with its one worker process, ours on the thread of its
 event loop; the printout gives our thread count so that any other thread would show.
@@ -30,6 +30,9 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BODY = "hello, world\n"
 RSS_ALLOWANCE_KIB = 2048
+# Each run at many connections opens and closes every one of them; the heap of our server
+# settles after about eight such runs (measured: 14.8 -> 22.6 MiB, then within 0.1 MiB).
+WARM_UP_RUNS = 8
 GOAL_RATIO = 0.8
 
 
@@ -136,10 +139,11 @@ def wrk(port, seconds, connections, threads):
 
 
 def warm_up(servers, args):
-    """A short run at every number of connections; returns each server's sample after it."""
+    """Short runs at every number of connections; returns each server's sample after them."""
     for _name, port, _pid in servers:
         for connections in args.connections:
-            wrk(port, max(1, args.seconds // 5), connections, args.threads)
+            for _ in range(WARM_UP_RUNS):
+                wrk(port, 1, connections, args.threads)
     time.sleep(0.5)  # let closed connections be released
     return {name: sample(pid) for name, _port, pid in servers}
 
