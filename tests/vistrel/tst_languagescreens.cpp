@@ -18,6 +18,7 @@
 #include "uicomm/UvcUpgradeProgress.h"
 #include "uvc/upgrade/ProgressCodes.h"
 #include "uvc/upgrade/UpgradeTexts.h"
+#include "uvc/upgrade/UpgradeTimings.h"
 #include "uvc/device/UvcDevice.h"
 #include "vistrel/dialogs/GimbalCtrlPanel.h"
 #include "vistrel/dialogs/ZoomCtrlPanel.h"
@@ -45,6 +46,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace vexa::pc;
 
@@ -379,23 +381,38 @@ void TestLanguageScreens::mainFlowShots(Album& album)
         window.onInfoFromServer(QJsonObject{{QStringLiteral("version"), QStringLiteral("9.9.9.9")}});
     });
     run(QStringLiteral("box-factory-reset"), [&] { window.onRestoreFactorySetting(); }, {true});
+    // Agreed to, the export waits for the camera and then reports; the camera restarts on the
+    // way, so this comes last. Its waits are shortened and the camera's clock runs fast.
+    QVERIFY(m_vuro->putFile(QStringLiteral("/log/exported.log"), QByteArray("camera log\n")));
+    QVERIFY(m_vuro->setTimeScale(100));
+    UpgradeTimings::setPercent(1);
+    run(QStringLiteral("box-export-log-done"), [&] { window.onExportLog(); }, {true});
+    UpgradeTimings::reset();
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->buttonOf(m_vuro->serial()) && m_rig->waitForBound(2), 20000);
+    QVERIFY(m_vuro->setTimeScale(1));
 }
 
+// The panel in each model's layout: the 4K camera adds the screen-mode row. The 4K camera stays
+// current, for the popups and dialogs that follow.
 void TestLanguageScreens::panelShots(Album& album)
 {
     MainUserUi& window = m_rig->window();
-    window.onDevSelectedChanged(m_rig->buttonOf(m_sela4k->serial()));
-    QTRY_COMPARE(window.curDevSn, m_sela4k->serial());
-    window.on_pbSystemSetting_clicked();
-    SystemSettingUi* panel = window.systemSettingUi;
-    QVERIFY(QTest::qWaitForWindowExposed(panel));
-    panel->setDevState(true);
-    panel->setDevAutoSleep(120);
-    panel->enableSoftwareUpgrade(true);
-    panel->findChild<QPushButton*>(QStringLiteral("pbFirmwareUpdate"))->show();
-    // All rows at once, as on a screen tall enough.
-    panel->resize(panel->width(), panel->maximumHeight());
-    album.take(panel, QStringLiteral("settings"));
+    const std::pair<QString, std::shared_ptr<sim::SimCamera>> cameras[] = {
+        {QStringLiteral("vuro"), m_vuro}, {QStringLiteral("sela4k"), m_sela4k}};
+    for (const auto& [model, camera] : cameras) {
+        window.onDevSelectedChanged(m_rig->buttonOf(camera->serial()));
+        QTRY_COMPARE(window.curDevSn, camera->serial());
+        window.on_pbSystemSetting_clicked();
+        SystemSettingUi* panel = window.systemSettingUi;
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        panel->setDevState(true);
+        panel->setDevAutoSleep(120);
+        panel->enableSoftwareUpgrade(true);
+        panel->findChild<QPushButton*>(QStringLiteral("pbFirmwareUpdate"))->show();
+        // All rows at once, as on a screen tall enough.
+        panel->resize(panel->width(), panel->maximumHeight());
+        album.take(panel, QStringLiteral("settings-") + model);
+    }
 }
 
 void TestLanguageScreens::popupShots(Album& album)
@@ -520,10 +537,17 @@ void TestLanguageScreens::progressDialogs()
         UpgradeProgress upgrade(nullptr);
         album.takeShown(&upgrade, QStringLiteral("progress-net-upgrade"));
         upgrade.show();
-        upgrade.onUpgradeProgressUpdate(GlobalParams::UgFailed, QString(), QString());
-        album.take(&upgrade, QStringLiteral("progress-net-upgrade-failed"));
         upgrade.onTimeout();
         album.take(&upgrade, QStringLiteral("progress-net-upgrade-timeout"));
+        upgrade.onUpgradeProgressUpdate(GlobalParams::UgFailed, QString(), QString());
+        album.take(&upgrade, QStringLiteral("progress-net-upgrade-failed"));
+    }
+    {
+        // With the camera's own messages shown, the dialog opens with its start text.
+        const int infoType = std::exchange(GlobalParams::get().ug_info_type, 1);
+        UpgradeProgress upgrade(nullptr);
+        album.takeShown(&upgrade, QStringLiteral("progress-net-upgrade-start"));
+        GlobalParams::get().ug_info_type = infoType;
     }
     {
         // A job that ends at once: the dialog shows its opening warning and the job's texts.
