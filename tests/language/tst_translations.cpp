@@ -2,8 +2,10 @@
 // the committed files, and every text must come out translated, with nothing left over that the
 // sources no longer have. Failures name the text, its context and the translation file.
 
+#include "main/AppFonts.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +122,8 @@ private slots:
     void languageRowNamesTheLanguageItself();
     void qtDialogsSpeakTheLanguage_data();
     void qtDialogsSpeakTheLanguage();
+    void everyTranslatedCharacterIsDrawn_data();
+    void everyTranslatedCharacterIsDrawn();
 
 private:
     static void addLanguageRows();
@@ -300,5 +304,38 @@ void TestTranslations::qtDialogsSpeakTheLanguage()
              "Qt's own translations are missing: is qttranslations5-l10n installed?");
 }
 
-QTEST_GUILESS_MAIN(TestTranslations)
+void TestTranslations::everyTranslatedCharacterIsDrawn_data()
+{
+    addLanguageRows();
+}
+
+// With the application font as it is without font files (the installed families), no character
+// of any translation falls into a box.
+void TestTranslations::everyTranslatedCharacterIsDrawn()
+{
+    QFETCH(QString, language);
+    const QString file = QFileInfo(tsPath(language)).fileName();
+    const TsFile committed = readTs(tsPath(language));
+    QVERIFY2(committed.error.isEmpty(), qPrintable(committed.error));
+    QTemporaryDir noFontFiles;
+    const QFont font = vexa::pc::AppFonts::font(vexa::pc::AppFonts::choose(noFontFiles.path()));
+    QSet<QChar> characters;
+    for (const Message& message : committed.messages) {
+        for (const QChar character : message.translation) {
+            if (!character.isSpace() && !character.isSurrogate())
+                characters.insert(character);
+        }
+    }
+    QStringList boxed;
+    for (const QChar character : characters) {
+        if (vexa::pc::AppFonts::coverageOf(font, language, QString(character)).missingGlyphs)
+            boxed << QStringLiteral("U+%1 %2").arg(character.unicode(), 4, 16, QLatin1Char('0'))
+                         .arg(character);
+    }
+    boxed.sort();
+    QVERIFY2(boxed.isEmpty(), qPrintable(file + QStringLiteral(": drawn as boxes: ")
+                                         + boxed.join(QStringLiteral(", "))));
+}
+
+QTEST_MAIN(TestTranslations)
 #include "tst_translations.moc"
