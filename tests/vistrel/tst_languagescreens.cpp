@@ -453,6 +453,11 @@ void TestLanguageScreens::dialogShots(Album& album)
     for (const char* toggle : {"on_pbAutoFocus_clicked", "on_pbAutoExposure_clicked"})
         QVERIFY(QMetaObject::invokeMethod(&camSettings, toggle));
     camSettings.hide();
+    // The other models show no HDR and focus rows.
+    CamSettings otherModel(m_vuro->serial(), nullptr);
+    otherModel.show();
+    album.takeShown(&otherModel, QStringLiteral("camera-settings-vuro"));
+    otherModel.hide();
     AntiFlicker antiFlicker(nullptr);
     album.takeShown(&antiFlicker, QStringLiteral("popup-anti-flicker"));
     ZoomCtrlPanel zoomFactor(nullptr);
