@@ -173,9 +173,10 @@ void checkButton(const QPushButton* button, QStringList& problems)
     if (button->isFlat())
         option.features |= QStyleOptionButton::Flat;
     const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    // Text that touches the border of a rounded button reads as cut.
-    constexpr int kClearance = 3;
-    int need = button->fontMetrics().horizontalAdvance(text) + 2 * kClearance;
+    // Text that comes near the border of one of our rounded buttons reads as cut. Qt's own
+    // dialog buttons, which carry icons, are sized by Qt from their texts.
+    const int clearance = button->icon().isNull() ? 5 : 3;
+    int need = button->fontMetrics().horizontalAdvance(text) + 2 * clearance;
     if (!button->icon().isNull())
         need += button->iconSize().width() + 4;
     if (need > room.width())
