@@ -4,85 +4,27 @@
 
 #include "main/AppFonts.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TranslationFile.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
 
-struct Message
-{
-    QString context;
-    QString source;
-    QString translation;
-    QString type;      // empty for a finished translation
-    QString location;  // "file:line" when the file records it
+using vexa::pc::test::TranslationFile;
+using vexa::pc::test::TranslationMessage;
+using vexa::pc::test::readTranslationFile;
+using vexa::pc::test::translationPath;
 
-    QString key() const { return context + QLatin1Char('\x1f') + source; }
-    QString describe(const QString& file) const
-    {
-        QString text = QStringLiteral("%1: [%2] \"%3\"").arg(file, context, source);
-        if (!location.isEmpty())
-            text += QStringLiteral(" (%1)").arg(location);
-        return text;
-    }
-};
-
-struct TsFile
+QString keyOf(const TranslationMessage& message)
 {
-    QList<Message> messages;
-    QString error;
-};
-
-TsFile readTs(const QString& path)
-{
-    TsFile result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    QXmlStreamReader xml(&file);
-    QString context;
-    Message message;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const auto name = xml.name();
-        if (name == QLatin1String("name")) {
-            context = xml.readElementText();
-        } else if (name == QLatin1String("message")) {
-            message = Message{context, {}, {}, {}, {}};
-        } else if (name == QLatin1String("location") && message.location.isEmpty()) {
-            // lupdate writes the source file relative to the translation file.
-            const QString source = QFileInfo(path).dir().absoluteFilePath(
-                xml.attributes().value(QLatin1String("filename")).toString());
-            message.location = QDir(QStringLiteral(KALVEN_SOURCE_ROOT)).relativeFilePath(source)
-                + QLatin1Char(':') + xml.attributes().value(QLatin1String("line")).toString();
-        } else if (name == QLatin1String("source")) {
-            message.source = xml.readElementText();
-        } else if (name == QLatin1String("translation")) {
-            message.type = xml.attributes().value(QLatin1String("type")).toString();
-            message.translation = xml.readElementText();
-            result.messages.append(message);
-        }
-    }
-    if (xml.hasError())
-        result.error = xml.errorString();
-    return result;
-}
-
-QString tsPath(const QString& language)
-{
-    return QStringLiteral(KALVEN_TS_DIR "/Vistrel_%1.ts").arg(language);
+    return message.context + QLatin1Char('\x1f') + message.source;
 }
 
 // The translation the build compiled from the file, as the application loads it.
@@ -149,8 +91,8 @@ void TestTranslations::initTestCase()
     arguments << QStringLiteral(KALVEN_TRANSLATED_DIRS).split(QLatin1Char('|'))
               << QStringLiteral("-ts");
     for (const char* language : {"en_US", "zh_CN", "zh_HK", "jp_JP", "ge_GE", "es_ES"}) {
-        const QString copy = m_fresh.filePath(QFileInfo(tsPath(language)).fileName());
-        QVERIFY(QFile::copy(tsPath(language), copy));
+        const QString copy = m_fresh.filePath(QFileInfo(translationPath(language)).fileName());
+        QVERIFY(QFile::copy(translationPath(language), copy));
         QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         arguments << copy;
     }
@@ -172,12 +114,12 @@ void TestTranslations::everySourceTextIsTranslated_data()
 void TestTranslations::everySourceTextIsTranslated()
 {
     QFETCH(QString, language);
-    const QString file = QFileInfo(tsPath(language)).fileName();
-    const TsFile fresh = readTs(m_fresh.filePath(file));
+    const QString file = QFileInfo(translationPath(language)).fileName();
+    const TranslationFile fresh = readTranslationFile(m_fresh.filePath(file));
     QVERIFY2(fresh.error.isEmpty(), qPrintable(fresh.error));
     QVERIFY(!fresh.messages.isEmpty());
     QStringList untranslated;
-    for (const Message& message : fresh.messages) {
+    for (const TranslationMessage& message : fresh.messages) {
         if (!message.type.isEmpty() || message.translation.isEmpty())
             untranslated << message.describe(file);
     }
@@ -196,20 +138,20 @@ void TestTranslations::noTranslationOutlivesItsSource_data()
 void TestTranslations::noTranslationOutlivesItsSource()
 {
     QFETCH(QString, language);
-    const QString file = QFileInfo(tsPath(language)).fileName();
-    const TsFile committed = readTs(tsPath(language));
-    const TsFile fresh = readTs(m_fresh.filePath(file));
+    const QString file = QFileInfo(translationPath(language)).fileName();
+    const TranslationFile committed = readTranslationFile(translationPath(language));
+    const TranslationFile fresh = readTranslationFile(m_fresh.filePath(file));
     QVERIFY2(committed.error.isEmpty(), qPrintable(committed.error));
     QSet<QString> current;
-    for (const Message& message : fresh.messages) {
+    for (const TranslationMessage& message : fresh.messages) {
         if (message.type != QLatin1String("obsolete") && message.type != QLatin1String("vanished"))
-            current.insert(message.key());
+            current.insert(keyOf(message));
     }
     QStringList stale;
-    for (const Message& message : committed.messages) {
+    for (const TranslationMessage& message : committed.messages) {
         if (message.type == QLatin1String("obsolete") || message.type == QLatin1String("vanished"))
             stale << message.describe(file) + QStringLiteral(" is marked ") + message.type;
-        else if (!current.contains(message.key()))
+        else if (!current.contains(keyOf(message)))
             stale << message.describe(file) + QStringLiteral(" is no longer in the sources");
     }
     QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("stale translations (run the "
@@ -225,10 +167,10 @@ void TestTranslations::translationsKeepPlaceholdersAndLineBreaks_data()
 void TestTranslations::translationsKeepPlaceholdersAndLineBreaks()
 {
     QFETCH(QString, language);
-    const QString file = QFileInfo(tsPath(language)).fileName();
-    const TsFile committed = readTs(tsPath(language));
+    const QString file = QFileInfo(translationPath(language)).fileName();
+    const TranslationFile committed = readTranslationFile(translationPath(language));
     QStringList broken;
-    for (const Message& message : committed.messages) {
+    for (const TranslationMessage& message : committed.messages) {
         if (message.translation.isEmpty())
             continue;
         if (placeholders(message.source) != placeholders(message.translation))
@@ -314,13 +256,13 @@ void TestTranslations::everyTranslatedCharacterIsDrawn_data()
 void TestTranslations::everyTranslatedCharacterIsDrawn()
 {
     QFETCH(QString, language);
-    const QString file = QFileInfo(tsPath(language)).fileName();
-    const TsFile committed = readTs(tsPath(language));
+    const QString file = QFileInfo(translationPath(language)).fileName();
+    const TranslationFile committed = readTranslationFile(translationPath(language));
     QVERIFY2(committed.error.isEmpty(), qPrintable(committed.error));
     QTemporaryDir noFontFiles;
     const QFont font = vexa::pc::AppFonts::font(vexa::pc::AppFonts::choose(noFontFiles.path()));
     QSet<QChar> characters;
-    for (const Message& message : committed.messages) {
+    for (const TranslationMessage& message : committed.messages) {
         for (const QChar character : message.translation) {
             if (!character.isSpace() && !character.isSurrogate())
                 characters.insert(character);

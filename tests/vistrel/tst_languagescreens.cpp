@@ -5,6 +5,8 @@
 // caught while they are open, photographed and answered.
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/TranslationFile.h"
+#include "tests/vistrel/ShownTexts.h"
 #include "tests/vistrel/TextFit.h"
 #include "tests/vistrel/mainwindow/MainWindowRig.h"
 
@@ -60,12 +62,32 @@ struct LanguageRow
 const LanguageRow kLanguages[] = {{"en_US", 0}, {"zh_CN", 1}, {"zh_HK", 2},
                                   {"jp_JP", 3}, {"ge_GE", 4}, {"es_ES", 5}};
 
+// The English texts a window must not show in `language`: every source text that the language
+// translates differently, unless the language also uses it as the translation of another text.
+QSet<QString> englishLeftovers(const QString& language)
+{
+    QSet<QString> sources;
+    QSet<QString> translations;
+    if (language == QLatin1String("en_US"))
+        return sources;
+    const test::TranslationFile file = test::readTranslationFile(test::translationPath(language));
+    for (const test::TranslationMessage& message : file.messages) {
+        translations.insert(message.translation);
+        if (!message.translation.isEmpty() && message.translation != message.source)
+            sources.insert(message.source);
+    }
+    // The language popup names every language in that language.
+    sources.remove(QStringLiteral("English"));
+    return sources - translations;
+}
+
 // Photographs and checks windows of one language.
 class Album
 {
 public:
     explicit Album(const QString& language)
         : m_dir(test::binaryDir() + QStringLiteral("/tests/screens/languages/") + language)
+        , m_leftovers(englishLeftovers(language))
     {
         QDir().mkpath(m_dir);
     }
@@ -74,6 +96,10 @@ public:
     {
         QCoreApplication::processEvents();
         window->grab().save(QStringLiteral("%1/%2.png").arg(m_dir, name));
+        for (const QString& text : test::shownTexts(window)) {
+            if (m_leftovers.contains(text))
+                m_problems << QStringLiteral("%1: \"%2\" is still in English").arg(name, text);
+        }
         // Qt lays out its own file dialog; it is photographed, not measured.
         if (qobject_cast<QFileDialog*>(window))
             return;
@@ -97,6 +123,7 @@ public:
 
 private:
     QString m_dir;
+    QSet<QString> m_leftovers;
     QStringList m_problems;
 };
 
