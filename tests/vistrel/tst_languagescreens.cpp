@@ -245,6 +245,8 @@ private slots:
     void windowsWithoutCamera();
     void windowsWithCameras_data() { addLanguageRows(); }
     void windowsWithCameras();
+    void logExport_data() { addLanguageRows(); }
+    void logExport();
     void progressDialogs_data() { addLanguageRows(); }
     void progressDialogs();
 
@@ -408,15 +410,33 @@ void TestLanguageScreens::mainFlowShots(Album& album)
         window.onInfoFromServer(QJsonObject{{QStringLiteral("version"), QStringLiteral("9.9.9.9")}});
     });
     run(QStringLiteral("box-factory-reset"), [&] { window.onRestoreFactorySetting(); }, {true});
-    // Agreed to, the export waits for the camera and then reports; the camera restarts on the
-    // way, so this comes last. Its waits are shortened and the camera's clock runs fast.
+}
+
+// Agreed to, the log export waits for the camera and then reports. The camera restarts on the
+// way, so this runs after the windows with cameras; its waits are shortened and the camera's
+// clock runs fast.
+void TestLanguageScreens::logExport()
+{
+    QFETCH(QString, language);
+    QFETCH(int, type);
+    QVERIFY(m_vuro);
+    switchLanguage(type);
+    Album album(language);
+    MainUserUi& window = m_rig->window();
+    window.onDevSelectedChanged(m_rig->buttonOf(m_vuro->serial()));
+    QTRY_COMPARE(window.curDevSn, m_vuro->serial());
     QVERIFY(m_vuro->putFile(QStringLiteral("/log/exported.log"), QByteArray("camera log\n")));
     QVERIFY(m_vuro->setTimeScale(100));
     UpgradeTimings::setPercent(1);
-    run(QStringLiteral("box-export-log-done"), [&] { window.onExportLog(); }, {true});
+    {
+        ModalCatcher catcher(album, QStringLiteral("box-export-log-done"), {true});
+        window.onExportLog();
+        QVERIFY(catcher.caught() >= 3);
+    }
     UpgradeTimings::reset();
     QTRY_VERIFY_WITH_TIMEOUT(m_rig->buttonOf(m_vuro->serial()) && m_rig->waitForBound(2), 20000);
     QVERIFY(m_vuro->setTimeScale(1));
+    QVERIFY2(album.problems().isEmpty(), qPrintable(album.problems().join(QLatin1Char('\n'))));
 }
 
 // The panel in each model's layout: the 4K camera adds the screen-mode row. The 4K camera stays
