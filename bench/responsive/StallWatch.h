@@ -27,6 +27,7 @@ public:
     // The wall-clock time at which the longest stall of a phase ended, to find it in the log.
     QTime longestEnded(const QString& phase) const { return m_longestEnded.value(phase); }
     QStringList phases() const { return m_order; }
+    QString phase() const { return m_phase; }
 
 private:
     void tick();

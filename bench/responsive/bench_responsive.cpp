@@ -11,7 +11,7 @@
 //   close.monotonic_ms  the steady clock when the window was closed; the process's end is
 //                     measured by whoever started it (run_responsive.py)
 //
-// usage: bench_responsive [--cloud blackhole|unresolvable|placeholder] [--cycles N]
+// usage: bench_responsive [--cloud blackhole|unresolvable|placeholder] [--cycles N] [--stacks MS]
 //   blackhole     statistics and query servers on a loopback port that never answers
 //   unresolvable  both on a host name that does not resolve
 //   placeholder   the statistics host the build was made with; queries to an unresolvable host
@@ -20,6 +20,7 @@
 #include "bench/responsive/ArrivalClock.h"
 #include "bench/responsive/BlackHole.h"
 #include "bench/responsive/FlowScript.h"
+#include "bench/responsive/StallProbe.h"
 #include "bench/responsive/StallWatch.h"
 
 #include "cloud/StatisticsServer.h"
@@ -143,9 +144,12 @@ public:
     // arrive from then on.
     void beforeWindow() { m_arrivals.restart(ArrivalClock::Clock::now()); }
 
-    // Once the window is up: its construction is start-up, not one of the flows.
-    void start()
+    // Once the window is up: its construction is start-up, not one of the flows. With a
+    // threshold, stalls longer than it are written to stderr with what the thread was doing.
+    void start(int stacksThresholdMs)
     {
+        if (stacksThresholdMs > 0)
+            m_probe = std::make_unique<StallProbe>(stacksThresholdMs, [this] { return m_watch.phase(); });
         m_watch.start();
         m_script.start();
     }
@@ -260,6 +264,7 @@ private:
     void finish()
     {
         m_watch.stop();
+        m_probe.reset();
         for (const QString& phase : m_watch.phases()) {
             const QByteArray name = "stall." + phase.toUtf8() + "_ms";
             print(name.constData(), QString::number(m_watch.longestMs(phase), 'f', 1));
@@ -277,6 +282,7 @@ private:
     KALVENApp& m_app;
     sim::SimBus& m_bus;
     StallWatch m_watch;
+    std::unique_ptr<StallProbe> m_probe;
     FlowScript m_script;
     ArrivalClock m_arrivals;
     QList<sim::SimCameraConfig> m_cameras;
@@ -301,6 +307,9 @@ int main(int argc, char** argv)
                       QStringLiteral("name"), QStringLiteral("blackhole")});
     parser.addOption({QStringLiteral("cycles"), QStringLiteral("Rounds of the flows."),
                       QStringLiteral("n"), QStringLiteral("3")});
+    parser.addOption({QStringLiteral("stacks"),
+                      QStringLiteral("Write stalls longer than this, with stacks, to stderr."),
+                      QStringLiteral("ms"), QStringLiteral("0")});
     parser.process(app);
 
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -325,6 +334,6 @@ int main(int argc, char** argv)
     Flows flows(app, simulated->bus(), parser.value(QStringLiteral("cycles")).toInt());
     flows.beforeWindow();
     app.init();
-    flows.start();
+    flows.start(parser.value(QStringLiteral("stacks")).toInt());
     return app.exec();
 }
