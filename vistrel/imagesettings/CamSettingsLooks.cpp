@@ -2,6 +2,7 @@
 
 #include "ui_CamSettings.h"
 #include "vistrel/imagesettings/CamSettingsStyles.h"
+#include "vistrel/widgets/SharedIcons.h"
 
 using S = CamSettingsStyles;
 using Segment = CamSettingsStyles::Segment;
@@ -20,7 +21,7 @@ CamSettingsLooks::CamSettingsLooks(Ui::CamSettings& ui)
 
 void CamSettingsLooks::setToggle(QPushButton* toggle, bool on)
 {
-    toggle->setIcon(QIcon(on ? kToggleOn : kToggleOff));
+    toggle->setIcon(SharedIcons::of(on ? kToggleOn : kToggleOff));
 }
 
 void CamSettingsLooks::enableRows(bool on)

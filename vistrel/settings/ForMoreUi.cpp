@@ -2,6 +2,7 @@
 
 #include "ui_ForMoreUi.h"
 #include "vistrel/widgets/PopupStyles.h"
+#include "vistrel/widgets/SharedIcons.h"
 
 #include <QFontMetrics>
 
@@ -37,7 +38,7 @@ void ForMoreUi::setDisplayState(bool enabled)
         entry->setStyleSheet(style);
     }
     m_ui->pbFirmwareUpgradeHelp->setEnabled(enabled);
-    m_ui->pbFirmwareUpgradeHelp->setIcon(QIcon(enabled ? kHelpOn : kHelpOff));
+    m_ui->pbFirmwareUpgradeHelp->setIcon(SharedIcons::of(enabled ? kHelpOn : kHelpOff));
 }
 
 void ForMoreUi::on_pbExportLog_clicked()
