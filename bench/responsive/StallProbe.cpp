@@ -26,11 +26,21 @@ long long monotonicNs()
         .count();
 }
 
-long long threadCpuNs()
+long long cpuNs(clockid_t clock)
 {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+long long threadCpuNs()
+{
+    return cpuNs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+long long processCpuNs()
+{
+    return cpuNs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // Time the thread spent runnable but waiting for a CPU, from the scheduler's statistics.
@@ -87,6 +97,7 @@ StallProbe::StallProbe(int thresholdMs, std::function<QString()> phase)
     action.sa_flags = SA_RESTART;
     sigaction(SIGPROF, &action, nullptr);
     m_cpuAtBeatNs = threadCpuNs();
+    m_processCpuAtBeatNs = processCpuNs();
     m_waitAtBeatNs = runQueueWaitNs(m_watchedTid);
     m_watcher = std::thread([this] { watch(); });
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -114,22 +125,25 @@ void StallProbe::beat()
     }
     m_lastBeatNs = now;
     m_cpuAtBeatNs = threadCpuNs();
+    m_processCpuAtBeatNs = processCpuNs();
     m_waitAtBeatNs = runQueueWaitNs(m_watchedTid);
     m_faultsAtBeat = majorFaults();
     m_longestWatcherOvershootNs = 0;
+    m_longestGapSeenNs = 0;
 }
 
 void StallProbe::report(double wallMs, const QString& phase)
 {
     const double cpuMs = (threadCpuNs() - m_cpuAtBeatNs) / 1e6;
+    const double othersMs = (processCpuNs() - m_processCpuAtBeatNs) / 1e6 - cpuMs;
     const double waitMs =
         (runQueueWaitNs(m_watchedTid) - m_waitAtBeatNs) / 1e6;
     std::lock_guard<std::mutex> hold(m_samples->lock);
     std::fprintf(stderr,
-                 "STALL %s wall %.1f ms cpu %.1f ms cpu-wait %.1f ms major-faults %lld "
-                 "watcher-late %.1f ms samples %d\n",
-                 phase.toUtf8().constData(), wallMs, cpuMs, waitMs,
-                 majorFaults() - m_faultsAtBeat, m_longestWatcherOvershootNs.load() / 1e6,
+                 "STALL %s wall %.1f ms cpu %.1f ms cpu-wait %.1f ms other-threads-cpu %.1f ms "
+                 "major-faults %lld watcher-late %.1f ms watcher-saw %.1f ms samples %d\n",
+                 phase.toUtf8().constData(), wallMs, cpuMs, waitMs, othersMs,
+                 majorFaults() - m_faultsAtBeat, m_longestWatcherOvershootNs.load() / 1e6, m_longestGapSeenNs.load() / 1e6,
                  m_samples->count);
     for (auto it = m_samples->stacks.cbegin(); it != m_samples->stacks.cend(); ++it)
         std::fprintf(stderr, "  seen %d:\n%s", it.value(), it.key().constData());
@@ -155,7 +169,10 @@ void StallProbe::watch()
         const long long overshoot = monotonicNs() - before - kSampleEveryMs * 1000000LL;
         if (overshoot > m_longestWatcherOvershootNs.load())
             m_longestWatcherOvershootNs = overshoot;
-        if ((monotonicNs() - m_lastBeatNs.load()) / 1000000 < m_thresholdMs / 2)
+        const long long gapNs = monotonicNs() - m_lastBeatNs.load();
+        if (gapNs > m_longestGapSeenNs.load())
+            m_longestGapSeenNs = gapNs;
+        if (gapNs / 1000000 < m_thresholdMs / 2)
             continue;
         g_frameCount = -1;
         pthread_kill(m_watched, SIGPROF);

@@ -15,7 +15,7 @@
 // (through a signal) every few milliseconds once it has gone without a heartbeat for half the
 // threshold, and when a heartbeat ends a gap longer than the threshold, the stall is written
 // to stderr: the thread's CPU time, its time runnable but waiting for a CPU (the rest it was
-// blocked), the process's major page faults, how late the watcher itself woke (the whole
+// blocked), the CPU time of the process's other threads meanwhile, its major page faults, how late the watcher itself woke (the whole
 // process held up), and the distinct stacks seen, each with how often. A thread that does not
 // answer (blocked in the kernel) is shown by its state, system call and wait channel.
 // Addresses are printed as binary(+offset), to be resolved with addr2line.
@@ -46,8 +46,10 @@ private:
     std::atomic<bool> m_stop{false};
     std::unique_ptr<Samples> m_samples;
     long long m_cpuAtBeatNs = 0;
+    long long m_processCpuAtBeatNs = 0;
     long long m_waitAtBeatNs = 0;
     long long m_faultsAtBeat = 0;
     std::atomic<long long> m_longestWatcherOvershootNs{0};
+    std::atomic<long long> m_longestGapSeenNs{0};
     std::thread m_watcher;
 };

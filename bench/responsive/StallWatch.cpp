@@ -1,6 +1,10 @@
 #include "bench/responsive/StallWatch.h"
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 StallWatch::StallWatch(int intervalMs, QObject* parent)
     : QObject(parent)
@@ -9,12 +13,31 @@ StallWatch::StallWatch(int intervalMs, QObject* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &StallWatch::tick);
+    // The scheduler's statistics of this thread: time on a CPU, time waiting for one (ns).
+    m_schedstat = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+}
+
+StallWatch::~StallWatch()
+{
+    if (m_schedstat >= 0)
+        ::close(m_schedstat);
+}
+
+qint64 StallWatch::runQueueWaitNs() const
+{
+    char text[128];
+    const ssize_t size = m_schedstat < 0 ? -1 : ::pread(m_schedstat, text, sizeof text - 1, 0);
+    if (size <= 0)
+        return 0;
+    const QList<QByteArray> fields = QByteArray(text, static_cast<int>(size)).split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
 }
 
 void StallWatch::start()
 {
     m_clock.start();
     m_lastNs = m_clock.nsecsElapsed();
+    m_lastWaitNs = runQueueWaitNs();
     m_timer.start();
 }
 
@@ -39,8 +62,11 @@ void StallWatch::setPhase(const QString& phase)
 void StallWatch::tick()
 {
     const qint64 now = m_clock.nsecsElapsed();
+    const qint64 wait = runQueueWaitNs();
     const double stallMs = std::max(0.0, (now - m_lastNs) / 1e6 - m_intervalMs);
+    const double ownMs = std::max(0.0, stallMs - (wait - m_lastWaitNs) / 1e6);
     m_lastNs = now;
+    m_lastWaitNs = wait;
     if (m_phase.isEmpty())
         return;
     double& longest = m_longest[m_phase];
@@ -48,6 +74,8 @@ void StallWatch::tick()
         longest = stallMs;
         m_longestEnded[m_phase] = QTime::currentTime();
     }
+    double& longestOwn = m_longestOwn[m_phase];
+    longestOwn = std::max(longestOwn, ownMs);
 }
 
 double StallWatch::longestMs() const
@@ -61,4 +89,17 @@ double StallWatch::longestMs() const
 double StallWatch::longestMs(const QString& phase) const
 {
     return m_longest.value(phase, 0.0);
+}
+
+double StallWatch::longestOwnMs() const
+{
+    double longest = 0.0;
+    for (double value : m_longestOwn)
+        longest = std::max(longest, value);
+    return longest;
+}
+
+double StallWatch::longestOwnMs(const QString& phase) const
+{
+    return m_longestOwn.value(phase, 0.0);
 }

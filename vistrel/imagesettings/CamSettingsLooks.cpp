@@ -17,6 +17,7 @@ const QString kToggleOff = QStringLiteral(":/source/uicomm/icon/btn_off_n_vuro@3
 CamSettingsLooks::CamSettingsLooks(Ui::CamSettings& ui)
     : m_ui(ui)
 {
+    SharedIcons::prepare({kToggleOn, kToggleOff});
 }
 
 void CamSettingsLooks::setToggle(QPushButton* toggle, bool on)

@@ -183,6 +183,7 @@ void MainUserUi::initVar()
 void MainUserUi::initUI()
 {
     setFocusPolicy(Qt::StrongFocus);
+    SharedIcons::prepare({QLatin1String(kSettingPage.cameraIcon), QLatin1String(kSettingPage.settingIcon)});
     applyPageLook(ui, kCameraPage);
     setWindowIcon(QIcon(QStringLiteral(":/source/vistrel/icon/app_icon.png")));
 

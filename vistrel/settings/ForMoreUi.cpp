@@ -21,6 +21,7 @@ ForMoreUi::ForMoreUi(QWidget* parent)
     , m_ui(std::make_unique<Ui::ForMoreUi>())
 {
     m_ui->setupUi(this);
+    SharedIcons::prepare({kHelpOn, kHelpOff});
     styleEntries({m_ui->wExportLog, m_ui->wUpgradeManual, m_ui->wFirmwareUpgrade,
                   m_ui->wRestoreFactory},
                  PopupStyles::moreContainer(), PopupStyles::textButton(), false);

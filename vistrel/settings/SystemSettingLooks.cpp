@@ -60,6 +60,12 @@ void styleAll(std::initializer_list<W*> widgets, const QString& style)
 
 }  // namespace
 
+void SystemSettingLooks::prepareIcons()
+{
+    for (const Look* icons : {&kArrowIcon, &kScreenModeHelpIcon, &kFirmwareHelpIcon, &kToggleIcon})
+        SharedIcons::prepare({icons->on, icons->off});
+}
+
 void SystemSettingLooks::applyDeviceLooks(Ui::SystemSettingUi& ui, bool on)
 {
     styleAll<QLabel>({ui.lbFirmwareVersion, ui.lbDevAutoSleep, ui.lbGestureCtrlTarget,
