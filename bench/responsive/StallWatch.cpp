@@ -78,12 +78,21 @@ void StallWatch::tick()
     longestOwn = std::max(longestOwn, ownMs);
 }
 
-double StallWatch::longestMs() const
+namespace {
+
+double largest(const QMap<QString, double>& values)
 {
     double longest = 0.0;
-    for (double value : m_longest)
+    for (double value : values)
         longest = std::max(longest, value);
     return longest;
+}
+
+}  // namespace
+
+double StallWatch::longestMs() const
+{
+    return largest(m_longest);
 }
 
 double StallWatch::longestMs(const QString& phase) const
@@ -93,10 +102,7 @@ double StallWatch::longestMs(const QString& phase) const
 
 double StallWatch::longestOwnMs() const
 {
-    double longest = 0.0;
-    for (double value : m_longestOwn)
-        longest = std::max(longest, value);
-    return longest;
+    return largest(m_longestOwn);
 }
 
 double StallWatch::longestOwnMs(const QString& phase) const
