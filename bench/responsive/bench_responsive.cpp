@@ -49,7 +49,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace vexa::pc;
 
@@ -142,6 +145,12 @@ public:
         QObject::connect(&m_script, &FlowScript::finished, &m_app, [this] { finish(); });
     }
 
+    ~Flows()
+    {
+        for (std::thread& hand : m_hands)
+            hand.join();
+    }
+
     // Right before the application object makes the window: the cameras present at start
     // arrive from then on.
     void beforeWindow() { m_arrivals.restart(ArrivalClock::Clock::now()); }
@@ -177,6 +186,11 @@ private:
         }
         return nullptr;
     }
+
+    // Plugs and unplugs as a person's hand does: not on the window's thread. The simulated
+    // camera builds its flash contents when plugged in, work a real camera does not put on
+    // the application.
+    void byHand(std::function<void()> act) { m_hands.emplace_back(std::move(act)); }
 
     auto boundIs(int count)
     {
@@ -228,10 +242,11 @@ private:
                     if (button && config.serial == button->devInfo.dev_sn)
                         *unplugged = config;
                 }
-                m_bus.detach(unplugged->locationId);
+                byHand([this, unplugged] { m_bus.detach(unplugged->locationId); });
             },
             boundIs(kCameraCount - 1));
-        m_script.add(QStringLiteral("attach"), [this, unplugged] { m_bus.attach(*unplugged); },
+        m_script.add(QStringLiteral("attach"),
+                     [this, unplugged] { byHand([this, unplugged] { m_bus.attach(*unplugged); }); },
                      boundIs(kCameraCount));
     }
 
@@ -240,16 +255,20 @@ private:
         m_script.add(
             QStringLiteral("unplug-all"),
             [this] {
-                for (const sim::SimCameraConfig& config : qAsConst(m_cameras))
-                    m_bus.detach(config.locationId);
+                byHand([this] {
+                    for (const sim::SimCameraConfig& config : qAsConst(m_cameras))
+                        m_bus.detach(config.locationId);
+                });
             },
             boundIs(0));
         m_script.add(
             QStringLiteral("together"),
             [this] {
                 m_arrivals.restart(ArrivalClock::Clock::now());
-                for (const sim::SimCameraConfig& config : qAsConst(m_cameras))
-                    m_bus.attach(config);
+                byHand([this] {
+                    for (const sim::SimCameraConfig& config : qAsConst(m_cameras))
+                        m_bus.attach(config);
+                });
             },
             boundIs(kCameraCount));
         m_script.add(QStringLiteral("together"),
@@ -291,6 +310,7 @@ private:
     FlowScript m_script;
     ArrivalClock m_arrivals;
     QList<sim::SimCameraConfig> m_cameras;
+    std::vector<std::thread> m_hands;
     QList<double> m_atStart;
     QList<double> m_together;
 };
