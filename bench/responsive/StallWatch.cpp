@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,6 +24,17 @@ StallWatch::~StallWatch()
         ::close(m_schedstat);
 }
 
+namespace {
+
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+}  // namespace
+
 qint64 StallWatch::runQueueWaitNs() const
 {
     char text[128];
@@ -38,6 +50,7 @@ void StallWatch::start()
     m_clock.start();
     m_lastNs = m_clock.nsecsElapsed();
     m_lastWaitNs = runQueueWaitNs();
+    m_lastCpuNs = threadCpuNs();
     m_timer.start();
 }
 
@@ -63,10 +76,13 @@ void StallWatch::tick()
 {
     const qint64 now = m_clock.nsecsElapsed();
     const qint64 wait = runQueueWaitNs();
+    const qint64 cpu = threadCpuNs();
     const double stallMs = std::max(0.0, (now - m_lastNs) / 1e6 - m_intervalMs);
     const double ownMs = std::max(0.0, stallMs - (wait - m_lastWaitNs) / 1e6);
     m_lastNs = now;
+    const double cpuMs = (cpu - m_lastCpuNs) / 1e6;
     m_lastWaitNs = wait;
+    m_lastCpuNs = cpu;
     if (m_phase.isEmpty())
         return;
     double& longest = m_longest[m_phase];
@@ -76,6 +92,8 @@ void StallWatch::tick()
     }
     double& longestOwn = m_longestOwn[m_phase];
     longestOwn = std::max(longestOwn, ownMs);
+    double& longestCpu = m_longestCpu[m_phase];
+    longestCpu = std::max(longestCpu, cpuMs);
 }
 
 namespace {
@@ -108,4 +126,14 @@ double StallWatch::longestOwnMs() const
 double StallWatch::longestOwnMs(const QString& phase) const
 {
     return m_longestOwn.value(phase, 0.0);
+}
+
+double StallWatch::longestCpuMs() const
+{
+    return largest(m_longestCpu);
+}
+
+double StallWatch::longestCpuMs(const QString& phase) const
+{
+    return m_longestCpu.value(phase, 0.0);
 }

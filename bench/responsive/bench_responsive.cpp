@@ -6,6 +6,8 @@
 //   stall.max_ms      the longest of them
 //   own.PHASE_ms      the longest such time less the time the thread was ready to run but had
 //                     no CPU (the thread's own work, computing or blocked); own.max_ms likewise
+//   cpu.PHASE_ms      the longest CPU time of the window's thread between two turns of its event
+//                     loop; cpu.max_ms likewise
 //   stall_ended.PHASE the time of day the longest stall of the phase ended (to find it in the log)
 //   appear.start_ms   when each camera present at start was announced, from the window's start
 //   appear.together_ms  the same for four cameras plugged in at once
@@ -293,9 +295,12 @@ private:
             print(when.constData(), m_watch.longestEnded(phase).toString(QStringLiteral("hh:mm:ss.zzz")));
             const QByteArray own = "own." + phase.toUtf8() + "_ms";
             print(own.constData(), QString::number(m_watch.longestOwnMs(phase), 'f', 1));
+            const QByteArray cpu = "cpu." + phase.toUtf8() + "_ms";
+            print(cpu.constData(), QString::number(m_watch.longestCpuMs(phase), 'f', 1));
         }
         print("stall.max_ms", QString::number(m_watch.longestMs(), 'f', 1));
         print("own.max_ms", QString::number(m_watch.longestOwnMs(), 'f', 1));
+        print("cpu.max_ms", QString::number(m_watch.longestCpuMs(), 'f', 1));
         print("appear.start_ms", joined(m_atStart));
         print("appear.together_ms", joined(m_together));
         print("timed_out", m_script.timedOut().join(QLatin1Char(' ')));

@@ -8,7 +8,9 @@ window is closed while a report is on its way. Figures:
 
 - longest stall of the window's thread (goal: at most 100 ms), and the phase it fell in;
 - the same less the time the thread was ready to run but had no CPU: its own work, computing
-  or blocked (the bench of an older build may not print it: "-");
+  or blocked; and the longest CPU time the thread spent between two turns of its event loop,
+  the figure the machine's load changes least (the bench of an older build may print neither:
+  "-"). Per phase, "stall / own / cpu";
 - exit: from the window closing to the end of the process (goal: at most 500 ms);
 - cameras plugged together: when the first, second and last were announced after being
   plugged in (goal: all within their own waits, 500 + 4500 ms and their set-up, of the plug);
@@ -156,6 +158,8 @@ ROWS = [
     ("longest stall, ms (phase)", "<= %.0f" % STALL_GOAL_MS, longest_stall),
     ("longest own work, ms (phase)", "<= %.0f" % STALL_GOAL_MS,
      lambda f: longest_stall(f, "own")),
+    ("longest CPU in one turn, ms (phase)", "<= %.0f" % STALL_GOAL_MS,
+     lambda f: longest_stall(f, "cpu")),
     ("exit after close, ms", "<= %.0f" % EXIT_GOAL_MS, lambda f: "%.0f" % f["exit_ms"]),
     ("plugged together: 1st/2nd/last, ms", "all <= %d + set-up" % ARRIVAL_WAITS_MS, arrivals),
     ("report time-outs logged", "placeholder: 0", lambda f: str(f["report_timeouts"])),
@@ -181,7 +185,7 @@ def main():
     columns = ([("before", binary(args.before))] if args.before else []) + [
         ("after" if args.before else "figure", binary(args.build))]
 
-    width = 18 if args.runs == 1 else 16 * args.runs
+    width = 24 if args.runs == 1 else 20 * args.runs
     print("%-13s %-36s %-22s %s" % ("cloud", "figure", "goal",
                                      "  ".join("%-*s" % (width, c) for c, _ in columns)))
     for scenario in args.scenarios.split(","):
@@ -191,10 +195,10 @@ def main():
                 results[column].append(run(path, scenario, args.cycles, args.cpus))
         rows = [(label, goal, ["; ".join(show(r) for r in runs) for runs in results])
                 for label, goal, show in ROWS]
-        for kind, label in (("stall", "stall in %s, ms"), ("own", "own work in %s, ms")):
-            for phase, _ in phase_stalls(results[-1][0], kind):
-                rows.append((label % phase, "<= %.0f" % STALL_GOAL_MS,
-                             [span(runs, kind, phase) for runs in results]))
+        for phase, _ in phase_stalls(results[-1][0]):
+            rows.append(("%s: stall / own / cpu, ms" % phase, "<= %.0f" % STALL_GOAL_MS,
+                         [" / ".join(span(runs, kind, phase) for kind in ("stall", "own", "cpu"))
+                          for runs in results]))
         for label, goal, cells in rows:
             print("%-13s %-36s %-22s %s" % (scenario, label, goal,
                                              "  ".join("%-*s" % (width, c) for c in cells)))

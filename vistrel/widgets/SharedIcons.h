@@ -18,4 +18,6 @@ class SharedIcons
 public:
     static const QIcon& of(const QString& path);
     static void prepare(const QStringList& paths);
+    // Whether the icon of `path` is, or will be, made from pictures decoded ahead (for tests).
+    static bool isDecoded(const QString& path);
 };
