@@ -1,6 +1,7 @@
 #include "comm/GlobalParams.h"
 
 #include "comm/SettingBinding.h"
+#include "comm/SettingsWriter.h"
 #include "comm/Util.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ GlobalParams::LocalAddresses GlobalParams::LocalAddresses::system()
 
 GlobalParams& GlobalParams::get()
 {
-    static GlobalParams instance(settingsFilePath());
+    static GlobalParams instance(settingsFilePath(), LocalAddresses::system(), SaveInBackground);
     return instance;
 }
 
@@ -49,12 +50,14 @@ QString GlobalParams::settingsFilePath()
     return QCoreApplication::applicationDirPath() + QLatin1String("/..") + QLatin1String(kSettingsFile);
 }
 
-GlobalParams::GlobalParams(const QString& settingsFile, LocalAddresses local)
+GlobalParams::GlobalParams(const QString& settingsFile, LocalAddresses local, SaveMode saving)
     : paramMutex(std::make_unique<QRecursiveMutex>())
     , settings(std::make_unique<QSettings>(settingsFile, QSettings::IniFormat))
     , localAddresses(std::move(local))
 {
     initParams();
+    if (saving == SaveInBackground)
+        writer = std::make_unique<SettingsWriter>(settingsFile);
     qRegisterMetaType<UgProgressEnum>("GlobalParams::UgProgressEnum");
     ipAddrInfoList.build(host_ip_prefix, host_ip_seg_start, host_ip_seg_end, ipAddrPoolSize,
                          localAddresses.ipSegs());
@@ -63,6 +66,7 @@ GlobalParams::GlobalParams(const QString& settingsFile, LocalAddresses local)
 GlobalParams::~GlobalParams()
 {
     saveParams();
+    writer.reset();  // returns once the newest save is on disk
     QMutexLocker locker(paramMutex.get());
     ipAddrInfoList.clear();
 }
@@ -78,14 +82,16 @@ void GlobalParams::initParams()
 void GlobalParams::saveParams()
 {
     QMutexLocker locker(paramMutex.get());
-    for (const SettingBinding& binding : settingBindings(*this))
-        binding.save(*settings);
-    devInfoList.save(*settings);
-    settings->sync();
-    // status() keeps the first error this object met, which may be a format error of the file
-    // as it was read: only an access error, or a file that cannot be written, loses the save.
-    if (settings->status() == QSettings::AccessError || !settings->isWritable())
-        qWarning() << "Cannot write settings file" << settings->fileName();
+    SettingsSnapshot snapshot;
+    for (const SettingBinding& binding : settingBindings(*this)) {
+        if (binding.flags & SettingBinding::Save)
+            snapshot.values.append({binding.path(), binding.savedValue()});
+    }
+    snapshot.registry = devInfoList;
+    if (writer)
+        writer->write(std::move(snapshot));
+    else
+        snapshot.writeTo(*settings);
 }
 
 QJsonObject GlobalParams::getProductInfo() const

@@ -16,6 +16,8 @@ class QSettings;
 
 namespace vexa::pc {
 
+class SettingsWriter;
+
 // The process-wide settings: every value of the settings file as a public member, the
 // registry of known cameras, the product and installer descriptions, and the address pool of
 // network-mode cameras. One instance, created by the first get() (at start-up, on the main
@@ -55,11 +57,19 @@ public:
     // the executable's folder.
     static QString settingsFilePath();
 
+    // Where saveParams() writes the file: on the calling thread, or on a writer thread of the
+    // instance's own (the newest state is on disk once the instance is gone). get() saves in
+    // the background, as its saves come from the window's thread.
+    enum SaveMode { SaveAtOnce, SaveInBackground };
+
     // A separate instance on `settingsFile`, for tests; the application uses get().
     explicit GlobalParams(const QString& settingsFile,
-                          LocalAddresses localAddresses = LocalAddresses::system());
+                          LocalAddresses localAddresses = LocalAddresses::system(),
+                          SaveMode saving = SaveAtOnce);
     ~GlobalParams() override;
 
+    // Writes every saved key and the camera registry to the settings file, as the save mode
+    // says.
     void saveParams();
 
     QJsonObject getProductInfo() const;
@@ -135,6 +145,7 @@ private:
 
     std::unique_ptr<QRecursiveMutex> paramMutex;
     std::unique_ptr<QSettings> settings;
+    std::unique_ptr<SettingsWriter> writer;
     LocalAddresses localAddresses;
     const int ipAddrPoolSize = 20;
     IpAddrPool ipAddrInfoList;

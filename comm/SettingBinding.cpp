@@ -80,7 +80,7 @@ void SettingBinding::load(const QSettings& settings) const
 {
     if (!(flags & Load))
         return;
-    const QVariant value = settings.value(group + QLatin1Char('/') + key, defaultValue);
+    const QVariant value = settings.value(path(), defaultValue);
     std::visit(
         [&value](auto* target) {
             using T = std::remove_pointer_t<decltype(target)>;
@@ -98,11 +98,9 @@ void SettingBinding::load(const QSettings& settings) const
         member);
 }
 
-void SettingBinding::save(QSettings& settings) const
+QVariant SettingBinding::savedValue() const
 {
-    if (!(flags & Save))
-        return;
-    const QVariant value = std::visit(
+    return std::visit(
         [this](auto* source) -> QVariant {
             using T = std::remove_pointer_t<decltype(source)>;
             if constexpr (std::is_same_v<T, quint16>)
@@ -113,7 +111,6 @@ void SettingBinding::save(QSettings& settings) const
                 return QVariant(*source);
         },
         member);
-    settings.setValue(group + QLatin1Char('/') + key, value);
 }
 
 }  // namespace vexa::pc

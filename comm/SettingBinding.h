@@ -29,7 +29,9 @@ struct SettingBinding
     int flags;
 
     void load(const QSettings& settings) const;
-    void save(QSettings& settings) const;
+    // The key as the file names it ("group/key"), and the member's value as saved.
+    QString path() const { return group + QLatin1Char('/') + key; }
+    QVariant savedValue() const;
 };
 
 // Every key of the settings file except the camera registry, in the file's group order.

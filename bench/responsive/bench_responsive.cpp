@@ -4,6 +4,10 @@
 // line:
 //   stall.PHASE_ms    longest time the window's thread did not run its event loop per phase
 //   stall.max_ms      the longest of them
+//   own.PHASE_ms      the longest such time less the time the thread was ready to run but had
+//                     no CPU (the thread's own work, computing or blocked); own.max_ms likewise
+//   cpu.PHASE_ms      the longest CPU time of the window's thread between two turns of its event
+//                     loop; cpu.max_ms likewise
 //   stall_ended.PHASE the time of day the longest stall of the phase ended (to find it in the log)
 //   appear.start_ms   when each camera present at start was announced, from the window's start
 //   appear.together_ms  the same for four cameras plugged in at once
@@ -11,7 +15,7 @@
 //   close.monotonic_ms  the steady clock when the window was closed; the process's end is
 //                     measured by whoever started it (run_responsive.py)
 //
-// usage: bench_responsive [--cloud blackhole|unresolvable|placeholder] [--cycles N]
+// usage: bench_responsive [--cloud blackhole|unresolvable|placeholder] [--cycles N] [--stacks MS]
 //   blackhole     statistics and query servers on a loopback port that never answers
 //   unresolvable  both on a host name that does not resolve
 //   placeholder   the statistics host the build was made with; queries to an unresolvable host
@@ -20,6 +24,7 @@
 #include "bench/responsive/ArrivalClock.h"
 #include "bench/responsive/BlackHole.h"
 #include "bench/responsive/FlowScript.h"
+#include "bench/responsive/StallProbe.h"
 #include "bench/responsive/StallWatch.h"
 
 #include "cloud/StatisticsServer.h"
@@ -46,7 +51,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace vexa::pc;
 
@@ -139,13 +147,22 @@ public:
         QObject::connect(&m_script, &FlowScript::finished, &m_app, [this] { finish(); });
     }
 
+    ~Flows()
+    {
+        for (std::thread& hand : m_hands)
+            hand.join();
+    }
+
     // Right before the application object makes the window: the cameras present at start
     // arrive from then on.
     void beforeWindow() { m_arrivals.restart(ArrivalClock::Clock::now()); }
 
-    // Once the window is up: its construction is start-up, not one of the flows.
-    void start()
+    // Once the window is up: its construction is start-up, not one of the flows. With a
+    // threshold, stalls longer than it are written to stderr with what the thread was doing.
+    void start(int stacksThresholdMs)
     {
+        if (stacksThresholdMs > 0)
+            m_probe = std::make_unique<StallProbe>(stacksThresholdMs, [this] { return m_watch.phase(); });
         m_watch.start();
         m_script.start();
     }
@@ -171,6 +188,11 @@ private:
         }
         return nullptr;
     }
+
+    // Plugs and unplugs as a person's hand does: not on the window's thread. The simulated
+    // camera builds its flash contents when plugged in, work a real camera does not put on
+    // the application.
+    void byHand(std::function<void()> act) { m_hands.emplace_back(std::move(act)); }
 
     auto boundIs(int count)
     {
@@ -222,10 +244,11 @@ private:
                     if (button && config.serial == button->devInfo.dev_sn)
                         *unplugged = config;
                 }
-                m_bus.detach(unplugged->locationId);
+                byHand([this, unplugged] { m_bus.detach(unplugged->locationId); });
             },
             boundIs(kCameraCount - 1));
-        m_script.add(QStringLiteral("attach"), [this, unplugged] { m_bus.attach(*unplugged); },
+        m_script.add(QStringLiteral("attach"),
+                     [this, unplugged] { byHand([this, unplugged] { m_bus.attach(*unplugged); }); },
                      boundIs(kCameraCount));
     }
 
@@ -234,16 +257,20 @@ private:
         m_script.add(
             QStringLiteral("unplug-all"),
             [this] {
-                for (const sim::SimCameraConfig& config : qAsConst(m_cameras))
-                    m_bus.detach(config.locationId);
+                byHand([this] {
+                    for (const sim::SimCameraConfig& config : qAsConst(m_cameras))
+                        m_bus.detach(config.locationId);
+                });
             },
             boundIs(0));
         m_script.add(
             QStringLiteral("together"),
             [this] {
                 m_arrivals.restart(ArrivalClock::Clock::now());
-                for (const sim::SimCameraConfig& config : qAsConst(m_cameras))
-                    m_bus.attach(config);
+                byHand([this] {
+                    for (const sim::SimCameraConfig& config : qAsConst(m_cameras))
+                        m_bus.attach(config);
+                });
             },
             boundIs(kCameraCount));
         m_script.add(QStringLiteral("together"),
@@ -260,13 +287,20 @@ private:
     void finish()
     {
         m_watch.stop();
+        m_probe.reset();
         for (const QString& phase : m_watch.phases()) {
             const QByteArray name = "stall." + phase.toUtf8() + "_ms";
             print(name.constData(), QString::number(m_watch.longestMs(phase), 'f', 1));
             const QByteArray when = "stall_ended." + phase.toUtf8();
             print(when.constData(), m_watch.longestEnded(phase).toString(QStringLiteral("hh:mm:ss.zzz")));
+            const QByteArray own = "own." + phase.toUtf8() + "_ms";
+            print(own.constData(), QString::number(m_watch.longestOwnMs(phase), 'f', 1));
+            const QByteArray cpu = "cpu." + phase.toUtf8() + "_ms";
+            print(cpu.constData(), QString::number(m_watch.longestCpuMs(phase), 'f', 1));
         }
         print("stall.max_ms", QString::number(m_watch.longestMs(), 'f', 1));
+        print("own.max_ms", QString::number(m_watch.longestOwnMs(), 'f', 1));
+        print("cpu.max_ms", QString::number(m_watch.longestCpuMs(), 'f', 1));
         print("appear.start_ms", joined(m_atStart));
         print("appear.together_ms", joined(m_together));
         print("timed_out", m_script.timedOut().join(QLatin1Char(' ')));
@@ -277,9 +311,11 @@ private:
     KALVENApp& m_app;
     sim::SimBus& m_bus;
     StallWatch m_watch;
+    std::unique_ptr<StallProbe> m_probe;
     FlowScript m_script;
     ArrivalClock m_arrivals;
     QList<sim::SimCameraConfig> m_cameras;
+    std::vector<std::thread> m_hands;
     QList<double> m_atStart;
     QList<double> m_together;
 };
@@ -301,6 +337,9 @@ int main(int argc, char** argv)
                       QStringLiteral("name"), QStringLiteral("blackhole")});
     parser.addOption({QStringLiteral("cycles"), QStringLiteral("Rounds of the flows."),
                       QStringLiteral("n"), QStringLiteral("3")});
+    parser.addOption({QStringLiteral("stacks"),
+                      QStringLiteral("Write stalls longer than this, with stacks, to stderr."),
+                      QStringLiteral("ms"), QStringLiteral("0")});
     parser.process(app);
 
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -325,6 +364,6 @@ int main(int argc, char** argv)
     Flows flows(app, simulated->bus(), parser.value(QStringLiteral("cycles")).toInt());
     flows.beforeWindow();
     app.init();
-    flows.start();
+    flows.start(parser.value(QStringLiteral("stacks")).toInt());
     return app.exec();
 }

@@ -7,6 +7,10 @@ settings panel and the language switch; then four cameras are plugged in togethe
 window is closed while a report is on its way. Figures:
 
 - longest stall of the window's thread (goal: at most 100 ms), and the phase it fell in;
+- the same less the time the thread was ready to run but had no CPU: its own work, computing
+  or blocked; and the longest CPU time the thread spent between two turns of its event loop,
+  the figure the machine's load changes least (the bench of an older build may print neither:
+  "-"). Per phase, "stall / own / cpu";
 - exit: from the window closing to the end of the process (goal: at most 500 ms);
 - cameras plugged together: when the first, second and last were announced after being
   plugged in (goal: all within their own waits, 500 + 4500 ms and their set-up, of the plug);
@@ -20,9 +24,13 @@ statistics host, queries to a name that does not resolve) and "dns-blackhole" (a
 query and never answers; needs unshare, run as root).
 
 With --before DIR the same bench of another build (for example the code before a change) runs
-first and both columns are printed.
+first and both columns are printed. With --runs N each build runs N times per scenario, the two
+builds taking turns so that both meet the same load; each figure then shows every run's value,
+and the longest stall of each phase is shown as the lowest and highest of the runs. With
+--cpus LIST the bench runs on those CPUs only (taskset), for example "0,1" for a 2-core machine.
 
-usage: run_responsive.py [--build DIR] [--before DIR] [--scenarios a,b] [--cycles N]
+usage: run_responsive.py [--build DIR] [--before DIR] [--scenarios a,b] [--cycles N] [--runs N]
+                         [--cpus LIST]
 """
 import argparse
 import glob
@@ -55,7 +63,7 @@ def binary(build_dir):
     return os.path.join(build_dir, "bench", "bench_responsive")
 
 
-def run(path, scenario, cycles):
+def run(path, scenario, cycles, cpus):
     """One run in a fresh data folder: the figures, the exit time and the log's lines."""
     with tempfile.TemporaryDirectory(prefix="kalven-responsive-") as home:
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_DATA_HOME=home, HOME=home,
@@ -66,6 +74,8 @@ def run(path, scenario, cycles):
             command = ["unshare", "-mn", sys.executable, os.path.abspath(__file__),
                        "--inside-dns-blackhole", home, path, "--cloud", "unresolvable",
                        "--cycles", str(cycles)]
+        if cpus:
+            command = ["taskset", "-c", cpus] + command
         child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                  env=env)
         out = child.stdout.read().decode()
@@ -111,10 +121,18 @@ def log_lines(home):
     return lines
 
 
-def longest_stall(figures):
-    phases = [(float(v), k[len("stall."):-len("_ms")]) for k, v in figures.items()
-              if k.startswith("stall.") and k != "stall.max_ms"]
-    value, phase = max(phases)
+def phase_stalls(figures, kind="stall"):
+    """(phase, longest stall or own time in ms) in the order the bench printed them."""
+    prefix = kind + "."
+    return [(k[len(prefix):-len("_ms")], float(v)) for k, v in figures.items()
+            if k.startswith(prefix) and k.endswith("_ms") and k != prefix + "max_ms"]
+
+
+def longest_stall(figures, kind="stall"):
+    phases = phase_stalls(figures, kind)
+    if not phases:
+        return "-"
+    phase, value = max(phases, key=lambda item: item[1])
     return "%.0f (%s)" % (value, phase)
 
 
@@ -125,8 +143,23 @@ def arrivals(figures):
     return "%.0f / %.0f / %.0f" % (times[0], times[1], times[-1])
 
 
+def span(runs, kind, phase):
+    """The lowest and highest of the runs' figure, "-" where the bench does not print it."""
+    values = [dict(phase_stalls(r, kind)).get(phase) for r in runs]
+    values = [v for v in values if v is not None]
+    if not values:
+        return "-"
+    if len(values) == 1:
+        return "%.0f" % values[0]
+    return "%.0f-%.0f" % (min(values), max(values))
+
+
 ROWS = [
     ("longest stall, ms (phase)", "<= %.0f" % STALL_GOAL_MS, longest_stall),
+    ("longest own work, ms (phase)", "<= %.0f" % STALL_GOAL_MS,
+     lambda f: longest_stall(f, "own")),
+    ("longest CPU in one turn, ms (phase)", "<= %.0f" % STALL_GOAL_MS,
+     lambda f: longest_stall(f, "cpu")),
     ("exit after close, ms", "<= %.0f" % EXIT_GOAL_MS, lambda f: "%.0f" % f["exit_ms"]),
     ("plugged together: 1st/2nd/last, ms", "all <= %d + set-up" % ARRIVAL_WAITS_MS, arrivals),
     ("report time-outs logged", "placeholder: 0", lambda f: str(f["report_timeouts"])),
@@ -144,20 +177,32 @@ def main():
     parser.add_argument("--scenarios", default=",".join(SCENARIOS))
     parser.add_argument("--cycles", type=int, default=3)
     parser.add_argument("--no-build", action="store_true")
+    parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--cpus", help="CPUs the bench may run on, as taskset takes them")
     args = parser.parse_args()
     if not args.no_build:
         build(args.build)
     columns = ([("before", binary(args.before))] if args.before else []) + [
         ("after" if args.before else "figure", binary(args.build))]
 
+    width = 24 if args.runs == 1 else 20 * args.runs
     print("%-13s %-36s %-22s %s" % ("cloud", "figure", "goal",
-                                     "  ".join("%-18s" % c for c, _ in columns)))
+                                     "  ".join("%-*s" % (width, c) for c, _ in columns)))
     for scenario in args.scenarios.split(","):
-        results = [run(path, scenario, args.cycles) for _, path in columns]
-        for label, goal, show in ROWS:
+        results = [[] for _ in columns]
+        for _ in range(args.runs):
+            for column, (_, path) in enumerate(columns):
+                results[column].append(run(path, scenario, args.cycles, args.cpus))
+        rows = [(label, goal, ["; ".join(show(r) for r in runs) for runs in results])
+                for label, goal, show in ROWS]
+        for phase, _ in phase_stalls(results[-1][0]):
+            rows.append(("%s: stall / own / cpu, ms" % phase, "<= %.0f" % STALL_GOAL_MS,
+                         [" / ".join(span(runs, kind, phase) for kind in ("stall", "own", "cpu"))
+                          for runs in results]))
+        for label, goal, cells in rows:
             print("%-13s %-36s %-22s %s" % (scenario, label, goal,
-                                             "  ".join("%-18s" % show(r) for r in results)))
-            sys.stdout.flush()
+                                             "  ".join("%-*s" % (width, c) for c in cells)))
+        sys.stdout.flush()
 
 
 if __name__ == "__main__":

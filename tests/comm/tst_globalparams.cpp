@@ -239,6 +239,63 @@ private slots:
         QCOMPARE(fileKeys(path).value("language/language_type"), QStringLiteral("3"));
     }
 
+    // Saves from the window's thread go to a writer thread: the file reaches the same keys and
+    // values as when written at once, the newest state wins, and it is on disk once the
+    // instance is gone.
+    void backgroundSavesWriteWhatSavingAtOnceWrites()
+    {
+        const auto play = [](GlobalParams& params) {
+            params.language_type = 4;
+            params.shortcut_ext = true;
+            params.addOneDevInfo(QStringLiteral("Camera 1"), QStringLiteral("SN1"));
+            params.addOneDevInfo(QStringLiteral("Camera 2"), QStringLiteral("SN2"));
+            for (int i = 0; i < 20; ++i)
+                params.setDevName(QStringLiteral("desk %1").arg(i), QStringLiteral("SN1"));
+            params.setPreposParam(QStringLiteral("SN2"), {1, -2, 3, QStringLiteral("door"), 1.5, true}, 2);
+        };
+        const QString atOnce = freshPath();
+        const QString inBackground = freshPath();
+        {
+            GlobalParams params(atOnce);
+            play(params);
+        }
+        {
+            GlobalParams params(inBackground, GlobalParams::LocalAddresses::system(),
+                                GlobalParams::SaveInBackground);
+            play(params);
+            QTRY_COMPARE(fileKeys(inBackground).value("dev_info/1/dev_name"),
+                         QStringLiteral("desk 19"));
+            params.language_type = 2;
+            params.saveParams();
+        }
+        QMap<QString, QString> expected = fileKeys(atOnce);
+        QVERIFY(expected.size() > 30);
+        QVERIFY(expected.contains("dev_info/2/dev_time"));
+        // The registration times may fall in different seconds.
+        expected.remove("dev_info/1/dev_time");
+        expected.remove("dev_info/2/dev_time");
+        expected["language/language_type"] = QStringLiteral("2");
+        QMap<QString, QString> written = fileKeys(inBackground);
+        written.remove("dev_info/1/dev_time");
+        written.remove("dev_info/2/dev_time");
+        QCOMPARE(written, expected);
+        QCOMPARE(written.value("dev_info/2/dev_prepset/3/name"), QStringLiteral("door"));
+    }
+
+    void failedBackgroundSaveIsReported()
+    {
+        QVERIFY(writeFile(m_dir.filePath(QStringLiteral("plain2")), "a file, not a folder"));
+        const QStringList warnings = warningsDuring([this] {
+            GlobalParams params(m_dir.filePath(QStringLiteral("plain2/settings.ini")),
+                                GlobalParams::LocalAddresses::system(),
+                                GlobalParams::SaveInBackground);
+            params.saveParams();
+        });
+        QVERIFY(!warnings.isEmpty());
+        for (const QString& warning : warnings)
+            QVERIFY2(warning.startsWith(QLatin1String("Cannot write settings file")), qPrintable(warning));
+    }
+
     void failedSaveIsReported()
     {
         QVERIFY(writeFile(m_dir.filePath(QStringLiteral("plain")), "a file, not a folder"));

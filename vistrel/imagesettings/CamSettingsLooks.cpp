@@ -2,6 +2,7 @@
 
 #include "ui_CamSettings.h"
 #include "vistrel/imagesettings/CamSettingsStyles.h"
+#include "vistrel/widgets/SharedIcons.h"
 
 using S = CamSettingsStyles;
 using Segment = CamSettingsStyles::Segment;
@@ -16,11 +17,12 @@ const QString kToggleOff = QStringLiteral(":/source/uicomm/icon/btn_off_n_vuro@3
 CamSettingsLooks::CamSettingsLooks(Ui::CamSettings& ui)
     : m_ui(ui)
 {
+    SharedIcons::prepare({kToggleOn, kToggleOff});
 }
 
 void CamSettingsLooks::setToggle(QPushButton* toggle, bool on)
 {
-    toggle->setIcon(QIcon(on ? kToggleOn : kToggleOff));
+    toggle->setIcon(SharedIcons::of(on ? kToggleOn : kToggleOff));
 }
 
 void CamSettingsLooks::enableRows(bool on)

@@ -16,6 +16,7 @@
 #include "vistrel/mainwindow/MainWindowTimings.h"
 #include "vistrel/mainwindow/PanelPlacement.h"
 #include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/widgets/SharedIcons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,9 +65,9 @@ const PageLook kSettingPage = {":/source/vistrel/icon/btn_vistrel_control_n@3x.p
 
 void applyPageLook(Ui::MainUserUi* ui, const PageLook& look)
 {
-    ui->pbCameraCtrl->setIcon(QIcon(QLatin1String(look.cameraIcon)));
+    ui->pbCameraCtrl->setIcon(SharedIcons::of(QLatin1String(look.cameraIcon)));
     ui->pbCameraCtrl->setStyleSheet(QLatin1String(look.cameraStyle));
-    ui->pbSystemSetting->setIcon(QIcon(QLatin1String(look.settingIcon)));
+    ui->pbSystemSetting->setIcon(SharedIcons::of(QLatin1String(look.settingIcon)));
     ui->pbSystemSetting->setStyleSheet(QLatin1String(look.settingStyle));
 }
 
@@ -182,6 +183,7 @@ void MainUserUi::initVar()
 void MainUserUi::initUI()
 {
     setFocusPolicy(Qt::StrongFocus);
+    SharedIcons::prepare({QLatin1String(kSettingPage.cameraIcon), QLatin1String(kSettingPage.settingIcon)});
     applyPageLook(ui, kCameraPage);
     setWindowIcon(QIcon(QStringLiteral(":/source/vistrel/icon/app_icon.png")));
 

@@ -2,6 +2,7 @@
 
 #include "ui_ForMoreUi.h"
 #include "vistrel/widgets/PopupStyles.h"
+#include "vistrel/widgets/SharedIcons.h"
 
 #include <QFontMetrics>
 
@@ -20,6 +21,7 @@ ForMoreUi::ForMoreUi(QWidget* parent)
     , m_ui(std::make_unique<Ui::ForMoreUi>())
 {
     m_ui->setupUi(this);
+    SharedIcons::prepare({kHelpOn, kHelpOff});
     styleEntries({m_ui->wExportLog, m_ui->wUpgradeManual, m_ui->wFirmwareUpgrade,
                   m_ui->wRestoreFactory},
                  PopupStyles::moreContainer(), PopupStyles::textButton(), false);
@@ -37,7 +39,7 @@ void ForMoreUi::setDisplayState(bool enabled)
         entry->setStyleSheet(style);
     }
     m_ui->pbFirmwareUpgradeHelp->setEnabled(enabled);
-    m_ui->pbFirmwareUpgradeHelp->setIcon(QIcon(enabled ? kHelpOn : kHelpOff));
+    m_ui->pbFirmwareUpgradeHelp->setIcon(SharedIcons::of(enabled ? kHelpOn : kHelpOff));
 }
 
 void ForMoreUi::on_pbExportLog_clicked()

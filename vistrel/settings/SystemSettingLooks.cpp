@@ -1,6 +1,7 @@
 #include "vistrel/settings/SystemSettingLooks.h"
 
 #include "ui_SystemSettingUi.h"
+#include "vistrel/widgets/SharedIcons.h"
 
 #include <QIcon>
 #include <QString>
@@ -59,6 +60,12 @@ void styleAll(std::initializer_list<W*> widgets, const QString& style)
 
 }  // namespace
 
+void SystemSettingLooks::prepareIcons()
+{
+    for (const Look* icons : {&kArrowIcon, &kScreenModeHelpIcon, &kFirmwareHelpIcon, &kToggleIcon})
+        SharedIcons::prepare({icons->on, icons->off});
+}
+
 void SystemSettingLooks::applyDeviceLooks(Ui::SystemSettingUi& ui, bool on)
 {
     styleAll<QLabel>({ui.lbFirmwareVersion, ui.lbDevAutoSleep, ui.lbGestureCtrlTarget,
@@ -72,17 +79,17 @@ void SystemSettingLooks::applyDeviceLooks(Ui::SystemSettingUi& ui, bool on)
                           kRowButtonLook.of(on));
     for (QPushButton* arrow : {ui.pbTrackingMode, ui.pbScreenMode}) {
         arrow->setStyleSheet(kArrowLook.of(on));
-        arrow->setIcon(QIcon(kArrowIcon.of(on)));
+        arrow->setIcon(SharedIcons::of(kArrowIcon.of(on)));
     }
     ui.cbDevAutoSleep->setStyleSheet(kComboLook.of(on));
     ui.cbDevAutoSleep->setEnabled(on);
-    ui.pbScreenModeHelp->setIcon(QIcon(kScreenModeHelpIcon.of(on)));
-    ui.pbFirmwareVersionHelp->setIcon(QIcon(kFirmwareHelpIcon.of(on)));
+    ui.pbScreenModeHelp->setIcon(SharedIcons::of(kScreenModeHelpIcon.of(on)));
+    ui.pbFirmwareVersionHelp->setIcon(SharedIcons::of(kFirmwareHelpIcon.of(on)));
 }
 
 void SystemSettingLooks::showToggle(QPushButton* toggle, bool on)
 {
-    toggle->setIcon(QIcon(kToggleIcon.of(on)));
+    toggle->setIcon(SharedIcons::of(kToggleIcon.of(on)));
 }
 
 void SystemSettingLooks::applyUpdateButtonLook(QPushButton* button)

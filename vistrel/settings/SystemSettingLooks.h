@@ -12,6 +12,8 @@ class SystemSettingLooks
 {
 public:
     // Camera rows enabled (a camera present and awake) or greyed; only looks, no signals.
+    // Starts decoding the icons the looks switch between, off the window's thread.
+    static void prepareIcons();
     static void applyDeviceLooks(Ui::SystemSettingUi& ui, bool on);
     static void showToggle(QPushButton* toggle, bool on);
     static void applyUpdateButtonLook(QPushButton* button);

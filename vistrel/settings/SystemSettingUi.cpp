@@ -118,6 +118,7 @@ SystemSettingUi::SystemSettingUi(QWidget* parent)
     ui->scrollArea->viewport()->installEventFilter(this);
 
     ui->pbSoftwareUpdate->hide();
+    SystemSettingLooks::prepareIcons();
     SystemSettingLooks::applyUpdateButtonLook(ui->pbSoftwareUpdate);
     ui->pbFirmwareUpdate->hide();
     setWindowIcon(QIcon(QStringLiteral(":/source/vistrel/icon/vuro_icon.ico")));
