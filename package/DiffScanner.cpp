@@ -31,21 +31,15 @@ DiffScanner::DiffScanner(const uint8_t* oldData, int64_t oldSize, const uint8_t*
     , m_newSize(newSize)
     , m_sink(sink)
     , m_matcher(oldData, oldSize, newData, newSize, sink->allocate, sink->release)
+    , m_filter(sink->allocate, sink->release)
 {
 }
 
-DiffScanner::~DiffScanner()
-{
-    if (m_diff)
-        m_sink->release(m_diff);
-}
+DiffScanner::~DiffScanner() = default;
 
 int DiffScanner::run()
 {
-    if (!m_matcher.build())
-        return -1;
-    m_diff = static_cast<uint8_t*>(m_sink->allocate(size_t(m_newSize + 1)));
-    if (!m_diff)
+    if (!m_matcher.build() || !m_filter.build(m_old, m_oldSize))
         return -1;
     Match m;
     while (m.scan < m_newSize) {
@@ -71,7 +65,12 @@ void DiffScanner::findNextMatch(Match& m)
 {
     m_oldScore = 0;
     m.scan += m.len;
+    m_missFrom = m_missEnd = m.scan;
     for (m_scoreEnd = m.scan; m.scan < m_newSize; ++m.scan) {
+        if (searchNeedless(m.scan)) {
+            m.scan = skipRun(m.scan);
+            continue;
+        }
         m.len = m_matcher.longestMatch(m.scan, &m.pos);
         for (; m_scoreEnd < m.scan + m.len; ++m_scoreEnd) {
             if (matchesPrevious(m_scoreEnd))
@@ -83,6 +82,31 @@ void DiffScanner::findNextMatch(Match& m)
             --m_oldScore;
         m.scan = skipRun(m.scan);
     }
+}
+
+// Whether the search at newPos can be left out without changing a record: its first bytes
+// occur nowhere in the old data, so its match is shorter than kGram, and the previous alignment
+// matches none of the bytes the score would count for it, so the score is 0. Such a match can
+// neither equal the score nor beat it by more than kMinGain. The score window is left where it
+// is: the search at the next position reaches at least as far (a match shortened by its first
+// byte is a match there), and the bytes in between do not match.
+bool DiffScanner::searchNeedless(int64_t newPos)
+{
+    static_assert(GramFilter::kGram - 1 <= kMinGain, "a match the filter rules out could win");
+    return m_oldScore == 0 && m_newSize - newPos >= GramFilter::kGram
+        && !m_filter.mayContain(m_new + newPos)
+        && previousMissesUpTo(std::min(m_scoreEnd, newPos), newPos + GramFilter::kGram - 1);
+}
+
+// Whether the previous alignment matches no new byte in [from, to). Remembers the stretch it
+// has checked, so that a scan through unmatched bytes reads each byte about once.
+bool DiffScanner::previousMissesUpTo(int64_t from, int64_t to)
+{
+    if (from < m_missFrom || from > m_missEnd)
+        m_missFrom = m_missEnd = from;
+    while (m_missEnd < to && !matchesPrevious(m_missEnd))
+        ++m_missEnd;
+    return m_missEnd >= to;
 }
 
 // Returns the last position to pass over (the loop's increment moves one further).
@@ -158,8 +182,6 @@ bool DiffScanner::emitRecord(const Match& m)
     if (m_lastScan + lenf > m.scan - lenb)
         resolveOverlap(m, lenf, lenb);
 
-    for (int64_t i = 0; i < lenf; ++i)
-        m_diff[i] = uint8_t(m_new[m_lastScan + i] - m_old[m_lastPos + i]);
     const int64_t extra = (m.scan - lenb) - (m_lastScan + lenf);
     const int64_t seek = (m.pos - lenb) - (m_lastPos + lenf);
     if (!writeRecord(lenf, extra, seek))
@@ -177,8 +199,24 @@ bool DiffScanner::writeRecord(int64_t diffLength, int64_t extraLength, int64_t s
     offtout(diffLength, control);
     offtout(extraLength, control + 8);
     offtout(seek, control + 16);
-    return writeBody(control, kControlSize) && writeBody(m_diff, diffLength)
+    return writeBody(control, kControlSize) && writeDiff(diffLength)
         && writeBody(m_new + m_lastScan + diffLength, extraLength);
+}
+
+// The new bytes minus the old ones, from the previous match on.
+bool DiffScanner::writeDiff(int64_t length)
+{
+    for (int64_t done = 0; done < length;) {
+        const int64_t piece = std::min(length - done, kDiffPiece);
+        const uint8_t* newBytes = m_new + m_lastScan + done;
+        const uint8_t* oldBytes = m_old + m_lastPos + done;
+        for (int64_t i = 0; i < piece; ++i)
+            m_diffPiece[i] = uint8_t(newBytes[i] - oldBytes[i]);
+        if (!writeBody(m_diffPiece, piece))
+            return false;
+        done += piece;
+    }
+    return true;
 }
 
 bool DiffScanner::writeBody(const uint8_t* bytes, int64_t length)

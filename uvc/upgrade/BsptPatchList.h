@@ -19,12 +19,15 @@ class UpgradeSession;
 //                      CRC-32 of bytes 0..59
 //   then the binary patches in entry order, the first at the header size.
 // Segments follow the module bounds of the patch head, none longer than 8 MiB, so that each
-// patch is made from a bounded amount of data. Runs on the job's worker.
+// patch is made from a bounded amount of data; kWorkers threads make them side by side. Runs
+// on the job's worker.
 class BsptPatchList
 {
 public:
     static constexpr uint32_t kMaxSegment = 8u << 20;
     static constexpr int kRecordSize = 64;
+    // Two workers keep the peak memory near 150 MB (about 70 MB each).
+    static constexpr int kWorkers = 2;
 
     explicit BsptPatchList(UpgradeSession& session);
 
@@ -38,15 +41,16 @@ public:
                              const QString& listPath, const QList<uint32_t>& bounds, int steps);
 
 private:
-    bool readImage(const QString& path, QByteArray& out) const;
+    bool imageSize(const QString& path, qint64& size) const;
     bool boundsFit(const QList<uint32_t>& bounds, qint64 imageSize) const;
-    bool appendPatch(int k, uint32_t start, uint32_t end, const QString& listPath,
+    bool appendPatches(const QString& oldPath, const QString& newPath, const QString& listPath,
+                       const QList<uint32_t>& ends, int steps, QByteArray& list) const;
+    bool appendPatch(int k, uint32_t start, uint32_t end, const QString& patchPath,
                      QByteArray& list) const;
+    static QString patchPath(const QString& listPath, int k);
     static void putRecordCrc(QByteArray& list, int at);
 
     UpgradeSession& m_session;
-    QByteArray m_old;
-    QByteArray m_new;
 };
 
 }  // namespace vexa::pc
