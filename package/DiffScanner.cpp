@@ -18,6 +18,8 @@ constexpr int64_t kMinGain = 8;
 // given are recovered by the backward extension of the match found at the end of the run.
 constexpr int64_t kRunSkipMin = 128;
 constexpr int64_t kRunTail = 32;
+// The filter's word for the position this far ahead is fetched while the scan works here.
+constexpr int64_t kFilterAhead = 8;
 constexpr int64_t kControlSize = 24;
 constexpr int64_t kMaxWrite = std::numeric_limits<int32_t>::max();
 
@@ -67,6 +69,8 @@ void DiffScanner::findNextMatch(Match& m)
     m.scan += m.len;
     m_missFrom = m_missEnd = m.scan;
     for (m_scoreEnd = m.scan; m.scan < m_newSize; ++m.scan) {
+        if (m_newSize - m.scan >= kFilterAhead + GramFilter::kGram)
+            m_filter.prefetch(m_new + m.scan + kFilterAhead);
         if (searchNeedless(m.scan)) {
             m.scan = skipRun(m.scan);
             continue;

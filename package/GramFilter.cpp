@@ -9,6 +9,7 @@ namespace {
 // About eight bits per group of eight bytes: a few per cent of "maybe" for absent groups.
 constexpr int64_t kBytesPerWord = 8;
 constexpr int kMinWordBits = 6;
+constexpr int kBatch = 16;
 
 } // namespace
 
@@ -35,11 +36,25 @@ bool GramFilter::build(const uint8_t* data, int64_t size)
         return false;
     m_shift = 64 - wordBits;
     std::fill(m_words, m_words + words, 0);
-    for (int64_t i = 0; i + kGram <= size; ++i) {
-        const uint64_t hash = hashOf(data + i);
-        m_words[hash >> m_shift] |= bitsOf(hash);
-    }
+    const int64_t count = size >= kGram ? size - kGram + 1 : 0;
+    int64_t i = 0;
+    for (; i + kBatch <= count; i += kBatch)
+        enterBatch(data + i);
+    for (; i < count; ++i)
+        enter(hashOf(data + i));
     return true;
+}
+
+// The words of a batch are fetched before any is changed, so that their cache misses overlap.
+void GramFilter::enterBatch(const uint8_t* bytes)
+{
+    uint64_t hashes[kBatch];
+    for (int j = 0; j < kBatch; ++j) {
+        hashes[j] = hashOf(bytes + j);
+        __builtin_prefetch(m_words + (hashes[j] >> m_shift), 1);
+    }
+    for (int j = 0; j < kBatch; ++j)
+        enter(hashes[j]);
 }
 
 } // namespace vexa::pc

@@ -38,7 +38,15 @@ public:
         return (m_words[hash >> m_shift] & bits) == bits;
     }
 
+    // Starts fetching what mayContain() reads for these bytes.
+    void prefetch(const uint8_t* bytes) const
+    {
+        __builtin_prefetch(m_words + (hashOf(bytes) >> m_shift));
+    }
+
 private:
+    void enterBatch(const uint8_t* bytes);
+    void enter(uint64_t hash) { m_words[hash >> m_shift] |= bitsOf(hash); }
     static uint64_t hashOf(const uint8_t* bytes)
     {
         uint64_t x;
