@@ -61,56 +61,50 @@ bool DiffScanner::matchesPrevious(int64_t newPos) const
 }
 
 // Advances m past the previous match to the next position whose longest match is worth a
-// record (or is exactly the previous alignment continued). m_oldScore counts the bytes of the
-// previous alignment that match in [m.scan, m_scoreEnd).
+// record (or is exactly the previous alignment continued).
 void DiffScanner::findNextMatch(Match& m)
 {
     m_oldScore = 0;
     m.scan += m.len;
-    m_missFrom = m_missEnd = m.scan;
     for (m_scoreEnd = m.scan; m.scan < m_newSize; ++m.scan) {
         if (m_newSize - m.scan >= kFilterAhead + GramFilter::kGram)
             m_filter.prefetch(m_new + m.scan + kFilterAhead);
-        if (searchNeedless(m.scan)) {
-            m.scan = skipRun(m.scan);
-            continue;
-        }
-        m.len = m_matcher.longestMatch(m.scan, &m.pos);
-        for (; m_scoreEnd < m.scan + m.len; ++m_scoreEnd) {
-            if (matchesPrevious(m_scoreEnd))
-                ++m_oldScore;
-        }
-        if ((m.len == m_oldScore && m.len != 0) || m.len > m_oldScore + kMinGain)
+        if (!searchNeedless(m.scan) && matchWins(m))
             return;
-        if (matchesPrevious(m.scan))
-            --m_oldScore;
+        leaveScore(m.scan);
         m.scan = skipRun(m.scan);
     }
 }
 
-// Whether the search at newPos can be left out without changing a record: its first bytes
-// occur nowhere in the old data, so its match is shorter than kGram, and the previous alignment
-// matches none of the bytes the score would count for it, so the score is 0. Such a match can
-// neither equal the score nor beat it by more than kMinGain. The score window is left where it
-// is: the search at the next position reaches at least as far (a match shortened by its first
-// byte is a match there), and the bytes in between do not match.
-bool DiffScanner::searchNeedless(int64_t newPos)
+// Looks up the longest match at m.scan and scores the previous alignment over its length:
+// m_oldScore counts the bytes of [m.scan, m_scoreEnd) that the previous alignment matches.
+// The window an earlier position left never reaches past this match's end (a match shortened
+// by its first byte is a match at the next position), so the score covers exactly its bytes.
+bool DiffScanner::matchWins(Match& m)
 {
-    static_assert(GramFilter::kGram - 1 <= kMinGain, "a match the filter rules out could win");
-    return m_oldScore == 0 && m_newSize - newPos >= GramFilter::kGram
-        && !m_filter.mayContain(m_new + newPos)
-        && previousMissesUpTo(std::min(m_scoreEnd, newPos), newPos + GramFilter::kGram - 1);
+    m.len = m_matcher.longestMatch(m.scan, &m.pos);
+    for (m_scoreEnd = std::max(m_scoreEnd, m.scan); m_scoreEnd < m.scan + m.len; ++m_scoreEnd) {
+        if (matchesPrevious(m_scoreEnd))
+            ++m_oldScore;
+    }
+    return (m.len == m_oldScore && m.len != 0) || m.len > m_oldScore + kMinGain;
 }
 
-// Whether the previous alignment matches no new byte in [from, to). Remembers the stretch it
-// has checked, so that a scan through unmatched bytes reads each byte about once.
-bool DiffScanner::previousMissesUpTo(int64_t from, int64_t to)
+void DiffScanner::leaveScore(int64_t newPos)
 {
-    if (from < m_missFrom || from > m_missEnd)
-        m_missFrom = m_missEnd = from;
-    while (m_missEnd < to && !matchesPrevious(m_missEnd))
-        ++m_missEnd;
-    return m_missEnd >= to;
+    if (newPos < m_scoreEnd && matchesPrevious(newPos))
+        --m_oldScore;
+}
+
+// Whether the search at newPos can be left out without changing a record. Where the previous
+// alignment misses the first byte, the score stays below the match's length, so the match
+// wins only by beating the score by more than kMinGain; where the filter shows that the first
+// kGram bytes occur nowhere in the old data, the match is shorter than that and cannot.
+bool DiffScanner::searchNeedless(int64_t newPos) const
+{
+    static_assert(GramFilter::kGram - 1 <= kMinGain, "a match the filter rules out could win");
+    return m_newSize - newPos >= GramFilter::kGram && !matchesPrevious(newPos)
+        && !m_filter.mayContain(m_new + newPos);
 }
 
 // Returns the last position to pass over (the loop's increment moves one further).
@@ -120,10 +114,8 @@ int64_t DiffScanner::skipRun(int64_t scan)
     if (run < kRunSkipMin)
         return scan;
     const int64_t target = scan + run - kRunTail;
-    for (int64_t i = scan + 1; i < target; ++i) {
-        if (matchesPrevious(i))
-            --m_oldScore;
-    }
+    for (int64_t i = scan + 1; i < target; ++i)
+        leaveScore(i);
     return target - 1;
 }
 

@@ -32,8 +32,9 @@ private:
     };
 
     void findNextMatch(Match& m);
-    bool searchNeedless(int64_t newPos);
-    bool previousMissesUpTo(int64_t from, int64_t to);
+    bool matchWins(Match& m);
+    void leaveScore(int64_t newPos);
+    bool searchNeedless(int64_t newPos) const;
     int64_t skipRun(int64_t scan);
     bool matchesPrevious(int64_t newPos) const;
     int64_t extendForward(const Match& m) const;
@@ -61,9 +62,6 @@ private:
     int64_t m_lastOffset = 0;
     int64_t m_scoreEnd = 0;
     int64_t m_oldScore = 0;
-    // New positions [m_missFrom, m_missEnd) where the previous alignment does not match.
-    int64_t m_missFrom = 0;
-    int64_t m_missEnd = 0;
 };
 
 } // namespace vexa::pc
