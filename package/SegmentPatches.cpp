@@ -36,7 +36,7 @@ SegmentPatches::~SegmentPatches()
 
 void SegmentPatches::start(int workers)
 {
-    const int count = std::max(1, std::min(workers, int(m_segments.size())));
+    const int count = std::min(workers, int(m_segments.size()));
     for (int i = 0; i < count; ++i)
         m_workers.emplace_back([this] { work(); });
 }
@@ -76,9 +76,10 @@ bool SegmentPatches::makePatch(const Segment& segment) const
     QByteArray newBytes;
     if (!readSegment(m_oldPath, segment, oldBytes) || !readSegment(m_newPath, segment, newBytes))
         return false;
-    return UpgradePkgPatch::generatePatchFile(reinterpret_cast<const uint8_t*>(oldBytes.constData()),
-               oldBytes.size(), reinterpret_cast<const uint8_t*>(newBytes.constData()),
-               newBytes.size(), segment.patchPath)
+    return UpgradePkgPatch::generatePatchFile(
+               reinterpret_cast<const uint8_t*>(oldBytes.constData()), oldBytes.size(),
+               reinterpret_cast<const uint8_t*>(newBytes.constData()), newBytes.size(),
+               segment.patchPath)
         == 0;
 }
 

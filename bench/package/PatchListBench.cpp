@@ -60,8 +60,8 @@ int PatchListBench::makeList(const QString& dir)
     QElapsedTimer timer;
     timer.start();
     const long long cpuStart = usage().cpuMs;
-    if (!BsptPatchList(session).bspatchListGenerate(dir + "/old.bin", dir + "/new.bin",
-            dir + "/list.bin", { uint32_t(size) }, 0)) {
+    if (!BsptPatchList(session).bspatchListGenerate(
+            dir + "/old.bin", dir + "/new.bin", dir + "/list.bin", { uint32_t(size) }, 0)) {
         return 1;
     }
     const qint64 elapsed = timer.elapsed();
@@ -87,8 +87,8 @@ int PatchListBench::checkList(const QString& dir)
         const int length = int(field(list, entry + 16));
         const QString stem = QStringLiteral("%1/check%2").arg(dir).arg(k);
         const bool rebuilt = writeFile(stem + ".old", oldImage.mid(start, length))
-            && writeFile(stem + ".patch",
-                list.mid(int(field(list, entry + 4)), int(field(list, entry + 8))))
+            && writeFile(
+                stem + ".patch", list.mid(int(field(list, entry + 4)), int(field(list, entry + 8))))
             && UpgradePkgPatch::generateNewFile(stem + ".old", stem + ".patch", stem + ".new") == 0
             && readFile(stem + ".new") == newImage.mid(start, length);
         for (const char* suffix : { ".old", ".patch", ".new" })

@@ -136,9 +136,17 @@ bool BsptPatchList::bspatchListGenerate(const QString& oldPath, const QString& n
     return true;
 }
 
-QString BsptPatchList::patchPath(const QString& listPath, int k)
+QVector<SegmentPatches::Segment> BsptPatchList::segmentsOf(const QList<uint32_t>& ends,
+                                                           const QString& listPath)
 {
-    return listPath + QStringLiteral(".tmp") + QString::number(k);
+    QVector<SegmentPatches::Segment> segments;
+    uint32_t start = 0;
+    for (int k = 0; k < ends.size(); ++k) {
+        const QString patchPath = listPath + QStringLiteral(".tmp") + QString::number(k);
+        segments.append({start, ends[k] - start, patchPath});
+        start = ends[k];
+    }
+    return segments;
 }
 
 // The workers run ahead of the list: after a failure or a cancel, the patches they finished
@@ -147,32 +155,12 @@ bool BsptPatchList::appendPatches(const QString& oldPath, const QString& newPath
                                   const QString& listPath, const QList<uint32_t>& ends, int steps,
                                   QByteArray& list) const
 {
-    QVector<SegmentPatches::Segment> segments;
-    uint32_t start = 0;
-    for (int k = 0; k < ends.size(); ++k) {
-        segments.append({start, ends[k] - start, patchPath(listPath, k)});
-        start = ends[k];
-    }
-    bool appended = true;
+    const QVector<SegmentPatches::Segment> segments = segmentsOf(ends, listPath);
+    bool appended = false;
     {
         SegmentPatches patches(oldPath, newPath, segments);
         patches.start(kWorkers);
-        const qint64 bytesPerStep = steps > 0 ? qint64(start) / steps : 0;
-        int nextStep = 1;
-        const auto cancelled = [this] { return m_session.cancelled(); };
-        for (int k = 0; appended && k < segments.size(); ++k) {
-            const SegmentPatches::Segment& segment = segments[k];
-            qInfo() << "bsdiff start" << k << segment.start << segment.length;
-            appended = !m_session.cancelled() && patches.waitFor(k, cancelled);
-            if (!appended && !m_session.cancelled())
-                qCritical() << "bsdiff failed" << k << listPath << segment.patchPath;
-            appended = appended
-                && appendPatch(k, uint32_t(segment.start), ends[k], segment.patchPath, list);
-            if (appended && steps > 0 && qint64(ends[k]) >= nextStep * bytesPerStep) {
-                m_session.raiseProgress();
-                ++nextStep;
-            }
-        }
+        appended = collectPatches(patches, segments, listPath, steps, list);
     }
     if (!appended) {
         for (const SegmentPatches::Segment& segment : segments)
@@ -181,14 +169,44 @@ bool BsptPatchList::appendPatches(const QString& oldPath, const QString& newPath
     return appended;
 }
 
-bool BsptPatchList::appendPatch(int k, uint32_t start, uint32_t end, const QString& tmpPath,
+// Appends the patches in segment order as the workers finish them.
+bool BsptPatchList::collectPatches(SegmentPatches& patches,
+                                   const QVector<SegmentPatches::Segment>& segments,
+                                   const QString& listPath, int steps, QByteArray& list) const
+{
+    const qint64 imageSize =
+        segments.isEmpty() ? 0 : segments.last().start + segments.last().length;
+    const qint64 bytesPerStep = steps > 0 ? imageSize / steps : 0;
+    const auto cancelled = [this] { return m_session.cancelled(); };
+    int nextStep = 1;
+    for (int k = 0; k < segments.size(); ++k) {
+        const SegmentPatches::Segment& segment = segments[k];
+        qInfo() << "bsdiff start" << k << segment.start << segment.length;
+        if (m_session.cancelled())
+            return false;
+        if (!patches.waitFor(k, cancelled)) {
+            if (!m_session.cancelled())
+                qCritical() << "bsdiff failed" << k << listPath << segment.patchPath;
+            return false;
+        }
+        if (!appendPatch(k, segment, list))
+            return false;
+        if (steps > 0 && segment.start + segment.length >= nextStep * bytesPerStep) {
+            m_session.raiseProgress();
+            ++nextStep;
+        }
+    }
+    return true;
+}
+
+bool BsptPatchList::appendPatch(int k, const SegmentPatches::Segment& segment,
                                 QByteArray& list) const
 {
-    const uint32_t length = end - start;
+    const QString& tmpPath = segment.patchPath;
     const int entry = kRecord + kRecord * k;
     wire::putU32(at(list, entry + kIndexAt), uint32_t(k));
-    wire::putU32(at(list, entry + kSegStartAt), start);
-    wire::putU32(at(list, entry + kSegLengthAt), length);
+    wire::putU32(at(list, entry + kSegStartAt), uint32_t(segment.start));
+    wire::putU32(at(list, entry + kSegLengthAt), uint32_t(segment.length));
     QFile patch(tmpPath);
     if (!patch.open(QIODevice::ReadOnly)) {
         qCritical() << "open failed" << tmpPath << patch.errorString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "package/SegmentPatches.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -43,11 +45,13 @@ public:
 private:
     bool imageSize(const QString& path, qint64& size) const;
     bool boundsFit(const QList<uint32_t>& bounds, qint64 imageSize) const;
+    static QVector<SegmentPatches::Segment> segmentsOf(const QList<uint32_t>& ends,
+                                                      const QString& listPath);
     bool appendPatches(const QString& oldPath, const QString& newPath, const QString& listPath,
                        const QList<uint32_t>& ends, int steps, QByteArray& list) const;
-    bool appendPatch(int k, uint32_t start, uint32_t end, const QString& patchPath,
-                     QByteArray& list) const;
-    static QString patchPath(const QString& listPath, int k);
+    bool collectPatches(SegmentPatches& patches, const QVector<SegmentPatches::Segment>& segments,
+                        const QString& listPath, int steps, QByteArray& list) const;
+    bool appendPatch(int k, const SegmentPatches::Segment& segment, QByteArray& list) const;
     static void putRecordCrc(QByteArray& list, int at);
 
     UpgradeSession& m_session;
