@@ -61,6 +61,7 @@ private slots:
     void boundsMustCoverTheImage();
     void progressRisesAtMostOncePerSegment();
     void cancelledJobLeavesNoFiles();
+    void unwritablePatchGivesNoList();
 
 private:
     Images write(const QByteArray& oldImage, const QByteArray& newImage);
@@ -212,6 +213,20 @@ void TestBsptPatchList::cancelledJobLeavesNoFiles()
     QVERIFY(!BsptPatchList(session).bspatchListGenerate(
         images.oldPath, images.newPath, images.listPath, {50000, 100000, 200000, 300000}, 0));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+             QStringList({QStringLiteral("devFw.bin"), QStringLiteral("package.bin")}));
+}
+
+// The segments' patches go beside the list: where they cannot be written, the workers give
+// up and the list fails, whichever worker fails first.
+void TestBsptPatchList::unwritablePatchGivesNoList()
+{
+    const QByteArray base = image(300000, 6);
+    Images images = write(base, newer(base).left(300000));
+    images.listPath = m_dir->filePath("missing/patch.bin");
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^bsdiff failed 0 "));
+    QVERIFY(!BsptPatchList(m_session).bspatchListGenerate(
+        images.oldPath, images.newPath, images.listPath, {100000, 200000, 300000}, 0));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("devFw.bin"), QStringLiteral("package.bin")}));
 }
 
