@@ -18,6 +18,8 @@ constexpr int64_t kMinGain = 8;
 // given are recovered by the backward extension of the match found at the end of the run.
 constexpr int64_t kRunSkipMin = 128;
 constexpr int64_t kRunTail = 32;
+// The filter's word for the position this far ahead is fetched while the scan works here.
+constexpr int64_t kFilterAhead = 8;
 constexpr int64_t kControlSize = 24;
 constexpr int64_t kMaxWrite = std::numeric_limits<int32_t>::max();
 
@@ -31,21 +33,15 @@ DiffScanner::DiffScanner(const uint8_t* oldData, int64_t oldSize, const uint8_t*
     , m_newSize(newSize)
     , m_sink(sink)
     , m_matcher(oldData, oldSize, newData, newSize, sink->allocate, sink->release)
+    , m_filter(sink->allocate, sink->release)
 {
 }
 
-DiffScanner::~DiffScanner()
-{
-    if (m_diff)
-        m_sink->release(m_diff);
-}
+DiffScanner::~DiffScanner() = default;
 
 int DiffScanner::run()
 {
-    if (!m_matcher.build())
-        return -1;
-    m_diff = static_cast<uint8_t*>(m_sink->allocate(size_t(m_newSize + 1)));
-    if (!m_diff)
+    if (!m_matcher.build() || !m_filter.build(m_old, m_oldSize))
         return -1;
     Match m;
     while (m.scan < m_newSize) {
@@ -65,24 +61,50 @@ bool DiffScanner::matchesPrevious(int64_t newPos) const
 }
 
 // Advances m past the previous match to the next position whose longest match is worth a
-// record (or is exactly the previous alignment continued). m_oldScore counts the bytes of the
-// previous alignment that match in [m.scan, m_scoreEnd).
+// record (or is exactly the previous alignment continued).
 void DiffScanner::findNextMatch(Match& m)
 {
     m_oldScore = 0;
     m.scan += m.len;
     for (m_scoreEnd = m.scan; m.scan < m_newSize; ++m.scan) {
-        m.len = m_matcher.longestMatch(m.scan, &m.pos);
-        for (; m_scoreEnd < m.scan + m.len; ++m_scoreEnd) {
-            if (matchesPrevious(m_scoreEnd))
-                ++m_oldScore;
-        }
-        if ((m.len == m_oldScore && m.len != 0) || m.len > m_oldScore + kMinGain)
+        if (m_newSize - m.scan >= kFilterAhead + GramFilter::kGram)
+            m_filter.prefetch(m_new + m.scan + kFilterAhead);
+        if (!searchNeedless(m.scan) && matchWins(m))
             return;
-        if (matchesPrevious(m.scan))
-            --m_oldScore;
+        leaveScore(m.scan);
         m.scan = skipRun(m.scan);
     }
+}
+
+// Looks up the longest match at m.scan and scores the previous alignment over its length:
+// m_oldScore counts the bytes of [m.scan, m_scoreEnd) that the previous alignment matches.
+// The window an earlier position left never reaches past this match's end (a match shortened
+// by its first byte is a match at the next position), so the score covers exactly its bytes.
+bool DiffScanner::matchWins(Match& m)
+{
+    m.len = m_matcher.longestMatch(m.scan, &m.pos);
+    for (m_scoreEnd = std::max(m_scoreEnd, m.scan); m_scoreEnd < m.scan + m.len; ++m_scoreEnd) {
+        if (matchesPrevious(m_scoreEnd))
+            ++m_oldScore;
+    }
+    return (m.len == m_oldScore && m.len != 0) || m.len > m_oldScore + kMinGain;
+}
+
+void DiffScanner::leaveScore(int64_t newPos)
+{
+    if (newPos < m_scoreEnd && matchesPrevious(newPos))
+        --m_oldScore;
+}
+
+// Whether the search at newPos can be left out without changing a record. Where the previous
+// alignment misses the first byte, the score stays below the match's length, so the match
+// wins only by beating the score by more than kMinGain; where the filter shows that the first
+// kGram bytes occur nowhere in the old data, the match is shorter than that and cannot.
+bool DiffScanner::searchNeedless(int64_t newPos) const
+{
+    static_assert(GramFilter::kGram - 1 <= kMinGain, "a match the filter rules out could win");
+    return m_newSize - newPos >= GramFilter::kGram && !matchesPrevious(newPos)
+        && !m_filter.mayContain(m_new + newPos);
 }
 
 // Returns the last position to pass over (the loop's increment moves one further).
@@ -92,10 +114,8 @@ int64_t DiffScanner::skipRun(int64_t scan)
     if (run < kRunSkipMin)
         return scan;
     const int64_t target = scan + run - kRunTail;
-    for (int64_t i = scan + 1; i < target; ++i) {
-        if (matchesPrevious(i))
-            --m_oldScore;
-    }
+    for (int64_t i = scan + 1; i < target; ++i)
+        leaveScore(i);
     return target - 1;
 }
 
@@ -158,8 +178,6 @@ bool DiffScanner::emitRecord(const Match& m)
     if (m_lastScan + lenf > m.scan - lenb)
         resolveOverlap(m, lenf, lenb);
 
-    for (int64_t i = 0; i < lenf; ++i)
-        m_diff[i] = uint8_t(m_new[m_lastScan + i] - m_old[m_lastPos + i]);
     const int64_t extra = (m.scan - lenb) - (m_lastScan + lenf);
     const int64_t seek = (m.pos - lenb) - (m_lastPos + lenf);
     if (!writeRecord(lenf, extra, seek))
@@ -177,8 +195,24 @@ bool DiffScanner::writeRecord(int64_t diffLength, int64_t extraLength, int64_t s
     offtout(diffLength, control);
     offtout(extraLength, control + 8);
     offtout(seek, control + 16);
-    return writeBody(control, kControlSize) && writeBody(m_diff, diffLength)
+    return writeBody(control, kControlSize) && writeDiff(diffLength)
         && writeBody(m_new + m_lastScan + diffLength, extraLength);
+}
+
+// The new bytes minus the old ones, from the previous match on.
+bool DiffScanner::writeDiff(int64_t length)
+{
+    for (int64_t done = 0; done < length;) {
+        const int64_t piece = std::min(length - done, kDiffPiece);
+        const uint8_t* newBytes = m_new + m_lastScan + done;
+        const uint8_t* oldBytes = m_old + m_lastPos + done;
+        for (int64_t i = 0; i < piece; ++i)
+            m_diffPiece[i] = uint8_t(newBytes[i] - oldBytes[i]);
+        if (!writeBody(m_diffPiece, piece))
+            return false;
+        done += piece;
+    }
+    return true;
 }
 
 bool DiffScanner::writeBody(const uint8_t* bytes, int64_t length)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "package/Bsdiff.h"
+#include "package/GramFilter.h"
 #include "package/SuffixMatcher.h"
 
 namespace vexa::pc {
@@ -31,6 +32,9 @@ private:
     };
 
     void findNextMatch(Match& m);
+    bool matchWins(Match& m);
+    void leaveScore(int64_t newPos);
+    bool searchNeedless(int64_t newPos) const;
     int64_t skipRun(int64_t scan);
     bool matchesPrevious(int64_t newPos) const;
     int64_t extendForward(const Match& m) const;
@@ -38,6 +42,7 @@ private:
     void resolveOverlap(const Match& m, int64_t& lenf, int64_t& lenb) const;
     bool emitRecord(const Match& m);
     bool writeRecord(int64_t diffLength, int64_t extraLength, int64_t seek);
+    bool writeDiff(int64_t length);
     bool writeBody(const uint8_t* bytes, int64_t length);
 
     const uint8_t* m_old;
@@ -46,7 +51,11 @@ private:
     int64_t m_newSize;
     bsdiff_sink* m_sink;
     SuffixMatcher m_matcher;
-    uint8_t* m_diff = nullptr;
+    GramFilter m_filter;
+
+    // The diff bytes of a record go to the sink a piece at a time.
+    static constexpr int64_t kDiffPiece = 16 * 1024;
+    uint8_t m_diffPiece[kDiffPiece];
 
     int64_t m_lastScan = 0;
     int64_t m_lastPos = 0;

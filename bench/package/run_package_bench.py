@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Runs bench_package beside the reference tools and prints the figures.
 
-1. Patch generation: a 32 MiB firmware-like image pair (code-like bytes, a changed region,
-   several MiB of 0xFF padding), patched in 8 MiB segments as the upgrade's patch list does,
-   next to `xdelta3 -e -9` on the same pair: time, processor time, peak memory, patch size.
-   Both run pinned to one core. Goal: at most 10 s and 400 MB.
+1. The upgrade's patch list of a 32 MiB firmware-like image pair (code-like bytes, a changed
+   region, several MiB of 0xFF padding), patched in 8 MiB segments, next to `xdelta3 -e -9` on
+   the same segments, and its growth over tiled pairs of 8, 32 and 128 MiB: see
+   patch_list_bench.py.
 2. LZMA upload file of a 1 MiB patch head.
 3. Verification of a 64 MiB package next to `md5sum` of the same file (best of ROUNDS).
 
@@ -18,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from patch_list_bench import patch_lists
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -100,19 +102,7 @@ def main():
         return 0
 
     with tempfile.TemporaryDirectory() as tmp:
-        run([bench, "images", tmp])
-        old, new = os.path.join(tmp, "old.bin"), os.path.join(tmp, "new.bin")
-        out, wall, cpu, peak = run([bench, "patch", tmp])
-        ours = figures(out)
-        vcdiff = os.path.join(tmp, "x.vcdiff")
-        _, x_wall, x_cpu, x_peak = run(["xdelta3", "-e", "-9", "-f", "-s", old, new, vcdiff])
-        print("32 MiB image pair, one core")
-        print("  %-34s %7s %7s %9s %11s" % ("", "wall s", "cpu s", "peak MB", "patch bytes"))
-        print("  %-34s %7.2f %7.2f %9.0f %11s  (bsdiff alone: %.2f s)"
-              % ("bsdiff, 8 MiB segments (+check)", wall, cpu, peak, ours["patch_bytes"],
-                 int(ours["bsdiff_cpu_ms"]) / 1000.0))
-        print("  %-34s %7.2f %7.2f %9.0f %11d"
-              % ("xdelta3 -e -9", x_wall, x_cpu, x_peak, os.path.getsize(vcdiff)))
+        patch_lists(bench, tmp)
 
         out, _, _, peak = run([bench, "lzma", tmp])
         lz = figures(out)

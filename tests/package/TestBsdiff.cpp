@@ -92,6 +92,7 @@ private slots:
     void patchFileRoundTrip();
     void identicalDataIsOneZeroRecord();
     void emptyOldDataIsAllExtra();
+    void insertedBlockIsOneExtraStretch();
     void bspatchRejectsRecordPastNewSize_data();
     void bspatchRejectsRecordPastNewSize();
     void failingSinkFailsDiff();
@@ -247,6 +248,31 @@ void TestBsdiff::emptyOldDataIsAllExtra()
         extra += record.extra;
     }
     QCOMPARE(extra, data);
+}
+
+// New bytes that occur nowhere in the old data, between two stretches that do: the first
+// record diffs the first stretch and carries the inserted bytes, the second diffs the second
+// stretch against where it lies in the old data. Bytes below 0x80 in the stretches and from
+// 0x80 on in the inserted block, so that no chance match moves a boundary.
+void TestBsdiff::insertedBlockIsOneExtraStretch()
+{
+    QByteArray first = TestBytes::random(50000, 11);
+    QByteArray second = TestBytes::random(40000, 12);
+    QByteArray inserted = TestBytes::random(30000, 13);
+    for (char& c : first)
+        c = char(c & 0x7F);
+    for (char& c : second)
+        c = char(c & 0x7F);
+    for (char& c : inserted)
+        c = char(c | 0x80);
+    const QList<PatchBody::Record> records
+        = PatchBody::parse(diffInMemory(first + second, first + inserted + second));
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0].diff, QByteArray(first.size(), '\0'));
+    QCOMPARE(records[0].extra, inserted);
+    QCOMPARE(records[0].seek, 0);
+    QCOMPARE(records[1].diff, QByteArray(second.size(), '\0'));
+    QCOMPARE(records[1].extra, QByteArray());
 }
 
 void TestBsdiff::bspatchRejectsRecordPastNewSize_data()

@@ -60,6 +60,8 @@ private slots:
     void boundsMustCoverTheImage_data();
     void boundsMustCoverTheImage();
     void progressRisesAtMostOncePerSegment();
+    void cancelledJobLeavesNoFiles();
+    void unwritablePatchGivesNoList();
 
 private:
     Images write(const QByteArray& oldImage, const QByteArray& newImage);
@@ -198,6 +200,34 @@ void TestBsptPatchList::progressRisesAtMostOncePerSegment()
         images.oldPath, images.newPath, images.listPath, {100, 700, 1000, 2950, 3000}, 10));
     QCOMPARE(m_session.progress(), 44);
     QCOMPARE(check(images), QStringLiteral("ok 5 0:100 100:600 700:300 1000:1950 2950:50"));
+}
+
+// The segments' patches are made ahead of the list: a job cancelled while they are made
+// leaves neither a list nor any of them.
+void TestBsptPatchList::cancelledJobLeavesNoFiles()
+{
+    const QByteArray base = image(300000, 5);
+    const Images images = write(base, newer(base).left(300000));
+    UpgradeSession session{QStringLiteral("SN"), [](int, const QString&) {}};
+    session.cancel();
+    QVERIFY(!BsptPatchList(session).bspatchListGenerate(
+        images.oldPath, images.newPath, images.listPath, {50000, 100000, 200000, 300000}, 0));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+             QStringList({QStringLiteral("devFw.bin"), QStringLiteral("package.bin")}));
+}
+
+// The segments' patches go beside the list: where they cannot be written, the workers give
+// up and the list fails, whichever worker fails first.
+void TestBsptPatchList::unwritablePatchGivesNoList()
+{
+    const QByteArray base = image(300000, 6);
+    Images images = write(base, newer(base).left(300000));
+    images.listPath = m_dir->filePath("missing/patch.bin");
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^bsdiff failed 0 "));
+    QVERIFY(!BsptPatchList(m_session).bspatchListGenerate(
+        images.oldPath, images.newPath, images.listPath, {100000, 200000, 300000}, 0));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("devFw.bin"), QStringLiteral("package.bin")}));
 }
 
 QTEST_GUILESS_MAIN(TestBsptPatchList)

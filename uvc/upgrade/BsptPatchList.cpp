@@ -1,7 +1,7 @@
 #include "uvc/upgrade/BsptPatchList.h"
 
 #include "comm/Util.h"
-#include "package/UpgradePkgPatch.h"
+#include "package/SegmentPatches.h"
 #include "uvc/commands/WireValues.h"
 #include "uvc/upgrade/UpgradeSession.h"
 
@@ -64,18 +64,14 @@ QList<uint32_t> BsptPatchList::segmentEnds(const QList<uint32_t>& bounds)
     return ends;
 }
 
-bool BsptPatchList::readImage(const QString& path, QByteArray& out) const
+bool BsptPatchList::imageSize(const QString& path, qint64& size) const
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCritical() << "open " << path << "failed";
         return false;
     }
-    out = file.readAll();
-    if (out.size() != file.size()) {
-        qCritical() << "open " << path << "failed";
-        return false;
-    }
+    size = file.size();
     return true;
 }
 
@@ -104,14 +100,15 @@ bool BsptPatchList::bspatchListGenerate(const QString& oldPath, const QString& n
                                         int steps)
 {
     const QList<uint32_t> ends = segmentEnds(bounds);
-    if (!readImage(oldPath, m_old) || !readImage(newPath, m_new))
+    qint64 oldSize = 0;
+    qint64 newSize = 0;
+    if (!imageSize(oldPath, oldSize) || !imageSize(newPath, newSize))
         return false;
-    const qint64 bytesPerStep = steps > 0 ? m_new.size() / steps : 0;
-    if (m_old.size() != m_new.size()) {
+    if (oldSize != newSize) {
         qCritical() << "length not match" << oldPath << "vs" << newPath;
         return false;
     }
-    if (!boundsFit(bounds, m_new.size()))
+    if (!boundsFit(bounds, newSize))
         return false;
 
     const int count = ends.size();
@@ -120,17 +117,8 @@ bool BsptPatchList::bspatchListGenerate(const QString& oldPath, const QString& n
     std::memcpy(list.data(), "bspt", 4);
     wire::putU32(at(list, kHeaderSizeAt), uint32_t(headerSize));
     wire::putU32(at(list, kCountAt), uint32_t(count));
-    int nextStep = 1;
-    uint32_t start = 0;
-    for (int k = 0; k < count; ++k) {
-        if (m_session.cancelled() || !appendPatch(k, start, ends[k], listPath, list))
-            return false;
-        if (steps > 0 && qint64(ends[k]) >= nextStep * bytesPerStep) {
-            m_session.raiseProgress();
-            ++nextStep;
-        }
-        start = ends[k];
-    }
+    if (!appendPatches(oldPath, newPath, listPath, ends, steps, list))
+        return false;
     // A QByteArray stays below 2 GiB: its size always fits the u32 field.
     wire::putU32(at(list, kTotalSizeAt), uint32_t(list.size()));
     putRecordCrc(list, 0);
@@ -148,22 +136,77 @@ bool BsptPatchList::bspatchListGenerate(const QString& oldPath, const QString& n
     return true;
 }
 
-bool BsptPatchList::appendPatch(int k, uint32_t start, uint32_t end, const QString& listPath,
+QVector<SegmentPatches::Segment> BsptPatchList::segmentsOf(const QList<uint32_t>& ends,
+                                                           const QString& listPath)
+{
+    QVector<SegmentPatches::Segment> segments;
+    uint32_t start = 0;
+    for (int k = 0; k < ends.size(); ++k) {
+        const QString patchPath = listPath + QStringLiteral(".tmp") + QString::number(k);
+        segments.append({start, ends[k] - start, patchPath});
+        start = ends[k];
+    }
+    return segments;
+}
+
+// The workers run ahead of the list: after a failure or a cancel, the patches they finished
+// are removed with the ones they were making.
+bool BsptPatchList::appendPatches(const QString& oldPath, const QString& newPath,
+                                  const QString& listPath, const QList<uint32_t>& ends, int steps,
+                                  QByteArray& list) const
+{
+    const QVector<SegmentPatches::Segment> segments = segmentsOf(ends, listPath);
+    bool appended = false;
+    {
+        SegmentPatches patches(oldPath, newPath, segments);
+        patches.start(kWorkers);
+        appended = collectPatches(patches, segments, listPath, steps, list);
+    }
+    if (!appended) {
+        for (const SegmentPatches::Segment& segment : segments)
+            QFile::remove(segment.patchPath);
+    }
+    return appended;
+}
+
+// Appends the patches in segment order as the workers finish them.
+bool BsptPatchList::collectPatches(SegmentPatches& patches,
+                                   const QVector<SegmentPatches::Segment>& segments,
+                                   const QString& listPath, int steps, QByteArray& list) const
+{
+    const qint64 imageSize =
+        segments.isEmpty() ? 0 : segments.last().start + segments.last().length;
+    const qint64 bytesPerStep = steps > 0 ? imageSize / steps : 0;
+    const auto cancelled = [this] { return m_session.cancelled(); };
+    int nextStep = 1;
+    for (int k = 0; k < segments.size(); ++k) {
+        const SegmentPatches::Segment& segment = segments[k];
+        qInfo() << "bsdiff start" << k << segment.start << segment.length;
+        if (m_session.cancelled())
+            return false;
+        if (!patches.waitFor(k, cancelled)) {
+            if (!m_session.cancelled())
+                qCritical() << "bsdiff failed" << k << listPath << segment.patchPath;
+            return false;
+        }
+        if (!appendPatch(k, segment, list))
+            return false;
+        if (steps > 0 && segment.start + segment.length >= nextStep * bytesPerStep) {
+            m_session.raiseProgress();
+            ++nextStep;
+        }
+    }
+    return true;
+}
+
+bool BsptPatchList::appendPatch(int k, const SegmentPatches::Segment& segment,
                                 QByteArray& list) const
 {
-    const QString tmpPath = listPath + QStringLiteral(".tmp") + QString::number(k);
-    const uint32_t length = end - start;
+    const QString& tmpPath = segment.patchPath;
     const int entry = kRecord + kRecord * k;
     wire::putU32(at(list, entry + kIndexAt), uint32_t(k));
-    wire::putU32(at(list, entry + kSegStartAt), start);
-    wire::putU32(at(list, entry + kSegLengthAt), length);
-    qInfo() << "bsdiff start" << k << start << length;
-    const auto* oldBytes = reinterpret_cast<const uint8_t*>(m_old.constData()) + start;
-    const auto* newBytes = reinterpret_cast<const uint8_t*>(m_new.constData()) + start;
-    if (UpgradePkgPatch::generatePatchFile(oldBytes, length, newBytes, length, tmpPath) != 0) {
-        qCritical() << "bsdiff failed" << k << listPath << tmpPath;
-        return false;
-    }
+    wire::putU32(at(list, entry + kSegStartAt), uint32_t(segment.start));
+    wire::putU32(at(list, entry + kSegLengthAt), uint32_t(segment.length));
     QFile patch(tmpPath);
     if (!patch.open(QIODevice::ReadOnly)) {
         qCritical() << "open failed" << tmpPath << patch.errorString();

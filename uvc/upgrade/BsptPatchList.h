@@ -1,5 +1,7 @@
 #pragma once
 
+#include "package/SegmentPatches.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -19,12 +21,15 @@ class UpgradeSession;
 //                      CRC-32 of bytes 0..59
 //   then the binary patches in entry order, the first at the header size.
 // Segments follow the module bounds of the patch head, none longer than 8 MiB, so that each
-// patch is made from a bounded amount of data. Runs on the job's worker.
+// patch is made from a bounded amount of data; kWorkers threads make them side by side. Runs
+// on the job's worker.
 class BsptPatchList
 {
 public:
     static constexpr uint32_t kMaxSegment = 8u << 20;
     static constexpr int kRecordSize = 64;
+    // Two workers keep the peak memory near 150 MB (about 70 MB each).
+    static constexpr int kWorkers = 2;
 
     explicit BsptPatchList(UpgradeSession& session);
 
@@ -38,15 +43,18 @@ public:
                              const QString& listPath, const QList<uint32_t>& bounds, int steps);
 
 private:
-    bool readImage(const QString& path, QByteArray& out) const;
+    bool imageSize(const QString& path, qint64& size) const;
     bool boundsFit(const QList<uint32_t>& bounds, qint64 imageSize) const;
-    bool appendPatch(int k, uint32_t start, uint32_t end, const QString& listPath,
-                     QByteArray& list) const;
+    static QVector<SegmentPatches::Segment> segmentsOf(const QList<uint32_t>& ends,
+                                                      const QString& listPath);
+    bool appendPatches(const QString& oldPath, const QString& newPath, const QString& listPath,
+                       const QList<uint32_t>& ends, int steps, QByteArray& list) const;
+    bool collectPatches(SegmentPatches& patches, const QVector<SegmentPatches::Segment>& segments,
+                        const QString& listPath, int steps, QByteArray& list) const;
+    bool appendPatch(int k, const SegmentPatches::Segment& segment, QByteArray& list) const;
     static void putRecordCrc(QByteArray& list, int at);
 
     UpgradeSession& m_session;
-    QByteArray m_old;
-    QByteArray m_new;
 };
 
 }  // namespace vexa::pc
