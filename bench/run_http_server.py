@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
 """Runs wrk against bench_http_server and against nginx (one worker) serving the same small
-body, in the same run, and prints requests per second, errors, and the servers' open file
-descriptors and resident memory after a warm-up run and again after the measured run.
+body, in the same run, at each number of connections (64 and 512 by default), and prints for
+each: both servers' requests per second, our rate as a share of nginx's, and the errors wrk saw
+(responses other than 2xx/3xx, and socket errors: connect, read, write, time-out). Then each
+server's threads, open file descriptors and resident memory after the warm-up (eight one-second
+runs at every number of connections) and again at the end.
+
+Both servers answer on one thread: nginx with its one worker process, ours on the thread of its
+event loop; the printout gives our thread count so that any other thread would show.
 
 Installs wrk and nginx with apt-get when they are missing (run as root on Debian 12).
 Exits non-zero when a run had errors, when our server's descriptors or memory grew by more
-than the allowance between the two samples, or when it reached less than half of nginx's rate.
+than the allowance between the two samples, or when it reached less than 0.8 of nginx's rate at
+any number of connections.
 
-usage: run_http_server.py [--build DIR] [--seconds N] [--connections N] [--threads N]
+usage: run_http_server.py [--build DIR] [--seconds N] [--connections N[,N...]] [--threads N]
                           [--rounds N]
 """
 import argparse
@@ -23,6 +30,10 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BODY = "hello, world\n"
 RSS_ALLOWANCE_KIB = 2048
+# Each run at many connections opens and closes every one of them; the heap of our server
+# settles after about eight such runs (measured: 14.8 -> 22.6 MiB, then within 0.1 MiB).
+WARM_UP_RUNS = 8
+GOAL_RATIO = 0.8
 
 
 def ensure_tools():
@@ -40,7 +51,7 @@ def build(build_dir, target="bench_http_server"):
     if not os.path.exists(os.path.join(build_dir, "CMakeCache.txt")):
         subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-G", "Ninja",
                         "-DCMAKE_BUILD_TYPE=Release"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "-j4", "--target", target],
+    subprocess.run(["cmake", "--build", build_dir, "-j3", "--target", target],
                    check=True, stdout=subprocess.DEVNULL)
     return os.path.join(build_dir, "bench", target)
 
@@ -106,82 +117,116 @@ def sample(pid):
     return fds, rss
 
 
+def thread_count(pid):
+    with open("/proc/%d/status" % pid) as f:
+        return int(re.search(r"Threads:\s+(\d+)", f.read()).group(1))
+
+
 def wrk(port, seconds, connections, threads):
+    """One wrk run; returns the rate and the errors as {"non-2xx": n, "socket": n}."""
     out = subprocess.run(["wrk", "-t%d" % threads, "-c%d" % connections, "-d%ds" % seconds,
                           "http://127.0.0.1:%d/" % port], check=True, capture_output=True,
                          text=True).stdout
     rate = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
-    errors = sum(int(n) for n in re.findall(r"(?:connect|read|write|timeout) (\d+)", out))
+    socket_errors = sum(int(n) for n in re.findall(r"(?:connect|read|write|timeout) (\d+)", out))
     non2xx = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
-    errors += int(non2xx.group(1)) if non2xx else 0
+    errors = {"non-2xx": int(non2xx.group(1)) if non2xx else 0, "socket": socket_errors}
     check = subprocess.run(["curl", "-s", "http://127.0.0.1:%d/" % port], capture_output=True,
                            text=True).stdout
     if check != BODY:
-        errors += 1
+        errors["non-2xx"] += 1
     return rate, errors
 
 
-def report(name, rate, errors, before, after):
-    print("%-8s %10.0f req/s  errors %d  fds %d -> %d  rss %d -> %d KiB"
-          % (name, rate, errors, before[0], after[0], before[1], after[1]))
+def warm_up(servers, args):
+    """Short runs at every number of connections; returns each server's sample after them."""
+    for _name, port, _pid in servers:
+        for connections in args.connections:
+            for _ in range(WARM_UP_RUNS):
+                wrk(port, 1, connections, args.threads)
+    time.sleep(0.5)  # let closed connections be released
+    return {name: sample(pid) for name, _port, pid in servers}
 
 
-def measure(servers, args):
-    """Alternates the servers round by round, so that both see the same machine load; keeps
-    each one's best rate, its summed errors, and its samples after warm-up and at the end."""
-    results = {}
-    for name, port, pid in servers:
-        wrk(port, max(1, args.seconds // 5), args.connections, args.threads)  # warm-up
-        results[name] = {"rate": 0.0, "errors": 0, "before": sample(pid)}
+def measure(servers, connections, args):
+    """Alternates the servers round by round, so that both see the same machine load; returns
+    each one's best rate and its summed errors."""
+    results = {name: {"rate": 0.0, "non-2xx": 0, "socket": 0} for name, _port, _pid in servers}
     for _ in range(args.rounds):
         for name, port, _pid in servers:
-            rate, errors = wrk(port, args.seconds, args.connections, args.threads)
-            results[name]["rate"] = max(results[name]["rate"], rate)
-            results[name]["errors"] += errors
+            rate, errors = wrk(port, args.seconds, connections, args.threads)
+            result = results[name]
+            result["rate"] = max(result["rate"], rate)
+            result["non-2xx"] += errors["non-2xx"]
+            result["socket"] += errors["socket"]
+    return results
+
+
+def report_rates(connections, results):
+    ours, ref = results["qhttp"], results["nginx"]
+    ratio = ours["rate"] / ref["rate"]
+    print("%4d connections: qhttp %8.0f req/s  nginx %8.0f req/s  ratio %.2f (goal %.2f)"
+          % (connections, ours["rate"], ref["rate"], ratio, GOAL_RATIO))
+    for name in ("qhttp", "nginx"):
+        print("                  %-6s errors: non-2xx %d, socket %d"
+              % (name, results[name]["non-2xx"], results[name]["socket"]))
+    return ratio
+
+
+def report_samples(name, pid, before, after):
+    print("%-6s threads %d  fds %d -> %d  rss after warm-up %d KiB, at the end %d KiB (%+d)"
+          % (name, thread_count(pid), before[0], after[0], before[1], after[1],
+             after[1] - before[1]))
+
+
+def run(servers, args):
+    """Measures every number of connections; returns the failures found."""
+    failures = []
+    before = warm_up(servers, args)
+    for connections in args.connections:
+        results = measure(servers, connections, args)
+        ratio = report_rates(connections, results)
+        if any(results[name]["non-2xx"] or results[name]["socket"] for name in results):
+            failures.append("errors at %d connections" % connections)
+        if ratio < GOAL_RATIO:
+            failures.append("below %.1f of nginx at %d connections" % (GOAL_RATIO, connections))
     time.sleep(0.5)  # let closed connections be released
     for name, _port, pid in servers:
-        results[name]["after"] = sample(pid)
-        r = results[name]
-        report(name, r["rate"], r["errors"], r["before"], r["after"])
-    return results
+        after = sample(pid)
+        report_samples(name, pid, before[name], after)
+        if name == "qhttp" and (after[0] > before[name][0]
+                                or after[1] - before[name][1] > RSS_ALLOWANCE_KIB):
+            failures.append("growth")
+    return failures
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
     parser.add_argument("--seconds", type=int, default=10)
-    parser.add_argument("--connections", type=int, default=64)
+    parser.add_argument("--connections", default="64,512",
+                        type=lambda text: [int(n) for n in text.split(",")])
     parser.add_argument("--threads", type=int, default=2)
     parser.add_argument("--rounds", type=int, default=3)
     args = parser.parse_args()
 
     ensure_tools()
     binary = build(args.build)
-    print("wrk -t%d -c%d -d%ds, best of %d alternating rounds, body %d bytes, keep-alive"
-          % (args.threads, args.connections, args.seconds, args.rounds, len(BODY)))
+    print("wrk -t%d -d%ds, best of %d alternating rounds, body %d bytes, keep-alive; "
+          "nginx with one worker"
+          % (args.threads, args.seconds, args.rounds, len(BODY)))
     with tempfile.TemporaryDirectory() as workdir:
         ours, our_port, our_pid = start_ours(binary)
         nginx, nginx_port, nginx_pid = start_nginx(workdir)
         try:
-            results = measure([("qhttp", our_port, our_pid), ("nginx", nginx_port, nginx_pid)],
-                              args)
+            failures = run([("qhttp", our_port, our_pid), ("nginx", nginx_port, nginx_pid)],
+                           args)
         finally:
             ours.stdin.close()
             ours.wait(timeout=10)
             nginx.terminate()
             nginx.wait(timeout=10)
 
-    ours, ref = results["qhttp"], results["nginx"]
-    rate, ref_rate = ours["rate"], ref["rate"]
-    print("ratio    %.2f of nginx" % (rate / ref_rate))
-    failures = []
-    if ours["errors"] or ref["errors"]:
-        failures.append("errors")
-    before, after = ours["before"], ours["after"]
-    if after[0] > before[0] or after[1] - before[1] > RSS_ALLOWANCE_KIB:
-        failures.append("growth")
-    if rate < ref_rate / 2:
-        failures.append("below half of nginx")
     if failures:
         print("FAILED: " + ", ".join(failures))
         return 1

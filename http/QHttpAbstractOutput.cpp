@@ -33,6 +33,7 @@ void QHttpAbstractOutput::end(const QByteArray& data)
     if (!record.end(data))
         return;
     reportDrained();
+    record.ended();
     emit done(!record.keepAlive);
 }
 
@@ -40,8 +41,8 @@ void QHttpAbstractOutput::reportDrained()
 {
     // Queued like the socket's own report would be, and only for someone listening: a
     // listener that writes more from its slot must not recurse into write().
-    if (!writer().drainedByWrite
-        || !isSignalConnected(QMetaMethod::fromSignal(&QHttpAbstractOutput::allBytesWritten)))
+    static const QMetaMethod drained = QMetaMethod::fromSignal(&QHttpAbstractOutput::allBytesWritten);
+    if (!writer().drainedByWrite || !isSignalConnected(drained))
         return;
     QMetaObject::invokeMethod(this, &QHttpAbstractOutput::allBytesWritten, Qt::QueuedConnection);
 }

@@ -134,11 +134,11 @@
     <name>DevSleep</name>
     <message>
         <source>Device Sleep</source>
-        <translation>Ruhemodus</translation>
+        <translation>Standby</translation>
     </message>
     <message>
         <source>Device is sleeping</source>
-        <translation>Gerät im Ruhemodus</translation>
+        <translation>Gerät im Standby</translation>
     </message>
     <message>
         <source>Resume</source>
@@ -349,7 +349,7 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
     </message>
     <message>
         <source>Device Sleep/Resume</source>
-        <translation>Gerät ruhen lassen/aufwecken</translation>
+        <translation>Standby/Aufwecken</translation>
     </message>
 </context>
 <context>
@@ -395,7 +395,7 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
     </message>
     <message>
         <source>Sleep</source>
-        <translation>Ruhemodus</translation>
+        <translation>Standby</translation>
     </message>
     <message>
         <source>Tap Lock</source>
@@ -665,11 +665,11 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
     </message>
     <message>
         <source>Device Auto Sleep</source>
-        <translation>Automatischer Ruhemodus</translation>
+        <translation>Automatischer Standby-Modus</translation>
     </message>
     <message>
         <source>The device will automatically enter the sleep state after not working for the follow time </source>
-        <translation>Das Gerät wechselt automatisch in den Ruhemodus, wenn es für die folgende Zeit nicht verwendet wird</translation>
+        <translation>Nach dieser Zeit ohne Nutzung wechselt das Gerät in den Standby-Modus:</translation>
     </message>
     <message>
         <source>30 s</source>

@@ -483,7 +483,7 @@ Initial: Reset the gimbal to the initial position</source>
     </message>
     <message>
         <source>!</source>
-        <translation>）が利用可能です。</translation>
+        <translation>）があります。</translation>
     </message>
     <message>
         <source>Choose Storage Path</source>
@@ -669,7 +669,7 @@ Initial: Reset the gimbal to the initial position</source>
     </message>
     <message>
         <source>The device will automatically enter the sleep state after not working for the follow time </source>
-        <translation>以下の時間操作がないと、デバイスは自動的にスリープ状態になります</translation>
+        <translation>下の時間操作がないと、自動でスリープします</translation>
     </message>
     <message>
         <source>30 s</source>
@@ -928,7 +928,7 @@ Supported software in portrait mode:
     </message>
     <message>
         <source>!</source>
-        <translation>）が利用可能です。</translation>
+        <translation>）があります。</translation>
     </message>
     <message>
         <source>Current firmware is up to date!</source>

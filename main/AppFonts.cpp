@@ -89,27 +89,31 @@ QFont font(const Families& families)
     return result;
 }
 
+ScriptCoverage coverageOf(const QFont& font, const QString& script, const QString& sample)
+{
+    ScriptCoverage row{script, sample, {}, false};
+    QTextLayout layout(sample, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        // The first family reports the whole family list it was asked for.
+        QString family = run.rawFont().familyName();
+        if (family.contains(QLatin1Char(',')))
+            family = QFontInfo(font).family();
+        if (!row.families.contains(family))
+            row.families.append(family);
+        if (run.glyphIndexes().contains(0))
+            row.missingGlyphs = true;
+    }
+    return row;
+}
+
 QList<ScriptCoverage> coverage(const QFont& font)
 {
     QList<ScriptCoverage> result;
-    for (const Sample& sample : kSamples) {
-        ScriptCoverage row{QLatin1String(sample.script), QString::fromUtf8(sample.text), {}, false};
-        QTextLayout layout(row.sample, font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        for (const QGlyphRun& run : layout.glyphRuns()) {
-            // The first family reports the whole family list it was asked for.
-            QString family = run.rawFont().familyName();
-            if (family.contains(QLatin1Char(',')))
-                family = QFontInfo(font).family();
-            if (!row.families.contains(family))
-                row.families.append(family);
-            if (run.glyphIndexes().contains(0))
-                row.missingGlyphs = true;
-        }
-        result.append(row);
-    }
+    for (const Sample& sample : kSamples)
+        result.append(coverageOf(font, QLatin1String(sample.script), QString::fromUtf8(sample.text)));
     return result;
 }
 

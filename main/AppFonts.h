@@ -38,6 +38,8 @@ struct ScriptCoverage
     bool missingGlyphs = false;
 };
 QList<ScriptCoverage> coverage(const QFont& font);
+// The same for any text, under the name `script`.
+ScriptCoverage coverageOf(const QFont& font, const QString& script, const QString& sample);
 
 // Logs the families of the application font and which family draws each script.
 void logCoverage(const Families& families, const QFont& font);

@@ -13,10 +13,6 @@
 
 namespace vexa::pc {
 
-namespace {
-
-} // namespace
-
 CameraPackage::CameraPackage(QFile* file, int offset, qint64 length)
     : pkgFile(file)
     , pkgOffset(offset)
@@ -35,18 +31,9 @@ void CameraPackage::clear()
     verified = false;
 }
 
-// Why the MD5 of length bytes at offset differs from stored, or empty when it matches.
-QString CameraPackage::checkDigest(quint32 offset, quint32 length, const uchar (&stored)[16]) const
-{
-    const QByteArray computed
-        = Util::md5ForFile(pkgFile, quint32(pkgOffset) + offset, qint32(length));
-    if (computed.size() == 16 && std::memcmp(computed.constData(), stored, 16) == 0)
-        return {};
-    return VerifyReason::md5Mismatch(computed, stored);
-}
-
-// Steps 2 to 4 of the verification: header checksum, magic, layout, data digest.
-QString CameraPackage::checkHeader()
+// Steps 2 and 3 of the verification and the layout: header checksum, magic, and a header
+// block and data that fit the module.
+QString CameraPackage::readHeader()
 {
     const qint64 length = m_length >= 0 ? m_length : pkgFile->size() - pkgOffset;
     QByteArray bytes;
@@ -69,52 +56,66 @@ QString CameraPackage::checkHeader()
             .arg(camHeader.endOffset)
             .arg(length);
     }
-    return checkDigest(
-        camHeader.dataOffset, camHeader.endOffset - camHeader.dataOffset, camHeader.md5);
+    return {};
 }
 
-// Step 5 for module index: header checksum, layout, data digest.
-QString CameraPackage::checkModule(int index)
+// Step 5 for module index: header checksum, layout, then its data digest is planned.
+void CameraPackage::planModule(int index)
 {
     QByteArray bytes;
     if (!FileRange::read(
             pkgFile, pkgOffset + kHeaderRecordSize * qint64(index + 1), kHeaderRecordSize, &bytes))
-        return QStringLiteral("Camera package layout error: module header %1 cannot be read")
-            .arg(index);
+        return m_checks.fail(
+            { QStringLiteral("Camera package layout error: module header %1 cannot be read")
+                    .arg(index) });
     const auto header
         = UgCamMdlInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
     if (!header.crcMatches())
-        return VerifyReason::crcMismatch(header.headerCrc, header.computeCrc());
+        return m_checks.fail({ VerifyReason::crcMismatch(header.headerCrc, header.computeCrc()) });
     if (header.offset < camHeader.dataOffset
         || qint64(header.offset) + header.size > camHeader.endOffset) {
-        return QStringLiteral(
+        return m_checks.fail({ QStringLiteral(
             "Camera package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
-            .arg(index)
-            .arg(header.offset)
-            .arg(header.size)
-            .arg(camHeader.dataOffset)
-            .arg(camHeader.endOffset);
+                                   .arg(index)
+                                   .arg(header.offset)
+                                   .arg(header.size)
+                                   .arg(camHeader.dataOffset)
+                                   .arg(camHeader.endOffset) });
     }
-    const QString digest = checkDigest(header.offset, header.size, header.dataMd5);
-    if (!digest.isEmpty())
-        return digest;
+    m_checks.expectMd5(
+        *m_digests, qint64(quint32(pkgOffset)) + header.offset, header.size, header.dataMd5);
     camMdlHeaders.append(header);
-    return {};
+}
+
+void CameraPackage::planChecks(std::shared_ptr<RangeDigests> digests)
+{
+    clear();
+    m_checks = CheckSequence();
+    m_digests = std::move(digests);
+    if (!pkgFile || !pkgFile->isOpen())
+        return m_checks.fail({ QStringLiteral("There is no camera package in upgrade package") });
+    const QString header = readHeader();
+    if (!header.isEmpty())
+        return m_checks.fail({ header });
+    // Step 4, the data digest, comes before any module header is judged.
+    m_checks.expectMd5(*m_digests, qint64(quint32(pkgOffset)) + camHeader.dataOffset,
+        camHeader.endOffset - camHeader.dataOffset, camHeader.md5);
+    for (quint32 i = 0; !m_checks.stopped() && i < camHeader.moduleCount; ++i)
+        planModule(int(i));
 }
 
 bool CameraPackage::verifyFirmware()
 {
-    clear();
-    QString reason;
-    if (!pkgFile || !pkgFile->isOpen())
-        reason = QStringLiteral("There is no camera package in upgrade package");
-    else
-        reason = checkHeader();
-    for (quint32 i = 0; reason.isEmpty() && i < camHeader.moduleCount; ++i)
-        reason = checkModule(int(i));
-    if (!reason.isEmpty()) {
+    if (!m_digests) {
+        planChecks(std::make_shared<RangeDigests>());
+        if (pkgFile && pkgFile->isOpen())
+            m_digests->run(pkgFile);
+    }
+    const QStringList reasons = m_checks.firstFailure(*m_digests);
+    m_digests.reset();
+    if (!reasons.isEmpty()) {
         camMdlHeaders.clear();
-        qCritical().noquote() << Q_FUNC_INFO << reason;
+        qCritical().noquote() << Q_FUNC_INFO << reasons.constFirst();
         return false;
     }
     qDebug().noquote() << Q_FUNC_INFO << "camera firmware verify successfully";

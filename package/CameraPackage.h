@@ -1,5 +1,6 @@
 #pragma once
 
+#include "package/CheckSequence.h"
 #include "package/DevPlatformType.h"
 #include "package/UgCamMdlInfoHeader.h"
 #include "package/UgCamPkgInfoHeader.h"
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 namespace vexa::pc {
 
@@ -34,6 +37,10 @@ public:
     CameraPackage(const CameraPackage&) = delete;
     CameraPackage& operator=(const CameraPackage&) = delete;
 
+    // Reads the headers and adds every digest the checks compare to digests. The caller runs
+    // the digests over the package file together with its own, so that each byte is read
+    // once; verifyFirmware() then judges with them instead of reading the file itself.
+    void planChecks(std::shared_ptr<RangeDigests> digests);
     bool verifyFirmware();
     // Writes a camera package of the modules with the ids listed (0 is added when missing),
     // in list order, to outPath. The platform does not change the result.
@@ -53,13 +60,14 @@ private:
         quint32 sourceOffset; // where the data is in this one
     };
 
-    QString checkHeader();
-    QString checkModule(int index);
-    QString checkDigest(quint32 offset, quint32 length, const uchar (&stored)[16]) const;
+    QString readHeader();
+    void planModule(int index);
     bool writeSelection(const QString& outPath, const UgCamPkgInfoHeader& header,
         const QList<Selected>& modules, const char* where) const;
 
     qint64 m_length;
+    CheckSequence m_checks;
+    std::shared_ptr<RangeDigests> m_digests; // planned and run, until verifyFirmware() judges
 };
 
 } // namespace vexa::pc

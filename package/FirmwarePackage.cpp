@@ -87,46 +87,53 @@ QStringList FirmwarePackage::checkHeader() const
     return {};
 }
 
-QStringList FirmwarePackage::checkDataDigest() const
-{
-    const QByteArray computed = Util::md5ForFile(pkgFile.get(), pkgHeader.dataOffset);
-    if (computed.size() != 16 || std::memcmp(computed.constData(), pkgHeader.md5, 16) != 0)
-        return { VerifyReason::md5Mismatch(computed, pkgHeader.md5) };
-    return {};
-}
-
-// Step 8 for one module: header checksum, layout, data checksum.
-QStringList FirmwarePackage::checkModule(quint32 index)
+// Step 8 for one module: header checksum and layout; its data checksum is planned.
+void FirmwarePackage::planModule(quint32 index, RangeDigests& digests, CheckSequence& checks)
 {
     QByteArray bytes;
     if (!FileRange::read(
             pkgFile.get(), kHeaderRecordSize * (qint64(index) + 1), kHeaderRecordSize, &bytes))
-        return {
-            QStringLiteral("Package layout error: module header %1 cannot be read").arg(index)
-        };
+        return checks.fail(
+            { QStringLiteral("Package layout error: module header %1 cannot be read").arg(index) });
     const auto header
         = UgMdlPkgInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
     if (!header.crcMatches())
-        return { VerifyReason::crcMismatch(header.headerCrc, header.computeCrc()) };
+        return checks.fail({ VerifyReason::crcMismatch(header.headerCrc, header.computeCrc()) });
     if (header.offset < pkgHeader.dataOffset
         || qint64(header.offset) + header.size > pkgHeader.totalSize) {
-        return { QStringLiteral(
+        return checks.fail({ QStringLiteral(
             "Package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
-                     .arg(index)
-                     .arg(header.offset)
-                     .arg(header.size)
-                     .arg(pkgHeader.dataOffset)
-                     .arg(pkgHeader.totalSize) };
+                                 .arg(index)
+                                 .arg(header.offset)
+                                 .arg(header.size)
+                                 .arg(pkgHeader.dataOffset)
+                                 .arg(pkgHeader.totalSize) });
     }
-    bool ok = false;
-    const quint32 crc = FileRange::crc32(pkgFile.get(), header.offset, header.size, &ok);
-    if (!ok || crc != header.dataCrc)
-        return { VerifyReason::crcMismatch(header.dataCrc, crc) };
+    checks.expectCrc32(digests, header.offset, header.size, header.dataCrc);
     mdlHeaders.append(header);
     if (header.devId == DevIdCamera)
         camPackage
             = std::make_unique<CameraPackage>(pkgFile.get(), int(header.offset), header.size);
-    return {};
+}
+
+// Steps 7 and 8, and the digests of the camera package, from one pass over the file: the
+// camera package is hashed inside the package digest, its module's checksum and its own
+// digests at the same time. The checks are judged in their order afterwards, so the first
+// failure is the one the steps one after another would have met.
+QStringList FirmwarePackage::checkData()
+{
+    auto digests = std::make_shared<RangeDigests>();
+    CheckSequence checks;
+    checks.expectMd5(*digests, pkgHeader.dataOffset,
+        pkgHeader.totalSize - qint64(pkgHeader.dataOffset), pkgHeader.md5);
+    for (quint32 i = 0; !checks.stopped() && i < pkgHeader.moduleCount; ++i)
+        planModule(i, *digests, checks);
+    // Step 9 judges the camera package only after every module passed; a failure planned
+    // above ends the verification before it.
+    if (camPackage && !checks.stopped())
+        camPackage->planChecks(digests);
+    digests->run(pkgFile.get());
+    return checks.firstFailure(*digests);
 }
 
 bool FirmwarePackage::verifyFirmware()
@@ -144,9 +151,7 @@ bool FirmwarePackage::verifyFirmware()
     if (reasons.isEmpty())
         reasons = checkHeader();
     if (reasons.isEmpty())
-        reasons = checkDataDigest();
-    for (quint32 i = 0; reasons.isEmpty() && i < pkgHeader.moduleCount; ++i)
-        reasons = checkModule(i);
+        reasons = checkData();
     for (const QString& reason : qAsConst(reasons))
         qCritical().noquote() << Q_FUNC_INFO << reason;
     if (!reasons.isEmpty() || (camPackage && !camPackage->verifyFirmware()))

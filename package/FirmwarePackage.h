@@ -72,8 +72,8 @@ public:
 private:
     QStringList checkName(const char* where) const;
     QStringList checkHeader() const;
-    QStringList checkDataDigest() const;
-    QStringList checkModule(quint32 index);
+    QStringList checkData();
+    void planModule(quint32 index, RangeDigests& digests, CheckSequence& checks);
     bool requireVerified(const char* where) const;
 };
 

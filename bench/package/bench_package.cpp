@@ -163,20 +163,26 @@ int makePackage(const QString& dir)
     return writeFile(path, package) ? 0 : 1;
 }
 
-// Verification of the package, the best of some rounds (the file is in the page cache).
+// Verification of the package, the best of some rounds (the file is in the page cache): wall
+// time and the processor time of all its threads in that round.
 int verifyPackage(const QString& path, int rounds)
 {
     qint64 best = -1;
+    long long bestCpu = 0;
     for (int i = 0; i < rounds; ++i) {
         vexa::pc::FirmwarePackage package(path, vexa::pc::FirmwarePackage::PkgTypeFull);
         QElapsedTimer timer;
         timer.start();
+        const long long cpuStart = cpuMs();
         if (!package.verifyFirmware())
             return 1;
         const qint64 elapsed = timer.nsecsElapsed() / 1000;
-        best = best < 0 ? elapsed : std::min(best, elapsed);
+        if (best < 0 || elapsed < best) {
+            best = elapsed;
+            bestCpu = cpuMs() - cpuStart;
+        }
     }
-    std::printf("verify_us=%lld\n", static_cast<long long>(best));
+    std::printf("verify_us=%lld verify_cpu_ms=%lld\n", static_cast<long long>(best), bestCpu);
     return 0;
 }
 

@@ -10,7 +10,7 @@
 
 Each job runs in a process of its own, so that its peak memory (from wait4) is its own.
 
-usage: run_package_bench.py [--build DIR] [--rounds N]
+usage: run_package_bench.py [--build DIR] [--rounds N] [--verification-only]
 """
 import argparse
 import os
@@ -36,11 +36,11 @@ def one_core():
     return lambda: os.sched_setaffinity(0, {core})
 
 
-def run(args):
-    """Runs a command on one core; returns (stdout, wall s, processor s, peak MB)."""
+def run(args, pinned=True):
+    """Runs a command (on one core when pinned); returns (stdout, wall s, processor s, peak MB)."""
     start = time.perf_counter()
     child = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                             preexec_fn=one_core())
+                             preexec_fn=one_core() if pinned else None)
     out = child.stdout.read().decode()
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
@@ -53,12 +53,51 @@ def figures(out):
     return dict(item.split("=", 1) for item in out.split())
 
 
+def verification(bench, tmp, rounds):
+    """Verification of a 64 MiB package and md5sum of the same file, in turns, ROUNDS of each,
+    both free to use every core (the verification computes its digests on threads): best and
+    median wall time, processor time, and their ratio. Goal: at most 1.3x md5sum. md5sum's
+    time leaves out its process start (that of `md5sum` on an empty file); the verification is
+    timed inside its process. The load average is printed beside it."""
+    out, _, _, _ = run([bench, "package", tmp])
+    package = figures(out)["package"]
+    empty = os.path.join(tmp, "empty")
+    open(empty, "wb").close()
+    run(["md5sum", package], pinned=False)  # into the page cache
+    start = min(run(["md5sum", empty], pinned=False)[1] for _ in range(rounds))
+    ours, md5 = [], []
+    for _ in range(rounds):
+        _, wall, cpu, _ = run(["md5sum", package], pinned=False)
+        md5.append((max(wall - start, 0.0), cpu))
+        out, _, _, _ = run([bench, "verify", package, "1"], pinned=False)
+        found = figures(out)
+        ours.append((int(found["verify_us"]) / 1e6, int(found["verify_cpu_ms"]) / 1e3))
+    ours.sort()
+    md5.sort()
+    load = os.getloadavg()
+    print("Verification of a %.0f MiB package beside md5sum of it, %d rounds in turns "
+          "(load average %.1f %.1f %.1f on %d cores)"
+          % (os.path.getsize(package) / 2**20, rounds, *load, os.cpu_count()))
+    print("  %-22s %8s %8s %8s" % ("", "best s", "median s", "cpu s"))
+    for name, times in (("verification", ours), ("md5sum", md5)):
+        print("  %-22s %8.3f %8.3f %8.3f" % (name, times[0][0], times[len(times) // 2][0],
+                                             times[0][1]))
+    print("  %-22s %8.2f %8.2f %8.2f  (goal: at most 1.3)"
+          % ("ratio", ours[0][0] / md5[0][0], ours[len(ours) // 2][0] / md5[len(md5) // 2][0],
+             ours[0][1] / md5[0][1]))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--verification-only", action="store_true")
     args = parser.parse_args()
     bench = build(args.build)
+    if args.verification_only:
+        with tempfile.TemporaryDirectory() as tmp:
+            verification(bench, tmp, args.rounds)
+        return 0
 
     with tempfile.TemporaryDirectory() as tmp:
         run([bench, "images", tmp])
@@ -81,19 +120,7 @@ def main():
               "peak %.0f MB" % (lz["lzma_head_bytes"], int(lz["lzma_cpu_ms"]) / 1000.0,
                                 lz["lzma_bytes"], lz["prop"], peak))
 
-        out, _, _, _ = run([bench, "package", tmp])
-        package = figures(out)["package"]
-        subprocess.run(["md5sum", package], check=True, stdout=subprocess.DEVNULL)  # page cache
-        out, _, _, _ = run([bench, "verify", package, str(args.rounds)])
-        verify = int(figures(out)["verify_us"]) / 1e6
-        md5 = []
-        for _ in range(args.rounds):
-            start = time.perf_counter()
-            subprocess.run(["md5sum", package], check=True, stdout=subprocess.DEVNULL)
-            md5.append(time.perf_counter() - start)
-        size = os.path.getsize(package) / 2**20
-        print("Verification of a %.0f MiB package: %.3f s; md5sum of it: %.3f s (best of %d)"
-              % (size, verify, min(md5), args.rounds))
+        verification(bench, tmp, args.rounds)
     return 0
 
 

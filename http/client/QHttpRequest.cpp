@@ -15,18 +15,17 @@ QHttpRequestPrivate::QHttpRequestPrivate(const details::HttpSocket& ownerSocket,
 {
 }
 
-QByteArray QHttpRequestPrivate::makeTitle() const
+void QHttpRequestPrivate::appendTitle(QByteArray& head) const
 {
-    QByteArray title;
-    title.reserve(512);
-    title += Stringify::toString(method);
-    title += ' ';
+    head += Stringify::toString(method);
+    head += ' ';
     const QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
-    title += path.isEmpty() ? QByteArrayLiteral("/") : path;
+    head += path.isEmpty() ? QByteArrayLiteral("/") : path;
     if (url.hasQuery())
-        title += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    title += " HTTP/" + version.toLatin1() + "\r\n";
-    return title;
+        head += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    head += " HTTP/";
+    details::appendLatin1(head, version);
+    head += "\r\n";
 }
 
 void QHttpRequestPrivate::prepareHeadersToWrite()

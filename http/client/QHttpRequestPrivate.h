@@ -20,7 +20,7 @@ public:
     QHttpClient* const client;
 
 protected:
-    QByteArray makeTitle() const override;
+    void appendTitle(QByteArray& head) const override;
     void prepareHeadersToWrite() override;
 };
 

@@ -6,6 +6,7 @@
 #include <QtDebug>
 
 #include <limits>
+#include <utility>
 
 namespace qhttp::details {
 
@@ -40,6 +41,13 @@ QString HttpParser::versionText() const
 {
     const unsigned short major = m_parser.http_major;
     const unsigned short minor = m_parser.http_minor;
+    // The usual versions share one text each instead of making it per message.
+    static const QString kVersion11 = QStringLiteral("1.1");
+    static const QString kVersion10 = QStringLiteral("1.0");
+    if (major == 1 && minor == 1)
+        return kVersion11;
+    if (major == 1 && minor == 0)
+        return kVersion10;
     if (major < 10 && minor < 10) {
         const QChar text[] = { QChar(u'0' + major), QChar(u'.'), QChar(u'0' + minor) };
         return QString(text, 3);
@@ -200,7 +208,8 @@ int HttpParser::onMessageComplete(http_parser* parser)
 
 void HttpParser::storePendingHeader(HttpReader& reader)
 {
-    reader.headers.insert(tempField.toLower(), tempValue.toLower());
+    // Lower-cased in place: the pending buffers become the stored name and value.
+    reader.headers.insert(std::move(tempField).toLower(), std::move(tempValue).toLower());
     tempField.clear();
     tempValue.clear();
     m_valueSeen = false;

@@ -17,6 +17,8 @@ public:
     void write(const QByteArray& data);
     // Finishes the message; true when this call did so (the caller then emits done()).
     bool end(const QByteArray& data);
+    // The owner's own step on a finished message, taken before anyone hears of done().
+    virtual void ended() { }
 
     HttpSocket socket; // borrowed from the owner
     bool finished = false;
@@ -27,17 +29,23 @@ public:
     bool drainedByWrite = false;
 
 protected:
-    virtual QByteArray makeTitle() const = 0;
+    // Appends the first line, CR LF included.
+    virtual void appendTitle(QByteArray& head) const = 0;
     virtual void prepareHeadersToWrite() { }
 
 private:
     // Writes the head first when it has not been written yet.
     void send(const QByteArray& data);
-    // Settles keep-alive, adds the defaults and returns the head's bytes.
-    QByteArray makeHead();
+    // Settles keep-alive, adds the defaults and returns the head's bytes, with room for
+    // `room` more bytes after them.
+    QByteArray makeHead(int room);
 };
 
 // False for a header that would break its line or smuggle in another one.
 bool isSafeHeader(const QByteArray& field, const QByteArray& value);
+// Appends the decimal text of `value`.
+void appendNumber(QByteArray& text, int value);
+// Appends `text` in Latin-1, '?' for a character outside it, as QString::toLatin1() writes it.
+void appendLatin1(QByteArray& bytes, const QString& text);
 
 } // namespace qhttp::details

@@ -51,6 +51,7 @@ protected:
 
 private:
     friend class QHttpConnectionPrivate;
+    friend class QHttpResponsePrivate;
     friend class QHttpServer;
     std::unique_ptr<QHttpConnectionPrivate> d;
 };

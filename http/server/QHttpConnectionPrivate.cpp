@@ -24,6 +24,11 @@ QHttpConnectionPrivate::QHttpConnectionPrivate(QHttpConnection* owner)
 QHttpConnectionPrivate::~QHttpConnectionPrivate()
 {
     m_socket.release();
+    // The messages have no parent (see messageBegin()); they go with their connection.
+    QObject* const messages[]
+        = { m_olderRequest, m_olderResponse, m_retiredRequest, m_request, m_response };
+    for (QObject* message : messages)
+        delete message;
 }
 
 void QHttpConnectionPrivate::adopt(qintptr handle, TBackend backend)
@@ -66,15 +71,7 @@ void QHttpConnectionPrivate::release()
     timer.stop();
     endOfStream();
     m_socket.release();
-    const QList<QObject*> messages = { m_retiredPair, m_retiredRequest, m_request, m_response };
-    for (QObject* message : messages) {
-        if (message)
-            message->deleteLater();
-    }
-    m_retiredRequest = nullptr;
-    m_request = nullptr;
-    m_response = nullptr;
-    m_retiredPair = nullptr;
+    // The messages are deleted with the connection.
     q->deleteLater();
 }
 
@@ -94,6 +91,8 @@ void QHttpConnectionPrivate::messageBegin()
             m_retiredRequest->deleteLater();
         m_retiredRequest = m_request;
     }
+    // Messages are owned by the connection without being its QObject children: a child
+    // costs an added and a removed child event on the connection for every request.
     m_request = new QHttpRequest(q);
 }
 
@@ -116,11 +115,16 @@ int QHttpConnectionPrivate::headersComplete()
     return 0;
 }
 
-void QHttpConnectionPrivate::describeRequest(QHttpRequestPrivate& request) const
+void QHttpConnectionPrivate::describeRequest(QHttpRequestPrivate& request)
 {
     const int nul = urlBuffer.indexOf('\0');
     const QByteArray target = nul < 0 ? urlBuffer : urlBuffer.left(nul);
-    request.url = QUrl(QString::fromLatin1(target), QUrl::TolerantMode);
+    // A kept-alive peer often asks for the same target again; its parsed URL is shared.
+    if (target != m_lastTarget) {
+        m_lastUrl = QUrl(QString::fromLatin1(target), QUrl::TolerantMode);
+        m_lastTarget = target;
+    }
+    request.url = m_lastUrl;
     request.method = THttpMethod(parser().method);
     request.version = versionText();
     request.remoteAddress = m_peerAddress;
@@ -131,27 +135,19 @@ QHttpResponse* QHttpConnectionPrivate::createResponse()
 {
     retirePrevious();
     auto* response = new QHttpResponse(q, m_socket);
-    QObject::connect(response, &QHttpAbstractOutput::done, q,
-        [this](bool wasTheLastPacket) { responseDone(wasTheLastPacket); });
     m_response = response;
     return response;
 }
 
 void QHttpConnectionPrivate::retirePrevious()
 {
-    // The previous request rides along as a child of the previous response. The pair is kept
-    // for one more request and then deleted directly: by then neither is on the stack or
-    // referred to by a pending signal, and a deferred deletion per request would cost an
-    // event-loop wake-up each.
-    QObject* retired = m_response;
-    if (m_retiredRequest && retired)
-        m_retiredRequest->setParent(retired);
-    else if (m_retiredRequest)
-        retired = m_retiredRequest;
-    if (retired) {
-        delete m_retiredPair;
-        m_retiredPair = retired;
-    }
+    // The previous pair is kept for one more request and then deleted directly: by then
+    // neither is on the stack or referred to by a pending signal, and a deferred deletion per
+    // request would cost an event-loop wake-up each.
+    delete m_olderResponse;
+    delete m_olderRequest;
+    m_olderResponse = m_response;
+    m_olderRequest = m_retiredRequest;
     m_retiredRequest = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "http/server/QHttpConnection.h"
 
 #include <QPointer>
+#include <QUrl>
 
 namespace qhttp::server {
 
@@ -20,6 +21,9 @@ public:
     void release();
     const details::HttpSocket& socket() const { return m_socket; }
     void closeSocket() { m_socket.close(); }
+    // A response of this connection has ended; the connection stays open only for one that
+    // asked to keep it.
+    void responseDone(bool wasTheLastPacket);
 
     QByteArray urlBuffer;
     QHttpConnection::THandler handler;
@@ -34,21 +38,23 @@ protected:
 
 private:
     template <class Socket> bool adoptSocket(qintptr handle);
-    void describeRequest(QHttpRequestPrivate& request) const;
+    void describeRequest(QHttpRequestPrivate& request);
     QHttpResponse* createResponse();
     void retirePrevious();
-    void responseDone(bool wasTheLastPacket);
     void bytesWritten();
 
     QHttpConnection* const q;
     QString m_peerAddress;
+    QByteArray m_lastTarget; // the last request's target and its URL
+    QUrl m_lastUrl;
     quint16 m_peerPort = 0;
-    QPointer<QHttpRequest> m_retiredRequest; // replaced by m_request, deleted with the
+    QPointer<QHttpRequest> m_retiredRequest; // replaced by m_request, retired with the
                                              // previous response
     QPointer<QHttpRequest> m_request;
     QPointer<QHttpResponse> m_response;
     // The pair retired one request earlier: deleted when the next pair retires.
-    QPointer<QObject> m_retiredPair;
+    QPointer<QHttpRequest> m_olderRequest;
+    QPointer<QHttpResponse> m_olderResponse;
 };
 
 } // namespace qhttp::server

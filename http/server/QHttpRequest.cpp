@@ -7,7 +7,7 @@
 namespace qhttp::server {
 
 QHttpRequest::QHttpRequest(QHttpConnection* connection)
-    : QHttpAbstractInput(connection)
+    : QHttpAbstractInput(nullptr)
     , d(std::make_unique<QHttpRequestPrivate>(connection))
 {
 }

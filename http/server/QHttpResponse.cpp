@@ -2,6 +2,7 @@
 
 #include "http/Stringify.h"
 #include "http/server/QHttpConnection.h"
+#include "http/server/QHttpConnectionPrivate.h"
 #include "http/server/QHttpResponsePrivate.h"
 
 #include <QDateTime>
@@ -17,10 +18,10 @@ QByteArray currentDate()
 {
     thread_local qint64 second = -1;
     thread_local QByteArray text;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const qint64 nowSecond = now.toSecsSinceEpoch();
+    const qint64 nowSecond = QDateTime::currentSecsSinceEpoch();
     if (nowSecond != second) {
         second = nowSecond;
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(nowSecond, Qt::UTC);
         text = QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1()
             + " GMT";
     }
@@ -29,11 +30,16 @@ QByteArray currentDate()
 
 } // namespace
 
-QByteArray QHttpResponsePrivate::makeTitle() const
+void QHttpResponsePrivate::appendTitle(QByteArray& head) const
 {
-    const char* phrase = Stringify::toString(status);
-    return "HTTP/" + version.toLatin1() + ' ' + QByteArray::number(int(status)) + ' '
-        + (phrase ? phrase : "") + "\r\n";
+    head += "HTTP/";
+    details::appendLatin1(head, version);
+    head += ' ';
+    details::appendNumber(head, int(status));
+    head += ' ';
+    if (const char* phrase = Stringify::toString(status))
+        head += phrase;
+    head += "\r\n";
 }
 
 void QHttpResponsePrivate::prepareHeadersToWrite()
@@ -42,8 +48,13 @@ void QHttpResponsePrivate::prepareHeadersToWrite()
         headers.insert(QByteArrayLiteral("date"), currentDate());
 }
 
+void QHttpResponsePrivate::ended()
+{
+    connection->d->responseDone(!keepAlive);
+}
+
 QHttpResponse::QHttpResponse(QHttpConnection* connection, const details::HttpSocket& socket)
-    : QHttpAbstractOutput(connection)
+    : QHttpAbstractOutput(nullptr)
     , d(std::make_unique<QHttpResponsePrivate>(socket, connection))
 {
 }

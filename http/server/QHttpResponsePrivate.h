@@ -19,8 +19,10 @@ public:
     TStatusCode status = kStatusBadRequest;
     QHttpConnection* const connection;
 
+    void ended() override;
+
 protected:
-    QByteArray makeTitle() const override;
+    void appendTitle(QByteArray& head) const override;
     void prepareHeadersToWrite() override;
 };
 

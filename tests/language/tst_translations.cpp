@@ -2,85 +2,29 @@
 // the committed files, and every text must come out translated, with nothing left over that the
 // sources no longer have. Failures name the text, its context and the translation file.
 
+#include "main/AppFonts.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TranslationFile.h"
 
-#include <QDir>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
 
-struct Message
-{
-    QString context;
-    QString source;
-    QString translation;
-    QString type;      // empty for a finished translation
-    QString location;  // "file:line" when the file records it
+using vexa::pc::test::TranslationFile;
+using vexa::pc::test::TranslationMessage;
+using vexa::pc::test::readTranslationFile;
+using vexa::pc::test::translationPath;
 
-    QString key() const { return context + QLatin1Char('\x1f') + source; }
-    QString describe(const QString& file) const
-    {
-        QString text = QStringLiteral("%1: [%2] \"%3\"").arg(file, context, source);
-        if (!location.isEmpty())
-            text += QStringLiteral(" (%1)").arg(location);
-        return text;
-    }
-};
-
-struct TsFile
+QString keyOf(const TranslationMessage& message)
 {
-    QList<Message> messages;
-    QString error;
-};
-
-TsFile readTs(const QString& path)
-{
-    TsFile result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    QXmlStreamReader xml(&file);
-    QString context;
-    Message message;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const auto name = xml.name();
-        if (name == QLatin1String("name")) {
-            context = xml.readElementText();
-        } else if (name == QLatin1String("message")) {
-            message = Message{context, {}, {}, {}, {}};
-        } else if (name == QLatin1String("location") && message.location.isEmpty()) {
-            // lupdate writes the source file relative to the translation file.
-            const QString source = QFileInfo(path).dir().absoluteFilePath(
-                xml.attributes().value(QLatin1String("filename")).toString());
-            message.location = QDir(QStringLiteral(KALVEN_SOURCE_ROOT)).relativeFilePath(source)
-                + QLatin1Char(':') + xml.attributes().value(QLatin1String("line")).toString();
-        } else if (name == QLatin1String("source")) {
-            message.source = xml.readElementText();
-        } else if (name == QLatin1String("translation")) {
-            message.type = xml.attributes().value(QLatin1String("type")).toString();
-            message.translation = xml.readElementText();
-            result.messages.append(message);
-        }
-    }
-    if (xml.hasError())
-        result.error = xml.errorString();
-    return result;
-}
-
-QString tsPath(const QString& language)
-{
-    return QStringLiteral(KALVEN_TS_DIR "/Vistrel_%1.ts").arg(language);
+    return message.context + QLatin1Char('\x1f') + message.source;
 }
 
 // The translation the build compiled from the file, as the application loads it.
@@ -120,6 +64,8 @@ private slots:
     void languageRowNamesTheLanguageItself();
     void qtDialogsSpeakTheLanguage_data();
     void qtDialogsSpeakTheLanguage();
+    void everyTranslatedCharacterIsDrawn_data();
+    void everyTranslatedCharacterIsDrawn();
 
 private:
     static void addLanguageRows();
@@ -145,8 +91,8 @@ void TestTranslations::initTestCase()
     arguments << QStringLiteral(KALVEN_TRANSLATED_DIRS).split(QLatin1Char('|'))
               << QStringLiteral("-ts");
     for (const char* language : {"en_US", "zh_CN", "zh_HK", "jp_JP", "ge_GE", "es_ES"}) {
-        const QString copy = m_fresh.filePath(QFileInfo(tsPath(language)).fileName());
-        QVERIFY(QFile::copy(tsPath(language), copy));
+        const QString copy = m_fresh.filePath(QFileInfo(translationPath(language)).fileName());
+        QVERIFY(QFile::copy(translationPath(language), copy));
         QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         arguments << copy;
     }
@@ -168,12 +114,12 @@ void TestTranslations::everySourceTextIsTranslated_data()
 void TestTranslations::everySourceTextIsTranslated()
 {
     QFETCH(QString, language);
-    const QString file = QFileInfo(tsPath(language)).fileName();
-    const TsFile fresh = readTs(m_fresh.filePath(file));
+    const QString file = QFileInfo(translationPath(language)).fileName();
+    const TranslationFile fresh = readTranslationFile(m_fresh.filePath(file));
     QVERIFY2(fresh.error.isEmpty(), qPrintable(fresh.error));
     QVERIFY(!fresh.messages.isEmpty());
     QStringList untranslated;
-    for (const Message& message : fresh.messages) {
+    for (const TranslationMessage& message : fresh.messages) {
         if (!message.type.isEmpty() || message.translation.isEmpty())
             untranslated << message.describe(file);
     }
@@ -192,20 +138,20 @@ void TestTranslations::noTranslationOutlivesItsSource_data()
 void TestTranslations::noTranslationOutlivesItsSource()
 {
     QFETCH(QString, language);
-    const QString file = QFileInfo(tsPath(language)).fileName();
-    const TsFile committed = readTs(tsPath(language));
-    const TsFile fresh = readTs(m_fresh.filePath(file));
+    const QString file = QFileInfo(translationPath(language)).fileName();
+    const TranslationFile committed = readTranslationFile(translationPath(language));
+    const TranslationFile fresh = readTranslationFile(m_fresh.filePath(file));
     QVERIFY2(committed.error.isEmpty(), qPrintable(committed.error));
     QSet<QString> current;
-    for (const Message& message : fresh.messages) {
+    for (const TranslationMessage& message : fresh.messages) {
         if (message.type != QLatin1String("obsolete") && message.type != QLatin1String("vanished"))
-            current.insert(message.key());
+            current.insert(keyOf(message));
     }
     QStringList stale;
-    for (const Message& message : committed.messages) {
+    for (const TranslationMessage& message : committed.messages) {
         if (message.type == QLatin1String("obsolete") || message.type == QLatin1String("vanished"))
             stale << message.describe(file) + QStringLiteral(" is marked ") + message.type;
-        else if (!current.contains(message.key()))
+        else if (!current.contains(keyOf(message)))
             stale << message.describe(file) + QStringLiteral(" is no longer in the sources");
     }
     QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("stale translations (run the "
@@ -221,10 +167,10 @@ void TestTranslations::translationsKeepPlaceholdersAndLineBreaks_data()
 void TestTranslations::translationsKeepPlaceholdersAndLineBreaks()
 {
     QFETCH(QString, language);
-    const QString file = QFileInfo(tsPath(language)).fileName();
-    const TsFile committed = readTs(tsPath(language));
+    const QString file = QFileInfo(translationPath(language)).fileName();
+    const TranslationFile committed = readTranslationFile(translationPath(language));
     QStringList broken;
-    for (const Message& message : committed.messages) {
+    for (const TranslationMessage& message : committed.messages) {
         if (message.translation.isEmpty())
             continue;
         if (placeholders(message.source) != placeholders(message.translation))
@@ -300,5 +246,38 @@ void TestTranslations::qtDialogsSpeakTheLanguage()
              "Qt's own translations are missing: is qttranslations5-l10n installed?");
 }
 
-QTEST_GUILESS_MAIN(TestTranslations)
+void TestTranslations::everyTranslatedCharacterIsDrawn_data()
+{
+    addLanguageRows();
+}
+
+// With the application font as it is without font files (the installed families), no character
+// of any translation falls into a box.
+void TestTranslations::everyTranslatedCharacterIsDrawn()
+{
+    QFETCH(QString, language);
+    const QString file = QFileInfo(translationPath(language)).fileName();
+    const TranslationFile committed = readTranslationFile(translationPath(language));
+    QVERIFY2(committed.error.isEmpty(), qPrintable(committed.error));
+    QTemporaryDir noFontFiles;
+    const QFont font = vexa::pc::AppFonts::font(vexa::pc::AppFonts::choose(noFontFiles.path()));
+    QSet<QChar> characters;
+    for (const TranslationMessage& message : committed.messages) {
+        for (const QChar character : message.translation) {
+            if (!character.isSpace() && !character.isSurrogate())
+                characters.insert(character);
+        }
+    }
+    QStringList boxed;
+    for (const QChar character : characters) {
+        if (vexa::pc::AppFonts::coverageOf(font, language, QString(character)).missingGlyphs)
+            boxed << QStringLiteral("U+%1 %2").arg(character.unicode(), 4, 16, QLatin1Char('0'))
+                         .arg(character);
+    }
+    boxed.sort();
+    QVERIFY2(boxed.isEmpty(), qPrintable(file + QStringLiteral(": drawn as boxes: ")
+                                         + boxed.join(QStringLiteral(", "))));
+}
+
+QTEST_MAIN(TestTranslations)
 #include "tst_translations.moc"

@@ -186,6 +186,26 @@ void TestFirmwarePackage::damagedPackages_data()
     TP::fixPackage(b);
     row("module data checksum", b, "verifyFirmware() crc32 check failed for package header: ");
 
+    // Several faults at once: the step that comes first reports, whatever is read first.
+    b = good;
+    b[TP::moduleHeaderAt(2) + 20] = char(b[TP::moduleHeaderAt(2) + 20] ^ 1);
+    b[b.size() - 1] = char(b[b.size() - 1] ^ 1);
+    row("data digest before a damaged module header", b, "verifyFirmware() Md5 check failed: ");
+    b = good;
+    b[TP::moduleDataAt(b, 0) + 10] = char(b[TP::moduleDataAt(b, 0) + 10] ^ 1);
+    b[TP::moduleHeaderAt(2) + 20] = char(b[TP::moduleHeaderAt(2) + 20] ^ 1);
+    TP::fixPackage(b);
+    row("module data checksum before a later damaged module header", b,
+        "verifyFirmware() crc32 check failed for package header: "
+            + QString::number(TP::u32(b, TP::moduleHeaderAt(0) + TP::MdlDataCrc)) + " vs ");
+    b = good;
+    b.replace(camera, 4, "AMAD");
+    TP::fixRecordCrc(b, camera);
+    TP::fixModule(b, 1);
+    b[TP::moduleHeaderAt(2) + 20] = char(b[TP::moduleHeaderAt(2) + 20] ^ 1);
+    row("every module before the camera package", b,
+        "FirmwarePackage::verifyFirmware() crc32 check failed for package header: ");
+
     // Structure: right checksums, impossible sizes.
     b = good;
     TP::setU32(b, TP::PkgDataOffset, quint32(good.size() + 1));

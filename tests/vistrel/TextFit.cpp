@@ -1,5 +1,7 @@
 #include "tests/vistrel/TextFit.h"
 
+#include "tests/vistrel/ShownTexts.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QComboBox>
@@ -50,12 +52,6 @@ bool showsPicture(const QLabel* label)
     return !label->pixmap(Qt::ReturnByValue).isNull();
 }
 
-bool isRichText(const QLabel* label)
-{
-    return label->textFormat() == Qt::RichText
-        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-}
-
 QRect labelContents(const QLabel* label)
 {
     const int margin = label->margin();
@@ -63,13 +59,6 @@ QRect labelContents(const QLabel* label)
 }
 
 // A text as drawn: an "&" marks the mnemonic and is not drawn, "&&" draws one "&".
-QString withoutMnemonic(QString text)
-{
-    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    return text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-}
-
 // Where a label draws its text, in its own coordinates: the text's box aligned in the label's
 // contents as QLabel aligns it, and the ink of its glyphs (taller CJK fallback lines included).
 struct DrawnText
@@ -173,9 +162,10 @@ void checkButton(const QPushButton* button, QStringList& problems)
     if (button->isFlat())
         option.features |= QStyleOptionButton::Flat;
     const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    // Text that touches the border of a rounded button reads as cut.
-    constexpr int kClearance = 3;
-    int need = button->fontMetrics().horizontalAdvance(text) + 2 * kClearance;
+    // Text that comes near the border of one of our rounded buttons reads as cut. Qt's own
+    // dialog buttons, which carry icons, are sized by Qt from their texts.
+    const int clearance = button->icon().isNull() ? 5 : 3;
+    int need = button->fontMetrics().horizontalAdvance(text) + 2 * clearance;
     if (!button->icon().isNull())
         need += button->iconSize().width() + 4;
     if (need > room.width())

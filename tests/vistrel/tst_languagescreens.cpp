@@ -5,6 +5,8 @@
 // caught while they are open, photographed and answered.
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/TranslationFile.h"
+#include "tests/vistrel/ShownTexts.h"
 #include "tests/vistrel/TextFit.h"
 #include "tests/vistrel/mainwindow/MainWindowRig.h"
 
@@ -18,6 +20,7 @@
 #include "uicomm/UvcUpgradeProgress.h"
 #include "uvc/upgrade/ProgressCodes.h"
 #include "uvc/upgrade/UpgradeTexts.h"
+#include "uvc/upgrade/UpgradeTimings.h"
 #include "uvc/device/UvcDevice.h"
 #include "vistrel/dialogs/GimbalCtrlPanel.h"
 #include "vistrel/dialogs/ZoomCtrlPanel.h"
@@ -45,6 +48,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace vexa::pc;
 
@@ -58,12 +62,32 @@ struct LanguageRow
 const LanguageRow kLanguages[] = {{"en_US", 0}, {"zh_CN", 1}, {"zh_HK", 2},
                                   {"jp_JP", 3}, {"ge_GE", 4}, {"es_ES", 5}};
 
+// The English texts a window must not show in `language`: every source text that the language
+// translates differently, unless the language also uses it as the translation of another text.
+QSet<QString> englishLeftovers(const QString& language)
+{
+    QSet<QString> sources;
+    QSet<QString> translations;
+    if (language == QLatin1String("en_US"))
+        return sources;
+    const test::TranslationFile file = test::readTranslationFile(test::translationPath(language));
+    for (const test::TranslationMessage& message : file.messages) {
+        translations.insert(message.translation);
+        if (!message.translation.isEmpty() && message.translation != message.source)
+            sources.insert(message.source);
+    }
+    // The language popup names every language in that language.
+    sources.remove(QStringLiteral("English"));
+    return sources - translations;
+}
+
 // Photographs and checks windows of one language.
 class Album
 {
 public:
     explicit Album(const QString& language)
         : m_dir(test::binaryDir() + QStringLiteral("/tests/screens/languages/") + language)
+        , m_leftovers(englishLeftovers(language))
     {
         QDir().mkpath(m_dir);
     }
@@ -72,6 +96,10 @@ public:
     {
         QCoreApplication::processEvents();
         window->grab().save(QStringLiteral("%1/%2.png").arg(m_dir, name));
+        for (const QString& text : test::shownTexts(window)) {
+            if (m_leftovers.contains(text))
+                m_problems << QStringLiteral("%1: \"%2\" is still in English").arg(name, text);
+        }
         // Qt lays out its own file dialog; it is photographed, not measured.
         if (qobject_cast<QFileDialog*>(window))
             return;
@@ -95,6 +123,7 @@ public:
 
 private:
     QString m_dir;
+    QSet<QString> m_leftovers;
     QStringList m_problems;
 };
 
@@ -216,6 +245,8 @@ private slots:
     void windowsWithoutCamera();
     void windowsWithCameras_data() { addLanguageRows(); }
     void windowsWithCameras();
+    void logExport_data() { addLanguageRows(); }
+    void logExport();
     void progressDialogs_data() { addLanguageRows(); }
     void progressDialogs();
 
@@ -381,21 +412,54 @@ void TestLanguageScreens::mainFlowShots(Album& album)
     run(QStringLiteral("box-factory-reset"), [&] { window.onRestoreFactorySetting(); }, {true});
 }
 
+// Agreed to, the log export waits for the camera and then reports. The camera restarts on the
+// way, so this runs after the windows with cameras; its waits are shortened and the camera's
+// clock runs fast.
+void TestLanguageScreens::logExport()
+{
+    QFETCH(QString, language);
+    QFETCH(int, type);
+    QVERIFY(m_vuro);
+    switchLanguage(type);
+    Album album(language);
+    MainUserUi& window = m_rig->window();
+    window.onDevSelectedChanged(m_rig->buttonOf(m_vuro->serial()));
+    QTRY_COMPARE(window.curDevSn, m_vuro->serial());
+    QVERIFY(m_vuro->putFile(QStringLiteral("/log/exported.log"), QByteArray("camera log\n")));
+    QVERIFY(m_vuro->setTimeScale(100));
+    UpgradeTimings::setPercent(1);
+    {
+        ModalCatcher catcher(album, QStringLiteral("box-export-log-done"), {true});
+        window.onExportLog();
+        QVERIFY(catcher.caught() >= 3);
+    }
+    UpgradeTimings::reset();
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->buttonOf(m_vuro->serial()) && m_rig->waitForBound(2), 20000);
+    QVERIFY(m_vuro->setTimeScale(1));
+    QVERIFY2(album.problems().isEmpty(), qPrintable(album.problems().join(QLatin1Char('\n'))));
+}
+
+// The panel in each model's layout: the 4K camera adds the screen-mode row. The 4K camera stays
+// current, for the popups and dialogs that follow.
 void TestLanguageScreens::panelShots(Album& album)
 {
     MainUserUi& window = m_rig->window();
-    window.onDevSelectedChanged(m_rig->buttonOf(m_sela4k->serial()));
-    QTRY_COMPARE(window.curDevSn, m_sela4k->serial());
-    window.on_pbSystemSetting_clicked();
-    SystemSettingUi* panel = window.systemSettingUi;
-    QVERIFY(QTest::qWaitForWindowExposed(panel));
-    panel->setDevState(true);
-    panel->setDevAutoSleep(120);
-    panel->enableSoftwareUpgrade(true);
-    panel->findChild<QPushButton*>(QStringLiteral("pbFirmwareUpdate"))->show();
-    // All rows at once, as on a screen tall enough.
-    panel->resize(panel->width(), panel->maximumHeight());
-    album.take(panel, QStringLiteral("settings"));
+    const std::pair<QString, std::shared_ptr<sim::SimCamera>> cameras[] = {
+        {QStringLiteral("vuro"), m_vuro}, {QStringLiteral("sela4k"), m_sela4k}};
+    for (const auto& [model, camera] : cameras) {
+        window.onDevSelectedChanged(m_rig->buttonOf(camera->serial()));
+        QTRY_COMPARE(window.curDevSn, camera->serial());
+        window.on_pbSystemSetting_clicked();
+        SystemSettingUi* panel = window.systemSettingUi;
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        panel->setDevState(true);
+        panel->setDevAutoSleep(120);
+        panel->enableSoftwareUpgrade(true);
+        panel->findChild<QPushButton*>(QStringLiteral("pbFirmwareUpdate"))->show();
+        // All rows at once, as on a screen tall enough.
+        panel->resize(panel->width(), panel->maximumHeight());
+        album.take(panel, QStringLiteral("settings-") + model);
+    }
 }
 
 void TestLanguageScreens::popupShots(Album& album)
@@ -436,6 +500,11 @@ void TestLanguageScreens::dialogShots(Album& album)
     for (const char* toggle : {"on_pbAutoFocus_clicked", "on_pbAutoExposure_clicked"})
         QVERIFY(QMetaObject::invokeMethod(&camSettings, toggle));
     camSettings.hide();
+    // The other models show no HDR and focus rows.
+    CamSettings otherModel(m_vuro->serial(), nullptr);
+    otherModel.show();
+    album.takeShown(&otherModel, QStringLiteral("camera-settings-vuro"));
+    otherModel.hide();
     AntiFlicker antiFlicker(nullptr);
     album.takeShown(&antiFlicker, QStringLiteral("popup-anti-flicker"));
     ZoomCtrlPanel zoomFactor(nullptr);
@@ -520,10 +589,17 @@ void TestLanguageScreens::progressDialogs()
         UpgradeProgress upgrade(nullptr);
         album.takeShown(&upgrade, QStringLiteral("progress-net-upgrade"));
         upgrade.show();
-        upgrade.onUpgradeProgressUpdate(GlobalParams::UgFailed, QString(), QString());
-        album.take(&upgrade, QStringLiteral("progress-net-upgrade-failed"));
         upgrade.onTimeout();
         album.take(&upgrade, QStringLiteral("progress-net-upgrade-timeout"));
+        upgrade.onUpgradeProgressUpdate(GlobalParams::UgFailed, QString(), QString());
+        album.take(&upgrade, QStringLiteral("progress-net-upgrade-failed"));
+    }
+    {
+        // With the camera's own messages shown, the dialog opens with its start text.
+        const int infoType = std::exchange(GlobalParams::get().ug_info_type, 1);
+        UpgradeProgress upgrade(nullptr);
+        album.takeShown(&upgrade, QStringLiteral("progress-net-upgrade-start"));
+        GlobalParams::get().ug_info_type = infoType;
     }
     {
         // A job that ends at once: the dialog shows its opening warning and the job's texts.

@@ -25,6 +25,7 @@
 #include "vistrel/settings/ScreenMode.h"
 #include "vistrel/settings/TrackingMode.h"
 #include "vistrel/settings/SystemSettingLooks.h"
+#include "vistrel/widgets/ScreenFit.h"
 
 #include "ui_SystemSettingUi.h"
 
@@ -740,11 +741,13 @@ void SystemSettingUi::togglePopup(QWidget* popup, QWidget* row)
 void SystemSettingUi::showWidget(QWidget* popup, QWidget* row, bool immediately)
 {
     const int scroll = ui->scrollArea->verticalScrollBar()->value();
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect available = screen()->availableGeometry();
     const QRect frame = row->frameGeometry();
-    popup->move(vexa::pc::PopupPlacement::popupPosition(
+    const QPoint beside = vexa::pc::PopupPlacement::popupPosition(
         mapToGlobal(frame.topRight()), mapToGlobal(frame.bottomRight()), scroll, popup->height(),
-        available.height()));
+        available.height());
+    // A panel pushed against the screen's edge would open its popups out of reach.
+    popup->move(ScreenFit::keepInside(beside, popup->frameGeometry().size(), available));
     // Parented to the row, the popup stays above the panel and goes with it.
     popup->setParent(row, Qt::Window | Qt::FramelessWindowHint);
     if (immediately) {

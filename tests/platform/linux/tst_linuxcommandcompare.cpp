@@ -94,6 +94,7 @@ private slots:
 void TestLinuxCommandCompare::sameAsOverTheSimBackend_data()
 {
     QTest::addColumn<Scenario>("scenario");
+    QTest::addColumn<QList<double>>("expected");  // the results over the sim backend; empty: not checked
     QTest::newRow("AI switches") << Scenario([](CommandCamera& cam) {
         UvcDevice& d = *cam.device;
         bool target = false, gesture = false, lock = false;
@@ -102,13 +103,13 @@ void TestLinuxCommandCompare::sameAsOverTheSimBackend_data()
         out << d.aiGetTargetSelect(target) << d.aiGetGestureCtrl(gesture) << d.aiGetGimbalLock(lock);
         out << target << gesture << lock;
         return out;
-    });
+    }) << QList<double>();
     QTest::newRow("AI mode and tracking, queued") << Scenario([](CommandCamera& cam) {
         UvcDevice& d = *cam.device;
         QList<double> out{double(d.aiSetEnabled(true)), double(d.aiSetTrackingMode(2))};
         out << framesWritten(cam, 2);
         return out;
-    });
+    }) << QList<double>();
     QTest::newRow("gimbal speed, lock, boot position and reset") << Scenario([](CommandCamera& cam) {
         UvcDevice& d = *cam.device;
         QList<double> out{double(d.aiGimbalSpeedCtrl(30.0, -15.5)), double(d.gimbalLock(false)),
@@ -118,14 +119,25 @@ void TestLinuxCommandCompare::sameAsOverTheSimBackend_data()
         out << d.aiGetGimbalBootPos(x, y, z, zoom) << x << y << z << zoom;
         out << d.gimbalReset();
         return out;
-    });
+    }) << QList<double>();
+    // The camera terminal's pan/tilt controls: absolute degrees limited to the range, relative
+    // speeds scaled by the range's maximum, then stopped.
+    QTest::newRow("pan/tilt absolute and relative") << Scenario([](CommandCamera& cam) {
+        UvcDevice& d = *cam.device;
+        QList<double> out{double(d.uvcPanTiltAbsoluteControl(30, -200))};
+        int32_t pan = 0, tilt = 0;
+        out << QTest::qWaitFor([&] { return !cam.camera->gimbalMoving(); }, 5000);
+        out << d.uvcPanTiltAbsoluteControlGet(pan, tilt) << pan << tilt;
+        out << d.uvcPanTiltRelativeControl(0.5, -1.0) << d.uvcPanTiltRelativeControl(0.0, 0.0);
+        return out;
+    }) << QList<double>{0, 1, 0, 30 * 3600, -90 * 3600, 0, 0};  // tilt limited to -90 degrees
     QTest::newRow("zoom ratio") << Scenario([](CommandCamera& cam) {
         UvcDevice& d = *cam.device;
         QList<double> out{double(d.cameraSetZoomRatio(1.5, 100, 0))};
         out << d.cameraGetZoomRatio();
         out << d.cameraSetZoomRatio(2.0, 100, 0) << d.cameraGetZoomRatio();
         return out;
-    });
+    }) << QList<double>();
     QTest::newRow("presets") << Scenario([](CommandCamera& cam) {
         UvcDevice& d = *cam.device;
         const UvcPreSetPosInfo first = preset(0, "Door");
@@ -135,17 +147,20 @@ void TestLinuxCommandCompare::sameAsOverTheSimBackend_data()
         out << d.presetPositionGet(2, &back) << back.id << back.y << back.z << back.zoom << back.nameLen;
         out << d.presetPositionRemove(0) << d.presetPositionGet(0, &back) << back.id;
         return out;
-    });
+    }) << QList<double>();
 }
 
 void TestLinuxCommandCompare::sameAsOverTheSimBackend()
 {
     QFETCH(Scenario, scenario);
+    QFETCH(QList<double>, expected);
     const Outcome sim = play(scenario, false);
     const Outcome linux = play(scenario, true);
     QCOMPARE(sim.backend, QStringLiteral("sim"));
     QCOMPARE(linux.backend, QStringLiteral("linux"));
     QVERIFY(!sim.results.isEmpty());
+    if (!expected.isEmpty())
+        QCOMPARE(sim.results, expected);
     QCOMPARE(linux.results, sim.results);
     QVERIFY(!sim.wire.isEmpty());
     QCOMPARE(linux.wire, sim.wire);

@@ -3,6 +3,7 @@
 // camera-terminal and processing-unit requests are translated to V4L2 controls and back into
 // UVC wire bytes.
 #include "platform/linux/UvcControlMap.h"
+#include "sim/faults/SimFaults.h"
 #include "tests/package/LogCapture.h"
 #include "tests/platform/linux/TwinCamera.h"
 #include "tests/platform/linux/emulation/EmulatedUvcDevice.h"
@@ -70,6 +71,8 @@ private slots:
     void unitIdsComeFromTheDescriptors();
     void extensionUnitRequestsPassThrough_data();
     void extensionUnitRequestsPassThrough();
+    void stalledRequestsFail_data();
+    void stalledRequestsFail();
     void requestsFailOnceTheCameraIsGone();
 };
 
@@ -329,6 +332,50 @@ void TestLinuxVideoControl::extensionUnitRequestsPassThrough()
     QCOMPARE(viaLinux.selector, selector);
     QCOMPARE(viaLinux.request, code);
     QCOMPARE(viaLinux.data, linux.data);
+}
+
+void TestLinuxVideoControl::stalledRequestsFail_data()
+{
+    QTest::addColumn<int>("unitKind");  // sim::SimTransferTarget's unit
+    QTest::addColumn<int>("request");
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<int>("length");
+    const int xu = sim::SimTransferTarget::ExtensionUnit;
+    const int ct = sim::SimTransferTarget::CameraTerminal;
+    const int pu = sim::SimTransferTarget::ProcessingUnit;
+    QTest::newRow("extension unit GET_CUR") << xu << int(UvcRequest::GetCur) << 6 << 60;
+    QTest::newRow("extension unit SET_CUR") << xu << int(UvcRequest::SetCur) << 2 << 60;
+    QTest::newRow("brightness GET_CUR") << pu << int(UvcRequest::GetCur) << 0x02 << 2;
+    QTest::newRow("zoom SET_CUR") << ct << int(UvcRequest::SetCur) << 0x0B << 2;
+    QTest::newRow("pan/tilt SET_CUR") << ct << int(UvcRequest::SetCur) << 0x0D << 8;
+}
+
+// A request the camera stalls fails, on either path; the next one goes through.
+void TestLinuxVideoControl::stalledRequestsFail()
+{
+    QFETCH(int, unitKind);
+    QFETCH(int, request);
+    QFETCH(int, selector);
+    QFETCH(int, length);
+    TwinCamera twin;
+    QVERIFY(twin.ready());
+    const sim::SimUnitIds ids = twin.camera->unitIds();
+    const uint8_t unit = unitKind == sim::SimTransferTarget::ExtensionUnit ? ids.extensionUnit
+                         : unitKind == sim::SimTransferTarget::CameraTerminal ? ids.cameraTerminal
+                                                                               : ids.processingUnit;
+    const auto code = UvcRequest(request);
+    // For SET_CUR, the value the camera holds: a value it takes.
+    const QByteArray value = code == UvcRequest::SetCur && unitKind != sim::SimTransferTarget::ExtensionUnit
+                                 ? twin.viaSim(UvcRequest::GetCur, unit, uint8_t(selector), length).data
+                                 : QByteArray(length, '\0');
+    sim::SimTransferFault fault;
+    fault.target.unit = unitKind;
+    fault.target.selector = selector;
+    fault.target.request = request;
+    fault.count = sim::SimCountedFault::times(1);
+    twin.camera->updateFaults([&](sim::SimFaults& f) { f.transferFaults << fault; });
+    QCOMPARE(twin.viaLinux(code, unit, uint8_t(selector), length, value).result, -1);
+    QCOMPARE(twin.viaLinux(code, unit, uint8_t(selector), length, value).result, length);
 }
 
 void TestLinuxVideoControl::requestsFailOnceTheCameraIsGone()

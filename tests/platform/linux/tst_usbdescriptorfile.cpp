@@ -1,6 +1,7 @@
 // The sysfs descriptors file of USB devices laid out as real cameras and other devices lay it
 // out, and damaged in the ways a file can be.
 #include "platform/linux/UsbDescriptorFile.h"
+#include "tests/platform/linux/VideoControlLayout.h"
 #include "tests/platform/linux/emulation/UsbDescriptorBuilder.h"
 
 #include <QtTest>
@@ -9,23 +10,9 @@ using namespace vexa::pc;
 using platform::UsbDescriptorFile;
 using platform::VideoControlInterface;
 using B = test::UsbDescriptorBuilder;
+using namespace test::layout;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-// The class-specific video-control descriptors of a typical UVC 1.0 camera: header (one
-// streaming interface), camera terminal 1, extension unit 3 before processing unit 2, output
-// terminal 4.
-const QByteArray kHeader = hex("0d 24 01 00 01 4d 00 80 c3 c9 01 01 01");
-const QByteArray kCameraTerminal = hex("12 24 02 01 01 02 00 00 00 00 00 00 00 00 03 0e 00 00");
-const QByteArray kExtensionUnit = hex("1b 24 06 03 a2 9e 76 41 de 04 47 e3 8b 2b f4 34 1a ff 00 3b 08 01 02 02 ff ff 00");
-const QByteArray kProcessingUnit = hex("0b 24 05 02 01 00 00 02 7f 17 00");
-const QByteArray kOutputTerminal = hex("09 24 03 04 01 01 00 03 00");
-const QByteArray kVideoControl = kHeader + kCameraTerminal + kExtensionUnit + kProcessingUnit + kOutputTerminal;
 
 // An audio-control interface also has CS_INTERFACE (0x24) descriptors: a header and a terminal.
 const QByteArray kAudioControl = hex("09 24 01 00 01 1e 00 01 03") + hex("0c 24 02 01 01 02 00 01 00 00 00 00");

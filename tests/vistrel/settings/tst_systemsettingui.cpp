@@ -1163,6 +1163,31 @@ private slots:
         m_panel = std::make_unique<SystemSettingUi>();
     }
 
+    // The panel may stand against the screen's right edge (a centred main window on a narrow
+    // screen): its popups then open where they can still be reached.
+    void popupsStayOnTheScreen()
+    {
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        m_panel->show();
+        const QRect available = m_panel->screen()->availableGeometry();
+        m_panel->move(available.right() + 1 - m_panel->frameGeometry().width(), available.top());
+        const QList<QPair<QString, QWidget*>> rows = {
+            {"pbLanguage", m_panel->languageUi}, {"pbForMore", m_panel->forMoreUi},
+            {"pbTrackingMode", topLevelOrChild<TrackingMode>()}};
+        for (const auto& [rowButton, popup] : rows) {
+            QVERIFY(popup);
+            button(rowButton)->click();
+            QTRY_VERIFY(popup->isVisible());
+            const QRect frame = popup->frameGeometry();
+            QVERIFY2(available.contains(frame),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(rowButton).arg(frame.x())
+                                    .arg(frame.y()).arg(frame.width()).arg(frame.height())));
+            m_panel->hideSecondMenu();
+        }
+    }
+
     void dialogsStayOnTheScreen_data()
     {
         QTest::addColumn<QString>("row");

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <memory>
+#include <vector>
+
+class QFile;
+
+namespace vexa::pc {
+
+// MD5 digests and CRC-32 checksums of byte ranges of one open file, all computed in one run.
+// Ranges may overlap (a package digest over every module, a checksum per module, a digest
+// over the camera package inside one of them and one per camera module): the digests are
+// shared out to threads that run side by side, each reading the bytes of its own ranges once
+// and feeding every one of its digests that holds them. A run then takes about as long as
+// the largest digest alone.
+//
+// Used by one thread at a time: add the ranges, run() once, then read the results.
+class RangeDigests
+{
+public:
+    enum class Kind { Md5, Crc32 };
+    using Handle = int;
+
+    // The file is read in pieces of this many bytes; tests pass smaller ones.
+    static constexpr qint64 kDefaultPiece = 64 * 1024;
+
+    explicit RangeDigests(qint64 piece = kDefaultPiece);
+    ~RangeDigests();
+    RangeDigests(const RangeDigests&) = delete;
+    RangeDigests& operator=(const RangeDigests&) = delete;
+
+    // Asks for the digest of length bytes from offset (both at least 0).
+    Handle add(Kind kind, qint64 offset, qint64 length);
+
+    // Reads the ranges from file, which is open for reading; its position does not move. A
+    // range that the file cannot deliver whole (a short file, a read error) gets no result,
+    // and that is logged.
+    void run(QFile* file);
+
+    // The 16 bytes of an Md5 range's digest; empty when its bytes could not all be read.
+    QByteArray md5(Handle handle) const;
+    // The CRC-32 of a Crc32 range (0 for an empty range); *ok false, and 0, when its bytes
+    // could not all be read.
+    quint32 crc32(Handle handle, bool* ok) const;
+
+private:
+    struct Range;
+    using Share = std::vector<int>; // ranges fed by one thread, by their start
+
+    std::vector<Share> tracks() const;
+    std::vector<Share> shareOut(const std::vector<Share>& tracks) const;
+    bool readShare(int descriptor, const Share& share);
+    void feed(const Share& share, qint64 at, const uchar* data, qint64 length);
+    void finish();
+
+    qint64 m_piece;
+    std::vector<std::unique_ptr<Range>> m_ranges;
+};
+
+} // namespace vexa::pc
