@@ -28,8 +28,11 @@ struct Jobs
         notice.moveToThread(nullptr);
     }
 
-    QThreadPool pool;
+    // The notice before the pool: members go in reverse order, so the pool, whose end waits for
+    // jobs still running (at process exit when shutDown() was not called), goes first, and no
+    // job is left with a notice that is gone.
     CloudStopNotice notice;
+    QThreadPool pool;
     std::atomic<bool> closing{false};
     std::atomic<bool> stopping{false};
 };

@@ -23,6 +23,14 @@ target_compile_definitions(kalven_build_flags INTERFACE
   QT_MESSAGELOGCONTEXT
   QT_DISABLE_DEPRECATED_BEFORE=0x050F00
   KALVEN_APP_VERSION="${PROJECT_VERSION}")
+# lld links an executable in about a third of the processor time ld.bfd takes; the test tree
+# links some two hundred, each with every library it uses and their debug information.
+find_program(KALVEN_LLD ld.lld)
+if(KALVEN_LLD)
+  target_link_options(kalven_build_flags INTERFACE -fuse-ld=lld)
+endif()
+# Compressed debug information: a sanitizer test tree is then a quarter smaller on disk.
+target_link_options(kalven_build_flags INTERFACE LINKER:--compress-debug-sections=zlib)
 if(KALVEN_SANITIZE)
   # No recover: an undefined-behaviour report fails the test that caused it.
   target_compile_options(kalven_build_flags INTERFACE

@@ -31,7 +31,9 @@ artifacts="$build/fuzz-artifacts"
 mkdir -p "$artifacts"
 work=$(mktemp -d /dev/shm/kalven-fuzz-run.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# Shadow memory is cleared in place rather than handed back to the system: the decoders take
+# dictionaries of megabytes per input, and fresh shadow pages made those runs several times slower.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:clear_shadow_mmap_threshold=1073741824}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen

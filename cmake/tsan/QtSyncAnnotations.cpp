@@ -168,3 +168,23 @@ bool QThread::wait(unsigned long time)
         __tsan_acquire(this);
     return ended;
 }
+
+// A thread seen no longer running has said it finished: its work comes before what the caller
+// does next (Qt reads the state under the thread's own lock).
+bool QThread::isRunning() const
+{
+    KALVEN_REAL(bool (*)(const QThread*), "_ZNK7QThread9isRunningEv");
+    const bool running = real(this);
+    if (!running)
+        __tsan_acquire(const_cast<QThread*>(this));
+    return running;
+}
+
+bool QThread::isFinished() const
+{
+    KALVEN_REAL(bool (*)(const QThread*), "_ZNK7QThread10isFinishedEv");
+    const bool finished = real(this);
+    if (finished)
+        __tsan_acquire(const_cast<QThread*>(this));
+    return finished;
+}

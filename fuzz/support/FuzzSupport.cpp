@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdlib>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vexa::pc::fuzz {
@@ -61,19 +64,46 @@ QString ScratchDir::file(const QString& name)
     return path() + QLatin1Char('/') + name;
 }
 
+// Plain system calls: a QFile write and a QDir listing cost more than the code under test
+// does on most inputs.
 bool ScratchDir::write(const QString& name, const QByteArray& bytes)
 {
-    QFile out(file(name));
-    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+    const int fd = ::open(QFile::encodeName(file(name)).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t count = ::write(fd, data, size_t(left));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        data += count;
+        left -= count;
+    }
+    return ::close(fd) == 0 && left == 0;
 }
 
 void ScratchDir::clear()
 {
-    QDir dir(path());
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (!dir.remove(entry))
-            QDir(dir.filePath(entry)).removeRecursively();
+    const QByteArray dirPath = QFile::encodeName(path());
+    DIR* dir = ::opendir(dirPath.constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    QStringList folders;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        if (::unlinkat(dirFd, entry->d_name, 0) != 0 && errno == EISDIR)
+            folders << QFile::decodeName(name);
     }
+    ::closedir(dir);
+    for (const QString& folder : folders)
+        QDir(file(folder)).removeRecursively();
 }
 
 }  // namespace vexa::pc::fuzz

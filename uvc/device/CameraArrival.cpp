@@ -24,10 +24,19 @@ CameraArrival::CameraArrival(UvcDevices& list, const platform::UsbDeviceRef& dev
 
 CameraArrival::~CameraArrival()
 {
-    if (m_initThread) {
-        m_initThread->wait();
-        delete m_initThread;
-    }
+    dropInitThread();
+}
+
+// On a retry the previous thread has already said it finished and only its last steps remain;
+// when the arrival goes, an identity read may still be under way (its exchanges have time limits).
+// Either way the thread is joined before it is deleted.
+void CameraArrival::dropInitThread()
+{
+    if (!m_initThread)
+        return;
+    m_initThread->wait();
+    delete m_initThread;
+    m_initThread = nullptr;
 }
 
 void CameraArrival::start()
@@ -68,7 +77,7 @@ void CameraArrival::initialise()
     m_stage = Stage::Initialising;
     ++m_attempt;
     const QSharedPointer<UvcDevice> device = m_device;
-    delete m_initThread;
+    dropInitThread();
     m_initThread = QThread::create([this, device] { m_initOk = device->initDev(); });
     m_initThread->setObjectName(QStringLiteral("CameraInit"));
     connect(m_initThread, &QThread::finished, this, &CameraArrival::onInitialised);

@@ -49,6 +49,7 @@ private:
     void onInitialised();
     bool stillWanted() const;
     void end();
+    void dropInitThread();
 
     UvcDevices& m_list;
     platform::UsbDeviceRef m_ref;

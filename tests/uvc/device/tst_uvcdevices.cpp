@@ -200,8 +200,11 @@ void TestUvcDevices::removedCameraStaysValidForItsHolder()
         held.data(), &QObject::destroyed, held.data(),
         [&destroyedOn] { destroyedOn = QThread::currentThread(); }, Qt::DirectConnection);
     held.reset();  // the last holder, on this thread
-    QTRY_VERIFY(watch.isNull());
+    // The guard is cleared as the destruction begins, before destroyed() is sent: wait for the
+    // signal itself, or the check may run while the list's thread is still in the destructor.
+    QTRY_VERIFY(destroyedOn.load() != nullptr);
     QCOMPARE(destroyedOn.load(), &rig.thread);
+    QVERIFY(watch.isNull());
 }
 
 void TestUvcDevices::foreignIdsNeverShowUp_data()

@@ -446,9 +446,13 @@ void TestMainFileTransfer::failedDownloadKeepsOldFile()
     QFETCH(QString, fault);
     QFETCH(QString, log);
 
-    TransferTimings::Values limits;
-    limits.downloadLimitMs = 1500;
-    TransferTimings::set(limits);
+    // Only the stuck camera waits for the limit; the full-size row keeps the real one, since
+    // half a megabyte through a loaded sanitizer build may take longer than a short limit.
+    if (fault == QLatin1String("stuck")) {
+        TransferTimings::Values limits;
+        limits.downloadLimitMs = 1500;
+        TransferTimings::set(limits);
+    }
 
     OpenCamera cam;
     QVERIFY(cam.ok);
