@@ -25,10 +25,14 @@ void NamedSlotReply::deliver(const QJsonObject& result)
 {
     if (!m_hop)
         return;
+    // The call itself holds the hop and lets it go once delivered: a hop deleted on its own
+    // (a deferred-delete sweep may come before the call) would take the call with it.
+    const QSharedPointer<QObject> hop(m_hop, &QObject::deleteLater);
+    m_hop = nullptr;
     const QByteArray name = m_method->toUtf8();
     QMetaObject::invokeMethod(
-        m_hop,
-        [receiver = m_receiver, name, result] {
+        hop.data(),
+        [hop, receiver = m_receiver, name, result] {
             if (!receiver) {
                 qDebug() << "Receiver is gone, reply dropped:" << name;
                 return;
@@ -38,8 +42,6 @@ void NamedSlotReply::deliver(const QJsonObject& result)
                 qWarning() << "No slot" << name << "on" << receiver->metaObject()->className();
         },
         Qt::QueuedConnection);
-    m_hop->deleteLater();
-    m_hop = nullptr;
 }
 
 }  // namespace vexa::pc

@@ -30,7 +30,8 @@ private:
     QSharedPointer<QString> m_method;
     // A plain object on the receiver's thread that outlives any receiver: the queued call
     // runs in its context, where the guarded pointer may be read safely. Released with
-    // deleteLater, which is safe from any thread.
+    // deleteLater, which is safe from any thread: by the delivered call once it is done, or
+    // here when nothing was delivered.
     QObject* m_hop = nullptr;
 };
 

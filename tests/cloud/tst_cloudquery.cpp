@@ -233,6 +233,21 @@ private slots:
         QCOMPARE(log.messages(QtDebugMsg).filter("Receiver is gone").size(), 1);
     }
 
+    // A deferred-delete sweep on the receiver's thread (QTest::qWait and qWaitFor make one
+    // after each pass of events, and so does Qt around nested loops) may come between the job's
+    // end and the delivery of its answer: the answer must still arrive.
+    void answerOutlastsADeferredDeleteSweep()
+    {
+        Receiver receiver;
+        CloudJobs::start(
+            new QueryFromServer(kFirmwareQuery, QueryFromServer::QueryFirmware, &receiver, slotName()));
+        QVERIFY(CloudJobs::waitForDone(kJobEndMs));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(receiver.results.size(), 1);
+        QCOMPARE(receiver.results.first().value("version").toString(), QStringLiteral("1.2.3.0"));
+    }
+
 private:
     // Sends one more query that succeeds (with the cloud as configured): its answer is posted after anything an earlier job
     // posted, so when it arrives as the receiver's first, nothing came before it.
