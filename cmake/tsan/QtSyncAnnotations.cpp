@@ -10,10 +10,13 @@
 #include <QReadWriteLock>
 #include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <QVariant>
 #include <QWaitCondition>
 
 #include <dlfcn.h>
+
+#include <functional>
 
 extern "C" {
 void __tsan_acquire(void* address);
@@ -187,4 +190,65 @@ bool QThread::isFinished() const
     if (finished)
         __tsan_acquire(const_cast<QThread*>(this));
     return finished;
+}
+
+// A pool job sees what its starter did before start(); what the job did comes before a
+// waitForDone() that returns true. Qt orders both through the pool's own lock, which every
+// start, every job's take-over and end, and waitForDone pass through. Only the function
+// overloads are wrapped: our code hands the pool functions, never runnables (those run from
+// Qt's own frame, where no wrapper reaches).
+namespace {
+
+// The function handed to the pool in place of the caller's. The starter releases the job
+// object itself once it is built, and the job acquires its own address before it reads
+// anything: a job knows `this` without reading memory, not its pool. It is too large for
+// std::function's local store, so moving the function into Qt's runnable keeps its address.
+struct AnnouncedJob
+{
+    QThreadPool* pool;
+    std::function<void()> work;
+
+    void operator()()
+    {
+        __tsan_acquire(this);
+        {
+            // The caller's function and what it holds go inside the job, as its owner's
+            // delete would be ordered after a wait.
+            std::function<void()> running;
+            running.swap(work);
+            running();
+        }
+        __tsan_release(pool);
+    }
+};
+
+std::function<void()> announced(QThreadPool* pool, std::function<void()> work)
+{
+    std::function<void()> job = AnnouncedJob{pool, std::move(work)};
+    __tsan_release(job.target<AnnouncedJob>());
+    return job;
+}
+
+}  // namespace
+void QThreadPool::start(std::function<void()> functionToRun, int priority)
+{
+    KALVEN_REAL(void (*)(QThreadPool*, std::function<void()>, int),
+                "_ZN11QThreadPool5startESt8functionIFvvEEi");
+    real(this, announced(this, std::move(functionToRun)), priority);
+}
+
+bool QThreadPool::tryStart(std::function<void()> functionToRun)
+{
+    KALVEN_REAL(bool (*)(QThreadPool*, std::function<void()>),
+                "_ZN11QThreadPool8tryStartESt8functionIFvvEE");
+    return real(this, announced(this, std::move(functionToRun)));
+}
+
+bool QThreadPool::waitForDone(int msecs)
+{
+    KALVEN_REAL(bool (*)(QThreadPool*, int), "_ZN11QThreadPool11waitForDoneEi");
+    const bool done = real(this, msecs);
+    if (done)
+        __tsan_acquire(this);
+    return done;
 }
