@@ -172,14 +172,31 @@ bool QThread::wait(unsigned long time)
     return ended;
 }
 
-// A thread seen no longer running has said it finished: its work comes before what the caller
-// does next (Qt reads the state under the thread's own lock).
+// A thread seen no longer running, or finished, is at least inside Qt's last step of it, which
+// emits finished() and so the release above: Qt says so before it emits. Waiting for the end of
+// that step, as QThread's destructor does, puts the release before what the caller does next.
+// A thread asking about itself is ordered with itself.
+namespace {
+
+void seenEnded(const QThread* constThread)
+{
+    static const auto wait =
+        next<bool (*)(QThread*, QDeadlineTimer)>("_ZN7QThread4waitE14QDeadlineTimer");
+    auto* thread = const_cast<QThread*>(constThread);
+    if (QThread::currentThread() == thread)
+        return;
+    wait(thread, QDeadlineTimer(QDeadlineTimer::Forever));
+    __tsan_acquire(thread);
+}
+
+}  // namespace
+
 bool QThread::isRunning() const
 {
     KALVEN_REAL(bool (*)(const QThread*), "_ZNK7QThread9isRunningEv");
     const bool running = real(this);
     if (!running)
-        __tsan_acquire(const_cast<QThread*>(this));
+        seenEnded(this);
     return running;
 }
 
@@ -188,7 +205,7 @@ bool QThread::isFinished() const
     KALVEN_REAL(bool (*)(const QThread*), "_ZNK7QThread10isFinishedEv");
     const bool finished = real(this);
     if (finished)
-        __tsan_acquire(const_cast<QThread*>(this));
+        seenEnded(this);
     return finished;
 }
 
