@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 using vexa::pc::test::clickButton;
 using vexa::pc::test::forceOk;
@@ -31,7 +32,8 @@ public:
 
     QList<QPair<int, QString>> reports;
     bool runUntilInterrupted = false;
-    std::atomic<bool> stoppedCooperatively{false};
+    // Shared with the test, which reads it after the dialog has deleted the job.
+    const std::shared_ptr<std::atomic<bool>> stoppedCooperatively = std::make_shared<std::atomic<bool>>(false);
     QString sn;
 
 signals:
@@ -44,7 +46,7 @@ protected:
             emit progressUpdate(report.first, report.second);
         while (runUntilInterrupted && !isInterruptionRequested())
             msleep(5);
-        stoppedCooperatively = runUntilInterrupted;
+        *stoppedCooperatively = runUntilInterrupted;
     }
 };
 
@@ -152,12 +154,10 @@ void TestUvcUpgradeProgress::aRunningJobIsStoppedAndWaitedFor()
     ScriptedJob* job = lastJob;
     QTRY_COMPARE(ProgressView(dialog).bar(), 12);
     QVERIFY(job->isRunning());
-    // The job notes how it ended before the dialog deletes it.
-    bool stoppedCooperatively = false;
-    connect(job, &QThread::finished, this, [&] { stoppedCooperatively = job->stoppedCooperatively; },
-            Qt::DirectConnection);
+    // The job notes how it ended where the note outlives it.
+    const auto stoppedCooperatively = job->stoppedCooperatively;
     delete dialog;
-    QVERIFY(stoppedCooperatively);
+    QVERIFY(*stoppedCooperatively);
     QVERIFY(lastJobGuard.isNull());
 }
 
