@@ -41,10 +41,17 @@ void SimControlServer::stop()
     if (m_context == nullptr)
         return;
     // The server and the sockets belong to the control thread: they are deleted there.
+    // m_server is the control thread's, cleared there too: this thread learns of the call's end
+    // only through Qt's own semaphore.
     QObject* context = m_context;
-    QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        context,
+        [this, context] {
+            delete context;
+            m_server = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
     m_context = nullptr;
-    m_server = nullptr;
     m_thread.quit();
     m_thread.wait();
 }
