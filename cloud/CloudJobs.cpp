@@ -28,6 +28,11 @@ struct Jobs
         notice.moveToThread(nullptr);
     }
 
+    // Jobs still running at process exit (shutDown() was not called) end before any member
+    // goes. The pool's destructor would wait as well, but from inside the library, where a race
+    // checker sees no ordering between the jobs and the notice's end.
+    ~Jobs() { pool.waitForDone(); }
+
     // The notice before the pool: members go in reverse order, so the pool, whose end waits for
     // jobs still running (at process exit when shutDown() was not called), goes first, and no
     // job is left with a notice that is gone.
