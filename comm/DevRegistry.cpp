@@ -172,6 +172,13 @@ bool DevRegistry::setPreset(const QString& sn, const PrePosParam& param, int ind
     return true;
 }
 
+DevRegistry DevRegistry::unshared() const
+{
+    DevRegistry copy(*this);
+    copy.m_records.detach();
+    return copy;
+}
+
 DevInfo DevRegistry::find(const QString& sn) const
 {
     for (const DevInfo& info : m_records) {

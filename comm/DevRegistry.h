@@ -44,6 +44,10 @@ public:
     DevInfo find(const QString& sn) const;
 
     const QList<DevInfo>& records() const { return m_records; }
+    // A copy that shares no data with this one, for another thread to read while this one
+    // changes. Qt decides with a relaxed load whether shared data may be changed in place, which
+    // orders nothing with the reads another holder made before it let go.
+    DevRegistry unshared() const;
 
     static void print(const DevInfo& info);
 

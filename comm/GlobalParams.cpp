@@ -87,7 +87,7 @@ void GlobalParams::saveParams()
         if (binding.flags & SettingBinding::Save)
             snapshot.values.append({binding.path(), binding.savedValue()});
     }
-    snapshot.registry = devInfoList;
+    snapshot.registry = devInfoList.unshared();
     if (writer)
         writer->write(std::move(snapshot));
     else
