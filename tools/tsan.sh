@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
 # Builds the test tree with ThreadSanitizer (build-tsan/) and runs the suite under it; a test
-# fails when TSan reports anything. Qt itself is not instrumented: tools/tsan.supp lists the
-# reports that come from Qt's own synchronisation, each with its reason, and nothing else.
+# fails when TSan reports anything. Qt itself is not instrumented: cmake/tsan/QtSyncAnnotations.cpp
+# tells TSan the order that Qt's locks, wait conditions, semaphores, thread joins and thread pool
+# give to the calls our code makes, and tools/tsan.supp lists what happens wholly inside Qt's
+# own code, each with its reason. Nothing of the project's own code is suppressed.
 #
 #   bash tools/tsan.sh [CTEST ARGUMENTS]      # e.g. -R tst_requestqueue
+#   taskset -c 2-6 env JOBS=4 bash tools/tsan.sh    # on a shared machine
+#
+# Prints the build, then ctest's usual output; at the end the files of the processes that
+# reported, if any ("ThreadSanitizer reports:"), and exits non-zero when a test failed or
+# anything was reported. Reports are kept in build-tsan/tsan-reports/ (report.PID, one per
+# process that reported).
 #
 # Environment: JOBS (parallel build jobs and tests, default the number of cores),
-# KALVEN_TSAN_BUILD (build folder, default build-tsan). Reports are kept in
-# build-tsan/tsan-reports/ (one file per process that reported, report.PID).
+# KALVEN_TSAN_BUILD (build folder, default build-tsan), KALVEN_TSAN_TIMEOUT_SCALE (how many
+# times the tests' own time limits are given, default 4).
+#
+# Time: the first build of the test tree takes 25-40 minutes on 4 cores (ccache helps later
+# builds); the whole suite then runs in about 15 minutes with JOBS=4 on 8 cores. Tests run 5 to
+# 15 times slower than in a plain build, so the tests' time limits (ctest's per test, and Qt
+# Test's per test function) are multiplied here rather than in the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,12 +33,24 @@ export TSAN_OPTIONS="suppressions=$PWD/tools/tsan.supp second_deadlock_stack=1 h
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVEN_TSAN=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
+# ctest's limit of each test, as registered, times the scale; the files are made anew at each
+# configuration, and a marker keeps a file from being scaled twice.
+scale=${KALVEN_TSAN_TIMEOUT_SCALE:-4}
+marker="# time limits scaled for ThreadSanitizer"
+while IFS= read -r -d '' testfile; do
+  if ! grep -qF "$marker" "$testfile"; then
+    perl -pi -e 's/ TIMEOUT "(\d+)"/" TIMEOUT \"" . $1 * '"$scale"' . "\""/ge' "$testfile"
+    echo "$marker" >>"$testfile"
+  fi
+done < <(find "$build" -name CTestTestfile.cmake -print0)
+export QTEST_FUNCTION_TIMEOUT=$((300000 * scale))
+
 reports="$PWD/$build/tsan-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 export TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report"
 status=0
-(cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900 "$@") || status=$?
+(cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout $((300 * scale)) "$@") || status=$?
 if compgen -G "$reports/report.*" >/dev/null; then
   echo "ThreadSanitizer reports:" >&2
   grep -l "WARNING: ThreadSanitizer" "$reports"/report.* >&2 || true
