@@ -14,8 +14,12 @@ Exits non-zero when a run had errors, when our server's descriptors or memory gr
 than the allowance between the two samples, or when it reached less than 0.8 of nginx's rate at
 any number of connections.
 
+With --cpus SERVER:CLIENTS (for example 0:1 or 2:3,4) both servers run on the CPU SERVER and
+wrk on the CPUS CLIENTS: on a busy machine, unpinned servers meet wrk's threads and other work on
+their core in different measure from round to round, and the ratio then measures the scheduler.
+
 usage: run_http_server.py [--build DIR] [--seconds N] [--connections N[,N...]] [--threads N]
-                          [--rounds N]
+                          [--rounds N] [--cpus SERVER:CLIENTS]
 """
 import argparse
 import os
@@ -34,6 +38,9 @@ RSS_ALLOWANCE_KIB = 2048
 # settles after about eight such runs (measured: 14.8 -> 22.6 MiB, then within 0.1 MiB).
 WARM_UP_RUNS = 8
 GOAL_RATIO = 0.8
+# Command prefixes that pin the servers and wrk to CPUs (empty: unpinned); set from --cpus.
+SERVER_PIN = []
+CLIENT_PIN = []
 
 
 def ensure_tools():
@@ -74,7 +81,7 @@ def wait_listening(port, seconds=10):
 
 
 def start_ours(binary):
-    process = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    process = subprocess.Popen(SERVER_PIN + [binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     port = int(process.stdout.readline().split()[1])
     return process, port, process.pid
 
@@ -103,7 +110,7 @@ http {
 }
 """ % {"dir": workdir, "port": port, "locations": locations})
     nginx = shutil.which("nginx") or "/usr/sbin/nginx"
-    process = subprocess.Popen([nginx, "-p", workdir, "-c", conf, "-e", workdir + "/error.log"])
+    process = subprocess.Popen(SERVER_PIN + [nginx, "-p", workdir, "-c", conf, "-e", workdir + "/error.log"])
     wait_listening(port)
     workers = subprocess.run(["pgrep", "-P", str(process.pid)], capture_output=True,
                              text=True).stdout.split()
@@ -124,7 +131,7 @@ def thread_count(pid):
 
 def wrk(port, seconds, connections, threads):
     """One wrk run; returns the rate and the errors as {"non-2xx": n, "socket": n}."""
-    out = subprocess.run(["wrk", "-t%d" % threads, "-c%d" % connections, "-d%ds" % seconds,
+    out = subprocess.run(CLIENT_PIN + ["wrk", "-t%d" % threads, "-c%d" % connections, "-d%ds" % seconds,
                           "http://127.0.0.1:%d/" % port], check=True, capture_output=True,
                          text=True).stdout
     rate = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
@@ -200,6 +207,16 @@ def run(servers, args):
     return failures
 
 
+def pin_cpus(text):
+    """Parses SERVER:CLIENTS and sets the pinning prefixes; returns both parts."""
+    server, _, clients = text.partition(":")
+    if not server.isdigit() or not clients or not all(c.isdigit() for c in clients.split(",")):
+        raise argparse.ArgumentTypeError("expected SERVER:CLIENTS, for example 0:1 or 2:3,4")
+    SERVER_PIN[:] = ["taskset", "-c", server]
+    CLIENT_PIN[:] = ["taskset", "-c", clients]
+    return server, clients
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
@@ -208,13 +225,15 @@ def main():
                         type=lambda text: [int(n) for n in text.split(",")])
     parser.add_argument("--threads", type=int, default=2)
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--cpus", type=pin_cpus, metavar="SERVER:CLIENTS")
     args = parser.parse_args()
 
     ensure_tools()
     binary = build(args.build)
     print("wrk -t%d -d%ds, best of %d alternating rounds, body %d bytes, keep-alive; "
-          "nginx with one worker"
-          % (args.threads, args.seconds, args.rounds, len(BODY)))
+          "nginx with one worker%s"
+          % (args.threads, args.seconds, args.rounds, len(BODY),
+             "; servers on CPU %s, wrk on CPUs %s" % args.cpus if args.cpus else ""))
     with tempfile.TemporaryDirectory() as workdir:
         ours, our_port, our_pid = start_ours(binary)
         nginx, nginx_port, nginx_pid = start_nginx(workdir)

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxUsbBus.h"
 
+#include "platform/StopMonitor.h"
 #include "platform/linux/LinuxBusMonitor.h"
 #include "platform/linux/LinuxCameraScanner.h"
 #include "platform/linux/LinuxKernel.h"
@@ -55,18 +56,7 @@ bool LinuxUsbBus::startMonitor(MonitorCallback callback)
 
 void LinuxUsbBus::stopMonitor()
 {
-    std::unique_ptr<LinuxBusMonitor> monitor;
-    {
-        QMutexLocker locker(&m_mutex);
-        monitor = std::move(m_monitor);
-    }
-    if (!monitor)
-        return;
-    monitor->stop();
-    if (monitor->isMonitorThread()) {
-        QMutexLocker locker(&m_mutex);
-        m_retiredMonitor = std::move(monitor);
-    }
+    stopMonitorOf(m_mutex, m_monitor, m_retiredMonitor);
 }
 
 }  // namespace vexa::pc::platform

@@ -1,5 +1,6 @@
 #include "sim/bus/SimBus.h"
 
+#include "platform/StopMonitor.h"
 #include "sim/bus/SimBusMonitor.h"
 #include "sim/camera/SimCamera.h"
 #include "sim/camera/SimModel.h"
@@ -137,18 +138,7 @@ bool SimBus::startMonitor(MonitorCallback callback)
 
 void SimBus::stopMonitor()
 {
-    std::unique_ptr<SimBusMonitor> monitor;
-    {
-        QMutexLocker locker(&m_mutex);
-        monitor = std::move(m_monitor);
-    }
-    if (!monitor)
-        return;
-    monitor->stop();
-    if (monitor->isMonitorThread()) {
-        QMutexLocker locker(&m_mutex);
-        m_retiredMonitor = std::move(monitor);
-    }
+    platform::stopMonitorOf(m_mutex, m_monitor, m_retiredMonitor);
 }
 
 platform::UsbDeviceRef SimBus::refOf(const SimCamera& camera)
