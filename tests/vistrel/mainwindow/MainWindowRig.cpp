@@ -63,10 +63,10 @@ MainWindowRig::~MainWindowRig()
 
 bool MainWindowRig::clear()
 {
-    for (const auto& camera : qAsConst(m_cameras)) {
-        if (camera->isAttached())
-            detach(camera);
-    }
+    // Also the cameras off the bus for a restart (not attached then): one that a flow restarted
+    // at its end would otherwise come back in the next test.
+    for (const auto& camera : qAsConst(m_cameras))
+        detach(camera);
     m_cameras.clear();
     if (!m_window)
         return false;
