@@ -3,6 +3,7 @@ option(KALVEN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 option(KALVEN_WERROR "Treat warnings as errors in Debug builds" ON)
 option(KALVEN_TSAN "Build with ThreadSanitizer (tools/tsan.sh)" OFF)
 option(KALVEN_FUZZ "Build the fuzz targets of fuzz/ (clang): every target with libFuzzer coverage, ASan and UBSan" OFF)
+option(KALVEN_BENCH "Build the benchmarks of bench/" ON)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -36,6 +37,9 @@ if(KALVEN_SANITIZE)
   target_compile_options(kalven_build_flags INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(kalven_build_flags INTERFACE -fsanitize=address,undefined)
+  # Line tables only: a report still names the file and line of every frame, and the tree of
+  # some two hundred executables builds about a tenth faster than with full debug information.
+  target_compile_options(kalven_build_flags INTERFACE -g1)
 endif()
 if(KALVEN_TSAN)
   target_compile_options(kalven_build_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
@@ -48,9 +52,12 @@ if(KALVEN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "KALVEN_FUZZ needs clang (CC=clang CXX=clang++): libFuzzer comes with it")
   endif()
-  # Coverage for libFuzzer in every library; the fuzz targets add the fuzzer's main.
+  # Coverage for libFuzzer in every library; the fuzz targets add the fuzzer's main. The usual
+  # fuzzing build, -O1 with line tables (all a finding's stack needs), builds faster than -O2 with
+  # full debug information.
   target_compile_options(kalven_build_flags INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+    -O1 -gline-tables-only)
   target_link_options(kalven_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
 

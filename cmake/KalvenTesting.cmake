@@ -12,6 +12,17 @@ set(KALVEN_TEST_OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests/bin)
 add_library(kalven_qtest_flags INTERFACE)
 target_compile_options(kalven_qtest_flags INTERFACE $<$<CXX_COMPILER_ID:Clang>:-Wno-gnu-zero-variadic-macro-arguments>)
 
+option(KALVEN_TEST_PCH "Compile the tests with one shared precompiled header (GCC)" ON)
+
+# ccache keeps the results of sources compiled with a precompiled header only when told that the
+# header's macros and build time need not be hashed: the header itself is hashed in their place.
+function(kalven_cache_precompiled target)
+  if(CCACHE_PROGRAM)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
+  endif()
+endfunction()
+
 function(kalven_test name)
   cmake_parse_arguments(ARG "XVFB;LINUX_EMULATION" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -20,6 +31,10 @@ function(kalven_test name)
     list(APPEND ARG_LIBS kalven_linux_emulation)
   endif()
   target_link_libraries(${name} PRIVATE kalven_build_flags kalven_qtest_flags kalven_test_support Qt5::Test ${ARG_LIBS})
+  if(TARGET kalven_test_pch)
+    target_precompile_headers(${name} REUSE_FROM kalven_test_pch)
+    kalven_cache_precompiled(${name})
+  endif()
   if(ARG_XVFB)
     set(command xvfb-run -a --server-args=-screen\ 0\ 1280x1024x24 $<TARGET_FILE:${name}>)
     set(qpa xcb)

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #include <unistd.h>
 
@@ -37,6 +39,19 @@ qint64 readAt(int descriptor, qint64 offset, qint64 length, uchar* into)
         done += got;
     }
     return done;
+}
+
+RangeDigests::WorkerStarter& testStarter()
+{
+    static RangeDigests::WorkerStarter starter;
+    return starter;
+}
+
+std::thread startWorker(std::function<void()> work)
+{
+    if (testStarter())
+        return testStarter()(std::move(work));
+    return std::thread(std::move(work));
 }
 
 } // namespace
@@ -170,25 +185,42 @@ bool RangeDigests::readShare(int descriptor, const Share& share)
     return true;
 }
 
+// Each share on a thread of its own, the first on the calling thread, which also takes any
+// share whose thread cannot be started; false when a share could not be read whole.
+bool RangeDigests::readShares(int descriptor, const std::vector<Share>& shares)
+{
+    std::atomic<bool> whole { true };
+    auto work = [&](const Share& share) {
+        if (!readShare(descriptor, share))
+            whole = false;
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(shares.size());  // a started thread is never dropped by a reallocation
+    auto startHelper = [&](const Share& share) {
+        try {
+            helpers.push_back(startWorker([&work, &share] { work(share); }));
+            return true;
+        } catch (const std::system_error& error) {
+            qWarning("Package check goes on without one of its threads: %s", error.what());
+            return false;
+        }
+    };
+    std::vector<const Share*> onThisThread;
+    for (size_t i = 0; i < shares.size(); ++i) {
+        if (i == 0 || !startHelper(shares[i]))
+            onThisThread.push_back(&shares[i]);
+    }
+    for (const Share* share : onThisThread)
+        work(*share);
+    for (std::thread& helper : helpers)
+        helper.join();
+    return whole;
+}
+
 void RangeDigests::run(QFile* file)
 {
-    const std::vector<Share> shares = shareOut(tracks());
     const int descriptor = file->handle();
-    std::atomic<bool> whole { descriptor >= 0 };
-    if (whole) {
-        auto work = [&](const Share& share) {
-            if (!readShare(descriptor, share))
-                whole = false;
-        };
-        std::vector<std::thread> helpers;
-        for (size_t i = 1; i < shares.size(); ++i)
-            helpers.emplace_back(work, std::cref(shares[i]));
-        if (!shares.empty())
-            work(shares[0]);
-        for (std::thread& helper : helpers)
-            helper.join();
-    }
-    if (!whole)
+    if (descriptor < 0 || !readShares(descriptor, shareOut(tracks())))
         qWarning().noquote() << "Package file cannot be read whole for its checks:"
                              << file->fileName();
     finish();
@@ -208,6 +240,11 @@ QByteArray RangeDigests::md5(Handle handle) const
 {
     const Range& range = *m_ranges.at(size_t(handle));
     return range.complete ? range.digest : QByteArray();
+}
+
+void RangeDigests::setWorkerStarter(WorkerStarter starter)
+{
+    testStarter() = std::move(starter);
 }
 
 quint32 RangeDigests::crc32(Handle handle, bool* ok) const

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QFile;
@@ -46,12 +48,19 @@ public:
     // could not all be read.
     quint32 crc32(Handle handle, bool* ok) const;
 
+    // Starts a thread that runs `work`, or throws std::system_error when it cannot; a share
+    // whose thread cannot start is read on the calling thread instead.
+    using WorkerStarter = std::function<std::thread(std::function<void()> work)>;
+    // Tests only: a starter of their own; an empty function restores the real one.
+    static void setWorkerStarter(WorkerStarter starter);
+
 private:
     struct Range;
     using Share = std::vector<int>; // ranges fed by one thread, by their start
 
     std::vector<Share> tracks() const;
     std::vector<Share> shareOut(const std::vector<Share>& tracks) const;
+    bool readShares(int descriptor, const std::vector<Share>& shares);
     bool readShare(int descriptor, const Share& share);
     void feed(const Share& share, qint64 at, const uchar* data, qint64 length);
     void finish();

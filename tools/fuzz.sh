@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of fuzz/ with clang (libFuzzer, ASan, UBSan) and runs each for a
-# given time on its committed seed corpus, then prints executions, coverage and findings per
-# target. New inputs the fuzzer finds go to a scratch corpus on /dev/shm, dropped at the end;
-# crashing inputs are kept under the build folder's fuzz-artifacts/ for reproduction:
+# Builds the fuzz targets of fuzz/ with clang (libFuzzer, ASan, UBSan), runs each for a given
+# time on its committed seed corpus, JOBS of them at once, then prints executions, coverage and
+# findings per target. New inputs the fuzzer finds go to a scratch corpus on /dev/shm, dropped at
+# the end; crashing inputs are kept under the build folder's fuzz-artifacts/ for reproduction:
 #   build-fuzz/bin/fuzz/TARGET build-fuzz/fuzz-artifacts/TARGET-crash-...
 #
 #   bash tools/fuzz.sh [SECONDS [TARGET...]]     # default 20 s, every target
 #
-# Environment: JOBS (parallel build jobs, default the number of cores), KALVEN_FUZZ_BUILD
-# (build folder, default build-fuzz), FUZZ_ARGS (more libFuzzer options, e.g. -runs=10000000).
+# Environment: JOBS (parallel build jobs, and targets run at once; default the number of cores),
+# KALVEN_FUZZ_BUILD (build folder, default build-fuzz), FUZZ_ARGS (more libFuzzer options, e.g.
+# -runs=10000000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,16 +39,34 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_supp
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 
-failed=0
-summary=()
-for target in "${targets[@]}"; do
+# One target's run: its log and its outcome (ok or FAILED) go to the scratch folder.
+run_target() {
+  local target=$1 status=ok
   mkdir -p "$work/$target"
-  log="$work/$target.log"
-  status=ok
   # shellcheck disable=SC2086
   "$build/bin/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$artifacts/$target-" ${FUZZ_ARGS:-} \
-    "$work/$target" "fuzz/corpus/$target" >"$log" 2>&1 || status=FAILED
+    "$work/$target" "fuzz/corpus/$target" >"$work/$target.log" 2>&1 || status=FAILED
+  echo "$status" >"$work/$target.status"
+}
+
+# JOBS targets run at once, each on one core for the whole time given.
+running=0
+for target in "${targets[@]}"; do
+  if ((running >= jobs)); then
+    wait -n
+    running=$((running - 1))
+  fi
+  run_target "$target" &
+  running=$((running + 1))
+done
+wait
+
+failed=0
+summary=()
+for target in "${targets[@]}"; do
+  log="$work/$target.log"
+  status=$(cat "$work/$target.status" 2>/dev/null || echo FAILED)
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
   summary+=("$(printf '%-20s %12s execs  %-22s %s' "$target" "${execs:-?}" "${coverage:-?}" "$status")")

@@ -66,8 +66,9 @@ fi
 
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection; leaks
 # inside third-party libraries are suppressed in tools/lsan.supp. Then every fuzz target runs
-# for 20 s on its seeds (tools/fuzz.sh).
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVEN_SANITIZE=ON
+# for 20 s on its seeds (tools/fuzz.sh). The benchmarks measure Release builds, so this tree
+# leaves them out.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVEN_SANITIZE=ON -DKALVEN_BENCH=OFF
 cmake --build build-test --parallel "$jobs"
 (
   cd build-test

@@ -1,5 +1,6 @@
 #include "uicomm/DownloadProgress.h"
 
+#include "comm/MonotonicClock.h"
 #include "uvc/upgrade/ProgressCodes.h"
 
 using vexa::pc::PkgDownloader;
@@ -64,7 +65,8 @@ void DownloadProgress::onStart(int size, const QString& name)
     totalSize = size;
     receivedSize = 0;
     lastReceivedSize = 0;
-    speedTimer.start();
+    started = true;
+    redrawnAtMs = vexa::pc::MonotonicClock::nowMs();
     onProgressUpdate(0, fileName + QLatin1Char('\n') + tr("0MB/s - 0MB, total %1MB").arg(megabytes(totalSize)));
 }
 
@@ -73,12 +75,13 @@ void DownloadProgress::onStart(int size, const QString& name)
 void DownloadProgress::onData(int bytes)
 {
     receivedSize += bytes;
-    if (!speedTimer.isValid() || speedTimer.elapsed() < kRedrawIntervalMs)
+    const qint64 now = vexa::pc::MonotonicClock::nowMs();
+    if (!started || now - redrawnAtMs < kRedrawIntervalMs)
         return;
     // Bytes per millisecond over 1024: close enough to MB/s for a progress line.
-    speed = static_cast<float>(receivedSize - lastReceivedSize) / static_cast<float>(speedTimer.elapsed()) / 1024.0f;
+    speed = static_cast<float>(receivedSize - lastReceivedSize) / static_cast<float>(now - redrawnAtMs) / 1024.0f;
     lastReceivedSize = receivedSize;
-    speedTimer.restart();
+    redrawnAtMs = now;
     onProgressUpdate(percentReceived(), fileName + QLatin1Char('\n')
                                             + tr("%1MB/s - %2MB, total %3MB")
                                                   .arg(QString::number(static_cast<double>(speed), 'f', 2),

@@ -3,7 +3,7 @@
 #include "download/PkgDownloader.h"
 #include "uicomm/MsgProgressUi.h"
 
-#include <QElapsedTimer>
+#include <QtGlobal>
 
 // Progress dialog of a package download, fed by PkgDownloader::notifyInfo (queued from the
 // downloader thread). The main window keeps one for its whole life and runs it once per
@@ -38,6 +38,7 @@ private:
     qint64 lastReceivedSize = 0;
     float speed = 0.0f;
     QString fileName;
-    QElapsedTimer speedTimer;
+    bool started = false;
+    qint64 redrawnAtMs = 0;  // by MonotonicClock
     int timeoutMs;
 };

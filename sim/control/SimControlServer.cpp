@@ -83,17 +83,23 @@ void SimControlServer::acceptConnections()
     }
 }
 
+// Answers go out before serve() returns: a client that half-closes its side after its command
+// makes the socket close on the next read, and whatever is still queued then is lost.
 void SimControlServer::serve(QLocalSocket* socket)
 {
-    auto refuse = [socket] {
-        socket->write("error line too long\n");
+    auto answer = [socket](const QByteArray& line) {
+        socket->write(line + '\n');
+        socket->flush();
+    };
+    auto refuse = [socket, &answer] {
+        answer("error line too long");
         socket->disconnectFromServer();
     };
     while (socket->canReadLine()) {
         const QByteArray line = socket->readLine(kMaxLineLength + 2);
         if (!line.endsWith('\n'))
             return refuse();
-        socket->write(m_interpreter.execute(QString::fromUtf8(line).trimmed()).toUtf8() + '\n');
+        answer(m_interpreter.execute(QString::fromUtf8(line).trimmed()).toUtf8());
     }
     if (socket->bytesAvailable() > kMaxLineLength)
         refuse();

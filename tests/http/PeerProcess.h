@@ -16,8 +16,9 @@ public:
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
 
-    // Waits for the peer's "PORT n" line; 0 when it did not come up.
-    quint16 waitForPort(int timeoutMs = 10000);
+    // Waits for the peer's "PORT n" line; 0 when it did not come up. The limit only bounds a
+    // peer that never starts: on a starved machine Python alone takes several seconds to start.
+    quint16 waitForPort(int timeoutMs = 60000);
     // Waits for the peer to end while this thread's events keep flowing.
     bool waitForExit(int timeoutMs = 60000);
     // Lines printed so far that begin with `prefix` and a space, without that prefix.

@@ -22,6 +22,27 @@ using namespace vexa::pc::test;
 
 namespace {
 
+// A port nothing listens on, below the range the kernel hands out for port 0 and for outgoing
+// connections: a port found free inside that range can be given to another test's connection
+// before the server binds it. The process id spreads runs of this test over the ports.
+quint16 freePortOutsideTheEphemeralRange()
+{
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    int low = 0;
+    if (range.open(QIODevice::ReadOnly))
+        low = range.readAll().simplified().split(' ').first().toInt();
+    if (low <= 2048)
+        low = 32768;  // the kernel's default
+    const int span = qMin(low - 1024, 8000);
+    const int first = low - 1 - int(QCoreApplication::applicationPid() % span);
+    for (int port = first; port > low - 1 - span; --port) {
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::Any, quint16(port)))
+            return quint16(port);
+    }
+    return 0;
+}
+
 // What the handler saw of the last request.
 struct Seen
 {
@@ -529,12 +550,8 @@ private slots:
         QVERIFY(server.localServer() && !server.tcpServer());
         QCOMPARE(server.localServer()->serverName(), QStringLiteral("0"));
 
-        quint16 freePort = 0;
-        {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            freePort = probe.serverPort();
-        }
+        const quint16 freePort = freePortOutsideTheEphemeralRange();
+        QVERIFY(freePort != 0);
         QVERIFY2(server.listen(QString::number(freePort)), qPrintable(server.errorString()));
         QCOMPARE(server.backendType(), kBackendTcp);
         QVERIFY(server.tcpServer() && !server.localServer());

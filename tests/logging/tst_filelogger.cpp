@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QThread>
+#include <QWaitCondition>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QtTest>
 
 #include <cstdio>
@@ -37,6 +41,34 @@ bool finishesInTime(const std::function<void()>& work)
     delete thread;
     return true;
 }
+
+// Lets writer threads wait until the log has rotated a number of times. A writer left waiting
+// longer than the test can last goes on, and the count of rotations then tells.
+class RotationGate
+{
+public:
+    void waitFor(int rotations)
+    {
+        QMutexLocker locker(&m_mutex);
+        const QDeadlineTimer deadline(30000);
+        while (m_rotations < rotations && !deadline.hasExpired())
+            m_changed.wait(&m_mutex, deadline);
+    }
+
+    void reached(int rotations)
+    {
+        QMutexLocker locker(&m_mutex);
+        if (rotations == m_rotations)
+            return;
+        m_rotations = rotations;
+        m_changed.wakeAll();
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_changed;
+    int m_rotations = 0;
+};
 
 }  // namespace
 
@@ -245,22 +277,37 @@ private slots:
         logger.installMsgHandler();
         constexpr int kThreads = 4;
         constexpr int kLines = 400;
+        // Every thread waits at each of these lines until the log has rotated once more, so
+        // that rotations fall between the writes of every thread however the threads are
+        // scheduled. A round of all threads' lines is well over max_size.
+        constexpr int kLinesPerRound = 100;
+        RotationGate gate;
         QAtomicInt running = kThreads;
         std::vector<std::unique_ptr<QThread>> threads;
         for (int t = 0; t < kThreads; ++t) {
-            threads.emplace_back(QThread::create([t, &running] {
-                for (int i = 0; i < kLines; ++i)
+            threads.emplace_back(QThread::create([t, &running, &gate] {
+                for (int i = 0; i < kLines; ++i) {
+                    if (i > 0 && i % kLinesPerRound == 0)
+                        gate.waitFor(i / kLinesPerRound);
                     qDebug("thread %d line %d", t, i);
+                }
                 running.deref();
             }));
             threads.back()->start();
         }
-        // The flush timer's work, as often as possible, so that rotations fall between writes.
-        while (running.loadAcquire() > 0)
+        // The flush timer's work, as often as possible, so that rotations also fall between
+        // the writes of one round.
+        int rotations = 0;
+        while (running.loadAcquire() > 0) {
             logger.flush();
+            while (QFile::exists(QStringLiteral("%1.%2").arg(path).arg(rotations + 1)))
+                ++rotations;
+            gate.reached(rotations);
+        }
         for (const auto& thread : threads)
             QVERIFY(thread->wait(10000));
         logger.flush();
+        QVERIFY2(rotations >= kLines / kLinesPerRound - 1, "the writers went on without rotations");
 
         QStringList expected;
         for (int t = 0; t < kThreads; ++t) {
@@ -269,7 +316,6 @@ private slots:
         }
         QStringList found;
         const QStringList files = QDir(dir.path()).entryList({QStringLiteral("busy.log*")});
-        QVERIFY2(files.size() > 2, "the test must rotate several times");
         for (const QString& name : files)
             found += QString::fromLatin1(readFile(dir.filePath(name))).split('\n', Qt::SkipEmptyParts);
         expected.sort();

@@ -1,10 +1,10 @@
 #include "package/FirmwareManager.h"
 
 #include "comm/GlobalParams.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QtTest>
 
 using namespace vexa::pc;
@@ -49,8 +49,7 @@ private:
 
 void TestFirmwareManager::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    m_dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/firmware/";
+    m_dir = test::useTemporaryDataFolder() + "/firmware/";
 }
 
 void TestFirmwareManager::init()

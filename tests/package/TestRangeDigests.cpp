@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 using namespace vexa::pc;
 using namespace vexa::pc::test;
@@ -82,9 +84,14 @@ private slots:
     void initTestCase();
     void everyRangeGetsItsDigest_data();
     void everyRangeGetsItsDigest();
+    void threadsThatCannotStart_data();
+    void threadsThatCannotStart();
     void rangesPastTheEndGetNoResult();
+    void cleanup() { RangeDigests::setWorkerStarter({}); }
 
 private:
+    void digestAndCheck(const QList<Wanted>& ranges, qint64 piece);
+
     QTemporaryDir m_dir;
     QByteArray m_data;
     QString m_path;
@@ -119,6 +126,38 @@ void TestRangeDigests::everyRangeGetsItsDigest()
 {
     QFETCH(QList<Wanted>, ranges);
     QFETCH(qint64, piece);
+    digestAndCheck(ranges, piece);
+}
+
+// A thread that cannot be started (the process is out of threads) leaves its ranges to the
+// calling thread: the results are those of a run with every thread.
+void TestRangeDigests::threadsThatCannotStart_data()
+{
+    QTest::addColumn<int>("refuseEvery");
+    QTest::newRow("no thread starts") << 1;
+    QTest::newRow("every second thread fails") << 2;
+}
+
+void TestRangeDigests::threadsThatCannotStart()
+{
+    QFETCH(int, refuseEvery);
+    int asked = 0;
+    int refused = 0;
+    RangeDigests::setWorkerStarter([&](std::function<void()> work) {
+        if (++asked % refuseEvery == 0) {
+            ++refused;
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        return std::thread(std::move(work));
+    });
+    LogCapture log;
+    digestAndCheck(nestedLayout(), 64);
+    QVERIFY(refused > 0);
+    QCOMPARE(log.messages(QtWarningMsg).size(), refused);
+}
+
+void TestRangeDigests::digestAndCheck(const QList<Wanted>& ranges, qint64 piece)
+{
     QFile file(m_path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     RangeDigests digests(piece);

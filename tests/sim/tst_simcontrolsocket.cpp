@@ -2,6 +2,7 @@
 #include "sim/camera/SimCamera.h"
 #include "sim/control/SimControlServer.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QMutex>
@@ -11,6 +12,7 @@
 
 #include <cstring>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -48,6 +50,39 @@ public:
 private:
     QLocalSocket m_socket;
 };
+
+// Connects with a plain socket, sends `bytes`, closes the sending side and reads until the
+// server closes; what it answered, or "<no connection>" / "<no end>" after 5 s.
+QByteArray askThenHalfClose(const QString& name, const QByteArray& bytes)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(name);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+        || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()
+        || ::shutdown(fd, SHUT_WR) != 0) {
+        ::close(fd);
+        return "<no connection>";
+    }
+    QByteArray answer;
+    QDeadlineTimer deadline(5000);
+    for (;;) {
+        pollfd readable{fd, POLLIN, 0};
+        if (::poll(&readable, 1, int(deadline.remainingTime())) <= 0) {
+            answer += "<no end>";
+            break;
+        }
+        char buffer[4096];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        answer.append(buffer, int(got));
+    }
+    ::close(fd);
+    return answer;
+}
 
 }  // namespace
 
@@ -106,6 +141,31 @@ private slots:
         QVERIFY(client.connected());
         QCOMPARE(client.ask(QByteArray(SimControlServer::kMaxLineLength + 10, 'a')), QStringLiteral("error line too long"));
         QTRY_COMPARE(client.socket().state(), QLocalSocket::UnconnectedState);
+    }
+
+    // Clients that send their commands and then close their sending side (a shell's `nc -N`,
+    // `socat` at the end of its input) still get every answer before the end.
+    void answersAClientThatHalfCloses_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("one command") << QByteArray("list\n") << QByteArray("ok\n");
+        QTest::newRow("two commands")
+            << QByteArray("attach sela\nlist\n")
+            << QByteArray("ok 0x14100000\nok [0x14100000 sela sn=KSEL0336592896 fw=1.1.6.9]\n");
+        QTest::newRow("overlong line") << QByteArray(SimControlServer::kMaxLineLength + 10, 'a')
+                                       << QByteArray("error line too long\n");
+    }
+
+    void answersAClientThatHalfCloses()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(QByteArray, answer);
+        QTemporaryDir dir;
+        SimBackend backend;
+        const QString name = dir.filePath(QStringLiteral("control"));
+        QVERIFY(backend.startControl(name));
+        QCOMPARE(askThenHalfClose(name, sent), answer);
     }
 
     void leavesAnythingButAStaleSocketAlone()

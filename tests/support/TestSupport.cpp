@@ -32,12 +32,17 @@ bool writeFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
-QString usePrivateDataFolder(const QByteArray& settingsIni)
+QString useTemporaryDataFolder()
 {
     // Outlives GlobalParams, which writes its settings file at process exit.
     static QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString usePrivateDataFolder(const QByteArray& settingsIni)
+{
+    const QString dataDir = useTemporaryDataFolder();
     QDir().mkpath(dataDir + QStringLiteral("/config"));
     QDir().mkpath(dataDir + QStringLiteral("/firmware"));
     if (!writeFile(dataDir + QStringLiteral("/config/kalven_macos.ini"), settingsIni))

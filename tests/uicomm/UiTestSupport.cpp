@@ -3,18 +3,10 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QProgressBar>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 namespace vexa::pc::test {
-
-void useTemporaryDataFolder()
-{
-    static QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-}
 
 ModalRun runModal(const std::function<int()>& exec, const std::function<void()>& action,
                   const std::function<void()>& abort, int guardMs)

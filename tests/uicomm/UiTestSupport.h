@@ -8,10 +8,6 @@ class QWidget;
 
 namespace vexa::pc::test {
 
-// Points the application-data folder at a temporary folder for the rest of the process, so
-// that GlobalParams reads and writes its settings file there (it writes it at exit).
-void useTemporaryDataFolder();
-
 struct ModalRun
 {
     int result = 0;

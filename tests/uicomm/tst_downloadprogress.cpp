@@ -1,12 +1,13 @@
 #include "tests/uicomm/UiTestSupport.h"
+#include "comm/MonotonicClock.h"
 #include "uicomm/DownloadProgress.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 
+using vexa::pc::MonotonicClock;
 using vexa::pc::PkgDownloader;
 using vexa::pc::test::clickButton;
 using vexa::pc::test::forceOk;
@@ -18,6 +19,7 @@ class TestDownloadProgress : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void startShowsNameAndTotal();
     void dataIsShownAtMostEvery101Ms_data();
     void dataIsShownAtMostEvery101Ms();
@@ -45,6 +47,11 @@ int nudge(DownloadProgress& dialog)
 
 }  // namespace
 
+void TestDownloadProgress::cleanup()
+{
+    MonotonicClock::setForTests({});
+}
+
 void TestDownloadProgress::startShowsNameAndTotal()
 {
     DownloadProgress dialog(nullptr);
@@ -62,33 +69,47 @@ void TestDownloadProgress::dataIsShownAtMostEvery101Ms_data()
     QTest::addColumn<int>("received");
     QTest::addColumn<int>("percent");
     QTest::addColumn<QString>("receivedMb");
-    QTest::newRow("half a MB") << 524288 << 9 << "0";
-    QTest::newRow("two and a half MB") << 2621440 << 49 << "2";
-    QTest::newRow("one byte short") << kTotal - 1 << 99 << "5";
+    QTest::addColumn<QString>("speed");  // all of it within the first 101 ms
+    QTest::newRow("half a MB") << 524288 << 9 << "0" << "5.07";
+    QTest::newRow("two and a half MB") << 2621440 << 49 << "2" << "25.35";
+    QTest::newRow("one byte short") << kTotal - 1 << 99 << "5" << "50.70";
 }
 
+// On a clock of the test's own: how long the machine takes between two steps does not count.
 void TestDownloadProgress::dataIsShownAtMostEvery101Ms()
 {
     QFETCH(int, received);
     QFETCH(int, percent);
     QFETCH(QString, receivedMb);
+    QFETCH(QString, speed);
+    qint64 now = 500000;
+    MonotonicClock::setForTests([&now] { return now; });
     DownloadProgress dialog(nullptr);
     const ProgressView view(&dialog);
     dialog.onDownloadProgressUpdate(PkgDownloader::Start, kTotal, kName);
     const QString started = view.text();
 
-    // Reports right after the start only add up.
+    // Reports within 101 ms of the start only add up.
     dialog.onDownloadProgressUpdate(PkgDownloader::Progress, received / 2, QString());
+    now += 100;
     dialog.onDownloadProgressUpdate(PkgDownloader::Progress, received - received / 2, QString());
     QCOMPARE(view.bar(), 0);
     QCOMPARE(view.text(), started);
 
     // The first report after the gap shows the whole amount.
-    QTRY_COMPARE(nudge(dialog), percent);
-    const QRegularExpression line(QStringLiteral("^%1\\n\\d+\\.\\d\\dMB/s - %2MB, total 5MB$")
-                                      .arg(QRegularExpression::escape(kName), receivedMb));
-    QVERIFY2(line.match(view.text()).hasMatch(), qPrintable(view.text()));
+    now += 1;
+    QCOMPARE(nudge(dialog), percent);
+    QCOMPARE(view.text(), QStringLiteral("%1\n%2MB/s - %3MB, total 5MB").arg(kName, speed, receivedMb));
     QVERIFY(!view.okAvailable());
+
+    // The next redraw waits 101 ms from this one; nothing came in meanwhile.
+    const QString shown = view.text();
+    now += 100;
+    QCOMPARE(nudge(dialog), percent);
+    QCOMPARE(view.text(), shown);
+    now += 1;
+    nudge(dialog);
+    QCOMPARE(view.text(), QStringLiteral("%1\n0.00MB/s - %2MB, total 5MB").arg(kName, receivedMb));
 }
 
 void TestDownloadProgress::unknownSizeShowsNoProgress()

@@ -32,6 +32,14 @@ QByteArray content(int size, int seed = 1)
     return out;
 }
 
+// A download's whole receive may last 30 s; at the rig's 1 % that is 300 ms, which a loaded
+// machine overruns with nothing wrong. Downloads that must succeed run at 10 %, so that only a
+// camera that stops sending meets the limit; downloadTimesOut checks the limit at 1 %.
+void roomForALoadedMachine()
+{
+    UpgradeTimings::setPercent(10);
+}
+
 }  // namespace
 
 // Hands the frames of the camera objects to the download's receiver, on the test thread.
@@ -303,6 +311,7 @@ void TestUpgraderTransfer::downloadSavesTheFile()
     QFETCH(bool, checkLength);
     Link link;
     QVERIFY(link.ready());
+    roomForALoadedMachine();
     const QByteArray data = content(size, 5);
     QVERIFY(link.rig.camera->putFile(QStringLiteral("/log/vexa_log.tar.gz"), data));
     const QString local = m_dir->filePath("log.tar.gz");
@@ -320,6 +329,7 @@ void TestUpgraderTransfer::missingPacketIsAskedForAgain()
 {
     Link link;
     QVERIFY(link.ready());
+    roomForALoadedMachine();
     const QByteArray data = content(262144 * 3, 2);
     QVERIFY(link.rig.camera->putFile(QStringLiteral("/tmp/x"), data));
     link.rig.camera->updateFaults([](sim::SimFaults& f) {
@@ -340,6 +350,7 @@ void TestUpgraderTransfer::damagedPacketIsAskedForAgain()
 {
     Link link;
     QVERIFY(link.ready());
+    roomForALoadedMachine();
     const QByteArray data = content(262144 * 2 + 5, 3);
     QVERIFY(link.rig.camera->putFile(QStringLiteral("/tmp/y"), data));
     link.rig.camera->updateFaults([](sim::SimFaults& f) {

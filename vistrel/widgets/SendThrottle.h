@@ -2,12 +2,10 @@
 
 #include <QtGlobal>
 
-#include <functional>
-
 namespace vexa::pc {
 
-// Lets a stream of slider changes through to the camera at most once per interval. Time is
-// read from one monotonic clock for the whole process; tests may replace it.
+// Lets a stream of slider changes through to the camera at most once per interval, by the
+// process's MonotonicClock.
 class SendThrottle
 {
 public:
@@ -17,11 +15,6 @@ public:
 
     // True, and the time noted, when a change may go out now.
     bool admit();
-
-    // Milliseconds of the process's monotonic clock.
-    static qint64 now();
-    // Tests only: a clock of their own; an empty function restores the real one.
-    static void setClock(std::function<qint64()> clock);
 
 private:
     qint64 m_minGapMs;

@@ -230,9 +230,14 @@ void TestLinuxCapture::unplugDuringCaptureEndsTheStream()
     QVERIFY(rig.capture().init(Rig::idOf(camera), Capture::MotionJpeg1280x720, &sink));
     rig.capture().start();
     QTRY_VERIFY(sink.frames() >= 2);
-    QTest::ignoreMessage(QtWarningMsg, "Video capture ended: the camera's stream is gone");
+    const QString ended = QStringLiteral("Video capture ended: the camera's stream is gone");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(ended));
+    test::LogCapture log;
     QVERIFY(rig.sim.bus().detach(kFirst));
     QVERIFY(rig.emulation.kernel().waitAbsent(kFirst));
+    // The capture thread may still hand over a frame the driver filled before the unplug; once
+    // it has seen the stream gone, nothing more arrives, also not through stop().
+    QTRY_VERIFY(log.messages(QtWarningMsg).contains(ended));
     const int frames = sink.frames();
     rig.capture().stop();
     QCOMPARE(sink.frames(), frames);

@@ -2,6 +2,7 @@
 // requests of every operation, what each makes of the camera's answers, silence, refused and
 // hanging connections, and addresses that must not be asked. Expected bodies and ids come from
 // net_control_vectors.py.
+#include "tests/support/TestSupport.h"
 #include "tests/uvc/NetCameraFixture.h"
 #include "uvc/net/HttpNetControlPath.h"
 #include "uvc/net/NetJsonAnswer.h"
@@ -112,12 +113,10 @@ private:
 
 void TestHttpNetControlPath::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    // Where the log download of the request table lands.
+    QVERIFY(QDir().mkpath(test::useTemporaryDataFolder() + QStringLiteral("/log")));
     m_net = std::make_unique<NetCameraFixture>();
     QVERIFY2(m_net->port != 0, m_net->stub.errorOutput().constData());
-    // Where the log download of the request table lands.
-    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                          + QStringLiteral("/log")));
 }
 
 void TestHttpNetControlPath::cleanupTestCase()

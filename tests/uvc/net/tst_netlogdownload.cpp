@@ -52,11 +52,9 @@ private:
 
 void TestNetLogDownload::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    m_logDir.setPath(test::useTemporaryDataFolder() + QStringLiteral("/log"));
     m_net = std::make_unique<NetCameraFixture>();
     QVERIFY2(m_net->port != 0, m_net->stub.errorOutput().constData());
-    m_logDir.setPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                     + QStringLiteral("/log"));
 }
 
 void TestNetLogDownload::cleanupTestCase()

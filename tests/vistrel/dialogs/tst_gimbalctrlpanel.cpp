@@ -9,7 +9,7 @@
 #include "tests/vistrel/dialogs/DialogRun.h"
 #include "uicomm/MsgInfoUi.h"
 #include "vistrel/dialogs/GimbalCtrlPanel.h"
-#include "vistrel/widgets/SendThrottle.h"
+#include "comm/MonotonicClock.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-using vexa::pc::SendThrottle;
+using vexa::pc::MonotonicClock;
 using vexa::pc::sim::SimAttitude;
 using vexa::pc::sim::SimCamera;
 using vexa::pc::sim::SimField;
@@ -123,7 +123,7 @@ void TestGimbalCtrlPanel::init()
 
 void TestGimbalCtrlPanel::cleanup()
 {
-    SendThrottle::setClock({});
+    MonotonicClock::setForTests({});
     m_cameras->detachAll();
     vexa::pc::CloudJobs::waitForDone(-1);
 }
@@ -393,7 +393,7 @@ void TestGimbalCtrlPanel::sliderSendsAtMostEvery100Ms()
     const auto camera = m_cameras->attach("vuro");
     QVERIFY(camera);
     qint64 now = 1000000;
-    SendThrottle::setClock([&now] { return now; });
+    MonotonicClock::setForTests([&now] { return now; });
     GimbalCtrlPanel dialog;
     dialog.curDevSn = camera->serial();
     auto* slider = child<QSlider>(&dialog, "slZoom");

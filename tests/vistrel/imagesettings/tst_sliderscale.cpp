@@ -1,5 +1,6 @@
 // How device ranges and values become slider ranges, positions and labels in the camera image
 // settings dialog, the value tables behind three of its sliders, and the send throttle.
+#include "comm/MonotonicClock.h"
 #include "vistrel/imagesettings/ImageValueTables.h"
 #include "vistrel/widgets/SendThrottle.h"
 #include "vistrel/imagesettings/SliderScale.h"
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 using vexa::pc::CameraParamRange;
+using vexa::pc::MonotonicClock;
 using vexa::pc::SendThrottle;
 using vexa::pc::SliderScale;
 
@@ -50,7 +52,7 @@ class TestSliderScale : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { SendThrottle::setClock({}); }
+    void cleanup() { MonotonicClock::setForTests({}); }
     void rangeToSlider_data();
     void rangeToSlider();
     void positionsValuesLabels_data();
@@ -193,7 +195,7 @@ void TestSliderScale::valueTables()
 void TestSliderScale::throttle()
 {
     qint64 now = 1000;
-    SendThrottle::setClock([&now] { return now; });
+    MonotonicClock::setForTests([&now] { return now; });
     SendThrottle strict(101);  // "more than 100 ms"
     QVERIFY(strict.admit());
     now += 100;

@@ -63,8 +63,8 @@ MainWindowRig::~MainWindowRig()
 
 bool MainWindowRig::clear()
 {
-    // Also the cameras off the bus for a restart, which would come back by themselves during the
-    // next test: the bus cancels their return.
+    // Also the cameras off the bus for a restart (not attached then): one that a flow restarted
+    // at its end would otherwise come back in the next test.
     for (const auto& camera : qAsConst(m_cameras))
         detach(camera);
     m_cameras.clear();

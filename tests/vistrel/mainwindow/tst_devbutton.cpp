@@ -1,3 +1,4 @@
+#include "tests/support/TestSupport.h"
 #include "tests/uicomm/UiTestSupport.h"
 #include "vistrel/mainwindow/DevButton.h"
 

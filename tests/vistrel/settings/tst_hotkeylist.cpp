@@ -1,5 +1,6 @@
 // The hot-key list: its rows, its width by interface language and its read-only table.
 #include "comm/GlobalParams.h"
+#include "tests/support/TestSupport.h"
 #include "tests/vistrel/MarkingTranslator.h"
 #include "vistrel/settings/HotKeyList.h"
 
@@ -68,7 +69,7 @@ class TestHotKeyList : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { vexa::pc::test::useTemporaryDataFolder(); }
     void cleanup() { GlobalParams::get().language_type = -1; }
     void rows();
     void form();
