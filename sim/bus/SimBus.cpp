@@ -84,6 +84,16 @@ bool SimBus::detach(uint32_t locationId)
     return true;
 }
 
+void SimBus::cancelReturns()
+{
+    QMutexLocker locker(&m_mutex);
+    for (auto away = m_away.cbegin(); away != m_away.cend(); ++away) {
+        away.value()->markDetached();
+        qInfo() << "Simulated camera detached while restarting:" << simLocationText(away.key());
+    }
+    m_away.clear();
+}
+
 std::shared_ptr<SimCamera> SimBus::camera(uint32_t locationId) const
 {
     QMutexLocker locker(&m_mutex);

@@ -35,6 +35,8 @@ public:
     // Detaches the camera at `locationId`: from now on its opened interfaces fail. A camera that
     // is away restarting does not come back.
     bool detach(uint32_t locationId);
+    // Detaches every camera that is away restarting, so that none comes back later.
+    void cancelReturns();
     std::shared_ptr<SimCamera> camera(uint32_t locationId) const;
     QList<std::shared_ptr<SimCamera>> cameras() const;
     SimTrace& trace();

@@ -93,8 +93,10 @@ public:
         return !UvcDevices::get().getDevBySn(sn);
     }
 
+    // Also the cameras away for a restart: one that a test restarted would come back in the next.
     void detachAll()
     {
+        bus().cancelReturns();
         for (const auto& camera : bus().cameras())
             detach(*camera);
     }

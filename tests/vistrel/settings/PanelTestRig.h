@@ -65,8 +65,10 @@ public:
         return ready(sn) && shown(sn) ? camera : nullptr;
     }
 
+    // Also the cameras away for a restart: one that a test restarted would come back in the next.
     void detachAll()
     {
+        bus().cancelReturns();
         for (const auto& camera : bus().cameras()) {
             const QString sn = camera->serial();
             bus().detach(camera->locationId());
