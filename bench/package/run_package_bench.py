@@ -17,9 +17,8 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
-from patch_list_bench import patch_lists
+from patch_list_bench import figures, patch_lists, run
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -33,35 +32,13 @@ def build(build_dir):
     return os.path.join(build_dir, "bench", "bench_package")
 
 
-def one_core():
-    core = min(os.sched_getaffinity(0))
-    return lambda: os.sched_setaffinity(0, {core})
-
-
-def run(args, pinned=True):
-    """Runs a command (on one core when pinned); returns (stdout, wall s, processor s, peak MB)."""
-    start = time.perf_counter()
-    child = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                             preexec_fn=one_core() if pinned else None)
-    out = child.stdout.read().decode()
-    _, status, usage = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit("failed: %s" % " ".join(args))
-    return out, wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
-
-
-def figures(out):
-    return dict(item.split("=", 1) for item in out.split())
-
-
 def verification(bench, tmp, rounds):
     """Verification of a 64 MiB package and md5sum of the same file, in turns, ROUNDS of each,
     both free to use every core (the verification computes its digests on threads): best and
     median wall time, processor time, and their ratio. Goal: at most 1.3x md5sum. md5sum's
     time leaves out its process start (that of `md5sum` on an empty file); the verification is
     timed inside its process. The load average is printed beside it."""
-    out, _, _, _ = run([bench, "package", tmp])
+    out, _, _, _ = run([bench, "package", tmp], pinned=True)
     package = figures(out)["package"]
     empty = os.path.join(tmp, "empty")
     open(empty, "wb").close()
@@ -104,7 +81,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         patch_lists(bench, tmp)
 
-        out, _, _, peak = run([bench, "lzma", tmp])
+        out, _, _, peak = run([bench, "lzma", tmp], pinned=True)
         lz = figures(out)
         print("LZMA upload file of a %s-byte patch head: %.3f s, %s bytes, property byte %s, "
               "peak %.0f MB" % (lz["lzma_head_bytes"], int(lz["lzma_cpu_ms"]) / 1000.0,
