@@ -44,9 +44,22 @@ endif()
 if(KALVEN_TSAN)
   target_compile_options(kalven_build_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(kalven_build_flags INTERFACE -fsanitize=thread)
-  # Every executable tells TSan the order that Qt's (uninstrumented) locks and joins give.
+  # Every executable tells TSan the order that Qt's (uninstrumented) locks, joins and posted
+  # events give. Built once, with the project's flags; the event annotations read who emitted a
+  # queued call, which only Qt's private headers declare.
+  find_package(Qt5Core 5.15 REQUIRED COMPONENTS Private)
+  add_library(kalven_tsan_annotations OBJECT
+    ${PROJECT_SOURCE_DIR}/cmake/tsan/QtSyncAnnotations.cpp
+    ${PROJECT_SOURCE_DIR}/cmake/tsan/QtEventAnnotations.cpp
+    ${PROJECT_SOURCE_DIR}/cmake/tsan/QtArgumentCopies.cpp)
+  target_compile_options(kalven_tsan_annotations PRIVATE
+    $<TARGET_PROPERTY:kalven_build_flags,INTERFACE_COMPILE_OPTIONS>)
+  target_compile_definitions(kalven_tsan_annotations PRIVATE
+    $<TARGET_PROPERTY:kalven_build_flags,INTERFACE_COMPILE_DEFINITIONS>)
+  target_link_libraries(kalven_tsan_annotations PRIVATE Qt5::Core Qt5::CorePrivate)
+  set_target_properties(kalven_tsan_annotations PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_sources(kalven_build_flags INTERFACE
-    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_SOURCE_DIR}/cmake/tsan/QtSyncAnnotations.cpp>)
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:kalven_tsan_annotations>>)
 endif()
 if(KALVEN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the test tree with ThreadSanitizer (build-tsan/) and runs the suite under it; a test
-# fails when TSan reports anything. Qt itself is not instrumented: cmake/tsan/QtSyncAnnotations.cpp
-# tells TSan the order that Qt's locks, wait conditions, semaphores, thread joins and thread pool
-# give to the calls our code makes, and tools/tsan.supp lists what happens wholly inside Qt's
-# own code, each with its reason. Nothing of the project's own code is suppressed.
+# fails when TSan reports anything. Qt itself is not instrumented: cmake/tsan/ tells TSan the
+# order that Qt's locks, wait conditions, semaphores, thread joins and thread pool give to the
+# calls our code makes (QtSyncAnnotations.cpp), and the order from posting an event, a queued
+# call, a queued signal or a deferred delete to its delivery on the receiver's thread
+# (QtEventAnnotations.cpp, QtArgumentCopies.cpp); tools/tsan.supp lists what happens wholly
+# inside Qt's own code, each with its reason. Nothing of the project's own code is suppressed:
+# tests/tsan/tst_tsanannotations checks that a race in a queued slot or a delivered event is
+# still reported.
 #
 #   bash tools/tsan.sh [CTEST ARGUMENTS]      # e.g. -R tst_requestqueue
 #   taskset -c 2-6 env JOBS=4 bash tools/tsan.sh    # on a shared machine

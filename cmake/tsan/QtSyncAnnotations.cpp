@@ -1,10 +1,9 @@
 // ThreadSanitizer sees no synchronisation inside Qt, which is not instrumented: a mutex taken
 // in libQt5Core, a wait condition woken there, a thread joined through QThread::wait() order
-// nothing for it. The calls our code makes into Qt's locks and threads are wrapped here (an
-// executable's definitions come before the library's), and each wrapper tells TSan the order
-// the call establishes, then does the library's work. Built into every executable of a
-// KALVEN_TSAN build, and nowhere else. Posted events and queued calls are ordered inside the
-// library, where no wrapper reaches: tools/tsan.supp covers those.
+// nothing for it. The calls our code makes into Qt's locks and threads are wrapped here, and
+// each wrapper tells TSan the order the call establishes, then does the library's work. Built
+// into every executable of a KALVEN_TSAN build, and nowhere else. Posted events and queued calls
+// are annotated in QtEventAnnotations.cpp.
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QReadWriteLock>
@@ -14,28 +13,9 @@
 #include <QVariant>
 #include <QWaitCondition>
 
-#include <dlfcn.h>
+#include "TsanAnnotations.h"
 
 #include <functional>
-
-extern "C" {
-void __tsan_acquire(void* address);
-void __tsan_release(void* address);
-}
-
-namespace {
-
-// The library's own definition of `symbol`, found past this executable.
-template <typename Function>
-Function next(const char* symbol)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, symbol));
-}
-
-}  // namespace
-
-// The library's definition of the function being wrapped, looked up once.
-#define KALVEN_REAL(type, symbol) static const auto real = next<type>(symbol)
 
 void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
 {
@@ -181,7 +161,7 @@ namespace {
 void seenEnded(const QThread* constThread)
 {
     static const auto wait =
-        next<bool (*)(QThread*, QDeadlineTimer)>("_ZN7QThread4waitE14QDeadlineTimer");
+        kalven_tsan::next<bool (*)(QThread*, QDeadlineTimer)>("_ZN7QThread4waitE14QDeadlineTimer");
     auto* thread = const_cast<QThread*>(constThread);
     if (QThread::currentThread() == thread)
         return;

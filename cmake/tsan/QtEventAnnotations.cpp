@@ -1,0 +1,189 @@
+// Posted events and queued calls, for ThreadSanitizer. Qt hands an event to the receiver's
+// thread through that thread's posted-event list, under a lock inside libQt5Core that TSan does
+// not see: what the poster wrote before posting, and is read when the event is delivered, would
+// look unordered. The posting calls our code makes are wrapped here and release an address that
+// the receiving thread acquires just before the event is delivered (Qt's event-notify callback,
+// which Qt calls on the receiving thread for every event it sends, posted ones included, before
+// the receiver sees it):
+//
+//   posting call (from our code)           released on       acquired at delivery
+//   QCoreApplication::postEvent            the event         every event (its own address)
+//   QMetaObject::activate (an emission)    the sender        a queued call (its sender)
+//   QMetaObject::invokeMethod by name      the receiver      a queued call with no sender
+//   QObject::deleteLater                   the object        a deferred delete (its receiver)
+//   QMetaObject::invokeMethod and          the function      the function, before it is
+//   QTimer::singleShot with a function     handed over       called and before it is destroyed
+//
+// The first and the last are exact. The others order a delivery after everything the poster did
+// before any earlier post to the same sender or receiver, which hides a race only between that
+// delivery and another thread's post to the same object. Posts made inside Qt (its timers, its
+// own queued signals, QThread::finished) pass no wrapper: what they hand over is Qt's own data.
+// Built into every executable of a KALVEN_TSAN build, and nowhere else.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+// QAbstractMetaCallEvent, whose sender() tells who emitted a queued call.
+#include <private/qobject_p.h>
+
+#include "QtArgumentCopies.h"
+#include "TsanAnnotations.h"
+
+namespace {
+
+void acquire(const void* address)
+{
+    if (address)
+        __tsan_acquire(const_cast<void*>(address));
+}
+
+// On the receiving thread, before `event` reaches `receiver`; lets Qt deliver it.
+bool beforeDelivery(void** arguments)
+{
+    const auto* receiver = static_cast<const QObject*>(arguments[0]);
+    const auto* event = static_cast<const QEvent*>(arguments[1]);
+    if (!event)
+        return false;
+    acquire(event);
+    if (event->type() == QEvent::DeferredDelete) {
+        acquire(receiver);
+    } else if (event->type() == QEvent::MetaCall) {
+        const auto* call = dynamic_cast<const QAbstractMetaCallEvent*>(event);
+        acquire(call && call->sender() ? static_cast<const void*>(call->sender()) : receiver);
+        if (const auto* metaCall = dynamic_cast<const QMetaCallEvent*>(event))
+            kalven_tsan::acquireArgumentCopies(*metaCall);
+    }
+    return false;
+}
+
+// Registered before main(), while no other thread runs: Qt reads its list of callbacks unlocked.
+[[maybe_unused]] const bool registered =
+    QInternal::registerCallback(QInternal::EventNotifyCallback, &beforeDelivery);
+
+// A function handed to Qt to be called on the receiver's thread, wrapped: what the caller did
+// before handing it over is released on the wrapper, which the receiving side acquires before
+// it calls or destroys the function (Qt destroys it where the last reference goes, on either
+// side). What the function did is released after it, for a caller that waits for it.
+class AnnouncedCall : public QtPrivate::QSlotObjectBase
+{
+public:
+    static AnnouncedCall* wrap(QtPrivate::QSlotObjectBase* function)
+    {
+        auto* call = new AnnouncedCall(function);
+        __tsan_release(call);
+        return call;
+    }
+
+private:
+    explicit AnnouncedCall(QtPrivate::QSlotObjectBase* function)
+        : QSlotObjectBase(&impl), m_function(function)
+    {
+    }
+
+    static void impl(int which, QSlotObjectBase* base, QObject* receiver, void** arguments,
+                     bool* equal)
+    {
+        auto* self = static_cast<AnnouncedCall*>(base);
+        __tsan_acquire(self);
+        switch (which) {
+        case Call:
+            self->m_function->call(receiver, arguments);
+            __tsan_release(self);
+            break;
+        case Compare:
+            *equal = self->m_function->compare(arguments);
+            break;
+        case Destroy:
+            self->m_function->destroyIfLastRef();
+            delete self;
+            break;
+        }
+    }
+
+    QtPrivate::QSlotObjectBase* m_function;
+};
+
+}  // namespace
+
+void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
+{
+    KALVEN_REAL(void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+    __tsan_release(event);
+    real(receiver, event, priority);
+}
+
+// moc's signal functions call one of these; a queued connection is posted inside.
+void QMetaObject::activate(QObject* sender, int signalIndex, void** arguments)
+{
+    KALVEN_REAL(void (*)(QObject*, int, void**), "_ZN11QMetaObject8activateEP7QObjectiPPv");
+    __tsan_release(sender);
+    const kalven_tsan::PostingQueuedCall posting;
+    real(sender, signalIndex, arguments);
+}
+
+void QMetaObject::activate(QObject* sender, const QMetaObject* metaObject, int localSignalIndex,
+                           void** arguments)
+{
+    KALVEN_REAL(void (*)(QObject*, const QMetaObject*, int, void**),
+                "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
+    __tsan_release(sender);
+    const kalven_tsan::PostingQueuedCall posting;
+    real(sender, metaObject, localSignalIndex, arguments);
+}
+
+void QMetaObject::activate(QObject* sender, int signalOffset, int localSignalIndex, void** arguments)
+{
+    KALVEN_REAL(void (*)(QObject*, int, int, void**), "_ZN11QMetaObject8activateEP7QObjectiiPPv");
+    __tsan_release(sender);
+    const kalven_tsan::PostingQueuedCall posting;
+    real(sender, signalOffset, localSignalIndex, arguments);
+}
+
+bool QMetaObject::invokeMethod(QObject* object, const char* member, Qt::ConnectionType type,
+                               QGenericReturnArgument result, QGenericArgument a0,
+                               QGenericArgument a1, QGenericArgument a2, QGenericArgument a3,
+                               QGenericArgument a4, QGenericArgument a5, QGenericArgument a6,
+                               QGenericArgument a7, QGenericArgument a8, QGenericArgument a9)
+{
+    using Real = bool (*)(QObject*, const char*, Qt::ConnectionType, QGenericReturnArgument,
+                          QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
+                          QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
+                          QGenericArgument, QGenericArgument);
+    KALVEN_REAL(Real, "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE"
+                      "22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
+    __tsan_release(object);
+    const kalven_tsan::PostingQueuedCall posting;
+    return real(object, member, type, result, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+}
+
+bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot,
+                                   Qt::ConnectionType type, void* result)
+{
+    KALVEN_REAL(bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*),
+                "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt"
+                "14ConnectionTypeEPv");
+    AnnouncedCall* call = AnnouncedCall::wrap(slot);
+    if (type != Qt::BlockingQueuedConnection)
+        return real(object, call, type, result);
+    // Kept past Qt's own references, which go on the receiver's side before the caller wakes.
+    call->ref();
+    const bool invoked = real(object, call, type, result);
+    __tsan_acquire(call);
+    call->destroyIfLastRef();
+    return invoked;
+}
+
+void QTimer::singleShotImpl(int msec, Qt::TimerType timerType, const QObject* receiver,
+                            QtPrivate::QSlotObjectBase* slotObj)
+{
+    KALVEN_REAL(void (*)(int, Qt::TimerType, const QObject*, QtPrivate::QSlotObjectBase*),
+                "_ZN6QTimer14singleShotImplEiN2Qt9TimerTypeEPK7QObjectPN9QtPrivate15QSlotObjectBaseE");
+    real(msec, timerType, receiver, AnnouncedCall::wrap(slotObj));
+}
+
+void QObject::deleteLater()
+{
+    KALVEN_REAL(void (*)(QObject*), "_ZN7QObject11deleteLaterEv");
+    __tsan_release(this);
+    real(this);
+}
