@@ -200,6 +200,7 @@ void MainUserUi::initUI()
 // send within a short grace is dropped.
 void MainUserUi::deInit()
 {
+    stopStatusWatch();
     // The translation goes with the window that installed it.
     if (translator) {
         QCoreApplication::removeTranslator(translator);

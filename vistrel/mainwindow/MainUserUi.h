@@ -95,6 +95,8 @@ public:
     QList<vexa::pc::QHotkey*> remoteCtrlHotkeys3;
     int remoteCtrlType = -1;
     QMetaObject::Connection devStateConn;
+    // The camera devStateConn comes from, held while connected (stopStatusWatch).
+    DevicePtr devStateSource;
     vexa::pc::PkgDownloader* pkgDownloader = nullptr;
     DownloadProgress* downloadProgress = nullptr;
     vexa::pc::HttpServer* httpServer = nullptr;
@@ -208,6 +210,7 @@ private:
     void setDisplayState(bool present);
     void updatePresetBtn();
     void selectCamera(DevButton* dev_btn);
+    void stopStatusWatch();
     void setAwake(bool awake);
     void askRunState(const DevicePtr& device);
     void applyStatusZoom(int rawZoom, const DevicePtr& device);

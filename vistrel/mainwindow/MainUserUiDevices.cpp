@@ -181,7 +181,7 @@ void MainUserUi::removeOneDev(const GlobalParams::DevInfo& info)
 
 void MainUserUi::onDevSelectedChanged(DevButton* dev_btn)
 {
-    disconnect(devStateConn);
+    stopStatusWatch();
     if (!dev_btn->bound) {
         curDevSn.clear();
         setPanelCamera(QString(), nullptr);
@@ -254,6 +254,16 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
     updatePresetBtn();
     devStateConn = connect(device.data(), &UvcDevice::devStateUpdate, this,
                            &MainUserUi::onDevStateUpdate);
+    devStateSource = device;
+}
+
+// Qt reads the sender of a connection while disconnecting it, after it let go of its lock, and
+// the devices thread deletes a removed camera as soon as nobody holds it: the camera is held
+// until its connection is gone.
+void MainUserUi::stopStatusWatch()
+{
+    disconnect(devStateConn);
+    devStateSource.reset();
 }
 
 void MainUserUi::showAiLock(bool locked)
