@@ -34,6 +34,10 @@ function(kalven_test name)
   if(TARGET kalven_test_pch)
     target_precompile_headers(${name} REUSE_FROM kalven_test_pch)
     kalven_cache_precompiled(${name})
+    # Automoc's collection file is empty for most tests (their moc output is included by the
+    # test source), and loading the header cost each of them about a second for nothing.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   if(ARG_XVFB)
     set(command xvfb-run -a --server-args=-screen\ 0\ 1280x1024x24 $<TARGET_FILE:${name}>)
