@@ -23,6 +23,25 @@ function(kalven_cache_precompiled target)
   endif()
 endfunction()
 
+# ctest starts the costliest tests first. A clean clone has no timings of an earlier run, so it
+# would start them in the order declared and a long test started late would hold up the end of
+# the run alone. These take longest: seconds in the sanitizer build on two cores, four at a time.
+set(KALVEN_SLOW_TESTS
+  tst_systemsettingui 150  tst_languagescreens 55  tst_gimbalctrlpanel 50  tst_simupgradeflow 50
+  tst_commandguards 40  tst_uvcpatchupgrade_linux 37  tst_uvcpatchupgrade 34
+  tst_oldcameraupgrade 30  tst_oldcameraupgrade_linux 28  tst_maindevices 29  tst_startup 28
+  TestLzma 28  tst_requestqueue 27  tst_maincontrols 26  tst_upgradeendtoend_linux 25
+  tst_httpserver 24  tst_upgradeendtoend 22)
+
+function(kalven_set_test_cost test)
+  list(FIND KALVEN_SLOW_TESTS ${test} at)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET KALVEN_SLOW_TESTS ${at} seconds)
+    set_tests_properties(${test} PROPERTIES COST ${seconds})
+  endif()
+endfunction()
+
 function(kalven_test name)
   cmake_parse_arguments(ARG "XVFB;LINUX_EMULATION" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -34,6 +53,10 @@ function(kalven_test name)
   if(TARGET kalven_test_pch)
     target_precompile_headers(${name} REUSE_FROM kalven_test_pch)
     kalven_cache_precompiled(${name})
+    # Automoc's collection file is empty for most tests (their moc output is included by the
+    # test source), and loading the header cost each of them about a second for nothing.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   if(ARG_XVFB)
     set(command xvfb-run -a --server-args=-screen\ 0\ 1280x1024x24 $<TARGET_FILE:${name}>)
@@ -58,4 +81,7 @@ function(kalven_test name)
   if(ARG_LABELS)
     set_tests_properties(${tests} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
+  foreach(test IN LISTS tests)
+    kalven_set_test_cost(${test})
+  endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine (as root) and then either starts the application with simulated
 # cameras attached (`run`) or builds and runs every test (`test`).
-# JOBS=N limits the parallel build and test jobs (default: every core).
+# JOBS=N limits the parallel build jobs (default: every core); twice as many tests run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -75,6 +75,8 @@ cmake --build build-test --parallel "$jobs"
   export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1
   export LSAN_OPTIONS=suppressions=$PWD/../tools/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  ctest --output-on-failure --parallel "$jobs" --timeout 600
+  # Most tests spend much of their time waiting for a simulated camera's or peer's answer, so
+  # twice as many as there are cores keep them busy.
+  ctest --output-on-failure --parallel $((2 * jobs)) --timeout 600
 )
 JOBS=$jobs bash tools/fuzz.sh 20
