@@ -1,12 +1,13 @@
 // Posted events and queued calls, for ThreadSanitizer. Qt hands an event to the receiver's
 // thread through that thread's posted-event list, under a lock inside libQt5Core that TSan does
 // not see: what the poster wrote before posting, and is read when the event is delivered, would
-// look unordered. The posting calls our code makes are wrapped here and release an address that
-// the receiving thread acquires just before the event is delivered (Qt's event-notify callback,
-// which Qt calls on the receiving thread for every event it sends, posted ones included, before
-// the receiver sees it):
+// look unordered. The posting calls made from our code (and from Qt's other libraries, which
+// reach libQt5Core the same way) are wrapped here and release an address that the receiving
+// thread acquires just before the event is delivered (Qt's event-notify callback, which Qt calls
+// on the receiving thread for every event it sends, posted ones included, before the receiver
+// sees it):
 //
-//   posting call (from our code)           released on       acquired at delivery
+//   posting call                           released on       acquired at delivery
 //   QCoreApplication::postEvent            the event         every event (its own address)
 //   QMetaObject::activate (an emission)    the sender        a queued call (its sender)
 //   QMetaObject::invokeMethod by name      the receiver      a queued call with no sender
@@ -14,11 +15,13 @@
 //   QMetaObject::invokeMethod and          the function      the function, before it is
 //   QTimer::singleShot with a function     handed over       called and before it is destroyed
 //
-// The first and the last are exact. The others order a delivery after everything the poster did
-// before any earlier post to the same sender or receiver, which hides a race only between that
-// delivery and another thread's post to the same object. Posts made inside Qt (its timers, its
-// own queued signals, QThread::finished) pass no wrapper: what they hand over is Qt's own data.
-// Built into every executable of a KALVEN_TSAN build, and nowhere else.
+// The first and the last are exact, and a blocking queued call also orders what its function
+// did before the caller goes on. The others order a delivery after everything any poster did
+// before an earlier post to the same sender or receiver, so they hide a race only between the
+// receiver and a second poster to the same object. The copies Qt makes of a queued call's
+// arguments are ordered in QtArgumentCopies.cpp. Posts made inside libQt5Core itself (its
+// timers, its own queued signals such as QThread::finished) pass no wrapper: what they hand
+// over is Qt's own data. Built into every executable of a KALVEN_TSAN build, and nowhere else.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
