@@ -63,8 +63,17 @@ UvcPatchUpgrade::UvcPatchUpgrade(const QString& sn, UvcTaskType task, UvcDevices
 UvcPatchUpgrade::~UvcPatchUpgrade()
 {
     m_progressTimer.reset();
-    if (!isRunning())
-        return;
+    if (isRunning())
+        endWorker();
+    // QObject's destructor would disconnect the listed camera object from the job only after
+    // the members let go of it, and the devices thread deletes a listed object as soon as
+    // nobody holds it while Qt still reads it there: the connection goes while it is held.
+    if (m_camera)
+        disconnect(&m_camera->orig(), nullptr, this, nullptr);
+}
+
+void UvcPatchUpgrade::endWorker()
+{
     // The worker has no event loop, so quit() alone would not reach it: cancelling ends its
     // waits and its steps give up. Ending the thread by force could leave the camera half
     // written and the camera objects' locks held, so the object waits for it.

@@ -68,6 +68,8 @@ protected:
     void run() override;
 
 private:
+    // Cancels a running worker and waits until it has ended.
+    void endWorker();
     bool awaitFreeStream();
     void finishUpgrade(int result);
 
