@@ -5,8 +5,8 @@
 # calls our code makes (QtSyncAnnotations.cpp), and the order from posting an event, a queued
 # call, a queued signal or a deferred delete to its delivery on the receiver's thread
 # (QtEventAnnotations.cpp, QtArgumentCopies.cpp); tools/tsan.supp lists what happens wholly
-# inside Qt's own code, each with its reason, and one call of ours on a descriptor Qt opened
-# (TSan cannot see Qt close it). tests/tsan/tst_tsanannotations checks that a race in a queued
+# inside Qt's own code, each with its reason, one call of ours on a descriptor Qt opened (TSan
+# cannot see Qt close it), and what the X11 plugin calls in the four tests on an X server. tests/tsan/tst_tsanannotations checks that a race in a queued
 # slot or a delivered event is still reported.
 #
 #   bash tools/tsan.sh [CTEST ARGUMENTS]      # e.g. -R tst_requestqueue

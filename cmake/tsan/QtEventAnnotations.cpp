@@ -115,13 +115,24 @@ void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
     real(receiver, event, priority);
 }
 
-// moc's signal functions call one of these; a queued connection is posted inside.
+namespace {
+
+// An emission: a queued connection is posted inside `real`.
+template <typename Real, typename... Arguments>
+void emitAnnounced(Real real, QObject* sender, Arguments... arguments)
+{
+    __tsan_release(sender);
+    const kalven_tsan::PostingQueuedCall posting;
+    real(sender, arguments...);
+}
+
+}  // namespace
+
+// moc's signal functions call one of these.
 void QMetaObject::activate(QObject* sender, int signalIndex, void** arguments)
 {
     KALVEN_REAL(void (*)(QObject*, int, void**), "_ZN11QMetaObject8activateEP7QObjectiPPv");
-    __tsan_release(sender);
-    const kalven_tsan::PostingQueuedCall posting;
-    real(sender, signalIndex, arguments);
+    emitAnnounced(real, sender, signalIndex, arguments);
 }
 
 void QMetaObject::activate(QObject* sender, const QMetaObject* metaObject, int localSignalIndex,
@@ -129,17 +140,13 @@ void QMetaObject::activate(QObject* sender, const QMetaObject* metaObject, int l
 {
     KALVEN_REAL(void (*)(QObject*, const QMetaObject*, int, void**),
                 "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
-    __tsan_release(sender);
-    const kalven_tsan::PostingQueuedCall posting;
-    real(sender, metaObject, localSignalIndex, arguments);
+    emitAnnounced(real, sender, metaObject, localSignalIndex, arguments);
 }
 
 void QMetaObject::activate(QObject* sender, int signalOffset, int localSignalIndex, void** arguments)
 {
     KALVEN_REAL(void (*)(QObject*, int, int, void**), "_ZN11QMetaObject8activateEP7QObjectiiPPv");
-    __tsan_release(sender);
-    const kalven_tsan::PostingQueuedCall posting;
-    real(sender, signalOffset, localSignalIndex, arguments);
+    emitAnnounced(real, sender, signalOffset, localSignalIndex, arguments);
 }
 
 bool QMetaObject::invokeMethod(QObject* object, const char* member, Qt::ConnectionType type,
