@@ -14,15 +14,13 @@
 
 #include "ui_MainUserUi.h"
 
-#include <QtEndian>
 #include <QtTest>
-
-#include <cstring>
 
 using namespace vexa::pc;
 using platform::FakeKeyGrabber;
 using sim::SimField;
 using test::MainWindowRig;
+using test::speedRequests;
 using test::uniqueSerial;
 
 namespace {
@@ -32,7 +30,6 @@ constexpr uint32_t kRemoteType2 = (0x1017u << 16) | 0x3575u;
 constexpr uint32_t kRemoteType3 = (0x1018u << 16) | 0x3575u;
 
 // AI commands the keys end in (set << 12 | id as the camera receives them, id only here).
-constexpr int kSpeedControl = 0x023;
 constexpr int kGimbalBootPosition = 0x03A;
 // The pad's full deflection times the default gimbal speed factor.
 constexpr float kFullSpeed = 30.0f;
@@ -46,25 +43,6 @@ enum Effect {
     SettingsToggle, SleepResume, PreviousDev, NextDev,
 };
 
-
-float f32At(const QByteArray& bytes, int offset)
-{
-    const quint32 raw = qFromLittleEndian<quint32>(bytes.constData() + offset);
-    float value = 0;
-    std::memcpy(&value, &raw, sizeof value);
-    return value;
-}
-
-// The (vertical, horizontal) speeds of every speed-control request the camera received.
-QList<QPair<float, float>> speedRequests(const sim::SimCamera& camera)
-{
-    QList<QPair<float, float>> out;
-    for (const sim::SimFrame& frame : camera.receivedRequests()) {
-        if (frame.commandId() == kSpeedControl && frame.payload.size() >= 13)
-            out.append({f32At(frame.payload, 5), f32At(frame.payload, 9)});
-    }
-    return out;
-}
 
 // The pad's speeds come from a sine and a cosine: equal to the table's within a rounding.
 bool sameSpeeds(const QPair<float, float>& sent, float vertical, float horizontal)
