@@ -4,6 +4,7 @@
 
 #include "cloud/CloudJobs.h"
 #include "comm/GlobalParams.h"
+#include "comm/MonotonicClock.h"
 #include "sim/camera/SimField.h"
 #include "sim/faults/SimFaults.h"
 #include "uicomm/MsgInfoUi.h"
@@ -18,7 +19,6 @@
 #include "vistrel/settings/SystemSettingUi.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -272,11 +272,11 @@ private slots:
         const auto device = test::PanelTestRig::device(*camera);
         device->setStatusPollCount(-100000);
         m_rig->mainWindow().lastCtrlTime = 0;
-        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        const qint64 before = vexa::pc::MonotonicClock::nowMs();
         m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
         QVERIFY(device->statusPollCount() >= 0);
         QVERIFY(m_rig->mainWindow().lastCtrlTime >= before);
-        QVERIFY(m_rig->mainWindow().lastCtrlTime <= QDateTime::currentMSecsSinceEpoch());
+        QVERIFY(m_rig->mainWindow().lastCtrlTime <= vexa::pc::MonotonicClock::nowMs());
     }
 
     void screenModeRowFor4KCameras_data()
