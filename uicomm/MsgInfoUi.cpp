@@ -2,9 +2,12 @@
 
 #include "ui_MsgInfoUi.h"
 
+#include "uicomm/DialogKeys.h"
+
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QUrl>
 #include <QtDebug>
 
@@ -33,6 +36,8 @@ MsgInfoUi::MsgInfoUi(const QString& title, const QString& text, QWidget* parent)
     ui->lbContent->setText(text);
     addButton(QMessageBox::Yes);
     removeButton(QMessageBox::No);
+    DialogKeys::makeReachable(ui->pbYes);
+    DialogKeys::makeReachable(ui->pbNo);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
 }
@@ -50,6 +55,8 @@ int MsgInfoUi::exec()
         adjustSize();
     show();
     centreOnParent();
+    // Space answers the button with the focus: Yes, the default answer, until Tab moves it.
+    ui->pbYes->setFocus(Qt::OtherFocusReason);
     eventLoop->exec();
     return result;
 }
@@ -143,6 +150,12 @@ void MsgInfoUi::openLink(const QString& link)
         return;
     }
     QDesktopServices::openUrl(url);
+}
+
+void MsgInfoUi::keyPressEvent(QKeyEvent* event)
+{
+    if (!DialogKeys::handle(event, ui->pbYes, ui->pbNo))
+        OWidget::keyPressEvent(event);
 }
 
 void MsgInfoUi::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 #include "cloud/ActionType.h"
 #include "cloud/DevActionToServer.h"
 #include "ui_CamSettings.h"
+#include "uicomm/DialogKeys.h"
 #include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
@@ -13,6 +14,7 @@
 #include "vistrel/widgets/ModalRun.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVariant>
@@ -57,6 +59,8 @@ CamSettings::CamSettings(QString sn, QWidget* parent)
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     // Manual focus shows as a position without a number.
     m_ui->lbManualFocusValue->hide();
+    DialogKeys::makeReachable(m_ui->pbCancel);
+    DialogKeys::makeReachable(m_ui->pbDone);
     createSliders();
 }
 
@@ -179,6 +183,12 @@ void CamSettings::on_pbCancel_clicked()
         m_snapshot.writeBack(*camera, current);
     }
     endRun();
+}
+
+void CamSettings::keyPressEvent(QKeyEvent* event)
+{
+    if (!DialogKeys::handle(event, m_ui->pbDone, m_ui->pbCancel))
+        QWidget::keyPressEvent(event);
 }
 
 void CamSettings::closeEvent(QCloseEvent* event)

@@ -115,6 +115,8 @@ private slots:
     void on_pbDone_clicked();
 
 protected:
+    // Return is Done, Escape Cancel.
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidgetItem>
 
 namespace {
@@ -112,6 +113,14 @@ void HotKeyList::retranslateActions()
     for (int row = 0; row < kRowCount; ++row)
         table->item(row, 2)->setText(tr(kRows[row].action));
     table->setSortingEnabled(sorting);
+}
+
+void HotKeyList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void HotKeyList::changeEvent(QEvent* event)

@@ -24,6 +24,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Escape closes the list, as its window's close button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fillTable();
