@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <limits>
+
 using vexa::pc::FeatureGates;
 using vexa::pc::GatedFeature;
 using vexa::pc::UvcDevice;
@@ -80,10 +82,12 @@ void SystemSettingUi::on_pbGestureCtrlZoomFactor_clicked()
 float SystemSettingUi::previewGestureZoom(UvcDevice& device)
 {
     vexa::pc::AiStatus status;
+    zoomCtrlPanel->storedFactor = std::numeric_limits<float>::quiet_NaN();
     if (device.aiGetAiStatus(&status, {}, nullptr, UvcDevice::GetSync) != 0) {
         return static_cast<float>(
             vexa::pc::GestureZoomRatio::clampedRatio(device.cameraGetZoomRatio()));
     }
+    zoomCtrlPanel->storedFactor = status.zoomFactor;
     const float ratio = vexa::pc::GestureZoomRatio::fromFactor(
         status.zoomFactor, device.is4K(), ZoomFactorScale::portrait(device));
     ZoomFactorScale::preview(device, ratio);
