@@ -3,6 +3,7 @@
 #include "ui_MsgInfoUi.h"
 
 #include "uicomm/DialogKeys.h"
+#include "uicomm/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -55,6 +56,8 @@ int MsgInfoUi::exec()
         adjustSize();
     show();
     centreOnParent();
+    // Centred on a window near the screen's edge, the box would leave the screen.
+    ScreenFit::moveInside(this);
     // Space answers the button with the focus: Yes, the default answer, until Tab moves it.
     ui->pbYes->setFocus(Qt::OtherFocusReason);
     eventLoop->exec();

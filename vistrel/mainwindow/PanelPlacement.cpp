@@ -1,6 +1,6 @@
 #include "vistrel/mainwindow/PanelPlacement.h"
 
-#include "vistrel/widgets/ScreenFit.h"
+#include "uicomm/ScreenFit.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "vistrel/imagesettings/CamSettings.h"
 #include "vistrel/settings/FeatureGates.h"
 #include "vistrel/settings/PopupPlacement.h"
-#include "vistrel/widgets/ScreenFit.h"
+#include "uicomm/ScreenFit.h"
 
 #include "ui_SystemSettingUi.h"
 
@@ -47,8 +47,8 @@ void SystemSettingUi::placeDialog(QWidget* dialog, QWidget* row)
         ui->scrollArea->verticalScrollBar()->value(), dialog->frameGeometry().height(),
         geometry().top());
     // Beside a panel near the screen's edge the dialog would leave the screen.
-    dialog->move(ScreenFit::keepInside(position, dialog->frameGeometry().size(),
-                                       screen()->availableGeometry()));
+    dialog->move(position);
+    ScreenFit::moveInside(dialog);
 }
 
 void SystemSettingUi::on_pbCameraSettings_clicked()

@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
@@ -204,7 +207,19 @@ void TestCamSettings::formFollowsTheModel()
     dialog.show();
     QCOMPARE(child<QWidget>(&dialog, "wHDR")->isVisibleTo(&dialog), focusAndHdr);
     QCOMPARE(child<QWidget>(&dialog, "wFocus")->isVisibleTo(&dialog), focusAndHdr);
-    QCOMPARE(dialog.height(), height);
+    // The designed height where the screen has room for it; on a lower screen the dialog
+    // takes what there is, the groups scroll, and Cancel and Done stay in sight.
+    const QRect area = dialog.screen()->availableGeometry();
+    QVERIFY(dialog.frameGeometry().height() <= area.height());
+    QVERIFY(area.contains(dialog.frameGeometry()));
+    QCOMPARE(dialog.height() == height, height <= area.height() - 30);
+    auto* scroll = child<QScrollArea>(&dialog, "saGroups");
+    QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, dialog.height() < height);
+    for (const char* name : {"pbCancel", "pbDone"}) {
+        auto* button = child<QPushButton>(&dialog, name);
+        const QRect inDialog(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+        QVERIFY2(dialog.rect().contains(inDialog), name);
+    }
     QVERIFY(child<QSlider>(&dialog, "slContrast")->isEnabled());
     // Auto white balance: the temperature is shown but cannot be set.
     QVERIFY(!child<QSlider>(&dialog, "slColorTemperature")->isEnabled());
@@ -846,7 +861,7 @@ void TestCamSettings::standardKeys()
     QTimer::singleShot(0, &dialog, [&] {
         drag(child<QSlider>(&dialog, "slContrast"), 12);
         QTest::keyClick(&dialog, Qt::Key(key));
-        endedByKey = !dialog.isRunning();
+        endedByKey = !dialog.isVisible();
         if (!endedByKey)
             child<QPushButton>(&dialog, kept ? "pbCancel" : "pbDone")->click();
     });
