@@ -7,6 +7,8 @@
 #     --cache DIR     where the kernel, udev and the initramfs are kept
 #                     (default: build/kernel-rig in the source tree)
 #     --socket PATH   the USB/IP server's unix socket; the guest reaches it as 10.0.2.100:3240
+#     --control PATH  the simulated cameras' control socket; the guest reaches it as
+#                     10.0.2.100:3241
 #     --results DIR   read-write share, /run/kalven-results in the guest (default: a new
 #                     temporary folder, removed afterwards); the console log is kept there
 #     --share PATH    share a host folder at the same path in the guest (read-write), for a build
@@ -23,6 +25,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 cache=$repo/build/kernel-rig
 socket=
+control=
 results=
 timeout_s=300
 agent=1
@@ -31,6 +34,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --cache) cache=$2; shift 2 ;;
     --socket) socket=$2; shift 2 ;;
+    --control) control=$2; shift 2 ;;
     --results) results=$2; shift 2 ;;
     --share) shares+=("$(cd "$2" && pwd)"); shift 2 ;;
     --timeout) timeout_s=$2; shift 2 ;;
@@ -85,10 +89,11 @@ done
 # 10.0.2.100:3240 gets its own stream to the server's unix socket: a chardev target would be one
 # stream for the QEMU's whole life, and USB/IP opens a connection per list and per import.
 netdev=user,id=net0,restrict=on
-if [ -n "$socket" ]; then
+if [ -n "$socket$control" ]; then
   command -v socat >/dev/null || { echo "boot.sh: socat is missing" >&2; exit 3; }
-  netdev+=",guestfwd=tcp:10.0.2.100:3240-cmd:socat STDIO UNIX-CONNECT:$socket"
 fi
+[ -z "$socket" ] || netdev+=",guestfwd=tcp:10.0.2.100:3240-cmd:socat STDIO UNIX-CONNECT:$socket"
+[ -z "$control" ] || netdev+=",guestfwd=tcp:10.0.2.100:3241-cmd:socat STDIO UNIX-CONNECT:$control"
 
 set +e
 timeout -k 10 "$timeout_s" qemu-system-x86_64 \
