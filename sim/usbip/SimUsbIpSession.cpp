@@ -222,9 +222,12 @@ QByteArray SimUsbIpSession::controlReply(const Urb& urb)
     return reply;
 }
 
+// The send lock is taken before the state lock is let go (the order of answers is the order of
+// decisions) and let go before the state lock is taken again: no thread ever waits for the state
+// lock while it holds the send lock.
 void SimUsbIpSession::sendLocked(std::unique_lock<std::mutex>& state, const QByteArray& message)
 {
-    std::lock_guard<std::mutex> sending(m_sendMutex);
+    std::unique_lock<std::mutex> sending(m_sendMutex);
     state.unlock();
     const char* p = message.constData();
     size_t left = static_cast<size_t>(message.size());
@@ -237,6 +240,7 @@ void SimUsbIpSession::sendLocked(std::unique_lock<std::mutex>& state, const QByt
         p += sent;
         left -= static_cast<size_t>(sent);
     }
+    sending.unlock();
     state.lock();
 }
 
