@@ -39,37 +39,6 @@ QString errnoText()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-bool sendAll(int fd, const QByteArray& bytes)
-{
-    const char* p = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t sent = ::send(fd, p, left, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        p += sent;
-        left -= static_cast<size_t>(sent);
-    }
-    return true;
-}
-
-bool receiveAll(int fd, void* buffer, size_t size)
-{
-    auto* p = static_cast<char*>(buffer);
-    while (size > 0) {
-        const ssize_t got = ::recv(fd, p, size, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        p += got;
-        size -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
 void setTimeouts(int fd, int ms)
 {
     timeval tv{};
@@ -286,13 +255,13 @@ void SimUsbIpServer::serve(Connection* connection)
     const int fd = connection->fd;
     setTimeouts(fd, kOperationTimeoutMs);
     uint8_t header[usbip::kOpHeaderSize];
-    if (receiveAll(fd, header, sizeof header) && usbip::getBe16(header) == usbip::kVersion) {
+    if (usbip::receiveAll(fd, header, sizeof header) && usbip::getBe16(header) == usbip::kVersion) {
         const uint16_t code = usbip::getBe16(header + 2);
         if (code == usbip::kOpReqDevlist) {
             answerDevlist(fd);
         } else if (code == usbip::kOpReqImport) {
             QByteArray busId(usbip::kBusIdSize, '\0');
-            if (receiveAll(fd, busId.data(), static_cast<size_t>(busId.size())))
+            if (usbip::receiveAll(fd, busId.data(), static_cast<size_t>(busId.size())))
                 answerImport(connection, busId);
         }
     }
@@ -338,7 +307,7 @@ void SimUsbIpServer::answerDevlist(int fd)
     }
     QByteArray reply = opHeader(usbip::kOpRepDevlist, 0);
     usbip::appendBe32(reply, count);
-    sendAll(fd, reply + records);
+    usbip::sendAll(fd, reply + records);
 }
 
 bool SimUsbIpServer::isHeld(uint32_t locationId)
@@ -370,7 +339,7 @@ void SimUsbIpServer::answerImport(Connection* connection, const QByteArray& busI
     auto control = std::dynamic_pointer_cast<SimVideoControl>(opened);
     if (!control) {
         qInfo() << "USB/IP: refused the import of" << text;
-        sendAll(connection->fd, opHeader(usbip::kOpRepImport, 1));
+        usbip::sendAll(connection->fd, opHeader(usbip::kOpRepImport, 1));
         return;
     }
     const uint32_t locationId = camera->locationId();
@@ -378,10 +347,10 @@ void SimUsbIpServer::answerImport(Connection* connection, const QByteArray& busI
     const uint32_t devid = busNumberOf(locationId) << 16 | deviceNumberOf(locationId);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stopping || isHeldLocked(locationId)) {
-        sendAll(connection->fd, opHeader(usbip::kOpRepImport, 1));
+        usbip::sendAll(connection->fd, opHeader(usbip::kOpRepImport, 1));
         return;
     }
-    if (!sendAll(connection->fd, reply))
+    if (!usbip::sendAll(connection->fd, reply))
         return;
     setTimeouts(connection->fd, 0);
     // A client that stops reading cannot hold a sending thread for ever.

@@ -76,17 +76,7 @@ void SimUsbIpSession::end(const char* why)
 
 bool SimUsbIpSession::readExactly(void* buffer, size_t size)
 {
-    auto* p = static_cast<char*>(buffer);
-    while (size > 0) {
-        const ssize_t got = ::recv(m_fd, p, size, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        p += got;
-        size -= static_cast<size_t>(got);
-    }
-    return true;
+    return usbip::receiveAll(m_fd, buffer, size);
 }
 
 void SimUsbIpSession::readLoop()
@@ -229,17 +219,7 @@ void SimUsbIpSession::sendLocked(std::unique_lock<std::mutex>& state, const QByt
 {
     std::unique_lock<std::mutex> sending(m_sendMutex);
     state.unlock();
-    const char* p = message.constData();
-    size_t left = static_cast<size_t>(message.size());
-    while (left > 0) {
-        const ssize_t sent = ::send(m_fd, p, left, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            break;  // the connection is gone; the reader sees it end
-        p += sent;
-        left -= static_cast<size_t>(sent);
-    }
+    usbip::sendAll(m_fd, message);  // a failure means the connection is gone: the reader sees it end
     sending.unlock();
     state.lock();
 }

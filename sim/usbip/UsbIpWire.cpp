@@ -2,6 +2,9 @@
 
 #include <QList>
 
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace vexa::pc::sim::usbip {
@@ -74,6 +77,35 @@ QByteArray retUnlink(uint32_t seqnum, int32_t status)
     appendBe32(out, static_cast<uint32_t>(status));
     out.append(QByteArray(24, '\0'));
     return out;
+}
+
+bool sendAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+bool receiveAll(int fd, void* buffer, size_t size)
+{
+    auto* p = static_cast<char*>(buffer);
+    while (size > 0) {
+        const ssize_t got = ::recv(fd, p, size, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        p += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
 }
 
 }  // namespace vexa::pc::sim::usbip

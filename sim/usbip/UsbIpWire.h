@@ -95,5 +95,14 @@ QByteArray retSubmit(uint32_t seqnum, int32_t status, const QByteArray& data, co
                      uint32_t startFrame = 0);
 QByteArray retUnlink(uint32_t seqnum, int32_t status);
 
+// Blocking socket I/O of whole messages, retried after signals: false once the peer is gone,
+// the socket was shut down or its time-out struck.
+bool sendAll(int fd, const char* data, size_t size);
+inline bool sendAll(int fd, const QByteArray& bytes)
+{
+    return sendAll(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+bool receiveAll(int fd, void* buffer, size_t size);
+
 }  // namespace usbip
 }  // namespace vexa::pc::sim

@@ -216,9 +216,13 @@ def check_capture(name, node, transfer):
     for fourcc, width, height in (("MJPG", 1280, 720), ("YUYV", 640, 360)):
         path = "/tmp/capture-%s.raw" % fourcc
         started = time.monotonic()
-        run = subprocess.run(["v4l2-ctl", "-d", node, "--set-fmt-video=width=%d,height=%d,pixelformat=%s" % (width, height, fourcc),
-                              "--stream-mmap", "--stream-count=%d" % FRAMES, "--stream-to=" + path],
-                             capture_output=True, text=True, timeout=120)
+        try:
+            run = subprocess.run(["v4l2-ctl", "-d", node, "--set-fmt-video=width=%d,height=%d,pixelformat=%s" % (width, height, fourcc),
+                                  "--stream-mmap", "--stream-count=%d" % FRAMES, "--stream-to=" + path],
+                                 capture_output=True, text=True, timeout=60)
+        except subprocess.TimeoutExpired:
+            check("%s capture %s over %s" % (name, fourcc, transfer), False, "no end after 60 s")
+            continue
         took = time.monotonic() - started
         try:
             with open(path, "rb") as f:
