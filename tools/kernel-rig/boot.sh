@@ -103,7 +103,7 @@ timeout -k 10 "$timeout_s" qemu-system-x86_64 \
   -append "console=ttyS0 rdinit=/init panic=-1 quiet loglevel=3 kalven_stage2=$here/guest-stage2.sh kalven_shares=$share_words" \
   "${virtfs[@]}" \
   -netdev "$netdev" -device virtio-net-pci,netdev=net0,romfile= \
-  </dev/null | tr -d '\r' | tee "$results/console.log" | sed -n 's/^kalven-rig-out: //p'
+  </dev/null | sed -u 's/\r$//' | tee "$results/console.log" | sed -un 's/^kalven-rig-out: //p'
 qemu_status=${PIPESTATUS[0]}
 set -e
 
