@@ -116,9 +116,16 @@ private slots:
         QVERIFY(faults.corruptReplies.take() && faults.corruptReplies.take() && faults.corruptReplies.take());
         QVERIFY(!faults.corruptReplies.take());
         QCOMPARE(faults.transferFaults.size(), 2);
-        QCOMPARE(faults.takeTransferFault(3, 6, vexa::pc::platform::UvcRequest::GetCur), std::optional<int>(-1));
-        QCOMPARE(faults.takeTransferFault(3, 6, vexa::pc::platform::UvcRequest::GetCur), std::optional<int>());
-        QCOMPARE(faults.takeTransferFault(2, 1, vexa::pc::platform::UvcRequest::SetCur), std::optional<int>(30));
+        // What strikes: -1 for a stall, the byte count of a partial transfer.
+        const auto strike = [&faults](int unit, uint8_t selector, vexa::pc::platform::UvcRequest request) {
+            const auto fault = faults.takeTransferFault(unit, selector, request);
+            if (!fault)
+                return std::optional<int>();
+            return std::optional<int>(fault->kind == SimTransferFault::Stall ? -1 : fault->bytes);
+        };
+        QCOMPARE(strike(3, 6, vexa::pc::platform::UvcRequest::GetCur), std::optional<int>(-1));
+        QCOMPARE(strike(3, 6, vexa::pc::platform::UvcRequest::GetCur), std::optional<int>());
+        QCOMPARE(strike(2, 1, vexa::pc::platform::UvcRequest::SetCur), std::optional<int>(30));
         QCOMPARE(faults.takeCommandFailure(0x8060), std::optional<uint8_t>(7));
         QVERIFY(faults.streamBusy);
 

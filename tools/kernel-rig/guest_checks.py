@@ -233,11 +233,15 @@ def check_capture(name, node, transfer):
             count, detail = expected_jpeg_frames(data)
             ok = count == FRAMES
         else:
-            ok = len(data) == FRAMES * YUY2_FRAME and data.count(b"\x80") == len(data)
-            detail = "%d bytes" % len(data)
+            grey = data.count(b"\x80")
+            ok = len(data) == FRAMES * YUY2_FRAME and grey == len(data)
+            detail = "%d bytes, %d of them not grey" % (len(data), len(data) - grey)
+            if grey != len(data):
+                first = next(i for i, b in enumerate(data) if b != 0x80)
+                detail += " (frame %d, offset %d: %s)" % (first // YUY2_FRAME, first % YUY2_FRAME, data[first:first + 8].hex())
         fps = [w for w in run.stderr.split() if w.replace(".", "", 1).isdigit()]
         check("%s capture %s over %s" % (name, fourcc, transfer), run.returncode == 0 and ok,
-              "%s, %d frames in %.1f s, v4l2-ctl fps %s" % (detail, FRAMES, took, fps[-1] if fps else "-"))
+              "%s, status %d, %d frames in %.1f s, v4l2-ctl fps %s" % (detail, run.returncode, FRAMES, took, fps[-1] if fps else "-"))
 
 
 def check_camera(loc, model, product, announced):
