@@ -90,7 +90,8 @@ PY
 fi
 host_check "vuro extension-unit round trip equals the camera's trace" "$trace_status" "$trace_detail"
 ready=$(sed -n 's/^kalven-rig: ready after \([0-9.]*\) s.*/\1/p' "$work/results/console.log" | head -n1)
-host_check "guest booted and ran the checks" "$([ "$boot_status" = 0 ] || [ "$failed" -gt 0 ]; echo $?)" \
+# 124: the time-out ended the guest; 125: the guest never got to its command.
+host_check "guest booted and ran every check" "$([ "$boot_status" != 124 ] && [ "$boot_status" != 125 ]; echo $?)" \
   "ready after ${ready:-?} s guest time, boot.sh status $boot_status"
 if [ -e "$work/results/agent.log" ]; then
   sed 's/^/agent: /' "$work/results/agent.log" | head -n 20

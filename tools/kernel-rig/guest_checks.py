@@ -304,7 +304,8 @@ def main():
     with open(os.path.join(RESULTS, "dmesg.log"), "w") as f:
         subprocess.run(["dmesg"], stdout=f)
     print("guest: %d passed, %d failed" % (passed, failed), flush=True)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
