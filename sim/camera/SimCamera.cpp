@@ -80,9 +80,8 @@ int SimCamera::requestLocked(UvcRequest request, uint8_t unitId, uint8_t selecto
     if (!fault)
         return dispatch(request, unitId, selector, data, length);
     switch (fault->kind) {
-    case SimTransferFault::Stall:
-        m_requestError = static_cast<SimRequestError>(fault->errorCode);
-        return -1;
+    case SimTransferFault::Transfer:
+        break;
     case SimTransferFault::Lose:
         m_requestError = SimRequestError::NotReady;
         timing.lost = true;
@@ -94,8 +93,10 @@ int SimCamera::requestLocked(UvcRequest request, uint8_t unitId, uint8_t selecto
     case SimTransferFault::Slow:
         timing.delayMs = fault->delayMs;
         return dispatch(request, unitId, selector, data, length);
-    case SimTransferFault::Partial:
-        break;
+    }
+    if (fault->bytes < 0) {
+        m_requestError = static_cast<SimRequestError>(fault->errorCode);
+        return -1;
     }
     const int moved = std::min(fault->bytes, length);
     // A transfer cut short: a SET never reaches the firmware, a GET delivers what it got so far.

@@ -156,7 +156,6 @@ void addTransferFault(SimFaults& f, ArgReader& a, SimTransferFault fault)
 void stall(SimFaults& f, ArgReader& a)
 {
     SimTransferFault fault;
-    fault.kind = SimTransferFault::Stall;
     fault.errorCode = static_cast<uint8_t>(a.number(QStringLiteral("code"), 1, 1, 255));
     addTransferFault(f, a, fault);
 }
@@ -164,7 +163,6 @@ void stall(SimFaults& f, ArgReader& a)
 void partial(SimFaults& f, ArgReader& a)
 {
     SimTransferFault fault;
-    fault.kind = SimTransferFault::Partial;
     fault.bytes = a.required(QStringLiteral("bytes"), 0, 4095);
     addTransferFault(f, a, fault);
 }

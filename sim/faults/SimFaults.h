@@ -47,19 +47,18 @@ struct SimTransferTarget
 struct SimTransferFault
 {
     enum Kind {
-        Stall,    // the request stalls; the request-error-code control then reads `errorCode`
-        Partial,  // only `bytes` bytes move
-        Lose,     // the camera never answers: the transfer ends only when the host gives up
-        Slow,     // the camera answers `delayMs` late
-        Unplug,   // the camera is pulled out while the transfer is under way
+        Transfer,  // the request stalls (`bytes` -1) or moves only `bytes` bytes
+        Lose,      // the camera never answers: the transfer ends only when the host gives up
+        Slow,      // the camera answers `delayMs` late
+        Unplug,    // the camera is pulled out while the transfer is under way
     };
 
     SimTransferTarget target;
-    Kind kind = Stall;
-    int bytes = 0;
-    int delayMs = 0;
-    uint8_t errorCode = 1;  // UVC 1.5, 4.2.1.2: 1 not ready
+    int bytes = -1;  // -1: the request stalls; otherwise this many bytes move
     SimCountedFault count;
+    Kind kind = Transfer;
+    int delayMs = 0;
+    uint8_t errorCode = 1;  // what the request-error-code control reads after a stall: not ready
 };
 
 struct SimCommandFailure

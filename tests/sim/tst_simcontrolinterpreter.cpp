@@ -121,7 +121,7 @@ private slots:
             const auto fault = faults.takeTransferFault(unit, selector, request);
             if (!fault)
                 return std::optional<int>();
-            return std::optional<int>(fault->kind == SimTransferFault::Stall ? -1 : fault->bytes);
+            return std::optional<int>(fault->bytes);
         };
         QCOMPARE(strike(3, 6, vexa::pc::platform::UvcRequest::GetCur), std::optional<int>(-1));
         QCOMPARE(strike(3, 6, vexa::pc::platform::UvcRequest::GetCur), std::optional<int>());
