@@ -37,6 +37,8 @@ busybox ip addr add 10.0.2.15/24 dev eth0
 # systemd-udevd (the binary picks its part by its name).
 mount --bind "$KALVEN_RIG_ROOT/lib/udev" /lib/udev
 ln -sf "$KALVEN_RIG_ROOT/bin/udevadm" "$rig/systemd-udevd"
+ln -sf "$KALVEN_RIG_ROOT/bin/udevadm" "$rig/udevadm"
+export PATH="$rig:$PATH"  # the fetched udevadm, for the command too
 "$rig/systemd-udevd" --daemon || say "udevd did not start"
 
 load vhci-hcd

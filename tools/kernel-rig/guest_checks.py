@@ -276,22 +276,24 @@ def video_endpoint_type(product):
 
 
 def check_hotplug(loc, model, product):
-    monitor = subprocess.Popen(["udevadm", "monitor", "--udev", "--subsystem-match=video4linux"],
+    import threading
+    monitor = subprocess.Popen(["stdbuf", "-oL", "udevadm", "monitor", "--udev", "--subsystem-match=video4linux"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    lines = []
+    reader = threading.Thread(target=lambda: lines.extend(iter(monitor.stdout.readline, "")), daemon=True)
+    reader.start()
     time.sleep(1)
+    count = lambda action: sum(1 for l in list(lines) if " %s " % action in l)
     started = time.monotonic()
     detached = control("detach %s" % loc)
-    gone = wait_for(lambda: capture_node(product)[0] is None, 30)
+    gone = wait_for(lambda: capture_node(product)[0] is None and count("remove") >= 1, 30)
     attached = control("attach %s loc=%s" % (model, loc))
-    back = wait_for(lambda: capture_node(product)[0], 60)
+    back = wait_for(lambda: capture_node(product)[0] and count("add") >= 1, 60)
     took = time.monotonic() - started
-    time.sleep(1)
     monitor.terminate()
-    events = monitor.communicate(timeout=10)[0]
-    removes = sum(1 for l in events.splitlines() if " remove " in l)
-    adds = sum(1 for l in events.splitlines() if " add " in l)
-    check("%s detach and attach seen by udev" % model, detached == "ok" and gone and attached.startswith("ok") and bool(back)
-          and removes >= 1 and adds >= 1, "%d remove, %d add events (video4linux); back after %.1f s" % (removes, adds, took))
+    monitor.wait(timeout=10)
+    check("%s detach and attach seen by udev" % model, detached == "ok" and gone and attached.startswith("ok") and bool(back),
+          "%d remove, %d add events (video4linux); back after %.1f s" % (count("remove"), count("add"), took))
 
 
 def main():
