@@ -43,7 +43,7 @@ private slots:
         QTest::newRow("set reply version") << rows("attach vuro;set reply_version 2") << "ok";
         QTest::newRow("set bad reply version") << rows("attach vuro;set reply_version 1") << "error reply_version is 0 or 2";
         QTest::newRow("fault") << rows("attach vuro;fault drop count=2") << "ok";
-        QTest::newRow("fault unknown") << rows("attach vuro;fault melt") << "error unknown fault melt (one of: delay drop corrupt result short stall partial busy packet_crc packet_seq stuck fail no_return patch_fail hang helper_fail clear)";
+        QTest::newRow("fault unknown") << rows("attach vuro;fault melt") << "error unknown fault melt (one of: delay drop corrupt result short stall partial lose slow unplug busy packet_crc packet_seq stuck fail no_return patch_fail hang helper_fail clear)";
         QTest::newRow("fault missing arg") << rows("attach vuro;fault delay") << "error ms= is required";
         QTest::newRow("fault bad arg") << rows("attach vuro;fault corrupt kind=crc9") << "error kind must be crc16, crc8, receiver, request, length or sync";
         QTest::newRow("fault stray key") << rows("attach vuro;fault drop ms=3") << "error fault drop takes no ms=";
