@@ -10,8 +10,8 @@
 #include "vistrel/widgets/ModalRun.h"
 
 #include <QCloseEvent>
-#include <QSignalBlocker>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 using vexa::pc::ZoomFactorScale;
 

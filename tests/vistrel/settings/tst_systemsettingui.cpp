@@ -1033,11 +1033,8 @@ private slots:
         QFETCH(int, factor);
         QFETCH(int, position);
         QFETCH(int, zoom);
-        const auto camera = m_rig->attach(model);
+        const auto camera = attachWithFactor(model, screenMode, factor);
         QVERIFY(camera);
-        camera->setField(SimField::ScreenMode, screenMode);
-        camera->setField(SimField::GestureZoomFactor, factor);
-        QVERIFY(bind(*camera));
         ZoomCtrlPanel* dialog = m_panel->zoomCtrlPanel;
         QVERIFY(dialog && !dialog->parent());
         int at = -1;
@@ -1079,11 +1076,8 @@ private slots:
         QFETCH(int, moveTo);
         QFETCH(QString, shown);
         QFETCH(int, stored);
-        const auto camera = m_rig->attach(model);
+        const auto camera = attachWithFactor(model, screenMode, factor);
         QVERIFY(camera);
-        camera->setField(SimField::ScreenMode, screenMode);
-        camera->setField(SimField::GestureZoomFactor, factor);
-        QVERIFY(bind(*camera));
         ZoomCtrlPanel* dialog = m_panel->zoomCtrlPanel;
         QString opened;
         QString beforeDone;
@@ -1390,6 +1384,18 @@ private:
     }
 
     // Runs `during` once the dialog's modal run has begun, then clicks `endButton` in it.
+    // A camera of `model` in `screenMode` that keeps the gesture zoom factor `factor`
+    // (thousandths), bound to the panel; null on failure.
+    std::shared_ptr<sim::SimCamera> attachWithFactor(const QString& model, int screenMode, int factor)
+    {
+        auto camera = m_rig->attach(model);
+        if (!camera)
+            return nullptr;
+        camera->setField(SimField::ScreenMode, screenMode);
+        camera->setField(SimField::GestureZoomFactor, factor);
+        return bind(*camera) ? camera : nullptr;
+    }
+
     void runInDialog(QWidget* dialog, const std::function<void()>& during, const char* endButton)
     {
         QTimer::singleShot(0, dialog, [dialog, during, endButton] {
