@@ -51,11 +51,14 @@ int ZoomCtrlPanel::exec()
         showPosition(m_opening.position);
     else
         m_ui->lbZoomValue->setText(ZoomFactorScale::fallbackLabel());
-    // The panel previewed the stored factor already, exactly: setting the slider previews
-    // nothing more.
-    {
+    if (m_opening.position >= 0) {
+        // The panel previewed the stored factor already, exactly: setting the slider previews
+        // nothing more.
         const QSignalBlocker blocker(m_ui->slZoom);
-        m_ui->slZoom->setValue(qMax(m_opening.position, 0));
+        m_ui->slZoom->setValue(m_opening.position);
+    } else {
+        // Nothing usable was stored: a slider moved to 0 shows and previews the factor 1.
+        m_ui->slZoom->setValue(0);
     }
     if (!run->exec())
         return 0;
