@@ -65,6 +65,7 @@ private slots:
     void packageVerifiedOncePerChange();
     void largePackageArrivesWhole_data();
     void largePackageArrivesWhole();
+    void pipelinedDownloadsGetOneWholeAnswer();
 
 private:
     Download fetch(const QString& query);
@@ -300,6 +301,32 @@ void TestHttpServiceDownload::largePackageArrivesWhole()
     QVERIFY(expected.size() > 3 * 1024 * 1024);
     QCOMPARE(got.header("content-length"), QByteArray::number(expected.size()));
     QCOMPARE(md5Of(got.body), md5Of(expected));
+}
+
+// A camera that sends three downloads in one write gets the first whole, and nothing after it:
+// the answer says "connection: close", and the requests behind it are dropped with the
+// connection.
+void TestHttpServiceDownload::pipelinedDownloadsGetOneWholeAnswer()
+{
+    const QString name = Store::nameOf(kVersion, "release");
+    const QByteArray package = Store::package(kVersion, "release", 200 * 1024);
+    Store::put(name, package);
+    const QByteArray request = "GET /download?cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version="
+                               + kVersion.toLatin1() + "&status=release HTTP/1.1\r\nHost: camera\r\n\r\n";
+    CameraPeer peer(m_service->port());
+    const QJsonObject answer = peer.sendRaw(request + request + request);
+    const QByteArray reply = QByteArray::fromHex(answer.value(QStringLiteral("reply")).toString().toLatin1());
+    QVERIFY(answer.value(QStringLiteral("closed")).toBool());
+    const int headEnd = reply.indexOf("\r\n\r\n");
+    QVERIFY(headEnd > 0);
+    Download got;
+    got.head = reply.left(headEnd);
+    got.body = reply.mid(headEnd + 4);
+    QVERIFY2(got.head.startsWith("HTTP/1.1 200 OK\r\n"), got.head.constData());
+    QCOMPARE(got.header("connection"), QByteArray("close"));
+    QCOMPARE(got.header("content-length"), QByteArray::number(package.size()));
+    QCOMPARE(got.body.size(), package.size());
+    QCOMPARE(md5Of(got.body), md5Of(package));
 }
 
 QTEST_GUILESS_MAIN(TestHttpServiceDownload)
