@@ -1,6 +1,7 @@
 #include "download/PkgDownloader.h"
 
 #include "download/PackageStaging.h"
+#include "download/StoppableWork.h"
 
 #include "cloud/CloudExchange.h"
 #include "cloud/CloudTimings.h"
@@ -181,8 +182,9 @@ void PkgDownloader::run()
     finishFirmware(name);
 }
 
-// A copy whose MD5 differs (an older build under the same name, a partial file of an old
-// version of this program) is removed so that the download can take its place.
+// A copy whose MD5 differs (an older build under the same name) stays where it is until the
+// download has arrived whole and passed its checks and takes its place in one step: a failed
+// download leaves it as it was.
 bool PkgDownloader::localCopyIsCurrent(const QString& path, bool* failed)
 {
     QFile file(path);
@@ -191,23 +193,23 @@ bool PkgDownloader::localCopyIsCurrent(const QString& path, bool* failed)
         *failed = true;
         return false;
     }
-    const bool current = md5Matches(file, pkgLatestInfo);
-    file.close();
-    if (!current)
-        QFile::remove(path);
-    return current;
+    return md5Matches(file, pkgLatestInfo);
 }
 
 // Verifies the staged firmware package and derives its reduced package beside it; only when
-// both succeed do the two move into the save directory, the reduced one first.
+// both succeed do the two move into the save directory, the reduced one first. Both read the
+// whole package: they run as work that the owner's quit() stops like any other wait of the
+// pass, the verification within one piece of reading.
 void PkgDownloader::finishFirmware(const QString& name)
 {
     const PackageStaging staging(pkgSaveDir);
     const QString staged = staging.stagedPath(name);
     const QStringList names{QLatin1String(PackageNaming::kUgsysPrefix) + name, name};
+    // Written by the work's thread, read here once it has ended.
     const char* failure = nullptr;
-    {
+    const std::optional<bool> checked = StoppableWork::run([&](const std::atomic<bool>& stop) {
         FirmwarePackage package(staged, FirmwarePackage::PkgTypeFull);
+        package.setCancelFlag(&stop);
         if (!package.verifyFirmware()) {
             qDebug().noquote() << "Local package is invalid: " + staged;
             failure = kVerifyFailed;
@@ -215,7 +217,10 @@ void PkgDownloader::finishFirmware(const QString& name)
             qDebug().noquote() << "Generate ugsys package failed:" << staged;
             failure = kUgsysFailed;
         }
-    }
+        return failure == nullptr;
+    });
+    if (!checked && !failure)  // stopped
+        failure = kVerifyFailed;
     if (!failure && !staging.publish(names))
         failure = kDownloadFailed;
     staging.discard(names);

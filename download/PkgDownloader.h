@@ -20,9 +20,10 @@ namespace vexa::pc {
 //
 // The owner (the main window) creates it once without a parent, writes pkgQueryInfo and
 // pkgSaveDir while it is not running, and start()s it once per download. It stops
-// cooperatively: quit() ends the wait in progress, every further wait of the pass returns at
-// once and run() returns; a file that was not received whole and verified never appears in
-// pkgSaveDir under its name.
+// cooperatively: quit() ends the wait in progress (the package check included), every further
+// wait of the pass returns at once and run() returns; a file that was not received whole and
+// verified never appears in pkgSaveDir under its name, and a file already there under that
+// name stays until the new one replaces it.
 class PkgDownloader : public QThread
 {
     Q_OBJECT

@@ -276,8 +276,8 @@ private slots:
         QVERIFY(log.firstCritical().startsWith("Open file failed:"));
     }
 
-    // No fault may leave a file under the package's name, a partial file or the staging folder;
-    // a stale copy is gone too.
+    // No fault may leave a new file under the package's name, a partial file or the staging
+    // folder; a copy that was there before stays as it was until a new one replaces it.
     void downloadFaultLeavesNoFile_data()
     {
         QTest::addColumn<QStringList>("cloudArguments");
@@ -320,7 +320,8 @@ private slots:
         QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Error}));
         QCOMPARE(reports.all.first().value, announced < 0 ? m_packageBytes.size() : announced);
         QCOMPARE(reports.last().info, QStringLiteral("Download error and failed to get package"));
-        QCOMPARE(filesIn(storeDir()), QStringList());
+        QCOMPARE(filesIn(storeDir()), QStringList{name});
+        QCOMPARE(test::readFile(storeDir() + name), QByteArray("stale"));
         QCOMPARE(log.firstCritical(), critical);
     }
 
@@ -472,6 +473,26 @@ private slots:
         Reports again(downloader);
         runPass(downloader, again, firmwareQuery());
         QCOMPARE(again.last().type, int(PkgDownloader::Finished));
+    }
+
+    // The owner stops the pass once the package has arrived, before its verification: the
+    // verification stops too, nothing is stored, and the pass ends with one error report.
+    void stopsDuringTheVerification()
+    {
+        QVERIFY(m_cloud->configure(firmwareOffer()));
+        PkgDownloader downloader;
+        Reports reports(downloader);
+        test::LogCapture log;
+        log.onMessage([&downloader](QtMsgType, const QString& message) {
+            if (message == QLatin1String("downloadFirmware successfully"))
+                downloader.quit();
+        });
+        runPass(downloader, reports, firmwareQuery());
+        QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Error}));
+        QCOMPARE(reports.last().info, QStringLiteral("Firmware verify failed"));
+        QVERIFY(log.messages(QtCriticalMsg).contains(
+            QStringLiteral("bool vexa::pc::FirmwarePackage::verifyFirmware() Verification cancelled")));
+        QCOMPARE(filesIn(storeDir()), QStringList());
     }
 
     void stopsPromptlyWhileQuerying()
