@@ -83,6 +83,7 @@ int UpgradeProcedure::checkPackage()
     }
     const QString path = store.fwDir + name;
     m_package = std::make_unique<FirmwarePackage>(path, FirmwarePackage::PkgTypeFull);
+    m_package->setCancelFlag(m_session.cancelFlag());
     if (!m_package->verifyFirmware()) {
         qCritical() << "firmware check " << path << "failed";
         return ErrorBeforeRestart;
@@ -115,8 +116,11 @@ int UpgradeProcedure::prepareUgsys()
             return ErrorBeforeRestart;
         }
         m_ugsys = std::make_unique<FirmwarePackage>(path, FirmwarePackage::PkgTypeUgsys);
+        m_ugsys->setCancelFlag(m_session.cancelFlag());
         if (m_ugsys->verifyFirmware())
             return Upgraded;
+        if (m_session.cancelled())
+            return ErrorBeforeRestart;
         qCritical() << "firmware check " << path;
         m_ugsys.reset();
         QFile::remove(path);
