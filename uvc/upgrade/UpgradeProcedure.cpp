@@ -129,10 +129,14 @@ int UpgradeProcedure::prepareUgsys()
     }
 }
 
+// An old camera needs the helper only while it runs its old main system. One found in an
+// upgrade program has one that works, the helper's own after an attempt that failed later (it
+// still reports the old version): it is upgraded from there like any camera in that program.
 bool UpgradeProcedure::isOldCamera() const
 {
-    return isOldPlatform(m_platform)
-           && Util::verStrToUint(m_camera.cur()->fwVersion()) <= kOldFirmware;
+    const UvcDevice& device = *m_camera.cur();
+    return isOldPlatform(m_platform) && device.sysType() == UvcDevice::DevMainSys
+           && Util::verStrToUint(device.fwVersion()) <= kOldFirmware;
 }
 
 // Everything the old cameras' path sends is known before it starts: refused here, not after
@@ -152,10 +156,6 @@ int UpgradeProcedure::checkOldCameraHelper() const
 
 int UpgradeProcedure::updateOldCamera()
 {
-    if (m_startSysType != UvcDevice::DevMainSys) {
-        qCritical() << "Device is not in DevMainSys";
-        return ErrorBeforeRestart;
-    }
     const QString ugfs = UpgradeSession::firmwareDir() + QLatin1String(kUgfsFile);
     const bool updated = m_ugsys->extractUpdaterfs(ugfs)
                          && OldCameraUpdate(m_session, m_camera).updateUgSysForOldDev(ugfs);
