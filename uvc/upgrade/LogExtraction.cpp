@@ -77,9 +77,8 @@ bool LogExtraction::takeToUpgradeProgram()
         }
     }
     if (m_camera.streamFormat() != CaptureHooks::ImageFormatMjpeg) {
-        const uint32_t version = m_camera.cur()->getUpgradeProgramVer();
-        qDebug() << "Upgrade program version:" << Qt::hex << version;
-        if (version < SystemUpdate::kYuy2DownloadVersion)
+        const std::optional<uint32_t> version = m_camera.programVersion();
+        if (!version || *version < SystemUpdate::kYuy2DownloadVersion)
             return false;
     }
     return true;

@@ -136,9 +136,8 @@ bool SystemUpdate::sendPatchHead(FirmwarePackage& pkg, QList<uint32_t>& bounds)
 bool SystemUpdate::supportsStreamFormat()
 {
     if (m_camera.streamFormat() != CaptureHooks::ImageFormatMjpeg) {
-        const uint32_t version = m_camera.cur()->getUpgradeProgramVer();
-        qDebug() << "Upgrade program version:" << Qt::hex << version;
-        if (version < kYuy2DownloadVersion) {
+        const std::optional<uint32_t> version = m_camera.programVersion();
+        if (!version || *version < kYuy2DownloadVersion) {
             qCritical();
             return false;
         }

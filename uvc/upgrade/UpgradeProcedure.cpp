@@ -195,9 +195,14 @@ int UpgradeProcedure::updateUpgradeSystem()
     SystemUpdate update(m_session, m_camera, m_receiver);
     bool direct = false;
     if (m_camera.streamFormat() != CaptureHooks::ImageFormatMjpeg) {
-        const uint32_t version = m_camera.cur()->getUpgradeProgramVer();
-        qDebug() << "Upgrade program version:" << Qt::hex << version;
-        direct = version <= kLastDirectProgram;
+        // A version that cannot be read says nothing about the program: it is no reason to
+        // send the whole upgrade system.
+        const std::optional<uint32_t> version = m_camera.programVersion();
+        if (!version) {
+            qCritical() << "Update upgrade system failed";
+            return UpdateFailed;
+        }
+        direct = *version <= kLastDirectProgram;
     }
     if (direct) {
         if (!update.updateUpgradeSystemDirectly(*m_ugsys)) {
