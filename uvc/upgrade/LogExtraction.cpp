@@ -25,7 +25,8 @@ constexpr int kPackWaitMs = 2000;
 constexpr int kAfterRebootMs = 1000;
 constexpr int kPackStateBytes = 6;
 constexpr int kTestRestarts = 10;
-const char* const kReboot = "reboot";
+constexpr char kReboot[] = "reboot";
+static_assert(sizeof kReboot - 1 <= UpgradeCommands::kMaxShellText, "fits its record");
 
 }  // namespace
 

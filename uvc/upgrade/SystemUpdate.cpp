@@ -45,8 +45,11 @@ constexpr int kMagicRetryMs = 500;
 // install, a restart and the list's set-up of the camera.
 constexpr int kBackInMainSystemMs = 120000;
 
-const char* const kRemovePatchList = "rm -f /app/updater/fwpt &";
-const char* const kDropCaches = "echo 3 > /proc/sys/vm/drop_caches; free &";
+constexpr char kRemovePatchList[] = "rm -f /app/updater/fwpt &";
+constexpr char kDropCaches[] = "echo 3 > /proc/sys/vm/drop_caches; free &";
+// Built to fit: a shell text the record cannot hold is never sent.
+static_assert(sizeof kRemovePatchList - 1 <= UpgradeCommands::kMaxShellText, "fits its record");
+static_assert(sizeof kDropCaches - 1 <= UpgradeCommands::kMaxShellText, "fits its record");
 
 }  // namespace
 
