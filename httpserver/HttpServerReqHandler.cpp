@@ -1,5 +1,6 @@
 #include "httpserver/HttpServerReqHandler.h"
 
+#include "httpserver/FileDigests.h"
 #include "httpserver/HttpReply.h"
 #include "httpserver/LocalPackageStore.h"
 #include "httpserver/PackageQuery.h"
@@ -70,13 +71,14 @@ void serveDownload(QHttpResponse* response, const QString& name, int cmd)
 QJsonObject describe(const PackageQuery& query, const LocalPackageStore::Newest& best, const QString& described)
 {
     QFile file(described);
+    file.open(QIODevice::ReadOnly);
     QJsonObject reply = result(200, "OK");
     reply.insert(QStringLiteral("product"), query.product());
     reply.insert(QStringLiteral("branch"), query.branch());
     reply.insert(QStringLiteral("platform"), query.platform());
     reply.insert(QStringLiteral("url"), QString(QLatin1String("")));
     reply.insert(QStringLiteral("pkgsize"), double(file.size()));
-    reply.insert(QStringLiteral("md5"), QString::fromLatin1(Util::md5ForFile(&file, 0).toHex()));
+    reply.insert(QStringLiteral("md5"), QString::fromLatin1(FileDigests::md5Hex(file)));
     reply.insert(QStringLiteral("version"), Util::verUintToStr(best.version));
     reply.insert(QStringLiteral("status"), LocalPackageStore::statusOf(QFileInfo(described).fileName()));
     return reply;

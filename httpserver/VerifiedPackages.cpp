@@ -1,84 +1,25 @@
 #include "httpserver/VerifiedPackages.h"
 
+#include "httpserver/FileStamp.h"
+#include "httpserver/StampedMemory.h"
+
 #include "package/FirmwarePackage.h"
 
 #include <QFile>
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <atomic>
 #include <optional>
-#include <tuple>
-
-#include <sys/stat.h>
 
 namespace vexa::pc {
 
 namespace {
 
-// What tells one state of a file from another.
-struct FileStamp
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-
-    bool operator==(const FileStamp& o) const
-    {
-        const auto key = [](const FileStamp& s) {
-            return std::tie(s.device, s.inode, s.size, s.modified.tv_sec, s.modified.tv_nsec,
-                            s.changed.tv_sec, s.changed.tv_nsec);
-        };
-        return key(*this) == key(o);
-    }
-};
-
-FileStamp stampOf(const struct stat& info)
-{
-    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
-}
-
-std::optional<FileStamp> stampOfOpen(const QFile& file)
-{
-    struct stat info {};
-    if (::fstat(file.handle(), &info) != 0)
-        return std::nullopt;
-    return stampOf(info);
-}
-
-std::optional<FileStamp> stampOfPath(const QString& path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return stampOf(info);
-}
-
-struct Verdict
-{
-    FileStamp stamp;
-    bool valid = false;
-};
-
-QMutex g_mutex;
-QHash<QString, Verdict> g_verdicts;  // by type and path
+StampedMemory<bool> g_verdicts;  // by type and path
 std::atomic<int> g_verifications{0};
 
 QString keyOf(const QString& path, int pkgType)
 {
     return QString::number(pkgType) + QLatin1Char(':') + path;
-}
-
-std::optional<bool> remembered(const QString& key, const FileStamp& stamp)
-{
-    QMutexLocker locker(&g_mutex);
-    const auto it = g_verdicts.constFind(key);
-    if (it == g_verdicts.constEnd() || !(it->stamp == stamp))
-        return std::nullopt;
-    return it->valid;
 }
 
 // Verifies the file at `path`, which must still be the file `stamp` describes afterwards for
@@ -88,11 +29,10 @@ std::optional<bool> verify(const QString& path, const QString& key, const FileSt
     ++g_verifications;
     const bool valid =
         FirmwarePackage(path, FirmwarePackage::PKG_TYPE(pkgType)).verifyFirmware();
-    const auto after = stampOfPath(path);
-    if (!after || !(*after == stamp))
+    const auto after = FileStamp::ofPath(path);
+    if (!after || *after != stamp)
         return std::nullopt;
-    QMutexLocker locker(&g_mutex);
-    g_verdicts.insert(key, {stamp, valid});
+    g_verdicts.keep(key, stamp, valid);
     return valid;
 }
 
@@ -106,10 +46,10 @@ std::unique_ptr<QFile> VerifiedPackages::open(const QString& path, int pkgType)
         auto file = std::make_unique<QFile>(path);
         if (!file->open(QIODevice::ReadOnly))
             return nullptr;
-        const auto stamp = stampOfOpen(*file);
+        const auto stamp = FileStamp::ofOpen(*file);
         if (!stamp)
             return nullptr;
-        std::optional<bool> valid = remembered(key, *stamp);
+        std::optional<bool> valid = g_verdicts.recall(key, *stamp);
         if (!valid)
             valid = verify(path, key, *stamp, pkgType);
         if (valid)
