@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 
 namespace vexa::pc {
@@ -27,6 +28,9 @@ namespace {
 
 using qhttp::client::QHttpClient;
 using qhttp::client::QHttpResponse;
+
+// The longest installer extension kept from its URL.
+constexpr int kMaxExtensionLength = 16;
 
 // Progress reports are throttled to at most one per this many milliseconds.
 constexpr qint64 kReportIntervalMs = 51;
@@ -90,7 +94,22 @@ QString PkgDownloader::getPkgName() const
     QStringList parts;
     for (const char* key : kNameKeys)
         parts << PackageNaming::safeComponent(text(pkgLatestInfo, key));
-    return parts.join(QLatin1Char('_')) + (isInstaller() ? QStringLiteral(".dmg") : QStringLiteral(".bin"));
+    return parts.join(QLatin1Char('_')) + (isInstaller() ? installerExtension() : QStringLiteral(".bin"));
+}
+
+// An installer keeps the kind its URL's file name gives it (".deb", ".AppImage", ...), letters
+// and digits only; none when that name has none.
+QString PkgDownloader::installerExtension() const
+{
+    const QString fileName = QUrl(text(pkgLatestInfo, "url"), QUrl::TolerantMode).fileName();
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return QString();
+    const QString extension = fileName.mid(dot + 1, kMaxExtensionLength);
+    const bool plain = !extension.isEmpty() && std::all_of(extension.begin(), extension.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c.isLetterOrNumber();
+    });
+    return plain ? QLatin1Char('.') + extension : QString();
 }
 
 QString PkgDownloader::getPkgVer(QJsonObject query)

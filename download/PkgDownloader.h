@@ -48,8 +48,8 @@ public:
     // Downloads the package of pkgLatestInfo; true when it arrived whole, with status 200, the
     // announced size and MD5. The file then waits in the save directory's staging folder.
     bool downloadFirmware();
-    // product_branch_platform_version_status + ".bin" (firmware) or ".dmg" (installer), each
-    // part reduced to a safe file-name component.
+    // product_branch_platform_version_status + ".bin" (firmware), or + the extension of the
+    // download URL's file name (installer), each part reduced to a safe file-name component.
     QString getPkgName() const;
     // Queries on the caller's thread: the newest version for `query`, or empty.
     QString getPkgVer(QJsonObject query);
@@ -68,6 +68,7 @@ signals:
 
 private:
     bool isInstaller() const;
+    QString installerExtension() const;
     QJsonObject queryBody() const;
     bool localCopyIsCurrent(const QString& path, bool* failed);
     void finishFirmware(const QString& name);

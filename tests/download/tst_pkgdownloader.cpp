@@ -137,7 +137,7 @@ private slots:
         m_packagePath = m_served.filePath(m_package.fileName());
         QVERIFY(test::writeFile(m_packagePath, m_packageBytes));
         m_installerBytes = TestBytes::random(70000, 9);
-        m_installerPath = m_served.filePath(QStringLiteral("installer.dmg"));
+        m_installerPath = m_served.filePath(QStringLiteral("kalven-vistrel_1.3.9.0_amd64.deb"));
         QVERIFY(test::writeFile(m_installerPath, m_installerBytes));
     }
 
@@ -188,7 +188,7 @@ private slots:
         Reports reports(downloader);
         runPass(downloader, reports, installerQuery());
 
-        const QString name = QStringLiteral("Kalven_vuro_pc_XB_E_Win_x64_1.3.9.0_release.dmg");
+        const QString name = QStringLiteral("Kalven_vuro_pc_XB_E_Win_x64_1.3.9.0_release.deb");
         QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Finished}));
         QCOMPARE(reports.all.first().info, name);
         QCOMPARE(reports.progressSum(), qint64(m_installerBytes.size()));
@@ -199,6 +199,35 @@ private slots:
             R"("product":"Kalven_vuro_pc","seqid":"42","status":"release","version":"1.3.8.15"})";
         QTRY_COMPARE(m_cloud->requestsTo("/firmware/dev_query/").size(), 1);
         QCOMPARE(m_cloud->requestsTo("/firmware/dev_query/").first().value("body").toString().toUtf8(), body);
+    }
+
+    // An installer is saved under the package name with the kind its URL's file name gives.
+    void installerKeepsTheKindOfItsUrl_data()
+    {
+        QTest::addColumn<QString>("served");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("deb") << "kalven.deb" << ".deb";
+        QTest::newRow("AppImage") << "Kalven-Vistrel-x86_64.AppImage" << ".AppImage";
+        QTest::newRow("last part only") << "kalven.tar.gz" << ".gz";
+        QTest::newRow("none") << "kalven-installer" << "";
+        QTest::newRow("not letters or digits") << "kalven.r-n" << "";
+    }
+
+    void installerKeepsTheKindOfItsUrl()
+    {
+        QFETCH(QString, served);
+        QFETCH(QString, suffix);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(served);
+        QVERIFY(test::writeFile(path, m_installerBytes));
+        QVERIFY(m_cloud->configure({"--package", path, "--offer", "version=1.3.9.0"}));
+        PkgDownloader downloader;
+        Reports reports(downloader);
+        runPass(downloader, reports, installerQuery());
+        const QString name = "Kalven_vuro_pc_XB_E_Win_x64_1.3.9.0_release" + suffix;
+        QCOMPARE(reports.last().type, int(PkgDownloader::Finished));
+        QCOMPARE(downloader.getPkgName(), name);
+        QCOMPARE(filesIn(storeDir()), QStringList{name});
     }
 
     void progressAddsUpWhenThrottled()
@@ -441,7 +470,7 @@ private slots:
         PkgDownloader downloader;
         Reports reports(downloader);
         runPass(downloader, reports, query);
-        const QString name = QStringLiteral(".._.._etc_x_y_XB_E_Win_x64____release.dmg");
+        const QString name = QStringLiteral(".._.._etc_x_y_XB_E_Win_x64____release.deb");
         QCOMPARE(reports.all.first().info, name);
         QCOMPARE(reports.last().type, int(PkgDownloader::Finished));
         QCOMPARE(filesIn(storeDir()), QStringList{name});
@@ -515,7 +544,7 @@ private slots:
         QVERIFY(m_cloud->configure(firmwareOffer()));
         PkgDownloader downloader;
         QCOMPARE(downloader.getPkgVer(firmwareQuery()), m_package.version);
-        QCOMPARE(downloader.getPkgName(), QStringLiteral("____.dmg"));
+        QCOMPARE(downloader.getPkgName(), QStringLiteral("____"));
         QVERIFY(downloader.pkgQueryInfo.isEmpty());
         QVERIFY(m_cloud->configure({"--offer", "branch=XB_X"}));
         test::LogCapture log;
