@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <atomic>
+
 class QFile;
 
 namespace vexa::pc {
@@ -16,8 +18,8 @@ public:
     FileDigests() = delete;
 
     // The MD5 of the whole of `file`, open for reading, as lower-case hexadecimal; empty when
-    // it cannot be read.
-    static QByteArray md5Hex(QFile& file);
+    // it cannot be read, or when `stop` turned true first.
+    static QByteArray md5Hex(QFile& file, const std::atomic<bool>* stop = nullptr);
 
     // Tests: the number of digests computed so far.
     static int digestsComputed();

@@ -24,11 +24,15 @@ QString keyOf(const QString& path, int pkgType)
 
 // Verifies the file at `path`, which must still be the file `stamp` describes afterwards for
 // the verdict to count; nullopt when it changed meanwhile.
-std::optional<bool> verify(const QString& path, const QString& key, const FileStamp& stamp, int pkgType)
+std::optional<bool> verify(const QString& path, const QString& key, const FileStamp& stamp, int pkgType,
+                           const std::atomic<bool>* stop)
 {
     ++g_verifications;
-    const bool valid =
-        FirmwarePackage(path, FirmwarePackage::PKG_TYPE(pkgType)).verifyFirmware();
+    FirmwarePackage package(path, FirmwarePackage::PKG_TYPE(pkgType));
+    package.setCancelFlag(stop);
+    const bool valid = package.verifyFirmware();
+    if (stop && stop->load())
+        return false;
     const auto after = FileStamp::ofPath(path);
     if (!after || *after != stamp)
         return std::nullopt;
@@ -38,7 +42,7 @@ std::optional<bool> verify(const QString& path, const QString& key, const FileSt
 
 }  // namespace
 
-std::unique_ptr<QFile> VerifiedPackages::open(const QString& path, int pkgType)
+std::unique_ptr<QFile> VerifiedPackages::open(const QString& path, int pkgType, const std::atomic<bool>* stop)
 {
     const QString key = keyOf(path, pkgType);
     // A file replaced while it was verified is looked at once more, then given up on.
@@ -51,16 +55,16 @@ std::unique_ptr<QFile> VerifiedPackages::open(const QString& path, int pkgType)
             return nullptr;
         std::optional<bool> valid = g_verdicts.recall(key, *stamp);
         if (!valid)
-            valid = verify(path, key, *stamp, pkgType);
+            valid = verify(path, key, *stamp, pkgType, stop);
         if (valid)
             return *valid ? std::move(file) : nullptr;
     }
     return nullptr;
 }
 
-bool VerifiedPackages::isValid(const QString& path, int pkgType)
+bool VerifiedPackages::isValid(const QString& path, int pkgType, const std::atomic<bool>* stop)
 {
-    return open(path, pkgType) != nullptr;
+    return open(path, pkgType, stop) != nullptr;
 }
 
 int VerifiedPackages::verificationsRun()
