@@ -22,7 +22,7 @@ import sys
 
 # The shared plumbing of the Python peers lives beside the HTTP layer's tests.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "http"))
-from peer_common import announce  # noqa: E402
+from peer_common import announce, read_until_closed  # noqa: E402
 
 
 def exchange(request):
@@ -52,21 +52,9 @@ def exchange(request):
 def raw_exchange(request):
     sock = socket.create_connection(("127.0.0.1", request["port"]), timeout=5,
                                     source_address=(request.get("source", "127.0.0.10"), 0))
-    reply = b""
-    closed = False
     with sock:
         sock.sendall(bytes.fromhex(request["raw"]))
-        try:
-            while True:
-                chunk = sock.recv(65536)
-                if not chunk:
-                    closed = True
-                    break
-                reply += chunk
-        except socket.timeout:
-            pass
-        except ConnectionError:
-            closed = True
+        reply, closed = read_until_closed(sock)
     return {"reply": reply.hex(), "closed": closed}
 
 
