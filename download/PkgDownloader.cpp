@@ -7,9 +7,9 @@
 #include "cloud/CloudTimings.h"
 #include "comm/GlobalParams.h"
 #include "cloud/PackageOffer.h"
-#include "comm/Util.h"
 #include "http/client/QHttpClient.h"
 #include "http/client/QHttpResponse.h"
+#include "package/FileMd5.h"
 #include "package/FirmwarePackage.h"
 #include "package/PackageNaming.h"
 
@@ -59,10 +59,19 @@ qint32 announcedSize(const QJsonObject& package)
     return package.value(QStringLiteral("pkgsize")).toInt(0);
 }
 
-bool md5Matches(QFile& file, const QJsonObject& package)
+// Whether the file at `path` has the description's MD5. Reading it is a wait of the pass like
+// any other: the owner's quit() ends it, and then it does not match.
+bool md5Matches(const QString& path, const QJsonObject& package)
 {
-    const QByteArray digest = Util::md5ForFile(&file, 0).toHex();
-    return !digest.isEmpty() && QString::fromLatin1(digest) == text(package, "md5").toLower();
+    const QString wanted = text(package, "md5").toLower();
+    const std::optional<bool> matches = StoppableWork::run([&path, &wanted](const std::atomic<bool>& stop) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray digest = FileMd5::hex(file, &stop);
+        return !digest.isEmpty() && QString::fromLatin1(digest) == wanted;
+    });
+    return matches.value_or(false);
 }
 
 // The cloud answer names the download; only plain HTTP to a host is fetched, never a local
@@ -212,7 +221,8 @@ bool PkgDownloader::localCopyIsCurrent(const QString& path, bool* failed)
         *failed = true;
         return false;
     }
-    return md5Matches(file, pkgLatestInfo);
+    file.close();
+    return md5Matches(path, pkgLatestInfo);
 }
 
 // Verifies the staged firmware package and derives its reduced package beside it; only when
@@ -353,7 +363,7 @@ bool PkgDownloader::checkReceived(QFile& file, const QHttpResponse& response)
         qCritical() << "Download cut short";
         return false;
     }
-    if (!md5Matches(file, pkgLatestInfo)) {
+    if (!md5Matches(file.fileName(), pkgLatestInfo)) {
         qCritical() << "File md5 check error";
         return false;
     }

@@ -3,7 +3,8 @@
 #include "httpserver/FileStamp.h"
 #include "httpserver/StampedMemory.h"
 
-#include <QCryptographicHash>
+#include "package/FileMd5.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -15,27 +16,6 @@ namespace {
 StampedMemory<QByteArray> g_digests;  // by path
 std::atomic<int> g_computed{0};
 
-constexpr qint64 kPiece = 1024 * 1024;
-
-// The whole file from its start, a piece at a time, so that `stop` is seen between pieces.
-QByteArray md5Of(QFile& file, const std::atomic<bool>* stop)
-{
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    if (!file.seek(0))
-        return QByteArray();
-    QByteArray piece(int(kPiece), Qt::Uninitialized);
-    for (;;) {
-        if (stop && stop->load())
-            return QByteArray();
-        const qint64 got = file.read(piece.data(), kPiece);
-        if (got < 0)
-            return QByteArray();
-        if (got == 0)
-            return hash.result().toHex();
-        hash.addData(piece.constData(), int(got));
-    }
-}
-
 }  // namespace
 
 QByteArray FileDigests::md5Hex(QFile& file, const std::atomic<bool>* stop)
@@ -46,7 +26,7 @@ QByteArray FileDigests::md5Hex(QFile& file, const std::atomic<bool>* stop)
             return *known;
     }
     ++g_computed;
-    const QByteArray digest = md5Of(file, stop);
+    const QByteArray digest = FileMd5::hex(file, stop);
     // Kept only when the file did not change while it was read.
     const auto after = FileStamp::ofOpen(file);
     if (stamp && after && *after == *stamp && !digest.isEmpty())

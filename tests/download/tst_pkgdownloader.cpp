@@ -524,6 +524,26 @@ private slots:
         QCOMPARE(filesIn(storeDir()), QStringList());
     }
 
+    // Stopped as the stored copy is about to be read for its MD5: that reading stops too, the
+    // pass ends with an error, and the stored copy stays as it is.
+    void stopsDuringTheLocalCheck()
+    {
+        QVERIFY(m_cloud->configure(firmwareOffer()));
+        const QString name = m_package.fileName();
+        QVERIFY(test::writeFile(storeDir() + name, m_packageBytes));
+        PkgDownloader downloader;
+        Reports reports(downloader);
+        test::LogCapture log;
+        log.onMessage([&downloader](QtMsgType, const QString& message) {
+            if (message == QLatin1String("queryLatestFwInfo successfully"))
+                downloader.quit();
+        });
+        runPass(downloader, reports, firmwareQuery());
+        QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Error}));
+        QCOMPARE(filesIn(storeDir()), QStringList{name});
+        QCOMPARE(test::readFile(storeDir() + name), m_packageBytes);
+    }
+
     void stopsPromptlyWhileQuerying()
     {
         QVERIFY(m_cloud->configure({"--fault", "query-silent"}));
