@@ -57,13 +57,16 @@ bool UpgradeProgress::cameraIsBack() const
 }
 
 // The camera's word that it has finished proves nothing yet: it has to come back, running
-// the new version. Events keep flowing meanwhile.
+// the new version. Events keep flowing meanwhile; a dialog closed by the window manager stops
+// waiting, so that its caller is not held behind a window nobody sees.
 bool UpgradeProgress::awaitCameraBack()
 {
     constexpr int kPollMs = 500;
     QElapsedTimer clock;
     clock.start();
     while (!cameraIsBack()) {
+        if (!isVisible())
+            return false;
         if (clock.elapsed() >= vexa::pc::DialogTimings::current().cameraReturnMs) {
             qCritical().noquote() << "Upgraded camera not back at version" << newVersion;
             return false;
