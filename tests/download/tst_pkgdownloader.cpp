@@ -512,10 +512,7 @@ private slots:
         PkgDownloader downloader;
         Reports reports(downloader);
         test::LogCapture log;
-        log.onMessage([&downloader](QtMsgType, const QString& message) {
-            if (message == QLatin1String("downloadFirmware successfully"))
-                downloader.quit();
-        });
+        quitWhenLogged(log, downloader, "downloadFirmware successfully");
         runPass(downloader, reports, firmwareQuery());
         QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Error}));
         QCOMPARE(reports.last().info, QStringLiteral("Firmware verify failed"));
@@ -534,10 +531,7 @@ private slots:
         PkgDownloader downloader;
         Reports reports(downloader);
         test::LogCapture log;
-        log.onMessage([&downloader](QtMsgType, const QString& message) {
-            if (message == QLatin1String("queryLatestFwInfo successfully"))
-                downloader.quit();
-        });
+        quitWhenLogged(log, downloader, "queryLatestFwInfo successfully");
         runPass(downloader, reports, firmwareQuery());
         QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Error}));
         QCOMPARE(filesIn(storeDir()), QStringList{name});
@@ -573,6 +567,16 @@ private slots:
     }
 
 private:
+    // The owner stops the pass as soon as the downloader logs `line`, on the downloader's
+    // thread: the step after that line meets the stop.
+    static void quitWhenLogged(test::LogCapture& log, PkgDownloader& downloader, const char* line)
+    {
+        log.onMessage([&downloader, line](QtMsgType, const QString& message) {
+            if (message == QLatin1String(line))
+                downloader.quit();
+        });
+    }
+
     QStringList firmwareOffer() const
     {
         return {"--package", m_packagePath, "--offer", "version=" + m_package.version, "--offer", "status=release"};
