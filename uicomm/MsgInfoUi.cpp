@@ -58,8 +58,8 @@ int MsgInfoUi::exec()
     centreOnParent();
     // Centred on a window near the screen's edge, the box would leave the screen.
     ScreenFit::moveInside(this);
-    // Space answers the button with the focus: Yes, the default answer, until Tab moves it.
-    ui->pbYes->setFocus(Qt::OtherFocusReason);
+    // Space answers the button with the focus: the default answer, until Tab moves it.
+    defaultButton()->setFocus(Qt::OtherFocusReason);
     eventLoop->exec();
     return result;
 }
@@ -116,6 +116,17 @@ void MsgInfoUi::setButtonText(QMessageBox::StandardButtons buttons, const QStrin
     forEachButton(buttons, [&text](QPushButton* button) { button->setText(text); });
 }
 
+void MsgInfoUi::setDefaultButton(QMessageBox::StandardButton button)
+{
+    defaultAnswer = button;
+}
+
+QPushButton* MsgInfoUi::defaultButton() const
+{
+    // No is the default only while it is offered; a box that lost it answers Yes again.
+    return defaultAnswer == QMessageBox::No && !ui->pbNo->isHidden() ? ui->pbNo : ui->pbYes;
+}
+
 void MsgInfoUi::forEachButton(QMessageBox::StandardButtons buttons,
                               const std::function<void(QPushButton*)>& apply)
 {
@@ -157,7 +168,11 @@ void MsgInfoUi::openLink(const QString& link)
 
 void MsgInfoUi::keyPressEvent(QKeyEvent* event)
 {
-    if (!DialogKeys::handle(event, ui->pbYes, ui->pbNo))
+    // The answer Tab moved the focus to is the one Return gives, whichever is the default.
+    QWidget* focused = focusWidget();
+    QPushButton* answer = focused == ui->pbYes || focused == ui->pbNo ? static_cast<QPushButton*>(focused)
+                                                                      : defaultButton();
+    if (!DialogKeys::handle(event, answer, ui->pbNo))
         OWidget::keyPressEvent(event);
 }
 

@@ -41,14 +41,17 @@ public:
     void removeButton(QMessageBox::StandardButtons buttons);
     void setButtonState(QMessageBox::StandardButtons buttons, bool enabled);
     void setButtonText(QMessageBox::StandardButtons buttons, const QString& text);
+    // The answer Return and Space give until Tab moves the focus: Yes unless set to No, as a
+    // question whose Yes cannot be undone should be.
+    void setDefaultButton(QMessageBox::StandardButton button);
 
     // While set, Yes ends the run without closing the box, and text changes keep its size;
     // set and cleared by the code that owns the box.
     bool keepOpen = false;
 
 protected:
-    // Return answers Yes (or the button with the focus), Escape No, or Yes when it is the only
-    // answer; Space the button with the focus.
+    // Return answers the default answer (or the button with the focus), Escape No, or Yes when
+    // it is the only answer; Space the button with the focus.
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -60,8 +63,10 @@ private slots:
 
 private:
     void forEachButton(QMessageBox::StandardButtons buttons, const std::function<void(QPushButton*)>& apply);
+    QPushButton* defaultButton() const;
 
     Ui::MsgInfoUi* ui;
     QEventLoop* eventLoop;
     int result = -1;
+    QMessageBox::StandardButton defaultAnswer = QMessageBox::Yes;
 };

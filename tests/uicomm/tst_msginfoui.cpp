@@ -133,30 +133,48 @@ void TestMsgInfoUi::runEndsWithTheAnswer()
 // widget that has the keyboard focus (the box itself when none has).
 void TestMsgInfoUi::keysAnswerTheBox_data()
 {
-    QTest::addColumn<bool>("withNo");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultAnswer");
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("expected");
-    QTest::newRow("question, Return: Yes") << true << QList<int>{Qt::Key_Return} << 0x4000;
-    QTest::newRow("question, keypad Enter: Yes") << true << QList<int>{Qt::Key_Enter} << 0x4000;
-    QTest::newRow("question, Escape: No") << true << QList<int>{Qt::Key_Escape} << 0x10000;
-    QTest::newRow("question, Space: Yes has the focus") << true << QList<int>{Qt::Key_Space} << 0x4000;
-    QTest::newRow("question, Tab, Space: No") << true << QList<int>{Qt::Key_Tab, Qt::Key_Space}
-                                              << 0x10000;
-    QTest::newRow("question, Tab, Return: No") << true << QList<int>{Qt::Key_Tab, Qt::Key_Return}
-                                               << 0x10000;
-    QTest::newRow("message, Return: Yes") << false << QList<int>{Qt::Key_Return} << 0x4000;
-    QTest::newRow("message, Escape: its only answer") << false << QList<int>{Qt::Key_Escape}
-                                                      << 0x4000;
+    const QMessageBox::StandardButtons question = QMessageBox::Yes | QMessageBox::No;
+    const QMessageBox::StandardButtons message = QMessageBox::Yes;
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    const struct {
+        const char* name;
+        QMessageBox::StandardButtons buttons;
+        int defaultAnswer;
+        QList<int> keys;
+        int expected;
+    } rows[] = {
+        {"question, Return: Yes", question, yes, {Qt::Key_Return}, yes},
+        {"question, keypad Enter: Yes", question, yes, {Qt::Key_Enter}, yes},
+        {"question, Escape: No", question, yes, {Qt::Key_Escape}, no},
+        {"question, Space: Yes has the focus", question, yes, {Qt::Key_Space}, yes},
+        {"question, Tab, Space: No", question, yes, {Qt::Key_Tab, Qt::Key_Space}, no},
+        {"question, Tab, Return: No", question, yes, {Qt::Key_Tab, Qt::Key_Return}, no},
+        {"message, Return: Yes", message, yes, {Qt::Key_Return}, yes},
+        {"message, Escape: its only answer", message, yes, {Qt::Key_Escape}, yes},
+        {"No by default, Return: No", question, no, {Qt::Key_Return}, no},
+        {"No by default, Space: No has the focus", question, no, {Qt::Key_Space}, no},
+        {"No by default, Escape: No", question, no, {Qt::Key_Escape}, no},
+        {"No by default, Shift+Tab, Return: Yes", question, no, {Qt::Key_Backtab, Qt::Key_Return}, yes},
+        {"No by default without No: Return Yes", message, no, {Qt::Key_Return}, yes},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << int(row.buttons) << row.defaultAnswer << row.keys << row.expected;
 }
 
 void TestMsgInfoUi::keysAnswerTheBox()
 {
-    QFETCH(bool, withNo);
+    QFETCH(int, buttons);
+    QFETCH(int, defaultAnswer);
     QFETCH(QList<int>, keys);
     QFETCH(int, expected);
     MsgInfoUi box(QStringLiteral("Question"), QStringLiteral("Go on?"), nullptr);
-    if (withNo)
-        box.addButton(QMessageBox::No);
+    box.addButton(QMessageBox::StandardButtons(buttons));
+    box.setDefaultButton(QMessageBox::StandardButton(defaultAnswer));
     const auto run = runModal([&] { return box.exec(); },
                               [&] {
                                   box.activateWindow();

@@ -131,7 +131,9 @@ void CamSettings::scrollGroups()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QLatin1String(kScrollBarStyle));
+    // On the bar itself: set on a scroll area whose dialog already has a style sheet, the
+    // rules would not reach the bar, drawn then as a wide outline with empty arrow boxes.
+    scroll->verticalScrollBar()->setStyleSheet(QLatin1String(kScrollBarStyle));
     auto* groups = new QWidget;
     groups->setObjectName(QStringLiteral("wGroups"));
     auto* groupsLayout = new QVBoxLayout(groups);

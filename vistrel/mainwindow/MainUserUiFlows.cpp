@@ -481,6 +481,8 @@ void MainUserUi::onRestoreFactorySetting()
     box.setTitle(tr("Restore Factory Settings"));
     box.setText(tr("Do you want to reset all settings immediately?"));
     box.addButton(QMessageBox::Yes | QMessageBox::No);
+    // A reset cannot be taken back: a Return typed by habit must not start one.
+    box.setDefaultButton(QMessageBox::No);
     box.keepOpen = true;
     if (box.exec() != QMessageBox::Yes)
         return;

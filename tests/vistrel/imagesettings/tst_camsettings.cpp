@@ -215,6 +215,8 @@ void TestCamSettings::formFollowsTheModel()
     QCOMPARE(dialog.height() == height, height <= area.height() - 30);
     auto* scroll = child<QScrollArea>(&dialog, "saGroups");
     QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, dialog.height() < height);
+    // The settings panel's thin bar, not the style's wide one.
+    QCOMPARE(scroll->verticalScrollBar()->sizeHint().width(), 6);
     for (const char* name : {"pbCancel", "pbDone"}) {
         auto* button = child<QPushButton>(&dialog, name);
         const QRect inDialog(button->mapTo(&dialog, QPoint(0, 0)), button->size());

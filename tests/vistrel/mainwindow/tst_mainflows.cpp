@@ -9,6 +9,7 @@
 #include "uvc/device/UvcDevice.h"
 #include "uvc/upgrade/UpgradeTimings.h"
 #include "download/PkgDownloader.h"
+#include "uicomm/MsgInfoUi.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 
@@ -181,6 +182,7 @@ private slots:
 
     void factoryReset();
     void factoryResetCancelled();
+    void factoryResetNotStartedByReturn();
     void factoryResetCameraLeaves();
     void logExportOverUvc();
     void logExportCancelled();
@@ -276,6 +278,27 @@ void TestMainFlows::factoryResetCancelled()
     QCOMPARE(user.texts, QStringList{"Do you want to reset all settings immediately?"});
     QCOMPARE(m_camera->field(SimField::Hdr), 1);
     QCOMPARE(m_camera->presets().size(), 1);
+}
+
+// Return typed by habit on the question answers No: nothing is reset.
+void TestMainFlows::factoryResetNotStartedByReturn()
+{
+    QVERIFY(oneCamera());
+    QVERIFY(m_camera->setField(SimField::Hdr, 1));
+    FlowUser user;
+    user.onShown = [](const QString& text) {
+        if (text != QLatin1String("Do you want to reset all settings immediately?"))
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<MsgInfoUi*>(widget); box && box->isVisible()) {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus && focus->window() == box ? focus : box, Qt::Key_Return);
+            }
+        }
+    };
+    w().onRestoreFactorySetting();
+    QCOMPARE(user.texts, QStringList{"Do you want to reset all settings immediately?"});
+    QCOMPARE(m_camera->field(SimField::Hdr), 1);
 }
 
 // The camera leaves while the user is asked; the other camera, current now, is not reset.
