@@ -146,6 +146,10 @@ void UvcDevice::pollStatus()
     if (fetchAndAddStatusPollCount() < kStatusEveryPasses - 1)
         return;
     setStatusPollCount(0);
+    // A camera that stopped answering is asked once a period whether it answers again; its
+    // reply, as any reply, marks it responding.
+    if (!responding())
+        cameraGetDevRunStatus(nullptr, {}, nullptr, GetNonBlock);
     CameraStatus status;
     if (getCameraStatus(status) && statusUpdateEnabled())
         emit devStateUpdate(status);

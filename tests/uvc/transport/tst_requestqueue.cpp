@@ -85,6 +85,9 @@ private slots:
     void blockingRequestGetsReply();
     void droppedReplyIsResentOnceWithTheSameSequence();
     void noReplyGivesError5AfterTwoWaits();
+    void mainThreadStopsWaitingForSilentCamera();
+    void otherThreadsStillWaitForSilentCamera();
+    void silentCameraIsProbedUntilItAnswers();
     void nonZeroResultGivesError6WithData();
     void rejectedRepliesAreDropped_data();
     void rejectedRepliesAreDropped();
@@ -177,6 +180,94 @@ void TestRequestQueue::noReplyGivesError5AfterTwoWaits()
     QVERIFY(reply.isEmpty());
     QCOMPARE(cam.frameWrites().size(), 2);
     QCOMPARE(cam.device->pendingFrames(), 0);
+}
+
+// A blocking request that times out marks the camera not responding. From then on the thread
+// that runs the windows (here the test's main thread) is not held by that camera: its requests
+// fail at once, though their frames still go out.
+void TestRequestQueue::mainThreadStopsWaitingForSilentCamera()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    QVERIFY(cam.device->responding());
+    test::QueuedSignalSpy changes(cam.device.get(), &UvcDevice::respondingChanged);
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault::always(); });
+
+    FrmPacket first = versionRequest();
+    QByteArray reply;
+    QCOMPARE(int(cam.device->sendMsgSync(first, reply)), int(UvcDevice::ErrNoReply));
+    QVERIFY(!cam.device->responding());
+    QTRY_COMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().first().toBool(), false);
+    QCOMPARE(cam.frameWrites().size(), 2);
+
+    QElapsedTimer timer;
+    timer.start();
+    FrmPacket second = versionRequest();
+    QCOMPARE(int(cam.device->sendMsgSync(second, reply)), int(UvcDevice::ErrNoReply));
+    QVERIFY2(timer.elapsed() < RequestQueue::kReplyWaitMs, qPrintable(QString::number(timer.elapsed())));
+    QTRY_COMPARE(cam.frameWrites().size(), 3);
+}
+
+void TestRequestQueue::otherThreadsStillWaitForSilentCamera()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault::always(); });
+    FrmPacket first = versionRequest();
+    QByteArray reply;
+    QCOMPARE(int(cam.device->sendMsgSync(first, reply)), int(UvcDevice::ErrNoReply));
+    QVERIFY(!cam.device->responding());
+
+    // A reply that comes late in the second wait is still taken by a job's thread.
+    cam.camera->updateFaults([](sim::SimFaults& f) {
+        f.dropReplies = SimCountedFault::times(1);
+    });
+    std::atomic<int> result{-1};
+    std::atomic<qint64> waited{0};
+    std::thread job([&] {
+        QElapsedTimer timer;
+        timer.start();
+        FrmPacket pkt = versionRequest();
+        QByteArray answer;
+        result = cam.device->sendMsgSync(pkt, answer);
+        waited = timer.elapsed();
+    });
+    job.join();
+    QCOMPARE(result.load(), int(UvcDevice::ErrNone));
+    QVERIFY2(waited >= 950, qPrintable(QString::number(waited)));
+    QVERIFY(cam.device->responding());
+}
+
+// The device thread asks a silent camera once a status period whether it answers again; the
+// first reply ends the not-responding state, and blocking requests wait for replies again.
+void TestRequestQueue::silentCameraIsProbedUntilItAnswers()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    cam.device->setSysType(UvcDevice::DevMainSys);
+    cam.device->setDevInited(true);
+    test::QueuedSignalSpy changes(cam.device.get(), &UvcDevice::respondingChanged);
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault::always(); });
+    FrmPacket pkt = versionRequest();
+    QByteArray reply;
+    QCOMPARE(int(cam.device->sendMsgSync(pkt, reply)), int(UvcDevice::ErrNoReply));
+    const int written = cam.frameWrites().size();
+
+    // Still silent: the probe goes out with the next status read and changes nothing.
+    cam.device->setStatusPollCount(99);
+    QTRY_VERIFY(cam.frameWrites().size() > written);
+    const QByteArray probe = cam.frameWrites().last().data;
+    // The run-status query: camera set 1, id 0x3C2, "get" and a zero byte.
+    QCOMPARE(probe.mid(10, 4).toHex(), QByteArray("13c20000"));
+    QVERIFY(!cam.device->responding());
+
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault(); });
+    QTRY_VERIFY_WITH_TIMEOUT(cam.device->responding(), 5000);
+    QTRY_COMPARE(changes.size(), 2);
+    QCOMPARE(changes.at(1).first().toBool(), true);
+    FrmPacket again = versionRequest();
+    QCOMPARE(int(cam.device->sendMsgSync(again, reply)), int(UvcDevice::ErrNone));
 }
 
 void TestRequestQueue::nonZeroResultGivesError6WithData()
