@@ -585,6 +585,17 @@ Initial: Reset the gimbal to the initial position</translation>
     </message>
 </context>
 <context>
+    <name>NotResponding</name>
+    <message>
+        <source>Device not responding</source>
+        <translation>Device not responding</translation>
+    </message>
+    <message>
+        <source>The device did not answer. Please check its connection and try again.</source>
+        <translation>The device did not answer. Please check its connection and try again.</translation>
+    </message>
+</context>
+<context>
     <name>PresetPosition</name>
     <message>
         <source>Update</source>

@@ -585,6 +585,17 @@ Inicial: devuelve el gimbal a la posición inicial</translation>
     </message>
 </context>
 <context>
+    <name>NotResponding</name>
+    <message>
+        <source>Device not responding</source>
+        <translation>El dispositivo no responde</translation>
+    </message>
+    <message>
+        <source>The device did not answer. Please check its connection and try again.</source>
+        <translation>El dispositivo no ha respondido. Compruebe la conexión e inténtelo de nuevo.</translation>
+    </message>
+</context>
+<context>
     <name>PresetPosition</name>
     <message>
         <source>Update</source>

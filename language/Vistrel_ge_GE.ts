@@ -585,6 +585,17 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
     </message>
 </context>
 <context>
+    <name>NotResponding</name>
+    <message>
+        <source>Device not responding</source>
+        <translation>Gerät reagiert nicht</translation>
+    </message>
+    <message>
+        <source>The device did not answer. Please check its connection and try again.</source>
+        <translation>Das Gerät hat nicht geantwortet. Bitte prüfen Sie die Verbindung und versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
     <name>PresetPosition</name>
     <message>
         <source>Update</source>

@@ -585,6 +585,17 @@ Initial: Reset the gimbal to the initial position</source>
     </message>
 </context>
 <context>
+    <name>NotResponding</name>
+    <message>
+        <source>Device not responding</source>
+        <translation>デバイスが応答しません</translation>
+    </message>
+    <message>
+        <source>The device did not answer. Please check its connection and try again.</source>
+        <translation>デバイスから応答がありません。接続を確認して、もう一度お試しください。</translation>
+    </message>
+</context>
+<context>
     <name>PresetPosition</name>
     <message>
         <source>Update</source>

@@ -585,6 +585,17 @@ Initial: Reset the gimbal to the initial position</source>
     </message>
 </context>
 <context>
+    <name>NotResponding</name>
+    <message>
+        <source>Device not responding</source>
+        <translation>设备无响应</translation>
+    </message>
+    <message>
+        <source>The device did not answer. Please check its connection and try again.</source>
+        <translation>设备没有应答。请检查连接，然后重试。</translation>
+    </message>
+</context>
+<context>
     <name>PresetPosition</name>
     <message>
         <source>Update</source>

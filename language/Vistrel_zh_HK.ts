@@ -585,6 +585,17 @@ Initial: Reset the gimbal to the initial position</source>
     </message>
 </context>
 <context>
+    <name>NotResponding</name>
+    <message>
+        <source>Device not responding</source>
+        <translation>裝置無回應</translation>
+    </message>
+    <message>
+        <source>The device did not answer. Please check its connection and try again.</source>
+        <translation>裝置沒有回應。請檢查連接，然後再試一次。</translation>
+    </message>
+</context>
+<context>
     <name>PresetPosition</name>
     <message>
         <source>Update</source>

@@ -67,8 +67,8 @@ public:
     void setStatusUpdateEnabled(bool enabled) { m_statusUpdateEnabled.store(enabled); }
 
     // Whether the camera answers its request frames: a blocking request still without a reply
-    // after its resend marks it not responding, any reply frame marks it responding again.
-    // Responding until the first such time-out. A change is logged and handed to
+    // after its resend, or a failed status read, marks it not responding; any reply frame
+    // marks it responding again. Responding until the first such failure. A change is logged and handed to
     // onRespondingChanged() on the thread that made it.
     bool responding() const { return m_responding.load(); }
     void markResponding(bool responding);

@@ -27,7 +27,8 @@ class UvcTransport;
 //
 // The camera's state records whether it answers (DeviceState::responding): a blocking request
 // without a reply after its resend marks it not responding, and every reply frame that reaches
-// the host marks it responding. While it is not responding, a blocking request from the
+// the host marks it responding (the camera object also marks it not responding when a status
+// read fails). While it is not responding, a blocking request from the
 // application's main thread, which runs the windows, does not wait: it fails at once with
 // ErrNoReply, and its frame still goes out as a probe whose reply would mark the camera
 // answering again. Other threads wait as always.

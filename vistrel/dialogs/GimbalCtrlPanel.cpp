@@ -11,6 +11,7 @@
 #include "vistrel/dialogs/ZoomFactorScale.h"
 #include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/widgets/ModalRun.h"
+#include "vistrel/widgets/NotResponding.h"
 #include "vistrel/widgets/SendThrottle.h"
 
 #include <QCloseEvent>
@@ -92,7 +93,13 @@ int GimbalCtrlPanel::exec()
     }
     is4K = camera->is4K();
     is4KPortrait = ZoomFactorScale::portrait(*camera);
-    readBootZoom(*camera);
+    // Without the stored position the dialog would offer a zoom the camera never told.
+    if (!readBootZoom(*camera)) {
+        hide();
+        emit zoomFactor(false);
+        NotResponding::tell(parentWidget());
+        return 0;
+    }
     const int position = ZoomFactorScale::positionOf(bootZoomRatio);
     if (position == ui->slZoom->value())
         ZoomFactorScale::preview(*camera, position / 100.0 + 1.0);
@@ -104,23 +111,25 @@ int GimbalCtrlPanel::exec()
     return 0;
 }
 
-void GimbalCtrlPanel::readBootZoom(vexa::pc::UvcDevice& camera)
+bool GimbalCtrlPanel::readBootZoom(vexa::pc::UvcDevice& camera)
 {
     float x = 0;
     float y = 0;
     float z = 0;
     float zoom = 0;
-    if (camera.aiGetGimbalBootPos(x, y, z, zoom) == 0)
-        bootZoom = zoom;
+    if (camera.aiGetGimbalBootPos(x, y, z, zoom) != 0)
+        return false;
+    bootZoom = zoom;
     const double ratio = ZoomFactorScale::ratioOf(bootZoom, is4K, is4KPortrait);
     if (std::isnan(ratio)) {
         ui->lbZoomValue->setText(ZoomFactorScale::fallbackLabel());
         bootZoom = 1.0f;
         bootZoomRatio = 1.0f;
-        return;
+        return true;
     }
     ui->lbZoomValue->setText(ZoomFactorScale::label(bootZoom));
     bootZoomRatio = static_cast<float>(ratio);
+    return true;
 }
 
 void GimbalCtrlPanel::endRun()
@@ -204,6 +213,7 @@ void GimbalCtrlPanel::on_pbInitPosDone_clicked()
     if (camera->gimbalGetAttitudeInfo(x, y, z) != 0) {
         // Without the attitude there is nothing to check or store; the user may try again.
         qWarning() << "Initial position not stored: the gimbal attitude could not be read";
+        NotResponding::tell(this);
         return;
     }
     if (y < -kPitchLimit || y > kPitchLimit) {
@@ -230,7 +240,13 @@ void GimbalCtrlPanel::refuse(const QString& axisText, double shownValue)
 
 void GimbalCtrlPanel::storePosition(vexa::pc::UvcDevice& camera, int16_t x, int16_t y, int16_t z)
 {
-    const double ratio = vexa::pc::GestureZoomRatio::clampedRatio(camera.cameraGetZoomRatio());
+    const double read = camera.cameraGetZoomRatio();
+    if (read < 0.0) {
+        qWarning() << "Initial position not stored: the zoom could not be read";
+        NotResponding::tell(this);
+        return;
+    }
+    const double ratio = vexa::pc::GestureZoomRatio::clampedRatio(read);
     // The portrait byte as the camera reports it now, not as the dialog opened.
     const auto factor = static_cast<float>(
         ZoomFactorScale::shownFactor(ratio, camera.is4K(), ZoomFactorScale::portrait(camera)));

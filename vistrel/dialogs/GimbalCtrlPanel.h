@@ -70,7 +70,8 @@ private:
     using Camera = QSharedPointer<vexa::pc::UvcDevice>;
 
     Camera findCamera() const;
-    void readBootZoom(vexa::pc::UvcDevice& camera);
+    // The stored start-up zoom into the label; false when the camera did not tell it.
+    bool readBootZoom(vexa::pc::UvcDevice& camera);
     // The slider at the stored start-up zoom, without sending anything.
     void showBootZoom();
     // The shown factor of `ratio` for the camera as it is now.

@@ -11,6 +11,7 @@
 #include "vistrel/imagesettings/ImageValueTables.h"
 #include "vistrel/imagesettings/SettingsTimings.h"
 #include "vistrel/widgets/ModalRun.h"
+#include "vistrel/widgets/NotResponding.h"
 
 #include <QCloseEvent>
 #include <QSignalBlocker>
@@ -126,6 +127,10 @@ int CamSettings::exec()
         return 0;
     }
     initUi();
+    if (m_unanswered) {
+        NotResponding::tell(nullptr);
+        return 0;
+    }
     QWidget::show();
     adjustSize();
     setMinimumWidth(width());
@@ -141,6 +146,11 @@ bool CamSettings::isRunning() const
 void CamSettings::show()
 {
     initUi();
+    if (m_unanswered) {
+        endRun();
+        NotResponding::tell(nullptr);
+        return;
+    }
     QWidget::show();
 }
 
@@ -199,6 +209,7 @@ void CamSettings::changeEvent(QEvent* event)
 
 void CamSettings::initUi()
 {
+    m_unanswered = false;
     const Camera camera = findCamera();
     if (!camera) {
         enableUI(false);
@@ -206,6 +217,12 @@ void CamSettings::initUi()
     }
     enableUI(true);
     m_snapshot = ImageSettingsSnapshot::read(*camera);
+    // Nothing the camera did not tell is offered.
+    m_unanswered = !m_snapshot.anythingRead();
+    if (m_unanswered) {
+        enableUI(false);
+        return;
+    }
     showStatusItems(m_snapshot);
     showFocus(m_snapshot);
     showSlider(Compensation, m_snapshot.controls[vexa::pc::ImageCompensation],
@@ -277,10 +294,14 @@ void CamSettings::showWhiteBalance(const ImageSettingsSnapshot& s)
     showWhiteBalanceMode(wb.autoOn);
 }
 
+// A slider whose value the camera did not tell is not offered.
 void CamSettings::showSlider(SliderId id, const ControlReading& reading, ImageControl control)
 {
-    if (!reading.range)
-        return;
+    if (!reading.range || !reading.value) {
+        slider(id).setActive(false);
+        if (!reading.range)
+            return;
+    }
     slider(id).applyRange(*reading.range);
     m_defaults[control] = static_cast<int>(reading.range->defaultValue);
     if (reading.value)

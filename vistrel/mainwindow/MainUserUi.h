@@ -25,6 +25,7 @@ class DevSleep;
 class DownloadProgress;
 class MsgInfoUi;
 class DirectionHandler;
+class QLabel;
 class PresetPosition;
 class QShortcut;
 class QTranslator;
@@ -95,8 +96,12 @@ public:
     QList<vexa::pc::QHotkey*> remoteCtrlHotkeys3;
     int remoteCtrlType = -1;
     QMetaObject::Connection devStateConn;
-    // The camera devStateConn comes from, held while connected (stopStatusWatch).
+    QMetaObject::Connection respondingConn;
+    // The camera devStateConn and respondingConn come from, held while connected
+    // (stopStatusWatch).
     DevicePtr devStateSource;
+    // Beside the device strip while the current camera does not answer its requests.
+    QLabel* notRespondingMark = nullptr;
     vexa::pc::PkgDownloader* pkgDownloader = nullptr;
     DownloadProgress* downloadProgress = nullptr;
     vexa::pc::HttpServer* httpServer = nullptr;
@@ -211,6 +216,8 @@ private:
     void updatePresetBtn();
     void selectCamera(DevButton* dev_btn);
     void stopStatusWatch();
+    void watchCamera(const DevicePtr& device);
+    void showResponding(bool responding);
     void setAwake(bool awake);
     void askRunState(const DevicePtr& device);
     void applyStatusZoom(int rawZoom, const DevicePtr& device);
@@ -241,6 +248,7 @@ private:
 
     // Presets.
     bool readAttitude(const DevicePtr& device, int16_t& x, int16_t& y, int16_t& z);
+    bool readZoomRatio(const DevicePtr& device, double& ratio);
     void storeCurrentPosition(PresetPosition* p, int16_t x, int16_t y, int16_t z, double ratio);
     void updatePreset(PresetPosition* p);
     bool presetPortrait(const DevicePtr& device) const;

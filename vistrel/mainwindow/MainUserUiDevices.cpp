@@ -12,6 +12,7 @@
 #include "vistrel/mainwindow/DevNames.h"
 #include "vistrel/mainwindow/DevSleep.h"
 #include "vistrel/widgets/DirectionHandler.h"
+#include "vistrel/widgets/NotResponding.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 #include "vistrel/mainwindow/PresetMath.h"
@@ -192,6 +193,7 @@ void MainUserUi::onDevSelectedChanged(DevButton* dev_btn)
         updatePresetBtn();
         setDisplayState(false);
         resetControls();
+        showResponding(true);
         devAwake = false;
         devSleep->hide();
         return;
@@ -214,8 +216,10 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
     for (const DevicePtr& listed : uvcDevices->devList())
         listed->setStatusUpdateEnabled(false);
     const DevicePtr device = currentDevice();
-    if (!device)
+    if (!device) {
+        showResponding(true);
         return;
+    }
 
     device->setStatusPollCount(0);
     lastCtrlTime = nowMs();
@@ -252,9 +256,21 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
 
     loadPresets(device);
     updatePresetBtn();
+    watchCamera(device);
+}
+
+void MainUserUi::watchCamera(const DevicePtr& device)
+{
     devStateConn = connect(device.data(), &UvcDevice::devStateUpdate, this,
                            &MainUserUi::onDevStateUpdate);
+    respondingConn = connect(device.data(), &UvcDevice::respondingChanged, this,
+                             [this, sn = curDevSn](bool responding) {
+                                 if (sn == curDevSn)
+                                     showResponding(responding);
+                             });
     devStateSource = device;
+    // Read after connecting: a change from now on arrives as a signal.
+    showResponding(device->responding());
 }
 
 // Qt reads the sender of a connection while disconnecting it, after it let go of its lock, and
@@ -263,7 +279,14 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
 void MainUserUi::stopStatusWatch()
 {
     disconnect(devStateConn);
+    disconnect(respondingConn);
     devStateSource.reset();
+}
+
+void MainUserUi::showResponding(bool responding)
+{
+    notRespondingMark->setText(NotResponding::mark());
+    notRespondingMark->setVisible(!responding);
 }
 
 void MainUserUi::showAiLock(bool locked)

@@ -88,6 +88,7 @@ private slots:
     void mainThreadStopsWaitingForSilentCamera();
     void otherThreadsStillWaitForSilentCamera();
     void silentCameraIsProbedUntilItAnswers();
+    void failedStatusReadMarksCameraSilent();
     void nonZeroResultGivesError6WithData();
     void rejectedRepliesAreDropped_data();
     void rejectedRepliesAreDropped();
@@ -268,6 +269,39 @@ void TestRequestQueue::silentCameraIsProbedUntilItAnswers()
     QCOMPARE(changes.at(1).first().toBool(), true);
     FrmPacket again = versionRequest();
     QCOMPARE(int(cam.device->sendMsgSync(again, reply)), int(UvcDevice::ErrNone));
+}
+
+// A camera whose status read stalls is not responding at once; it answers again only when its
+// status reads again and it replies to the probe that follows.
+void TestRequestQueue::failedStatusReadMarksCameraSilent()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    cam.device->setSysType(UvcDevice::DevMainSys);
+    cam.device->setDevInited(true);
+    cam.camera->updateFaults([](sim::SimFaults& f) {
+        sim::SimTransferFault stall;
+        stall.count = SimCountedFault::always();
+        f.transferFaults.append(stall);
+    });
+    CameraStatus out;
+    QTest::ignoreMessage(QtCriticalMsg, "Invalid ret_val = -1");
+    QVERIFY(!cam.device->getCameraStatus(out));
+    QVERIFY(!cam.device->responding());
+
+    // Two status periods later, still stalled: no probe was written meanwhile.
+    const int written = cam.frameWrites().size();
+    const auto statusReads = [&cam] {
+        return cam.fx.requests(cam.camera->unitIds().extensionUnit, 6, UvcRequest::GetCur).size();
+    };
+    const int reads = statusReads();
+    QTRY_VERIFY_WITH_TIMEOUT(statusReads() >= reads + 2, 6000);
+    QCOMPARE(cam.frameWrites().size(), written);
+    QVERIFY(!cam.device->responding());
+
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.transferFaults.clear(); });
+    QTRY_VERIFY_WITH_TIMEOUT(cam.device->responding(), 5000);
+    QCOMPARE(cam.frameWrites().size(), written + 1);
 }
 
 void TestRequestQueue::nonZeroResultGivesError6WithData()

@@ -3,6 +3,7 @@
 // the zoom around its modal run, its usage reports, and a run hidden or deleted from outside.
 #include "cloud/CloudJobs.h"
 #include "sim/camera/SimField.h"
+#include "sim/faults/SimFaults.h"
 #include "tests/cloud/CloudTestEnvironment.h"
 #include "tests/cloud/FakeCloud.h"
 #include "tests/vistrel/ListedCameras.h"
@@ -85,6 +86,8 @@ private slots:
     void sliderSendsAtMostEvery100Ms();
     void zoomIsHandedOverAroundTheRun();
     void withoutCameraNoRun();
+    void silentCameraGetsNoRun();
+    void doneStoresNothingWhenTheCameraFallsSilent();
     void cancelReportsAndClosingDoesNot();
     void aHiddenRunGoesOnAndComesBack();
     void deletingTheDialogDuringAHiddenRun();
@@ -436,6 +439,58 @@ void TestGimbalCtrlPanel::withoutCameraNoRun()
     dialog.show();
     QCOMPARE(dialog.exec(), 0);
     QCOMPARE(handOver.count(), 2);
+}
+
+// A camera that does not answer the stored position: the dialog does not run on a zoom the
+// camera never told, and the user learns why.
+void TestGimbalCtrlPanel::silentCameraGetsNoRun()
+{
+    const auto camera = m_cameras->attach("vuro");
+    QVERIFY(camera);
+    camera->updateFaults([](vexa::pc::sim::SimFaults& f) {
+        f.dropReplies = vexa::pc::sim::SimCountedFault::always();
+    });
+    GimbalCtrlPanel dialog;
+    dialog.curDevSn = camera->serial();
+    QSignalSpy handOver(&dialog, &GimbalCtrlPanel::zoomFactor);
+    QString told;
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        told = answerNextBox();
+        ranMeanwhile = dialog.isVisible();
+        if (ranMeanwhile)
+            child<QPushButton>(&dialog, "pbInitPosCancel")->click();
+    });
+    dialog.show();
+    QCOMPARE(dialog.exec(), 0);
+    QCOMPARE(told, QStringLiteral("The device did not answer. Please check its connection and try again."));
+    QVERIFY(!ranMeanwhile);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(handOver.count(), 2);
+}
+
+void TestGimbalCtrlPanel::doneStoresNothingWhenTheCameraFallsSilent()
+{
+    const auto camera = m_cameras->attach("vuro");
+    QVERIFY(camera);
+    storeBootZoom(*camera, 1.5f);
+    placeGimbal(*camera, 1000, 2000);
+    GimbalCtrlPanel dialog;
+    dialog.curDevSn = camera->serial();
+    QString told;
+    bool stillOpen = false;
+    runDialog(dialog, [&] {
+        camera->updateFaults([](vexa::pc::sim::SimFaults& f) {
+            f.dropReplies = vexa::pc::sim::SimCountedFault::always();
+        });
+        QTimer::singleShot(0, &dialog, [&] { told = answerNextBox(); });
+        child<QPushButton>(&dialog, "pbInitPosDone")->click();
+        stillOpen = dialog.isVisible();
+    }, "pbInitPosCancel");
+    QCOMPARE(told, QStringLiteral("The device did not answer. Please check its connection and try again."));
+    QVERIFY(stillOpen);
+    QCOMPARE(camera->bootPosition().zoom, 1.5f);
+    QCOMPARE(camera->bootPosition().y, 0.0f);
 }
 
 void TestGimbalCtrlPanel::cancelReportsAndClosingDoesNot()

@@ -1,10 +1,12 @@
 // The camera image settings dialog against simulated cameras: what it reads into its form,
 // what its controls send, and Cancel putting the camera back as it was when the dialog opened.
 #include "sim/camera/SimField.h"
+#include "sim/faults/SimFaults.h"
 #include "tests/vistrel/ListedCameras.h"
 #include "vistrel/imagesettings/CamSettings.h"
 #include "vistrel/imagesettings/SettingsTimings.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -61,6 +63,8 @@ private slots:
     void doneKeepsChanges();
     void hdrIgnoresClicksWhileSwitching();
     void withoutCameraEverythingIsInert();
+    void silentCameraIsNotRun();
+    void sliderWhoseValueWasNotReadIsNotOffered();
     void execRunsUntilDoneAndReturnsAtOnceWhenShown();
     void newCameraTakesANewSnapshot();
     void statusItemsInTheModelsLayout_data();
@@ -270,6 +274,60 @@ void TestCamSettings::withoutCameraEverythingIsInert()
 
     child<QPushButton>(&dialog, "pbCancel")->click();
     QVERIFY(!dialog.isVisible());
+}
+
+// A camera that answers none of the reads: the dialog does not run with values nobody read,
+// and the user learns why.
+void TestCamSettings::silentCameraIsNotRun()
+{
+    const auto camera = m_cameras->attach("vuro4k");
+    QVERIFY(camera);
+    camera->updateFaults([](vexa::pc::sim::SimFaults& f) {
+        vexa::pc::sim::SimTransferFault stall;
+        stall.count = vexa::pc::sim::SimCountedFault::always();
+        f.transferFaults.append(stall);
+    });
+    CamSettings dialog(camera->serial(), nullptr);
+    QString told;
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QWidget* box = nullptr;
+        QTRY_VERIFY((box = QApplication::activeModalWidget()) != nullptr);
+        ranMeanwhile = dialog.isVisible();
+        if (auto* text = box->findChild<QLabel*>("lbContent"))
+            told = text->text();
+        if (auto* cancel = child<QPushButton>(&dialog, "pbCancel"); ranMeanwhile)
+            cancel->click();
+        else if (auto* yes = box->findChild<QPushButton*>("pbYes"))
+            yes->click();
+    });
+    QCOMPARE(dialog.exec(), 0);
+    QVERIFY(!ranMeanwhile);
+    QCOMPARE(told, QStringLiteral("The device did not answer. Please check its connection and try again."));
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.isRunning());
+}
+
+void TestCamSettings::sliderWhoseValueWasNotReadIsNotOffered()
+{
+    const auto camera = m_cameras->attach("vuro");
+    QVERIFY(camera);
+    camera->setControlValue(SimUnitKind::ProcessingUnit, kSaturation, 64);
+    camera->updateFaults([](vexa::pc::sim::SimFaults& f) {
+        vexa::pc::sim::SimTransferFault stall;
+        stall.target.unit = vexa::pc::sim::SimTransferTarget::ProcessingUnit;
+        stall.target.selector = kContrast;
+        stall.target.request = int(vexa::pc::platform::UvcRequest::GetCur);
+        stall.count = vexa::pc::sim::SimCountedFault::always();
+        f.transferFaults.append(stall);
+    });
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.show();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!child<QSlider>(&dialog, "slContrast")->isEnabled());
+    QVERIFY(child<QSlider>(&dialog, "slSaturation")->isEnabled());
+    QCOMPARE(child<QSlider>(&dialog, "slSaturation")->value(), 64);
+    child<QPushButton>(&dialog, "pbCancel")->click();
 }
 
 void TestCamSettings::execRunsUntilDoneAndReturnsAtOnceWhenShown()
