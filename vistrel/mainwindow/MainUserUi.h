@@ -26,6 +26,7 @@ class DownloadProgress;
 class MsgInfoUi;
 class DirectionHandler;
 class QLabel;
+class RunStateRelay;
 class PresetPosition;
 class QShortcut;
 class QTranslator;
@@ -220,6 +221,7 @@ private:
     void showResponding(bool responding);
     void setAwake(bool awake);
     void askRunState(const DevicePtr& device);
+    RunStateRelay* runStateRelay(const QString& sn);
     void applyStatusZoom(int rawZoom, const DevicePtr& device);
     void countGimbalReport();
     void showAiLock(bool locked);

@@ -16,6 +16,7 @@
 #include "vistrel/mainwindow/MainWindowTimings.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 #include "vistrel/mainwindow/PresetMath.h"
+#include "vistrel/mainwindow/RunStateRelay.h"
 #include "vistrel/mainwindow/ZoomScale.h"
 
 #include <QJsonObject>
@@ -222,7 +223,6 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
     }
 
     device->setStatusPollCount(0);
-    lastCtrlTime = nowMs();
     // A failed read leaves the record zeroed and the run state unknown, so the camera is asked
     // again below; zoom and screen mode read as their defaults.
     CameraStatus status;
@@ -256,13 +256,20 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
 
     loadPresets(device);
     updatePresetBtn();
+    // The quiet time after a selection starts when its reads are over, however long they took.
+    lastCtrlTime = nowMs();
     watchCamera(device);
 }
 
+// A status or responding change of this camera, queued before another camera was selected,
+// may still be delivered after the disconnect: each goes by the serial it came with.
 void MainUserUi::watchCamera(const DevicePtr& device)
 {
     devStateConn = connect(device.data(), &UvcDevice::devStateUpdate, this,
-                           &MainUserUi::onDevStateUpdate);
+                           [this, sn = curDevSn](const CameraStatus& status) {
+                               if (sn == curDevSn)
+                                   onDevStateUpdate(status);
+                           });
     respondingConn = connect(device.data(), &UvcDevice::respondingChanged, this,
                              [this, sn = curDevSn](bool responding) {
                                  if (sn == curDevSn)
@@ -442,11 +449,23 @@ void MainUserUi::onCurrDevStateRefresh()
     askRunState(device);
 }
 
+// The answer goes through the camera's relay, which drops it once another camera is current.
 void MainUserUi::askRunState(const DevicePtr& device)
 {
     device->cameraGetDevRunStatus(
-        nullptr, QSharedPointer<QString>::create(QStringLiteral("onDevStatusUpdate")), this,
-        UvcDevice::GetNonBlock);
+        nullptr, QSharedPointer<QString>::create(QStringLiteral("onDevStatusUpdate")),
+        runStateRelay(curDevSn), UvcDevice::GetNonBlock);
+}
+
+RunStateRelay* MainUserUi::runStateRelay(const QString& sn)
+{
+    const QList<RunStateRelay*> relays =
+        findChildren<RunStateRelay*>(QString(), Qt::FindDirectChildrenOnly);
+    for (RunStateRelay* relay : relays) {
+        if (relay->sn() == sn)
+            return relay;
+    }
+    return new RunStateRelay(sn, this);
 }
 
 void MainUserUi::postponeStatus(const DevicePtr& device)
