@@ -9,6 +9,7 @@
 #include "uvc/device/UvcDevices.h"
 #include "vistrel/dialogs/GestureZoomRatio.h"
 #include "vistrel/dialogs/ZoomFactorScale.h"
+#include "vistrel/widgets/DialogCamera.h"
 #include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/widgets/ModalRun.h"
 #include "vistrel/widgets/NotResponding.h"
@@ -53,9 +54,11 @@ GimbalCtrlPanel::GimbalCtrlPanel(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::GimbalCtrlPanel>())
     , run(std::make_unique<ModalRun>(this))
+    , m_camera(new DialogCamera(this))
 {
     vexa::pc::initResourceSets();
     ui->setupUi(this);
+    connect(m_camera, &DialogCamera::left, this, &GimbalCtrlPanel::endRun);
     dirPad = QSharedPointer<DirectionHandler>::create(kPadGeometry, this);
     dirPad->setBgDiameter(kPadDiameter);
     dirPad->setSliderDiameter(kKnobDiameter);
@@ -74,7 +77,14 @@ GimbalCtrlPanel::~GimbalCtrlPanel()
 
 GimbalCtrlPanel::Camera GimbalCtrlPanel::findCamera() const
 {
+    if (m_camera->isBound())
+        return m_camera->find();
     return vexa::pc::UvcDevices::get().getDevBySn(curDevSn);
+}
+
+QString GimbalCtrlPanel::cameraSn() const
+{
+    return m_camera->isBound() ? m_camera->sn() : curDevSn;
 }
 
 // ---- The modal run
@@ -91,10 +101,12 @@ int GimbalCtrlPanel::exec()
         emit zoomFactor(false);
         return 0;
     }
+    m_camera->bind(curDevSn);
     is4K = camera->is4K();
     is4KPortrait = ZoomFactorScale::portrait(*camera);
     // Without the stored position the dialog would offer a zoom the camera never told.
     if (!readBootZoom(*camera)) {
+        m_camera->release();
         hide();
         emit zoomFactor(false);
         NotResponding::tell(parentWidget());
@@ -107,6 +119,7 @@ int GimbalCtrlPanel::exec()
         ui->slZoom->setValue(position);
     if (!run->exec())
         return 0;
+    m_camera->release();
     emit zoomFactor(false);
     return 0;
 }
@@ -167,7 +180,7 @@ void GimbalCtrlPanel::on_pbGimbalResetZero_clicked()
         return;
     camera->aiSetTargetSelect(false);
     camera->gimbalReset();
-    vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionResetGimbalZero,
+    vexa::pc::devActionToServer(cameraSn(), vexa::pc::ActionResetGimbalZero,
                                 vexa::pc::ActionSourceMouse, QString(), false);
 }
 
@@ -175,7 +188,7 @@ void GimbalCtrlPanel::on_pbInitialReset_clicked()
 {
     if (const Camera camera = findCamera()) {
         camera->aiTrgGimbalBootPos();
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionResetGimbalInit,
+        vexa::pc::devActionToServer(cameraSn(), vexa::pc::ActionResetGimbalInit,
                                     vexa::pc::ActionSourceMouse, QString(), false);
     }
     showBootZoom();
@@ -251,7 +264,7 @@ void GimbalCtrlPanel::storePosition(vexa::pc::UvcDevice& camera, int16_t x, int1
     const auto factor = static_cast<float>(
         ZoomFactorScale::shownFactor(ratio, camera.is4K(), ZoomFactorScale::portrait(camera)));
     camera.aiSetGimbalBootPos(x / 100.0f, y / 100.0f, z / 100.0f, factor);
-    vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionSetInitBootPosition,
+    vexa::pc::devActionToServer(cameraSn(), vexa::pc::ActionSetInitBootPosition,
                                 vexa::pc::ActionSourceMouse, QString(), true, z / 100.0f,
                                 y / 100.0f, factor);
     endRun();
@@ -260,8 +273,9 @@ void GimbalCtrlPanel::storePosition(vexa::pc::UvcDevice& camera, int16_t x, int1
 
 void GimbalCtrlPanel::on_pbInitPosCancel_clicked()
 {
+    const QString sn = cameraSn();
     endRun();
-    vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionSetInitBootPosition,
+    vexa::pc::devActionToServer(sn, vexa::pc::ActionSetInitBootPosition,
                                 vexa::pc::ActionSourceMouse, QString(), false);
 }
 

@@ -6,6 +6,7 @@
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
 #include "vistrel/dialogs/ZoomFactorScale.h"
+#include "vistrel/widgets/DialogCamera.h"
 #include "vistrel/widgets/ModalRun.h"
 
 #include <QCloseEvent>
@@ -16,9 +17,11 @@ ZoomCtrlPanel::ZoomCtrlPanel(QWidget* parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::ZoomCtrlPanel>())
     , run(std::make_unique<ModalRun>(this))
+    , m_camera(new DialogCamera(this))
 {
     vexa::pc::initResourceSets();
     m_ui->setupUi(this);
+    connect(m_camera, &DialogCamera::left, this, &ZoomCtrlPanel::endRun);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 }
@@ -29,6 +32,18 @@ ZoomCtrlPanel::~ZoomCtrlPanel()
         close();
 }
 
+ZoomCtrlPanel::Camera ZoomCtrlPanel::findCamera() const
+{
+    if (m_camera->isBound())
+        return m_camera->find();
+    return vexa::pc::UvcDevices::get().getDevBySn(curDevSn);
+}
+
+QString ZoomCtrlPanel::cameraSn() const
+{
+    return m_camera->isBound() ? m_camera->sn() : curDevSn;
+}
+
 int ZoomCtrlPanel::exec()
 {
     if (run->isRunning()) {
@@ -36,9 +51,10 @@ int ZoomCtrlPanel::exec()
         return 0;
     }
     emit zoomFactor(true);
-    if (const auto camera = vexa::pc::UvcDevices::get().getDevBySn(curDevSn)) {
+    if (const auto camera = findCamera()) {
         is4K = camera->is4K();
         is4KPortrait = ZoomFactorScale::portrait(*camera);
+        m_camera->bind(curDevSn);
     }
     int position = 0;
     // Written so that NaN takes the fallback too.
@@ -52,6 +68,7 @@ int ZoomCtrlPanel::exec()
     m_ui->slZoom->setValue(position);
     if (!run->exec())
         return 0;
+    m_camera->release();
     emit zoomFactor(false);
     return 0;
 }
@@ -64,7 +81,7 @@ void ZoomCtrlPanel::showRatio(double ratio)
 
 void ZoomCtrlPanel::sendRatio(double ratio)
 {
-    if (const auto camera = vexa::pc::UvcDevices::get().getDevBySn(curDevSn))
+    if (const auto camera = findCamera())
         ZoomFactorScale::preview(*camera, ratio);
 }
 
@@ -81,7 +98,8 @@ void ZoomCtrlPanel::on_pbZoomCancel_clicked()
 
 void ZoomCtrlPanel::on_pbZoomDone_clicked()
 {
-    const auto camera = vexa::pc::UvcDevices::get().getDevBySn(curDevSn);
+    const auto camera = findCamera();
+    const QString sn = cameraSn();
     float factor = 0.0f;
     if (camera) {
         factor = m_ui->slZoom->value() / 100.0f * ZoomFactorScale::spread(is4K, is4KPortrait)
@@ -90,7 +108,7 @@ void ZoomCtrlPanel::on_pbZoomDone_clicked()
     }
     endRun();
     if (camera) {
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionSetGestureZoomingRatio,
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionSetGestureZoomingRatio,
                                     vexa::pc::ActionSourceMouse, QString(), factor);
         ZoomFactorScale::countFunction(*camera, QStringLiteral("Zoom Factor"));
     }

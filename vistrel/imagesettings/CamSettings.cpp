@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVariant>
+#include <QtDebug>
 
 using vexa::pc::ControlReading;
 using vexa::pc::ImageControl;
@@ -158,6 +159,13 @@ void CamSettings::setCurrentUvcDevSn(const QString& sn)
 {
     if (sn == m_sn)
         return;
+    // A run whose camera has left ends; it never goes on with the camera current now.
+    if (m_run->isRunning() && !findCamera()) {
+        qInfo().noquote() << "Camera" << m_sn << "left: the image settings close";
+        m_sn = sn;
+        endRun();
+        return;
+    }
     m_sn = sn;
     if (isVisible())
         initUi();

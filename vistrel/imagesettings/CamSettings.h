@@ -47,7 +47,8 @@ public:
     int exec();
     // A run is under way, shown or hidden.
     bool isRunning() const;
-    // A new camera: read again when shown (a new snapshot for Cancel).
+    // A new camera: read again when shown (a new snapshot for Cancel). When the camera of a
+    // run has left, the run ends instead, writing nothing.
     void setCurrentUvcDevSn(const QString& sn);
     // Reads everything from the camera into the form and takes the snapshot; sends nothing.
     void initUi();

@@ -286,6 +286,7 @@ private:
     // Values shared by every zoom and gimbal handler.
     qint64 m_lastZoomCmdMs = 0;
     float m_savedZoomFactor = 1.0f;
+    QString m_savedZoomSn;
     qint64 m_lastZoomInKeyMs = 0;
     qint64 m_lastZoomOutKeyMs = 0;
     bool m_gimbalSteering = false;

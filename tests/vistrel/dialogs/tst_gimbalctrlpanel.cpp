@@ -87,6 +87,7 @@ private slots:
     void zoomIsHandedOverAroundTheRun();
     void withoutCameraNoRun();
     void silentCameraGetsNoRun();
+    void cameraLeavingEndsTheRun();
     void doneStoresNothingWhenTheCameraFallsSilent();
     void cancelReportsAndClosingDoesNot();
     void aHiddenRunGoesOnAndComesBack();
@@ -467,6 +468,36 @@ void TestGimbalCtrlPanel::silentCameraGetsNoRun()
     QVERIFY(!ranMeanwhile);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(handOver.count(), 2);
+}
+
+// The dialog's camera is unplugged and the panel hands it the camera that is current now: the
+// run ends, and neither the pad nor Done ever reach the other camera.
+void TestGimbalCtrlPanel::cameraLeavingEndsTheRun()
+{
+    const auto first = m_cameras->attach("vuro");
+    const auto other = m_cameras->attach("vuro4k");
+    QVERIFY(first && other);
+    storeBootZoom(*other, 2.0f);
+    GimbalCtrlPanel dialog;
+    dialog.curDevSn = first->serial();
+    bool endedByItself = false;
+    runDialog(dialog, [&] {
+        QVERIFY(m_cameras->detach(*first));
+        dialog.curDevSn = other->serial();
+        endedByItself = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 1000);
+        if (endedByItself)
+            return;
+        dialog.onGimbalCtrlRef(0.5, 0.5, true);
+        dialog.onGimbalCtrlRef(0, 0, false);
+        child<QPushButton>(&dialog, "pbInitPosDone")->click();
+        if (dialog.isVisible())
+            child<QPushButton>(&dialog, "pbInitPosCancel")->click();
+    });
+    QVERIFY(endedByItself);
+    QTest::qWait(100);
+    QCOMPARE(other->bootPosition().zoom, 2.0f);
+    QVERIFY(!other->gimbalMoving());
+    QVERIFY(other->gimbalAttitude() == (SimAttitude{0, 0, 0}));
 }
 
 void TestGimbalCtrlPanel::doneStoresNothingWhenTheCameraFallsSilent()

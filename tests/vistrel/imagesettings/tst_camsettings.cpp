@@ -67,6 +67,7 @@ private slots:
     void sliderWhoseValueWasNotReadIsNotOffered();
     void execRunsUntilDoneAndReturnsAtOnceWhenShown();
     void newCameraTakesANewSnapshot();
+    void cameraLeavingEndsTheRun();
     void statusItemsInTheModelsLayout_data();
     void statusItemsInTheModelsLayout();
     void manualFocusWithoutItsStatusByte_data();
@@ -367,6 +368,34 @@ void TestCamSettings::newCameraTakesANewSnapshot()
     child<QPushButton>(&dialog, "pbCancel")->click();
     QCOMPARE(pu(*second, kContrast), 70);
     QCOMPARE(pu(*first, kContrast), 30);
+}
+
+// The dialog's camera is unplugged and the panel hands it the camera that is current now: the
+// run ends without reading, showing or writing the other camera.
+void TestCamSettings::cameraLeavingEndsTheRun()
+{
+    const auto first = m_cameras->attach("vuro");
+    const auto other = m_cameras->attach("sela");
+    QVERIFY(first && other);
+    first->setControlValue(SimUnitKind::ProcessingUnit, kContrast, 30);
+    other->setControlValue(SimUnitKind::ProcessingUnit, kContrast, 70);
+    CamSettings dialog(first->serial(), nullptr);
+    bool endedByItself = false;
+    int shownContrast = -1;
+    QTimer::singleShot(0, &dialog, [&] {
+        QVERIFY(m_cameras->detach(*first));
+        m_cameras->clearTrace();
+        dialog.setCurrentUvcDevSn(other->serial());
+        endedByItself = !dialog.isVisible();
+        shownContrast = child<QSlider>(&dialog, "slContrast")->value();
+        if (!endedByItself)
+            child<QPushButton>(&dialog, "pbCancel")->click();
+    });
+    QCOMPARE(dialog.exec(), 0);
+    QVERIFY(endedByItself);
+    QVERIFY(!dialog.isRunning());
+    QCOMPARE(shownContrast, 30);
+    QVERIFY(m_cameras->requests().isEmpty());
 }
 
 // Cancel gives the camera back the HDR, face exposure and anti-flicker it reported in its
