@@ -549,6 +549,14 @@ Initial: Reset the gimbal to the initial position</translation>
         <source>The current pan axis is at </source>
         <translation>The current pan axis is at </translation>
     </message>
+    <message>
+        <source>Verifying the firmware package, please wait...</source>
+        <translation>Verifying the firmware package, please wait...</translation>
+    </message>
+    <message>
+        <source>Factory reset failed, please try again later!</source>
+        <translation>Factory reset failed, please try again later!</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>

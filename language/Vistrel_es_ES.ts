@@ -549,6 +549,14 @@ Inicial: devuelve el gimbal a la posición inicial</translation>
         <source>The current pan axis is at </source>
         <translation>El eje de giro está en </translation>
     </message>
+    <message>
+        <source>Verifying the firmware package, please wait...</source>
+        <translation>Comprobando el paquete de firmware. Espere...</translation>
+    </message>
+    <message>
+        <source>Factory reset failed, please try again later!</source>
+        <translation>No se pudieron restablecer los valores de fábrica. Inténtelo de nuevo más tarde.</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>

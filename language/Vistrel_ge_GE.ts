@@ -549,6 +549,14 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
         <source>The current pan axis is at </source>
         <translation>Die Schwenkachse steht bei </translation>
     </message>
+    <message>
+        <source>Verifying the firmware package, please wait...</source>
+        <translation>Das Firmware-Paket wird geprüft. Bitte warten …</translation>
+    </message>
+    <message>
+        <source>Factory reset failed, please try again later!</source>
+        <translation>Zurücksetzen auf Werkseinstellungen fehlgeschlagen. Bitte versuchen Sie es später erneut.</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>

@@ -549,6 +549,14 @@ Initial: Reset the gimbal to the initial position</source>
         <source>The current pan axis is at </source>
         <translation>現在のパン軸は </translation>
     </message>
+    <message>
+        <source>Verifying the firmware package, please wait...</source>
+        <translation>ファームウェアパッケージを確認しています。しばらくお待ちください…</translation>
+    </message>
+    <message>
+        <source>Factory reset failed, please try again later!</source>
+        <translation>工場出荷時の設定に戻せませんでした。しばらくしてからもう一度お試しください。</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>

@@ -549,6 +549,14 @@ Initial: Reset the gimbal to the initial position</source>
         <source>The current pan axis is at </source>
         <translation>当前水平轴为 </translation>
     </message>
+    <message>
+        <source>Verifying the firmware package, please wait...</source>
+        <translation>正在校验固件包，请稍候…</translation>
+    </message>
+    <message>
+        <source>Factory reset failed, please try again later!</source>
+        <translation>恢复出厂设置失败，请稍后重试！</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>

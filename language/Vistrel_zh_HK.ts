@@ -549,6 +549,14 @@ Initial: Reset the gimbal to the initial position</source>
         <source>The current pan axis is at </source>
         <translation>目前水平軸為 </translation>
     </message>
+    <message>
+        <source>Verifying the firmware package, please wait...</source>
+        <translation>正在驗證韌體套件，請稍候…</translation>
+    </message>
+    <message>
+        <source>Factory reset failed, please try again later!</source>
+        <translation>還原原廠設定失敗，請稍後再試！</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>

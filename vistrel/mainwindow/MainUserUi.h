@@ -266,7 +266,8 @@ private:
     bool runDownload(const QString& title);
     void upgradeDownloaded(QWidget* dialogParent, bool uvcPackage, bool askUntilAccepted);
     void upgradeOverNetwork(QWidget* dialogParent, bool askUntilAccepted);
-    static bool verifiedPackageVersion(const QString& path, quint32& version);
+    QString storeVerifiedPackage(const QString& chosen, const QString& platform,
+                                 quint32& version);
     void prepareWaitBox(MsgInfoUi& box);
     bool waitForNetMode(const QString& sn, const QString& ip);
 
