@@ -32,31 +32,45 @@ SimStandardControls::SimStandardControls(const SimModel& model)
 }
 
 int SimStandardControls::request(SimUnitKind unit, UvcRequest request, uint8_t selector,
-                                 uint8_t* data, int length)
+                                 uint8_t* data, int length, SimRequestError* error)
 {
+    SimRequestError why = SimRequestError::None;
     Control* control = find(unit, selector);
+    int result = -1;
     if (control == nullptr || data == nullptr)
+        why = SimRequestError::InvalidControl;
+    else
+        result = answer(*control, request, data, length, why);
+    if (error != nullptr)
+        *error = why;
+    return result;
+}
+
+int SimStandardControls::answer(Control& control, UvcRequest request, uint8_t* data, int length,
+                                SimRequestError& error)
+{
+    const int expected = request == UvcRequest::GetInfo ? 1 : request == UvcRequest::GetLen ? 2 : control.def.length;
+    if (length != expected) {
+        error = SimRequestError::InvalidRequest;
         return -1;
+    }
     switch (request) {
     case UvcRequest::GetInfo:
-        if (length != 1)
-            return -1;
-        data[0] = control->def.info;
+        data[0] = control.def.info;
         return 1;
     case UvcRequest::GetLen:
-        if (length != 2)
-            return -1;
-        data[0] = control->def.length;
+        data[0] = control.def.length;
         data[1] = 0;
         return 2;
     case UvcRequest::SetCur:
-        return length == control->def.length ? setCurrent(*control, data) : -1;
+        return setCurrent(control, data, error);
     default:
-        return length == control->def.length ? getValue(*control, request, data) : -1;
+        return getValue(control, request, data, error);
     }
 }
 
-int SimStandardControls::getValue(const Control& control, UvcRequest request, uint8_t* data)
+int SimStandardControls::getValue(const Control& control, UvcRequest request, uint8_t* data,
+                                  SimRequestError& error)
 {
     const SimControlDef& def = control.def;
     Values values{};
@@ -66,8 +80,10 @@ int SimStandardControls::getValue(const Control& control, UvcRequest request, ui
         break;
     case UvcRequest::GetMin:
     case UvcRequest::GetMax:
-        if (def.isBitmap)
+        if (def.isBitmap) {
+            error = SimRequestError::InvalidRequest;
             return -1;
+        }
         values = fieldsOf(def, request == UvcRequest::GetMin ? &SimControlField::min : &SimControlField::max);
         break;
     case UvcRequest::GetRes:
@@ -77,23 +93,49 @@ int SimStandardControls::getValue(const Control& control, UvcRequest request, ui
         values = fieldsOf(def, &SimControlField::def);
         break;
     default:
+        error = SimRequestError::InvalidRequest;
         return -1;
     }
     writeFields(def, values, data);
     return def.length;
 }
 
-int SimStandardControls::setCurrent(Control& control, const uint8_t* data)
+int SimStandardControls::setCurrent(Control& control, const uint8_t* data, SimRequestError& error)
 {
-    if ((control.def.info & kInfoSet) == 0)
+    if ((control.def.info & kInfoSet) == 0) {
+        error = SimRequestError::InvalidRequest;
         return -1;
+    }
     const Values values = readFields(control.def, data);
     for (int i = 0; i < control.def.fieldCount; ++i) {
-        if (!inRange(control.def, i, values[static_cast<size_t>(i)]))
+        if (!inRange(control.def, i, values[static_cast<size_t>(i)])) {
+            // A mode bitmap has no range: a mode it does not offer is a bad value.
+            error = control.def.isBitmap ? SimRequestError::InvalidValue : SimRequestError::OutOfRange;
             return -1;
+        }
     }
     control.current = values;
     return control.def.length;
+}
+
+QStringList SimStandardControls::names() const
+{
+    QStringList names;
+    for (const Control& control : m_controls)
+        names << QLatin1String(control.def.name);
+    return names;
+}
+
+bool SimStandardControls::findByName(const QString& name, SimUnitKind& unit, uint8_t& selector) const
+{
+    for (const Control& control : m_controls) {
+        if (name.compare(QLatin1String(control.def.name), Qt::CaseInsensitive) == 0) {
+            unit = control.def.unit;
+            selector = control.def.selector;
+            return true;
+        }
+    }
+    return false;
 }
 
 QByteArray SimStandardControls::bmControls(SimUnitKind unit) const

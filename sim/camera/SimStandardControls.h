@@ -4,6 +4,7 @@
 #include "sim/camera/SimControlTable.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <vector>
 
@@ -21,9 +22,14 @@ public:
 
     // Answers one request: the number of bytes transferred, or -1 when the camera stalls (an
     // unknown control, a wrong length, a request the control does not take, a value out of
-    // range).
+    // range); `error` (when given) says why.
     int request(SimUnitKind unit, platform::UvcRequest request, uint8_t selector, uint8_t* data,
-                int length);
+                int length, SimRequestError* error = nullptr);
+
+    // The table name of every control ("ZOOM_ABSOLUTE", ...).
+    QStringList names() const;
+    // The unit and selector of the control named `name` (any case); false when there is none.
+    bool findByName(const QString& name, SimUnitKind& unit, uint8_t& selector) const;
 
     // The unit's bmControls bitmap (kBmControlsSize bytes): a bit for every implemented control.
     QByteArray bmControls(SimUnitKind unit) const;
@@ -49,8 +55,11 @@ private:
     static Values fieldsOf(const SimControlDef& def, int64_t SimControlField::*member);
     static void writeFields(const SimControlDef& def, const Values& values, uint8_t* data);
     static Values readFields(const SimControlDef& def, const uint8_t* data);
-    static int getValue(const Control& control, platform::UvcRequest request, uint8_t* data);
-    static int setCurrent(Control& control, const uint8_t* data);
+    static int answer(Control& control, platform::UvcRequest request, uint8_t* data, int length,
+                      SimRequestError& error);
+    static int getValue(const Control& control, platform::UvcRequest request, uint8_t* data,
+                        SimRequestError& error);
+    static int setCurrent(Control& control, const uint8_t* data, SimRequestError& error);
 
     std::vector<Control> m_controls;
 };

@@ -214,6 +214,72 @@ private slots:
         uint8_t byte = 0;
         QCOMPARE(sim.control->request(UvcRequest::GetCur, 1, 0x0B, &byte, 0), -1);
     }
+
+    // Why a request stalled, as the video-control interface's request-error-code control
+    // (unit 0, selector 2) reads after it (UVC 1.5, 4.2.1.2, table 4-7).
+    void stallReasonIsReadable_data()
+    {
+        QTest::addColumn<int>("request");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("selector");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("code");
+        const int set = int(UvcRequest::SetCur);
+        const int get = int(UvcRequest::GetCur);
+        QTest::newRow("answered") << get << 2 << 0x02 << QByteArray(2, '\0') << 0;
+        QTest::newRow("brightness 65 is out of range") << set << 2 << 0x02 << QByteArray::fromHex("4100") << 4;
+        QTest::newRow("no unit 9") << get << 9 << 0x02 << QByteArray(2, '\0') << 5;
+        QTest::newRow("no camera-terminal selector 0x1f") << get << 1 << 0x1F << QByteArray(2, '\0') << 6;
+        QTest::newRow("GET_MIN of a mode bitmap") << int(UvcRequest::GetMin) << 1 << 0x02 << QByteArray(1, '\0') << 7;
+        QTest::newRow("zoom with a wrong length") << get << 1 << 0x0B << QByteArray(3, '\0') << 7;
+        QTest::newRow("exposure mode 3 is no single mode") << set << 1 << 0x02 << QByteArray::fromHex("03") << 8;
+        QTest::newRow("no extension-unit selector 8") << get << 6 << 8 << QByteArray(60, '\0') << 6;
+    }
+
+    void stallReasonIsReadable()
+    {
+        QFETCH(int, request);
+        QFETCH(int, unit);
+        QFETCH(int, selector);
+        QFETCH(QByteArray, data);
+        QFETCH(int, code);
+        SimFixture sim;
+        const int result = sim.request(UvcRequest(request), uint8_t(unit), uint8_t(selector), data, data.size());
+        QCOMPARE(result < 0, code != 0);
+        // Reading the code twice gives the same answer: the read is no request of its own.
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(sim.get(UvcRequest::GetCur, 0, 0x02, 1), QByteArray(1, char(code)));
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 0, 0x02, 1), QByteArray(1, '\x01'));
+    }
+
+    void stallFaultSetsItsCode()
+    {
+        SimFixture sim;
+        sim.camera->updateFaults([](SimFaults& faults) {
+            SimTransferFault fault;
+            fault.target.unit = SimTransferTarget::ProcessingUnit;
+            fault.errorCode = 3;
+            fault.count = SimCountedFault::times(1);
+            faults.transferFaults.append(fault);
+        });
+        int result = 0;
+        sim.get(UvcRequest::GetCur, 2, 0x02, 2, &result);
+        QCOMPARE(result, -1);
+        QCOMPARE(sim.get(UvcRequest::GetCur, 0, 0x02, 1), QByteArray(1, '\x03'));
+    }
+
+    // The auto-update bit is the camera's to announce, per control; GET_INFO carries it.
+    void autoUpdateBitPerControl()
+    {
+        SimFixture sim;
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x0B, 1), QByteArray(1, '\x03'));
+        QVERIFY(sim.camera->setAutoUpdateControls({QStringLiteral("zoom_absolute"), QStringLiteral("FOCUS_ABSOLUTE")}));
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x0B, 1), QByteArray(1, '\x0b'));
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x06, 1), QByteArray(1, '\x0b'));
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 2, 0x02, 1), QByteArray(1, '\x03'));
+        QVERIFY(!sim.camera->setAutoUpdateControls({QStringLiteral("zoom_absolute"), QStringLiteral("no_such_control")}));
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x06, 1), QByteArray(1, '\x0b'));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSimStandardControls)
