@@ -6,7 +6,6 @@
 #include "ui_GimbalCtrlPanel.h"
 #include "uicomm/MsgInfoUi.h"
 #include "uvc/device/UvcDevice.h"
-#include "uvc/device/UvcDevices.h"
 #include "vistrel/dialogs/GestureZoomRatio.h"
 #include "vistrel/dialogs/ZoomFactorScale.h"
 #include "vistrel/widgets/DialogCamera.h"
@@ -77,14 +76,12 @@ GimbalCtrlPanel::~GimbalCtrlPanel()
 
 GimbalCtrlPanel::Camera GimbalCtrlPanel::findCamera() const
 {
-    if (m_camera->isBound())
-        return m_camera->find();
-    return vexa::pc::UvcDevices::get().getDevBySn(curDevSn);
+    return m_camera->findOr(curDevSn);
 }
 
 QString GimbalCtrlPanel::cameraSn() const
 {
-    return m_camera->isBound() ? m_camera->sn() : curDevSn;
+    return m_camera->snOr(curDevSn);
 }
 
 // ---- The modal run

@@ -4,7 +4,6 @@
 #include "resources/ResourceSets.h"
 #include "ui_ZoomCtrlPanel.h"
 #include "uvc/device/UvcDevice.h"
-#include "uvc/device/UvcDevices.h"
 #include "vistrel/dialogs/ZoomFactorScale.h"
 #include "vistrel/widgets/DialogCamera.h"
 #include "vistrel/widgets/ModalRun.h"
@@ -34,14 +33,12 @@ ZoomCtrlPanel::~ZoomCtrlPanel()
 
 ZoomCtrlPanel::Camera ZoomCtrlPanel::findCamera() const
 {
-    if (m_camera->isBound())
-        return m_camera->find();
-    return vexa::pc::UvcDevices::get().getDevBySn(curDevSn);
+    return m_camera->findOr(curDevSn);
 }
 
 QString ZoomCtrlPanel::cameraSn() const
 {
-    return m_camera->isBound() ? m_camera->sn() : curDevSn;
+    return m_camera->snOr(curDevSn);
 }
 
 int ZoomCtrlPanel::exec()

@@ -31,6 +31,11 @@ DialogCamera::Camera DialogCamera::find() const
     return m_bound ? UvcDevices::get().getDevBySn(m_sn) : Camera();
 }
 
+DialogCamera::Camera DialogCamera::findOr(const QString& next) const
+{
+    return m_bound ? find() : UvcDevices::get().getDevBySn(next);
+}
+
 void DialogCamera::onDevChanged(QByteArray sn, bool present)
 {
     const int nul = sn.indexOf('\0');

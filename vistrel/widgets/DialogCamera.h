@@ -27,6 +27,9 @@ public:
     const QString& sn() const { return m_sn; }
     // The bound camera while it is listed; null otherwise.
     Camera find() const;
+    // While bound, the bound camera (null once it left); otherwise the camera of `next`.
+    Camera findOr(const QString& next) const;
+    QString snOr(const QString& next) const { return m_bound ? m_sn : next; }
 
 signals:
     void left();
