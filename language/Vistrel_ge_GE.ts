@@ -555,7 +555,7 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
     </message>
     <message>
         <source>Factory reset failed, please try again later!</source>
-        <translation>Zurücksetzen auf Werkseinstellungen fehlgeschlagen. Bitte versuchen Sie es später erneut.</translation>
+        <translation>Zurücksetzen fehlgeschlagen. Bitte versuchen Sie es später erneut.</translation>
     </message>
 </context>
 <context>

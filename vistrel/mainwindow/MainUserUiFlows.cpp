@@ -558,10 +558,11 @@ void MainUserUi::onRestoreFactorySetting()
     });
     device.reset();
     connect(&reset, &BackgroundTask::finished, &box, [this, &box, &restored] {
+        // The box's last text may need more room than the one it waited with.
+        box.keepOpen = false;
         box.setText(restored ? tr("Factory reset successfully!")
                              : tr("Factory reset failed, please try again later!"));
         box.setButtonState(QMessageBox::Yes, true);
-        box.keepOpen = false;
         if (restored && !is4KPortrait)
             onCurrDevStateRefresh();
     });
