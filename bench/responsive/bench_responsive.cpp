@@ -43,6 +43,7 @@
 #include "uvc/device/UvcDevices.h"
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/MainUserUi.h"
+#include "vistrel/mainwindow/PresetPosition.h"
 
 #include "ui_MainUserUi.h"
 

@@ -10,7 +10,8 @@ Figures:
 
 - longest stall of the window's thread (goal: at most 100 ms), and the phase it fell in; the
   phase in which the silent camera's first request times out ("silent-first") may hold the
-  thread once for one request time-out (goal: at most 2000 ms) and is shown on its own row;
+  thread once for one request time-out (goal: at most 2 x 1000 ms, and the 100 ms any turn of
+  the loop may take) and is shown on its own row;
 - the same less the time the thread was ready to run but had no CPU: its own work, computing
   or blocked; and the longest CPU time the thread spent between two turns of its event loop,
   the figure the machine's load changes least (the bench of an older build may print neither:
@@ -52,9 +53,9 @@ REPORT_TIMEOUTS = ("Connecting timeout: PushToServer failed",
 PLACEHOLDER_LINE = "is a placeholder of the build"
 STALL_GOAL_MS = 100.0
 # The phase in which a camera's first request times out: one request's wait (1000 ms, resend,
-# 1000 ms) is allowed there once.
+# 1000 ms) is allowed there once, with the time any turn of the loop may take.
 SILENT_FIRST = "silent-first"
-REQUEST_TIMEOUT_MS = 2000.0
+REQUEST_TIMEOUT_MS = 2 * 1000.0 + STALL_GOAL_MS
 EXIT_GOAL_MS = 500.0
 ARRIVAL_WAITS_MS = 500 + 4500
 

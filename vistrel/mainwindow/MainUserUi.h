@@ -267,7 +267,7 @@ private:
     void upgradeDownloaded(QWidget* dialogParent, bool uvcPackage, bool askUntilAccepted);
     void upgradeOverNetwork(QWidget* dialogParent, bool askUntilAccepted);
     QString storeVerifiedPackage(const QString& chosen, const QString& platform,
-                                 quint32& version);
+                                 quint32& version, bool& closed);
     void prepareWaitBox(MsgInfoUi& box);
     bool waitForNetMode(const QString& sn, const QString& ip);
 

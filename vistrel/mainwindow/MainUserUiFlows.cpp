@@ -307,8 +307,11 @@ void MainUserUi::onManualUpgrade()
     if (chosen.isEmpty())
         return;
     quint32 version = 0;
-    const QString stored =
-        storeVerifiedPackage(chosen, devInfo.value(QStringLiteral("platform")).toString(), version);
+    bool closed = false;
+    const QString stored = storeVerifiedPackage(
+        chosen, devInfo.value(QStringLiteral("platform")).toString(), version, closed);
+    if (closed)
+        return;
     if (stored.isEmpty()) {
         MsgInfoUi box(this);
         box.setTitle(tr("Firmware Invalid"));
@@ -325,9 +328,10 @@ void MainUserUi::onManualUpgrade()
 }
 
 // The chosen file's package for the camera's platform into the store, checked on a thread of
-// its own while a box says so; the path stored, or empty (invalid, or the box was closed).
+// its own while a box says so; the path stored, or empty. `closed`: the user closed the box
+// before the check ended, and nothing was stored.
 QString MainUserUi::storeVerifiedPackage(const QString& chosen, const QString& platform,
-                                         quint32& version)
+                                         quint32& version, bool& closed)
 {
     std::atomic<bool> cancelled{false};
     QString stored;
@@ -342,9 +346,10 @@ QString MainUserUi::storeVerifiedPackage(const QString& chosen, const QString& p
     connect(&check, &BackgroundTask::finished, &box, &MsgInfoUi::close);
     check.start();
     box.exec();
-    if (!check.isFinished()) {
-        // Closed before the check ended: nothing is stored; the window waits for the check
-        // in its event loop, not on its thread.
+    closed = !check.isFinished();
+    if (closed) {
+        // Nothing is stored; the window waits for the check in its event loop, not on its
+        // thread.
         cancelled = true;
         QEventLoop wait;
         connect(&check, &BackgroundTask::finished, &wait, &QEventLoop::quit);

@@ -32,6 +32,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace vexa::pc;
 using sim::SimField;
@@ -92,8 +95,10 @@ private:
             const QString text = content->text();
             const QPair<QWidget*, QString> key(widget, text);
             if (!m_shown.contains(key)) {
-                if (std::none_of(m_shown.begin(), m_shown.end(),
-                                 [widget](const auto& shown) { return shown.first == widget; })) {
+                // Guarded: a new window may take the place of one that has gone.
+                if (std::none_of(m_windows.begin(), m_windows.end(),
+                                 [widget](const QPointer<QWidget>& seen) { return seen == widget; })) {
+                    m_windows.append(widget);
                     windows.append(QLatin1String(widget->metaObject()->className()));
                     if (onWindow)
                         onWindow(widget);
@@ -156,6 +161,7 @@ private:
     QTimer m_timer;
     QList<QPair<QWidget*, QString>> m_shown;
     QList<QPair<QWidget*, QString>> m_answered;
+    QList<QPointer<QWidget>> m_windows;
     QList<QPointer<QFileDialog>> m_fileDialogs;
 };
 
@@ -248,6 +254,7 @@ private slots:
     void manualPackageTakesThePathOfItsVersion_data();
     void manualPackageTakesThePathOfItsVersion();
     void goodPackageReplacesADamagedOneOfTheSameName();
+    void closingTheVerifyingBoxStoresNothing();
     void applicationUpdateShowsTheFolder();
     void applicationUpdateDeclined();
     void applicationUpdateIsOfferedAgain();
@@ -779,6 +786,41 @@ void TestMainFlows::goodPackageReplacesADamagedOneOfTheSameName()
     manualUpgrade(user, good);
     QVERIFY2(user.saw(kSucceeded), qPrintable(user.texts.join('|')));
     QCOMPARE(m_camera->firmwareVersion(), version);
+}
+
+// The chosen file is a pipe, written to only after the user closed the box that says it is
+// being checked: the window went on meanwhile, nobody is told the package is invalid, and
+// nothing is stored or installed.
+void TestMainFlows::closingTheVerifyingBoxStoresNothing()
+{
+    QVERIFY(oneCamera());
+    QVERIFY(emptyStore());
+    const QString good = packageFile(QStringLiteral("1.4.0.0"), QStringLiteral("piped"));
+    QFile source(good);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    QVERIFY(QFile::remove(good));
+    QVERIFY(::mkfifo(QFile::encodeName(good).constData(), 0600) == 0);
+    std::thread writer;
+    FlowUser user;
+    user.onWindow = [&](QWidget* window) {
+        auto* text = window->findChild<QLabel*>(QStringLiteral("lbContent"));
+        if (!text || text->text() != kVerifying)
+            return;
+        window->close();
+        writer = std::thread([good, bytes] {
+            QFile pipe(good);
+            if (pipe.open(QIODevice::WriteOnly))
+                pipe.write(bytes);
+        });
+    };
+    user.chosenPath = good;
+    w().onManualUpgrade();
+    writer.join();
+    QVERIFY2(user.saw(kVerifying), qPrintable(user.texts.join('|')));
+    QVERIFY(!user.saw(kInvalid));
+    QVERIFY(!user.windows.contains(kUvcDialog));
+    QCOMPARE(storeEntries(), QStringList());
 }
 
 void TestMainFlows::applicationUpdateShowsTheFolder()
