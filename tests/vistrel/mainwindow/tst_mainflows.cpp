@@ -246,6 +246,7 @@ private slots:
     void logExportPathByVersion_data();
     void logExportPathByVersion();
     void cloudUpgradeDownloadsAndUpgrades();
+    void cloudUpgradeOverTheNetwork();
     void manualUpgradeCancelled();
     void manualUpgradeInvalidPackage();
     void manualUpgradeCameraLeaves();
@@ -620,6 +621,39 @@ void TestMainFlows::cloudUpgradeDownloadsAndUpgrades()
     QFile served(path);
     QVERIFY(served.open(QIODevice::ReadOnly));
     QVERIFY(m_camera->firmwarePackage() == served.readAll());
+}
+
+// With upgrade_method 1 the downloaded package goes by the network path: the camera is asked to
+// fetch it from the local service (one request is enough when the camera takes it), and the
+// network-upgrade dialog waits for its reports.
+void TestMainFlows::cloudUpgradeOverTheNetwork()
+{
+    QVERIFY(oneCamera());
+    const QString version = QStringLiteral("1.4.0.0");
+    const QString path = packageFile(version, QStringLiteral("cloud-network"));
+    QVERIFY(m_cloud->configure({QStringLiteral("--package"), path, QStringLiteral("--offer"),
+                                QStringLiteral("version=") + version}));
+    MainWindowRig::instance().device(m_sn)->setLatestFwVersion(version);
+    GlobalParams::get().upgrade_method = 1;
+    const auto restore = qScopeGuard([] { GlobalParams::get().upgrade_method = 0; });
+    const QString original = m_camera->firmwareVersion();
+    m_camera->clearRequestRecords();
+    FlowUser user;
+    user.onWindow = [](QWidget* window) {
+        if (QLatin1String(window->metaObject()->className()) == kNetworkDialog)
+            QTimer::singleShot(0, window, &QWidget::close);
+    };
+    w().onFirmwareUpgrade();
+    QVERIFY2(user.windows.contains(kNetworkDialog), qPrintable(user.windows.join('|')));
+    QVERIFY(!user.windows.contains(kUvcDialog));
+    const auto requests = [this] {
+        int count = 0;
+        for (const sim::SimRequestRecord& record : m_camera->requestRecords())
+            count += record.kind == sim::SimRequestRecord::UpgradeRequest ? 1 : 0;
+        return count;
+    };
+    QTRY_COMPARE(requests(), 1);
+    QCOMPARE(m_camera->firmwareVersion(), original);
 }
 
 void TestMainFlows::manualUpgradeCancelled()
