@@ -51,6 +51,36 @@ QSharedPointer<QString> slotName(const char* name)
     return QSharedPointer<QString>::create(QString::fromLatin1(name));
 }
 
+// A blocking version request sent from a thread of its own, as a job's thread sends it.
+class RequestFromAnotherThread
+{
+public:
+    explicit RequestFromAnotherThread(UvcDevice& device)
+        : m_thread([this, &device] {
+            QElapsedTimer timer;
+            timer.start();
+            FrmPacket pkt = versionRequest();
+            QByteArray reply;
+            result = device.sendMsgSync(pkt, reply);
+            waitedMs = timer.elapsed();
+        })
+    {
+    }
+    ~RequestFromAnotherThread() { join(); }
+
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::atomic<int> result{-1};
+    std::atomic<qint64> waitedMs{0};
+
+private:
+    std::thread m_thread;
+};
+
 struct OpenCamera
 {
     explicit OpenCamera(const SimCameraConfig& config = {})
@@ -224,19 +254,10 @@ void TestRequestQueue::otherThreadsStillWaitForSilentCamera()
     cam.camera->updateFaults([](sim::SimFaults& f) {
         f.dropReplies = SimCountedFault::times(1);
     });
-    std::atomic<int> result{-1};
-    std::atomic<qint64> waited{0};
-    std::thread job([&] {
-        QElapsedTimer timer;
-        timer.start();
-        FrmPacket pkt = versionRequest();
-        QByteArray answer;
-        result = cam.device->sendMsgSync(pkt, answer);
-        waited = timer.elapsed();
-    });
+    RequestFromAnotherThread job(*cam.device);
     job.join();
-    QCOMPARE(result.load(), int(UvcDevice::ErrNone));
-    QVERIFY2(waited >= 950, qPrintable(QString::number(waited)));
+    QCOMPARE(job.result.load(), int(UvcDevice::ErrNone));
+    QVERIFY2(job.waitedMs >= 950, qPrintable(QString::number(job.waitedMs)));
     QVERIFY(cam.device->responding());
 }
 
@@ -664,21 +685,12 @@ void TestRequestQueue::closeWakesBlockedSender()
     QVERIFY(cam.ok);
     cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault::always(); });
 
-    std::atomic<int> result{-1};
-    std::atomic<qint64> waited{0};
-    std::thread sender([&] {
-        QElapsedTimer timer;
-        timer.start();
-        FrmPacket pkt = versionRequest();
-        QByteArray reply;
-        result = cam.device->sendMsgSync(pkt, reply);
-        waited = timer.elapsed();
-    });
+    RequestFromAnotherThread sender(*cam.device);
     QTRY_COMPARE(cam.frameWrites().size(), 1);
     cam.device->close();
     sender.join();
-    QCOMPARE(result.load(), int(UvcDevice::ErrNotOpen));
-    QVERIFY2(waited < 900, qPrintable(QString::number(waited)));
+    QCOMPARE(sender.result.load(), int(UvcDevice::ErrNotOpen));
+    QVERIFY2(sender.waitedMs < 900, qPrintable(QString::number(sender.waitedMs)));
 }
 
 void TestRequestQueue::statusIsReadEvery100Passes()

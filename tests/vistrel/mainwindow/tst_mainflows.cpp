@@ -220,6 +220,16 @@ const QString kLogFailed = QStringLiteral("Extract log failed, please try again 
 const QString kUvcDialog = QStringLiteral("UvcUpgradeProgress");
 const QString kNetworkDialog = QStringLiteral("UpgradeProgress");
 
+// The network-upgrade dialog waits minutes for a camera's reports: closed as it shows, as the
+// window manager closes it.
+void closeNetworkDialogs(FlowUser& user)
+{
+    user.onWindow = [](QWidget* window) {
+        if (QLatin1String(window->metaObject()->className()) == kNetworkDialog)
+            QTimer::singleShot(0, window, &QWidget::close);
+    };
+}
+
 }  // namespace
 
 class TestMainFlows : public QObject
@@ -273,6 +283,8 @@ private:
     QString packageFile(const QString& version, const QString& folder, bool damaged = false);
     // Runs the manual upgrade with `path` chosen, the network-upgrade dialog closed as it shows.
     void manualUpgrade(FlowUser& user, const QString& path);
+    // What the current test's camera recorded of one kind of request.
+    QList<sim::SimRequestRecord> recorded(sim::SimRequestRecord::Kind kind) const;
 
     test::FakeCloud* m_cloud = nullptr;
     QTemporaryDir m_files;
@@ -347,11 +359,18 @@ QString TestMainFlows::packageFile(const QString& version, const QString& folder
 void TestMainFlows::manualUpgrade(FlowUser& user, const QString& path)
 {
     user.chosenPath = path;
-    user.onWindow = [](QWidget* window) {
-        if (QLatin1String(window->metaObject()->className()) == kNetworkDialog)
-            QTimer::singleShot(0, window, &QWidget::close);
-    };
+    closeNetworkDialogs(user);
     w().onManualUpgrade();
+}
+
+QList<sim::SimRequestRecord> TestMainFlows::recorded(sim::SimRequestRecord::Kind kind) const
+{
+    QList<sim::SimRequestRecord> out;
+    for (const sim::SimRequestRecord& record : m_camera->requestRecords()) {
+        if (record.kind == kind)
+            out.append(record);
+    }
+    return out;
 }
 
 void TestMainFlows::factoryReset()
@@ -510,23 +529,19 @@ void TestMainFlows::logExportPathByVersion()
     FlowUser user;
     w().onExportLog();
     QVERIFY(user.saw(QStringLiteral("Please wait and keep the device connected!")));
-    QList<sim::SimRequestRecord::Kind> kinds;
-    QString requested;
-    for (const sim::SimRequestRecord& record : m_camera->requestRecords()) {
-        kinds.append(record.kind);
-        if (record.kind == sim::SimRequestRecord::AddressChange)
-            requested = record.address;
-    }
+    const QList<sim::SimRequestRecord> addressChanges =
+        recorded(sim::SimRequestRecord::AddressChange);
     if (overNetwork) {
         QVERIFY2(user.saw(kLogFailed), qPrintable(user.texts.join('|')));
-        QCOMPARE(kinds.count(sim::SimRequestRecord::LogPreparation), 2);
-        QCOMPARE(requested, address);
+        QCOMPARE(recorded(sim::SimRequestRecord::LogPreparation).size(), 2);
+        QCOMPARE(addressChanges.size(), 1);
+        QCOMPARE(addressChanges.first().address, address);
         QCOMPARE(logArchives(), before);
         QVERIFY(w().markedDevSn.isEmpty());
     } else {
         QVERIFY2(user.saw(QStringLiteral("Extract the log file successfully!")),
                  qPrintable(user.texts.join('|')));
-        QVERIFY(!kinds.contains(sim::SimRequestRecord::AddressChange));
+        QVERIFY(addressChanges.isEmpty());
         QCOMPARE(logArchives(), before + 1);
     }
 }
@@ -639,20 +654,11 @@ void TestMainFlows::cloudUpgradeOverTheNetwork()
     const QString original = m_camera->firmwareVersion();
     m_camera->clearRequestRecords();
     FlowUser user;
-    user.onWindow = [](QWidget* window) {
-        if (QLatin1String(window->metaObject()->className()) == kNetworkDialog)
-            QTimer::singleShot(0, window, &QWidget::close);
-    };
+    closeNetworkDialogs(user);
     w().onFirmwareUpgrade();
     QVERIFY2(user.windows.contains(kNetworkDialog), qPrintable(user.windows.join('|')));
     QVERIFY(!user.windows.contains(kUvcDialog));
-    const auto requests = [this] {
-        int count = 0;
-        for (const sim::SimRequestRecord& record : m_camera->requestRecords())
-            count += record.kind == sim::SimRequestRecord::UpgradeRequest ? 1 : 0;
-        return count;
-    };
-    QTRY_COMPARE(requests(), 1);
+    QTRY_COMPARE(recorded(sim::SimRequestRecord::UpgradeRequest).size(), 1);
     QCOMPARE(m_camera->firmwareVersion(), original);
 }
 
@@ -770,16 +776,9 @@ void TestMainFlows::manualPackageTakesThePathOfItsVersion()
         QCOMPARE(m_camera->firmwareVersion(), version);
         return;
     }
-    QList<sim::SimRequestRecord> upgradeRequests;
-    const auto requested = [&] {
-        upgradeRequests.clear();
-        for (const sim::SimRequestRecord& record : m_camera->requestRecords()) {
-            if (record.kind == sim::SimRequestRecord::UpgradeRequest)
-                upgradeRequests.append(record);
-        }
-        return upgradeRequests.size();
-    };
-    QTRY_COMPARE(requested(), 1);
+    QTRY_COMPARE(recorded(sim::SimRequestRecord::UpgradeRequest).size(), 1);
+    const QList<sim::SimRequestRecord> upgradeRequests =
+        recorded(sim::SimRequestRecord::UpgradeRequest);
     QCOMPARE(m_camera->firmwareVersion(), original);
     // The local service's address: the camera's own with 20 as its last part.
     QStringList server = address.split(QLatin1Char('.'));
