@@ -227,6 +227,8 @@ bool UvcDevices::removeDevice(const DevicePtr& device, bool announce)
     device->close();
     if (announce)
         emit devChanged(device->devSn().toLatin1(), false);
+    else
+        qInfo().noquote() << "Camera closed:" << device->devSn();
     return true;
 }
 
