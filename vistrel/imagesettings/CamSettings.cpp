@@ -223,20 +223,21 @@ void CamSettings::show()
     fitToScreen(height());
 }
 
-void CamSettings::setCurrentUvcDevSn(const QString& sn)
+bool CamSettings::setCurrentUvcDevSn(const QString& sn)
 {
     if (sn == m_sn)
-        return;
+        return false;
     // A run whose camera has left ends; it never goes on with the camera current now.
     if (m_run->isRunning() && !findCamera()) {
         qInfo().noquote() << "Camera" << m_sn << "left: the image settings close";
         m_sn = sn;
         endRun();
-        return;
+        return true;
     }
     m_sn = sn;
     if (isVisible())
         initUi();
+    return false;
 }
 
 void CamSettings::endRun()

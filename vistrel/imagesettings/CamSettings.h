@@ -49,8 +49,9 @@ public:
     // A run is under way, shown or hidden.
     bool isRunning() const;
     // A new camera: read again when shown (a new snapshot for Cancel). When the camera of a
-    // run has left, the run ends instead, writing nothing.
-    void setCurrentUvcDevSn(const QString& sn);
+    // run has left, the run ends instead, writing nothing: true then. The run's loop returns
+    // only after the caller's turn, so isRunning() does not tell it yet.
+    bool setCurrentUvcDevSn(const QString& sn);
     // Reads everything from the camera into the form and takes the snapshot; sends nothing.
     void initUi();
     // Active looks and working controls, or greyed and inert ones (no camera).

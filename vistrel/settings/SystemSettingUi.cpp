@@ -181,7 +181,9 @@ void SystemSettingUi::setCurrentUvcDevSn(QString sn, CameraStatus* status)
     curDevSn = sn;
     gimbalCtrlPanel->curDevSn = sn;
     zoomCtrlPanel->curDevSn = sn;
-    camSettings->setCurrentUvcDevSn(sn);
+    // The image settings of a camera that left end with it; they never follow the next one.
+    if (camSettings->setCurrentUvcDevSn(sn))
+        camSettingsOpen = false;
     const DevicePtr device = currentDevice();
     if (device) {
         bindCamera(*device, status);
