@@ -11,6 +11,7 @@
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevNames.h"
 #include "vistrel/mainwindow/DevSleep.h"
+#include "vistrel/widgets/CameraRelays.h"
 #include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/widgets/NotResponding.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
@@ -459,13 +460,7 @@ void MainUserUi::askRunState(const DevicePtr& device)
 
 RunStateRelay* MainUserUi::runStateRelay(const QString& sn)
 {
-    const QList<RunStateRelay*> relays =
-        findChildren<RunStateRelay*>(QString(), Qt::FindDirectChildrenOnly);
-    for (RunStateRelay* relay : relays) {
-        if (relay->sn() == sn)
-            return relay;
-    }
-    return new RunStateRelay(sn, this);
+    return cameraRelay<RunStateRelay>(this, sn);
 }
 
 void MainUserUi::postponeStatus(const DevicePtr& device)

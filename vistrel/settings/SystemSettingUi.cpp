@@ -26,6 +26,7 @@
 #include "vistrel/settings/TrackingMode.h"
 #include "vistrel/settings/SystemSettingLooks.h"
 #include "uicomm/ScreenFit.h"
+#include "vistrel/widgets/CameraRelays.h"
 
 #include "ui_SystemSettingUi.h"
 
@@ -228,13 +229,7 @@ void SystemSettingUi::bindCamera(UvcDevice& device, CameraStatus* status)
 
 CameraAnswerRelay* SystemSettingUi::answerRelay()
 {
-    const QList<CameraAnswerRelay*> relays =
-        findChildren<CameraAnswerRelay*>(QString(), Qt::FindDirectChildrenOnly);
-    for (CameraAnswerRelay* relay : relays) {
-        if (relay->sn() == curDevSn)
-            return relay;
-    }
-    return new CameraAnswerRelay(curDevSn, this);
+    return cameraRelay<CameraAnswerRelay>(this, curDevSn);
 }
 
 void SystemSettingUi::checkFirmware(UvcDevice& device)
