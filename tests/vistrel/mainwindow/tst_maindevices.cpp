@@ -59,6 +59,7 @@ private slots:
     void overlaySwitchesCamera();
     void statusOfThePreviousCameraIsDropped();
     void runStateAnswerOfThePreviousCameraIsDropped();
+    void quietTimeStartsWhenTheSelectionsReadsEnd();
     void usageTicks();
     void statusInTheModelsLayout_data();
     void statusInTheModelsLayout();
@@ -427,6 +428,39 @@ void TestMainDevices::runStateAnswerOfThePreviousCameraIsDropped()
     QTRY_COMPARE(rig.device(a)->pendingFrames(), 0);
     QTest::qWait(50);
     QCOMPARE(w.curDevSn, b);
+    QVERIFY(w.devAwake);
+    QVERIFY(!w.devSleep->isVisibleTo(&w));
+}
+
+// The selected camera answers slowly, so that the selection's reads outlast the quiet time; a
+// status it sends as the selection ends still falls in the quiet time and changes nothing.
+void TestMainDevices::quietTimeStartsWhenTheSelectionsReadsEnd()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    const QString a = uniqueSerial("FIRST");
+    const QString b = uniqueSerial("SLOW");
+    rig.attach(QStringLiteral("vuro"), a);
+    QVERIFY(rig.waitForBound(1));
+    const auto slow = rig.attach(QStringLiteral("vuro"), b);
+    MainUserUi& w = rig.window();
+    QVERIFY(rig.waitForBound(2));
+    QCOMPARE(w.curDevSn, a);
+    slow->updateFaults([](sim::SimFaults& f) {
+        sim::SimTransferFault late;
+        late.kind = sim::SimTransferFault::Slow;
+        late.delayMs = 60;
+        late.count = sim::SimCountedFault::always();
+        f.transferFaults.append(late);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    w.onDevSelectedChanged(rig.buttonOf(b));
+    QVERIFY(clock.elapsed() > 150);
+    QVERIFY(w.devAwake);
+    const auto second = rig.device(b);
+    std::thread([&second] { emit second->devStateUpdate(MainWindowRig::status(3)); }).join();
+    QTest::qWait(20);
     QVERIFY(w.devAwake);
     QVERIFY(!w.devSleep->isVisibleTo(&w));
 }
