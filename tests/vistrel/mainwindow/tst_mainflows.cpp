@@ -747,9 +747,10 @@ void TestMainFlows::manualPackageTakesThePathOfItsVersion_data()
     QTest::newRow("upgrade_method 1 over the network") << "1.0.2.7" << 1 << false;
 }
 
-// The chosen package is verified off the window's thread while a box says so, stored, and
-// installed by the path its version and the setting choose: over UVC the camera comes back
-// running it; over the network the camera is asked to fetch it from the local service.
+// The chosen package is verified, stored, and installed by the path its version and the
+// setting choose: over UVC the camera comes back running it; over the network the camera is
+// asked to fetch it from the local service. (The box that says it is being verified may close
+// before the user's look finds it: closingTheVerifyingBoxStoresNothing holds it open.)
 void TestMainFlows::manualPackageTakesThePathOfItsVersion()
 {
     QFETCH(QString, version);
@@ -767,7 +768,6 @@ void TestMainFlows::manualPackageTakesThePathOfItsVersion()
     FlowUser user;
     manualUpgrade(user, path);
 
-    QVERIFY2(user.saw(kVerifying), qPrintable(user.texts.join('|')));
     QVERIFY(user.windows.contains(overUvc ? kUvcDialog : kNetworkDialog));
     QVERIFY(!user.windows.contains(overUvc ? kNetworkDialog : kUvcDialog));
     QVERIFY(w().markedDevSn.isEmpty());
