@@ -553,6 +553,14 @@ Initial: Reset the gimbal to the initial position</translation>
         <source>The current pan axis is at </source>
         <translation>The current pan axis is at </translation>
     </message>
+    <message>
+        <source>Verifying the firmware package, please wait...</source>
+        <translation>Verifying the firmware package, please wait...</translation>
+    </message>
+    <message>
+        <source>Factory reset failed, please try again later!</source>
+        <translation>Factory reset failed, please try again later!</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>
@@ -586,6 +594,17 @@ Initial: Reset the gimbal to the initial position</translation>
     <message>
         <source>Progress info</source>
         <translation>Progress info</translation>
+    </message>
+</context>
+<context>
+    <name>NotResponding</name>
+    <message>
+        <source>Device not responding</source>
+        <translation>Device not responding</translation>
+    </message>
+    <message>
+        <source>The device did not answer. Please check its connection and try again.</source>
+        <translation>The device did not answer. Please check its connection and try again.</translation>
     </message>
 </context>
 <context>

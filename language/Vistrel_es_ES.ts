@@ -553,6 +553,14 @@ Inicial: devuelve el gimbal a la posición inicial</translation>
         <source>The current pan axis is at </source>
         <translation>El eje de giro está en </translation>
     </message>
+    <message>
+        <source>Verifying the firmware package, please wait...</source>
+        <translation>Comprobando el paquete de firmware. Espere...</translation>
+    </message>
+    <message>
+        <source>Factory reset failed, please try again later!</source>
+        <translation>No se pudieron restablecer los valores de fábrica. Inténtelo de nuevo más tarde.</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>
@@ -586,6 +594,17 @@ Inicial: devuelve el gimbal a la posición inicial</translation>
     <message>
         <source>Progress info</source>
         <translation>Progreso</translation>
+    </message>
+</context>
+<context>
+    <name>NotResponding</name>
+    <message>
+        <source>Device not responding</source>
+        <translation>El dispositivo no responde</translation>
+    </message>
+    <message>
+        <source>The device did not answer. Please check its connection and try again.</source>
+        <translation>El dispositivo no ha respondido. Compruebe la conexión e inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>

@@ -553,6 +553,14 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
         <source>The current pan axis is at </source>
         <translation>Die Schwenkachse steht bei </translation>
     </message>
+    <message>
+        <source>Verifying the firmware package, please wait...</source>
+        <translation>Das Firmware-Paket wird geprüft. Bitte warten …</translation>
+    </message>
+    <message>
+        <source>Factory reset failed, please try again later!</source>
+        <translation>Zurücksetzen fehlgeschlagen. Bitte versuchen Sie es später erneut.</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>
@@ -586,6 +594,17 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
     <message>
         <source>Progress info</source>
         <translation>Fortschritt</translation>
+    </message>
+</context>
+<context>
+    <name>NotResponding</name>
+    <message>
+        <source>Device not responding</source>
+        <translation>Gerät reagiert nicht</translation>
+    </message>
+    <message>
+        <source>The device did not answer. Please check its connection and try again.</source>
+        <translation>Das Gerät hat nicht geantwortet. Bitte prüfen Sie die Verbindung und versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>

@@ -553,6 +553,14 @@ Initial: Reset the gimbal to the initial position</source>
         <source>The current pan axis is at </source>
         <translation>現在のパン軸は </translation>
     </message>
+    <message>
+        <source>Verifying the firmware package, please wait...</source>
+        <translation>ファームウェアパッケージを確認しています。しばらくお待ちください…</translation>
+    </message>
+    <message>
+        <source>Factory reset failed, please try again later!</source>
+        <translation>工場出荷時の設定に戻せませんでした。しばらくしてからもう一度お試しください。</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>
@@ -586,6 +594,17 @@ Initial: Reset the gimbal to the initial position</source>
     <message>
         <source>Progress info</source>
         <translation>進行状況</translation>
+    </message>
+</context>
+<context>
+    <name>NotResponding</name>
+    <message>
+        <source>Device not responding</source>
+        <translation>デバイスが応答しません</translation>
+    </message>
+    <message>
+        <source>The device did not answer. Please check its connection and try again.</source>
+        <translation>デバイスから応答がありません。接続を確認して、もう一度お試しください。</translation>
     </message>
 </context>
 <context>

@@ -553,6 +553,14 @@ Initial: Reset the gimbal to the initial position</source>
         <source>The current pan axis is at </source>
         <translation>当前水平轴为 </translation>
     </message>
+    <message>
+        <source>Verifying the firmware package, please wait...</source>
+        <translation>正在校验固件包，请稍候…</translation>
+    </message>
+    <message>
+        <source>Factory reset failed, please try again later!</source>
+        <translation>恢复出厂设置失败，请稍后重试！</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>
@@ -586,6 +594,17 @@ Initial: Reset the gimbal to the initial position</source>
     <message>
         <source>Progress info</source>
         <translation>进度信息</translation>
+    </message>
+</context>
+<context>
+    <name>NotResponding</name>
+    <message>
+        <source>Device not responding</source>
+        <translation>设备无响应</translation>
+    </message>
+    <message>
+        <source>The device did not answer. Please check its connection and try again.</source>
+        <translation>设备没有应答。请检查连接，然后重试。</translation>
     </message>
 </context>
 <context>

@@ -553,6 +553,14 @@ Initial: Reset the gimbal to the initial position</source>
         <source>The current pan axis is at </source>
         <translation>目前水平軸為 </translation>
     </message>
+    <message>
+        <source>Verifying the firmware package, please wait...</source>
+        <translation>正在驗證韌體套件，請稍候…</translation>
+    </message>
+    <message>
+        <source>Factory reset failed, please try again later!</source>
+        <translation>還原原廠設定失敗，請稍後再試！</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>
@@ -586,6 +594,17 @@ Initial: Reset the gimbal to the initial position</source>
     <message>
         <source>Progress info</source>
         <translation>進度資訊</translation>
+    </message>
+</context>
+<context>
+    <name>NotResponding</name>
+    <message>
+        <source>Device not responding</source>
+        <translation>裝置無回應</translation>
+    </message>
+    <message>
+        <source>The device did not answer. Please check its connection and try again.</source>
+        <translation>裝置沒有回應。請檢查連接，然後再試一次。</translation>
     </message>
 </context>
 <context>

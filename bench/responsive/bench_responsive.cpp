@@ -1,7 +1,8 @@
 // The application as it starts (four simulated cameras, the cloud out of reach) driven through
 // the flows a user goes through: cameras plugged and unplugged, ten quick taps on Tap Lock,
-// camera selections, the settings panel and the language switch. Prints, one "name value" a
-// line:
+// camera selections, the settings panel and the language switch, then a camera that stops
+// answering its requests while the user goes on (presets, taps, selections, the settings
+// panel's dialogs) and answers again. Prints, one "name value" a line:
 //   stall.PHASE_ms    longest time the window's thread did not run its event loop per phase
 //   stall.max_ms      the longest of them
 //   own.PHASE_ms      the longest such time less the time the thread was ready to run but had
@@ -37,17 +38,22 @@
 #include "platform/Platform.h"
 #include "sim/bus/SimBackend.h"
 #include "sim/camera/SimCamera.h"
+#include "sim/faults/SimFaults.h"
 #include "uvc/device/CameraStatus.h"
 #include "uvc/device/UvcDevices.h"
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/MainUserUi.h"
+#include "vistrel/mainwindow/PresetPosition.h"
 
 #include "ui_MainUserUi.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -142,6 +148,7 @@ public:
         arriveAtStart();
         for (int cycle = 0; cycle < cycles; ++cycle)
             oneCycle();
+        silentCamera();
         plugTogether();
         close();
         QObject::connect(&m_script, &FlowScript::finished, &m_app, [this] { finish(); });
@@ -250,6 +257,110 @@ private:
         m_script.add(QStringLiteral("attach"),
                      [this, unplugged] { byHand([this, unplugged] { m_bus.attach(*unplugged); }); },
                      boundIs(kCameraCount));
+    }
+
+    // The Vuro stops answering its requests (its replies are lost) while the user goes on:
+    // presets, taps, selections, the settings panel's dialogs. The first request that times out
+    // holds the window's thread once ("silent-first", goal: one request time-out); after that
+    // the window does not wait for the camera ("silent-after"), until it answers again and the
+    // window's mark goes ("silent-recover").
+    void silentCamera()
+    {
+        const QString first = QStringLiteral("silent-first");
+        m_script.add(first, [this] {
+            setVuroSilent(true);
+            selectVuro();
+        });
+        m_script.pause(first, 200);
+        addPresetAnswered(first);
+
+        const QString after = QStringLiteral("silent-after");
+        addPresetAnswered(after);
+        for (int i = 0; i < kTaps; ++i) {
+            m_script.add(after, [this] { window().ui->pbAiTracking->click(); });
+            m_script.pause(after, kTapGapMs);
+        }
+        m_script.add(after, [this] {
+            if (window().devBtnList.size() > 1)
+                window().devBtnList.at(1)->click();
+        });
+        m_script.pause(after, 200);
+        m_script.add(after, [this] { selectVuro(); });
+        m_script.pause(after, 200);
+        m_script.add(after, [this] { window().on_pbSystemSetting_clicked(); });
+        m_script.pause(after, 300);
+        // Each dialog opens from the event loop, as a click does; the ones that cannot read the
+        // camera say so in a box, the others are cancelled.
+        for (const char* dialog : {"on_pbInitPosition_clicked", "on_pbGestureCtrlZoomFactor_clicked",
+                                   "on_pbCameraSettings_clicked"}) {
+            m_script.add(after, [this, dialog] {
+                QMetaObject::invokeMethod(window().systemSettingUi, dialog, Qt::QueuedConnection);
+            }, [] { return QApplication::activeModalWidget() != nullptr; }, 10000);
+            m_script.pause(after, 200);
+            m_script.add(after, [] { endModalWindows(); },
+                         [] { return QApplication::activeModalWidget() == nullptr; }, 10000);
+        }
+        m_script.add(after, [this] { window().on_pbCameraCtrl_clicked(); });
+        m_script.pause(after, 200);
+
+        m_script.add(QStringLiteral("silent-recover"), [this] { setVuroSilent(false); },
+                     [this] { return !notRespondingShown(); }, 10000);
+    }
+
+    void setVuroSilent(bool silent)
+    {
+        for (const auto& camera : m_bus.cameras()) {
+            if (camera->modelName() != QLatin1String("vuro"))
+                continue;
+            camera->updateFaults([silent](sim::SimFaults& f) {
+                f.dropReplies = silent ? sim::SimCountedFault::always() : sim::SimCountedFault();
+            });
+        }
+    }
+
+    void selectVuro()
+    {
+        for (const sim::SimCameraConfig& config : qAsConst(m_cameras)) {
+            if (config.model != QLatin1String("vuro"))
+                continue;
+            for (DevButton* button : window().devBtnList) {
+                if (button->bound && button->devInfo.dev_sn == config.serial)
+                    button->click();
+            }
+        }
+    }
+
+    bool notRespondingShown()
+    {
+        const auto* mark = window().findChild<QLabel*>(QStringLiteral("lbNotResponding"));
+        return mark && mark->isVisible();
+    }
+
+    // Preset Add on the silent camera: the window says the camera did not answer, the user
+    // closes the box.
+    void addPresetAnswered(const QString& phase)
+    {
+        m_script.add(phase, [this] {
+            QTimer::singleShot(0, window().presetBtnList.at(0), &QPushButton::click);
+        }, [] { return QApplication::activeModalWidget() != nullptr; }, 10000);
+        m_script.pause(phase, 100);
+        m_script.add(phase, [] { endModalWindows(); },
+                     [] { return QApplication::activeModalWidget() == nullptr; }, 10000);
+    }
+
+    // As the user ends them: a box by its Yes button, a dialog by its Cancel button.
+    static void endModalWindows()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        for (const char* name : {"pbYes", "pbInitPosCancel", "pbZoomCancel", "pbCancel"}) {
+            auto* button = modal->findChild<QPushButton*>(QLatin1String(name));
+            if (button && button->isVisible() && button->isEnabled()) {
+                QTimer::singleShot(0, button, &QPushButton::click);
+                return;
+            }
+        }
     }
 
     void plugTogether()

@@ -91,7 +91,6 @@ def main():
         frame(ASYNC, "gimbal", 0x2004, s16(0) + u16(int_max & 0xFFFF) + u16(0)))
     row("cameraSetZoomRatio frame 1e10 saturates",
         frame(ASYNC, "camera", 0x1283, s16(100) + s32(int_max)))
-    row("cameraRestoreFactorySettings", frame(ASYNC, "camera", 0x13C4, b"\x01"))
     row("cameraSetDevRunStatus sleep", frame(ASYNC, "camera", 0x13C2, b"\x01\x03"))
     row("cameraSetDevRunStatus run", frame(ASYNC, "camera", 0x13C2, b"\x01\x01"))
     row("cameraSetFaceFocus on", frame(ASYNC, "camera", 0x13D2, b"\x01"))
@@ -102,6 +101,7 @@ def main():
     row("gimbalGetAttitudeInfo", frame(SYNC, "gimbal", 0x2001))
     row("cameraGetDevRunStatus", frame(SYNC, "camera", 0x13C2, b"\x00\x00"))
     row("cameraGetFaceFocus", frame(SYNC, "camera", 0x11D2))
+    row("cameraRestoreFactorySettings", frame(SYNC, "camera", 0x13C4, b"\x01"))
 
     print("upgrade and log requests (camera at 192.168.5.10, host_port 10086):")
     server = packed_ip("192.168.5.20") + u16(10086)

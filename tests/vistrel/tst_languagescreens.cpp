@@ -11,6 +11,7 @@
 #include "tests/vistrel/mainwindow/MainWindowRig.h"
 
 #include "comm/GlobalParams.h"
+#include "sim/faults/SimFaults.h"
 #include "download/PkgDownloader.h"
 #include "main/AppFonts.h"
 #include "uicomm/DownloadProgress.h"
@@ -259,6 +260,7 @@ private:
     void dialogShots(Album& album);
     void initialPositionShots(Album& album);
     void mainFlowShots(Album& album);
+    void silentCameraShots(Album& album);
     void panelFlowShots(Album& album);
 
     test::MainWindowRig* m_rig = nullptr;
@@ -410,6 +412,30 @@ void TestLanguageScreens::mainFlowShots(Album& album)
         window.onInfoFromServer(QJsonObject{{QStringLiteral("version"), QStringLiteral("9.9.9.9")}});
     });
     run(QStringLiteral("box-factory-reset"), [&] { window.onRestoreFactorySetting(); }, {true});
+    silentCameraShots(album);
+}
+
+// The camera stops answering: the window's mark, the box that says why an action did nothing
+// and the factory reset that fails; then it answers again and the mark goes.
+void TestLanguageScreens::silentCameraShots(Album& album)
+{
+    MainUserUi& window = m_rig->window();
+    m_vuro->updateFaults([](sim::SimFaults& f) { f.dropReplies = sim::SimCountedFault::always(); });
+    {
+        ModalCatcher catcher(album, QStringLiteral("box-not-responding"));
+        window.onPresetPositionAdd(1);
+        QCOMPARE(catcher.caught(), 1);
+    }
+    album.take(&window, QStringLiteral("main-not-responding"));
+    {
+        ModalCatcher catcher(album, QStringLiteral("box-factory-reset-failed"), {true});
+        window.onRestoreFactorySetting();
+        QCOMPARE(catcher.caught(), 3);
+    }
+    m_vuro->updateFaults([](sim::SimFaults& f) { f.dropReplies = sim::SimCountedFault(); });
+    auto* mark = window.findChild<QLabel*>(QStringLiteral("lbNotResponding"));
+    QVERIFY(mark);
+    QTRY_VERIFY_WITH_TIMEOUT(!mark->isVisible(), 10000);
 }
 
 // Agreed to, the log export waits for the camera and then reports. The camera restarts on the

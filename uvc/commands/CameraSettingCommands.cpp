@@ -35,13 +35,15 @@ CameraSettingCommands::CameraSettingCommands(DeviceChannel& channel)
 {
 }
 
+// Blocking: the camera's reply is the proof that it took the reset.
 int CameraSettingCommands::cameraRestoreFactorySettings()
 {
     if (!m_sender.guards(kAll, Q_FUNC_INFO))
         return -1;
     uint8_t payload[1];
-    return m_sender.sendAsync(kFactoryReset, ByteWriter(payload, 1).u8(kFactoryResetAll),
-                              Q_FUNC_INFO);
+    QByteArray reply;
+    return m_sender.sendSync(kFactoryReset, ByteWriter(payload, 1).u8(kFactoryResetAll), reply,
+                             Q_FUNC_INFO);
 }
 
 int CameraSettingCommands::cameraSetDevRunStatus(DevStatus status)

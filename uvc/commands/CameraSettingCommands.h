@@ -24,6 +24,8 @@ class CameraSettingCommands : public CommandTypes
 public:
     explicit CameraSettingCommands(DeviceChannel& channel);
 
+    // Blocking, for a thread that may wait: 0 once the camera answered that it took the
+    // reset, -1 otherwise.
     int cameraRestoreFactorySettings();
     int cameraSetDevRunStatus(DevStatus status);
     // m GetNonBlock: queued, the send's ErrorType now and later the receiver's slot `slot`

@@ -1,5 +1,6 @@
 #include "uvc/device/DeviceState.h"
 
+#include <QDebug>
 #include <QMessageLogger>
 #include <QMutexLocker>
 
@@ -27,6 +28,17 @@ bool DeviceState::checkGuards(int guards, const char* function) const
         return false;
     }
     return true;
+}
+
+void DeviceState::markResponding(bool responding)
+{
+    if (m_responding.exchange(responding) == responding)
+        return;
+    if (responding)
+        qInfo().noquote() << "Device" << devSn() << "answers again";
+    else
+        qWarning().noquote() << "Device" << devSn() << "is not responding";
+    onRespondingChanged(responding);
 }
 
 DeviceIdentity DeviceState::identity() const

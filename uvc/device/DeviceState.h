@@ -42,6 +42,7 @@ public:
     };
 
     DeviceState(const platform::UsbDeviceRef& device, DevMode mode);
+    virtual ~DeviceState() = default;
 
     // Logs the first failed guard with `function` as the context and returns false.
     bool checkGuards(int guards, const char* function) const;
@@ -65,6 +66,13 @@ public:
     bool statusUpdateEnabled() const { return m_statusUpdateEnabled.load(); }
     void setStatusUpdateEnabled(bool enabled) { m_statusUpdateEnabled.store(enabled); }
 
+    // Whether the camera answers its request frames: a blocking request still without a reply
+    // after its resend, or a failed status read, marks it not responding; any reply frame
+    // marks it responding again. Responding until the first such failure. A change is logged and handed to
+    // onRespondingChanged() on the thread that made it.
+    bool responding() const { return m_responding.load(); }
+    void markResponding(bool responding);
+
     DeviceIdentity identity() const;
     void setIdentity(const DeviceIdentity& identity);
     QString devName() const { return field(&DeviceIdentity::devName); }
@@ -81,6 +89,7 @@ public:
     CameraStatus lastCameraStatus() const;
 
 protected:
+    virtual void onRespondingChanged(bool /*responding*/) {}
     int fetchAndAddStatusPollCount() { return m_statusPollCount.fetch_add(1); }
     void storeLastCameraStatus(const CameraStatus& status);
 
@@ -98,6 +107,7 @@ private:
     std::atomic<bool> m_devInited{false};
     std::atomic<int> m_statusPollCount{0};
     std::atomic<bool> m_statusUpdateEnabled{false};
+    std::atomic<bool> m_responding{true};
 
     mutable QMutex m_mutex;
     DeviceIdentity m_identity;

@@ -147,7 +147,13 @@ void UvcDevice::pollStatus()
         return;
     setStatusPollCount(0);
     CameraStatus status;
-    if (getCameraStatus(status) && statusUpdateEnabled())
+    if (!getCameraStatus(status))
+        return;
+    // A camera that stopped answering, and whose status reads again, is asked once a period
+    // whether it answers its requests too; that reply, as any reply, marks it responding.
+    if (!responding())
+        cameraGetDevRunStatus(nullptr, {}, nullptr, GetNonBlock);
+    if (statusUpdateEnabled())
         emit devStateUpdate(status);
 }
 
@@ -160,7 +166,12 @@ bool UvcDevice::getCameraStatus(CameraStatus& out)
         status.bytes, static_cast<int>(platform::UvcRequest::GetCur), CameraStatus::kCameraBytes,
         XuSelector::kMainSettingItem, m_transport.xuUnitId());
     if (got != CameraStatus::kCameraBytes) {
-        qCritical() << "Invalid ret_val =" << got;
+        // Said once: a camera that stopped answering would have it said every status period.
+        if (responding())
+            qCritical() << "Invalid ret_val =" << got;
+        else
+            qDebug() << "Invalid ret_val =" << got;
+        markResponding(false);
         return false;
     }
     out = status;

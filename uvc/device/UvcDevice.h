@@ -115,10 +115,16 @@ signals:
     void devStateUpdate(CameraStatus camera_status);
     void fileUploadProgress(int result);
     void fileDownloadDone(uint file_type, int result);
+    // The camera stopped answering its requests, or answers again (DeviceState::responding);
+    // emitted from the thread that noticed.
+    void respondingChanged(bool responding);
 
 public slots:
     // The device thread. Never call it directly: open() starts it.
     void run() override;
+
+protected:
+    void onRespondingChanged(bool responding) override { emit respondingChanged(responding); }
 
 private:
     void stopThread();

@@ -7,10 +7,12 @@
 #include "uvc/transport/UvcTransport.h"
 #include "uvc/transport/XuSelectors.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 #include <QWaitCondition>
 
 #include <algorithm>
@@ -38,8 +40,11 @@ struct RequestQueue::SendPacket
     int polls = 0;  // device-thread passes since the frame was written
     std::shared_ptr<SyncWaiter> waiter;  // blocking send
     ReplySlotRelay* relay = nullptr;     // named-slot query; owned until delivered or dropped
+    bool probe = false;                  // a query whose reply nobody takes
 
-    bool wantsReply() const { return waiter || relay; }
+    bool wantsReply() const { return waiter || relay || probe; }
+    // Queries nobody waits for are given up after a while.
+    bool unattended() const { return relay || probe; }
 };
 
 namespace {
@@ -98,7 +103,7 @@ uint16_t RequestQueue::stampAndEncode(FrmPacket& pkt)
 }
 
 bool RequestQueue::enqueue(const FrmPacket& pkt, uint16_t seq, std::shared_ptr<SyncWaiter> waiter,
-                           ReplySlotRelay* relay)
+                           ReplySlotRelay* relay, bool probe)
 {
     // The record is in wire form here; its length is in the low 12 bits of bytes 1-2.
     const auto* bytes = reinterpret_cast<const uint8_t*>(&pkt);
@@ -108,6 +113,7 @@ bool RequestQueue::enqueue(const FrmPacket& pkt, uint16_t seq, std::shared_ptr<S
     entry.seq = seq;
     entry.waiter = std::move(waiter);
     entry.relay = relay;
+    entry.probe = probe;
 
     QMutexLocker locker(&m_mutex);
     if (!m_accepting)
@@ -121,6 +127,12 @@ RequestQueue::ErrorType RequestQueue::sendSync(FrmPacket& pkt, QByteArray& reply
     if (const ErrorType e = precheck(pkt, Q_FUNC_INFO))
         return e;
     const uint16_t seq = stampAndEncode(pkt);
+    if (mustNotWait()) {
+        if (!enqueue(pkt, seq, nullptr, nullptr, true))
+            return UvcDeviceTypes::ErrNotOpen;
+        qDebug() << "Not waiting for a device that does not respond: seq =" << seq;
+        return UvcDeviceTypes::ErrNoReply;
+    }
     auto waiter = std::make_shared<SyncWaiter>();
     if (!enqueue(pkt, seq, waiter, nullptr))
         return UvcDeviceTypes::ErrNotOpen;
@@ -144,8 +156,10 @@ RequestQueue::ErrorType RequestQueue::sendSync(FrmPacket& pkt, QByteArray& reply
     QMutexLocker locker(&waiter->mutex);
     if (waiter->aborted)
         return UvcDeviceTypes::ErrNotOpen;
-    if (!waiter->done)
+    if (!waiter->done) {
+        m_state.markResponding(false);
         return UvcDeviceTypes::ErrNoReply;
+    }
     reply = waiter->reply;
     return waiter->result == 0 ? UvcDeviceTypes::ErrNone : UvcDeviceTypes::ErrResultNotZero;
 }
@@ -157,10 +171,9 @@ RequestQueue::ErrorType RequestQueue::sendSyncNonBlock(FrmPacket& pkt,
     if (const ErrorType e = precheck(pkt, Q_FUNC_INFO))
         return e;
     const uint16_t seq = stampAndEncode(pkt);
-    // Without a receiver nobody takes the reply: the frame goes out like a plain async one.
     ReplySlotRelay* relay =
         receiver ? new ReplySlotRelay(receiver, slot ? *slot : QString()) : nullptr;
-    if (!enqueue(pkt, seq, nullptr, relay)) {
+    if (!enqueue(pkt, seq, nullptr, relay, !receiver)) {
         if (relay)
             relay->drop();
         return UvcDeviceTypes::ErrNotOpen;
@@ -196,6 +209,14 @@ RequestQueue::ErrorType RequestQueue::sendDirect(FrmPacket& pkt)
     return UvcDeviceTypes::ErrNone;
 }
 
+bool RequestQueue::mustNotWait() const
+{
+    if (m_state.responding())
+        return false;
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 bool RequestQueue::waitForReply(SyncWaiter& waiter, int ms)
 {
     QMutexLocker locker(&waiter.mutex);
@@ -229,8 +250,9 @@ bool RequestQueue::pollIsDue()
             ++it;
             continue;
         }
-        if (it->relay && it->polls >= kNamedSlotPolls) {
-            it->relay->drop();
+        if (it->unattended() && it->polls >= kNamedSlotPolls) {
+            if (it->relay)
+                it->relay->drop();
             it = m_entries.erase(it);
             continue;
         }
@@ -273,6 +295,7 @@ void RequestQueue::pollReply()
         qWarning() << "Req frame is not supported at present";
         return;
     }
+    m_state.markResponding(true);
     dispatchReply(buf, length);
 }
 
@@ -298,6 +321,8 @@ void RequestQueue::dispatchReply(const uint8_t* frame, int length)
         } else if (it->relay) {
             if (!NamedSlotReplies::deliver(frame, length, *it->relay))
                 it->relay->drop();
+            it = m_entries.erase(it);
+        } else if (it->probe) {
             it = m_entries.erase(it);
         } else {
             ++it;

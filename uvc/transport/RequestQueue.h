@@ -24,6 +24,14 @@ class UvcTransport;
 // Senders on any thread hand frames to the four send operations; the device thread calls
 // pollReply() and writeNext() once per pass. Requests travel on extension-unit selector 2 and
 // are matched to replies by sequence number. The lock is never held during a USB transfer.
+//
+// The camera's state records whether it answers (DeviceState::responding): a blocking request
+// without a reply after its resend marks it not responding, and every reply frame that reaches
+// the host marks it responding (the camera object also marks it not responding when a status
+// read fails). While it is not responding, a blocking request from the
+// application's main thread, which runs the windows, does not wait: it fails at once with
+// ErrNoReply, and its frame still goes out as a probe whose reply would mark the camera
+// answering again. Other threads wait as always.
 class RequestQueue
 {
 public:
@@ -45,6 +53,8 @@ public:
     // bytes after the result byte).
     ErrorType sendSync(FrmPacket& pkt, QByteArray& reply);
     // Queued; the reply goes to `receiver`'s slot named `slot` on the receiver's thread.
+    // Without a receiver the query is a probe: its reply is awaited as long as any query's and
+    // only tells that the camera answers.
     ErrorType sendSyncNonBlock(FrmPacket& pkt, QSharedPointer<QString> slot, QObject* receiver);
     // Queued without waiting; the reply-wanted flag follows `needReply`.
     ErrorType sendAsync(FrmPacket& pkt, bool needReply);
@@ -70,7 +80,9 @@ private:
     ErrorType precheck(const FrmPacket& pkt, const char* function) const;
     uint16_t stampAndEncode(FrmPacket& pkt);
     bool enqueue(const FrmPacket& pkt, uint16_t seq, std::shared_ptr<SyncWaiter> waiter,
-                 ReplySlotRelay* relay);
+                 ReplySlotRelay* relay, bool probe = false);
+    // Whether a blocking sender on this thread would wait for a camera known not to answer.
+    bool mustNotWait() const;
     bool pollIsDue();
     void dispatchReply(const uint8_t* frame, int length);
     void removeWaiterEntry(const SyncWaiter* waiter);

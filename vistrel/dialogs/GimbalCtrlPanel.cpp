@@ -7,11 +7,12 @@
 #include "uicomm/DialogKeys.h"
 #include "uicomm/MsgInfoUi.h"
 #include "uvc/device/UvcDevice.h"
-#include "uvc/device/UvcDevices.h"
 #include "vistrel/dialogs/GestureZoomRatio.h"
 #include "vistrel/dialogs/ZoomFactorScale.h"
+#include "vistrel/widgets/DialogCamera.h"
 #include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/widgets/ModalRun.h"
+#include "vistrel/widgets/NotResponding.h"
 #include "vistrel/widgets/SendThrottle.h"
 
 #include <QCloseEvent>
@@ -54,9 +55,11 @@ GimbalCtrlPanel::GimbalCtrlPanel(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::GimbalCtrlPanel>())
     , run(std::make_unique<ModalRun>(this))
+    , m_camera(new DialogCamera(this))
 {
     vexa::pc::initResourceSets();
     ui->setupUi(this);
+    connect(m_camera, &DialogCamera::left, this, &GimbalCtrlPanel::endRun);
     dirPad = QSharedPointer<DirectionHandler>::create(kPadGeometry, this);
     dirPad->setBgDiameter(kPadDiameter);
     dirPad->setSliderDiameter(kKnobDiameter);
@@ -77,7 +80,12 @@ GimbalCtrlPanel::~GimbalCtrlPanel()
 
 GimbalCtrlPanel::Camera GimbalCtrlPanel::findCamera() const
 {
-    return vexa::pc::UvcDevices::get().getDevBySn(curDevSn);
+    return m_camera->findOr(curDevSn);
+}
+
+QString GimbalCtrlPanel::cameraSn() const
+{
+    return m_camera->snOr(curDevSn);
 }
 
 // ---- The modal run
@@ -94,9 +102,17 @@ int GimbalCtrlPanel::exec()
         emit zoomFactor(false);
         return 0;
     }
+    m_camera->bind(curDevSn);
     is4K = camera->is4K();
     is4KPortrait = ZoomFactorScale::portrait(*camera);
-    readBootZoom(*camera);
+    // Without the stored position the dialog would offer a zoom the camera never told.
+    if (!readBootZoom(*camera)) {
+        m_camera->release();
+        hide();
+        emit zoomFactor(false);
+        NotResponding::tell(parentWidget());
+        return 0;
+    }
     const int position = ZoomFactorScale::positionOf(bootZoomRatio);
     if (position == ui->slZoom->value())
         ZoomFactorScale::preview(*camera, position / 100.0 + 1.0);
@@ -104,27 +120,30 @@ int GimbalCtrlPanel::exec()
         ui->slZoom->setValue(position);
     if (!run->exec())
         return 0;
+    m_camera->release();
     emit zoomFactor(false);
     return 0;
 }
 
-void GimbalCtrlPanel::readBootZoom(vexa::pc::UvcDevice& camera)
+bool GimbalCtrlPanel::readBootZoom(vexa::pc::UvcDevice& camera)
 {
     float x = 0;
     float y = 0;
     float z = 0;
     float zoom = 0;
-    if (camera.aiGetGimbalBootPos(x, y, z, zoom) == 0)
-        bootZoom = zoom;
+    if (camera.aiGetGimbalBootPos(x, y, z, zoom) != 0)
+        return false;
+    bootZoom = zoom;
     const double ratio = ZoomFactorScale::ratioOf(bootZoom, is4K, is4KPortrait);
     if (std::isnan(ratio)) {
         ui->lbZoomValue->setText(ZoomFactorScale::fallbackLabel());
         bootZoom = 1.0f;
         bootZoomRatio = 1.0f;
-        return;
+        return true;
     }
     ui->lbZoomValue->setText(ZoomFactorScale::label(bootZoom));
     bootZoomRatio = static_cast<float>(ratio);
+    return true;
 }
 
 void GimbalCtrlPanel::endRun()
@@ -168,7 +187,7 @@ void GimbalCtrlPanel::on_pbGimbalResetZero_clicked()
         return;
     camera->aiSetTargetSelect(false);
     camera->gimbalReset();
-    vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionResetGimbalZero,
+    vexa::pc::devActionToServer(cameraSn(), vexa::pc::ActionResetGimbalZero,
                                 vexa::pc::ActionSourceMouse, QString(), false);
 }
 
@@ -176,7 +195,7 @@ void GimbalCtrlPanel::on_pbInitialReset_clicked()
 {
     if (const Camera camera = findCamera()) {
         camera->aiTrgGimbalBootPos();
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionResetGimbalInit,
+        vexa::pc::devActionToServer(cameraSn(), vexa::pc::ActionResetGimbalInit,
                                     vexa::pc::ActionSourceMouse, QString(), false);
     }
     showBootZoom();
@@ -214,6 +233,7 @@ void GimbalCtrlPanel::on_pbInitPosDone_clicked()
     if (camera->gimbalGetAttitudeInfo(x, y, z) != 0) {
         // Without the attitude there is nothing to check or store; the user may try again.
         qWarning() << "Initial position not stored: the gimbal attitude could not be read";
+        NotResponding::tell(this);
         return;
     }
     if (y < -kPitchLimit || y > kPitchLimit) {
@@ -240,12 +260,18 @@ void GimbalCtrlPanel::refuse(const QString& axisText, double shownValue)
 
 void GimbalCtrlPanel::storePosition(vexa::pc::UvcDevice& camera, int16_t x, int16_t y, int16_t z)
 {
-    const double ratio = vexa::pc::GestureZoomRatio::clampedRatio(camera.cameraGetZoomRatio());
+    const double read = camera.cameraGetZoomRatio();
+    if (read < 0.0) {
+        qWarning() << "Initial position not stored: the zoom could not be read";
+        NotResponding::tell(this);
+        return;
+    }
+    const double ratio = vexa::pc::GestureZoomRatio::clampedRatio(read);
     // The portrait byte as the camera reports it now, not as the dialog opened.
     const auto factor = static_cast<float>(
         ZoomFactorScale::shownFactor(ratio, camera.is4K(), ZoomFactorScale::portrait(camera)));
     camera.aiSetGimbalBootPos(x / 100.0f, y / 100.0f, z / 100.0f, factor);
-    vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionSetInitBootPosition,
+    vexa::pc::devActionToServer(cameraSn(), vexa::pc::ActionSetInitBootPosition,
                                 vexa::pc::ActionSourceMouse, QString(), true, z / 100.0f,
                                 y / 100.0f, factor);
     endRun();
@@ -254,8 +280,9 @@ void GimbalCtrlPanel::storePosition(vexa::pc::UvcDevice& camera, int16_t x, int1
 
 void GimbalCtrlPanel::on_pbInitPosCancel_clicked()
 {
+    const QString sn = cameraSn();
     endRun();
-    vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionSetInitBootPosition,
+    vexa::pc::devActionToServer(sn, vexa::pc::ActionSetInitBootPosition,
                                 vexa::pc::ActionSourceMouse, QString(), false);
 }
 

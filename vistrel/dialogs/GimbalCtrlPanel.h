@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class DialogCamera;
 class DirectionHandler;
 class ModalRun;
 
@@ -41,7 +42,8 @@ public:
     // run is under way (the window was hidden from outside), it shows that run and returns.
     int exec();
 
-    // The camera the dialog works on.
+    // The camera of the next run; a run keeps the camera it started with and ends when that
+    // camera leaves.
     QString curDevSn;
 
 signals:
@@ -71,8 +73,11 @@ protected:
 private:
     using Camera = QSharedPointer<vexa::pc::UvcDevice>;
 
+    // The run's camera during a run, the next run's otherwise; null when it is not listed.
     Camera findCamera() const;
-    void readBootZoom(vexa::pc::UvcDevice& camera);
+    QString cameraSn() const;
+    // The stored start-up zoom into the label; false when the camera did not tell it.
+    bool readBootZoom(vexa::pc::UvcDevice& camera);
     // The slider at the stored start-up zoom, without sending anything.
     void showBootZoom();
     // The shown factor of `ratio` for the camera as it is now.
@@ -85,6 +90,7 @@ private:
 
     std::unique_ptr<Ui::GimbalCtrlPanel> ui;
     std::unique_ptr<ModalRun> run;
+    DialogCamera* m_camera;
     QSharedPointer<DirectionHandler> dirPad;
     bool is4K = false;
     bool is4KPortrait = false;

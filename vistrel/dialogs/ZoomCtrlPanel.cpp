@@ -5,8 +5,8 @@
 #include "ui_ZoomCtrlPanel.h"
 #include "uicomm/DialogKeys.h"
 #include "uvc/device/UvcDevice.h"
-#include "uvc/device/UvcDevices.h"
 #include "vistrel/dialogs/ZoomFactorScale.h"
+#include "vistrel/widgets/DialogCamera.h"
 #include "vistrel/widgets/ModalRun.h"
 
 #include <QCloseEvent>
@@ -19,9 +19,11 @@ ZoomCtrlPanel::ZoomCtrlPanel(QWidget* parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::ZoomCtrlPanel>())
     , run(std::make_unique<ModalRun>(this))
+    , m_camera(new DialogCamera(this))
 {
     vexa::pc::initResourceSets();
     m_ui->setupUi(this);
+    connect(m_camera, &DialogCamera::left, this, &ZoomCtrlPanel::endRun);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     DialogKeys::makeReachable(m_ui->pbZoomCancel);
@@ -34,6 +36,16 @@ ZoomCtrlPanel::~ZoomCtrlPanel()
         close();
 }
 
+ZoomCtrlPanel::Camera ZoomCtrlPanel::findCamera() const
+{
+    return m_camera->findOr(curDevSn);
+}
+
+QString ZoomCtrlPanel::cameraSn() const
+{
+    return m_camera->snOr(curDevSn);
+}
+
 int ZoomCtrlPanel::exec()
 {
     if (run->isRunning()) {
@@ -41,9 +53,10 @@ int ZoomCtrlPanel::exec()
         return 0;
     }
     emit zoomFactor(true);
-    if (const auto camera = vexa::pc::UvcDevices::get().getDevBySn(curDevSn)) {
+    if (const auto camera = findCamera()) {
         is4K = camera->is4K();
         is4KPortrait = ZoomFactorScale::portrait(*camera);
+        m_camera->bind(curDevSn);
     }
     m_opening = opening();
     storedFactor = std::numeric_limits<float>::quiet_NaN();
@@ -62,6 +75,7 @@ int ZoomCtrlPanel::exec()
     }
     if (!run->exec())
         return 0;
+    m_camera->release();
     emit zoomFactor(false);
     return 0;
 }
@@ -100,7 +114,7 @@ void ZoomCtrlPanel::showPosition(int position)
 
 void ZoomCtrlPanel::sendPosition(int position)
 {
-    if (const auto camera = vexa::pc::UvcDevices::get().getDevBySn(curDevSn))
+    if (const auto camera = findCamera())
         ZoomFactorScale::preview(*camera, ratioAt(position));
 }
 
@@ -117,7 +131,8 @@ void ZoomCtrlPanel::on_pbZoomCancel_clicked()
 
 void ZoomCtrlPanel::on_pbZoomDone_clicked()
 {
-    const auto camera = vexa::pc::UvcDevices::get().getDevBySn(curDevSn);
+    const auto camera = findCamera();
+    const QString sn = cameraSn();
     float factor = 0.0f;
     if (camera) {
         factor = factorAt(m_ui->slZoom->value());
@@ -125,7 +140,7 @@ void ZoomCtrlPanel::on_pbZoomDone_clicked()
     }
     endRun();
     if (camera) {
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionSetGestureZoomingRatio,
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionSetGestureZoomingRatio,
                                     vexa::pc::ActionSourceMouse, QString(), factor);
         ZoomFactorScale::countFunction(*camera, QStringLiteral("Zoom Factor"));
     }

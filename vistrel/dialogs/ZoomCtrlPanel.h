@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSharedPointer>
 #include <QString>
 #include <QWidget>
 
@@ -7,7 +8,12 @@
 
 #include <memory>
 
+class DialogCamera;
 class ModalRun;
+
+namespace vexa::pc {
+class UvcDevice;
+}
 
 namespace Ui {
 class ZoomCtrlPanel;
@@ -33,7 +39,8 @@ public:
     // (the window was hidden from outside), it shows that run and returns.
     int exec();
 
-    // The camera the dialog works on, looked up by this number at every use.
+    // The camera of the next run, looked up by this number at every use; a run keeps the
+    // camera it started with and ends when that camera leaves.
     QString curDevSn;
     // The stored gesture zoom factor as a zoom ratio 1.0-2.0; -1.0 until the panel writes one.
     float zoomRatio = -1.0f;
@@ -61,6 +68,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    using Camera = QSharedPointer<vexa::pc::UvcDevice>;
+
+    // The run's camera during a run, the next run's otherwise; null when it is not listed.
+    Camera findCamera() const;
+    QString cameraSn() const;
     // Where a run opens: the slider position (-1 without a usable zoomRatio), and the ratio
     // and factor that position stands for until the user moves the slider away: the stored
     // factor where it lies in the model's span, else the one of zoomRatio.
@@ -79,6 +91,7 @@ private:
 
     std::unique_ptr<Ui::ZoomCtrlPanel> m_ui;
     std::unique_ptr<ModalRun> run;
+    DialogCamera* m_camera;
     // The model as of the last exec that found the camera: how far the factor spans.
     bool is4K = false;
     bool is4KPortrait = false;

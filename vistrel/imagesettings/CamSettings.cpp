@@ -13,6 +13,7 @@
 #include "vistrel/imagesettings/ImageValueTables.h"
 #include "vistrel/imagesettings/SettingsTimings.h"
 #include "vistrel/widgets/ModalRun.h"
+#include "vistrel/widgets/NotResponding.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
+#include <QtDebug>
 
 #include <algorithm>
 
@@ -194,6 +196,10 @@ int CamSettings::exec()
         return 0;
     }
     initUi();
+    if (m_unanswered) {
+        NotResponding::tell(nullptr);
+        return 0;
+    }
     QWidget::show();
     adjustSize();
     setMinimumWidth(width());
@@ -210,17 +216,30 @@ bool CamSettings::isRunning() const
 void CamSettings::show()
 {
     initUi();
+    if (m_unanswered) {
+        endRun();
+        NotResponding::tell(nullptr);
+        return;
+    }
     QWidget::show();
     fitToScreen(height());
 }
 
-void CamSettings::setCurrentUvcDevSn(const QString& sn)
+bool CamSettings::setCurrentUvcDevSn(const QString& sn)
 {
     if (sn == m_sn)
-        return;
+        return false;
+    // A run whose camera has left ends; it never goes on with the camera current now.
+    if (m_run->isRunning() && !findCamera()) {
+        qInfo().noquote() << "Camera" << m_sn << "left: the image settings close";
+        m_sn = sn;
+        endRun();
+        return true;
+    }
     m_sn = sn;
     if (isVisible())
         initUi();
+    return false;
 }
 
 void CamSettings::endRun()
@@ -275,6 +294,7 @@ void CamSettings::changeEvent(QEvent* event)
 
 void CamSettings::initUi()
 {
+    m_unanswered = false;
     const Camera camera = findCamera();
     if (!camera) {
         enableUI(false);
@@ -282,6 +302,12 @@ void CamSettings::initUi()
     }
     enableUI(true);
     m_snapshot = ImageSettingsSnapshot::read(*camera);
+    // Nothing the camera did not tell is offered.
+    m_unanswered = !m_snapshot.anythingRead();
+    if (m_unanswered) {
+        enableUI(false);
+        return;
+    }
     showStatusItems(m_snapshot);
     showFocus(m_snapshot);
     showSlider(Compensation, m_snapshot.controls[vexa::pc::ImageCompensation],
@@ -353,10 +379,14 @@ void CamSettings::showWhiteBalance(const ImageSettingsSnapshot& s)
     showWhiteBalanceMode(wb.autoOn);
 }
 
+// A slider whose value the camera did not tell is not offered.
 void CamSettings::showSlider(SliderId id, const ControlReading& reading, ImageControl control)
 {
-    if (!reading.range)
-        return;
+    if (!reading.range || !reading.value) {
+        slider(id).setActive(false);
+        if (!reading.range)
+            return;
+    }
     slider(id).applyRange(*reading.range);
     m_defaults[control] = static_cast<int>(reading.range->defaultValue);
     if (reading.value)

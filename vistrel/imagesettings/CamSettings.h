@@ -41,14 +41,17 @@ public:
     CamSettings(QString sn, QWidget* parent);
     ~CamSettings() override;
 
-    // Reads the camera, shows the dialog and runs it until Done, Cancel or closing; 0. While
+    // Reads the camera, shows the dialog and runs it until Done, Cancel or closing; 0. A camera
+    // that answers none of the reads is not run: the user is told, and 0 comes back. While
     // the dialog is shown it only raises it and returns 0; while a run hidden from outside is
     // under way it shows that run again and returns 0.
     int exec();
     // A run is under way, shown or hidden.
     bool isRunning() const;
-    // A new camera: read again when shown (a new snapshot for Cancel).
-    void setCurrentUvcDevSn(const QString& sn);
+    // A new camera: read again when shown (a new snapshot for Cancel). When the camera of a
+    // run has left, the run ends instead, writing nothing: true then. The run's loop returns
+    // only after the caller's turn, so isRunning() does not tell it yet.
+    bool setCurrentUvcDevSn(const QString& sn);
     // Reads everything from the camera into the form and takes the snapshot; sends nothing.
     void initUi();
     // Active looks and working controls, or greyed and inert ones (no camera).
@@ -59,6 +62,7 @@ public:
 
 public slots:
     // Reads the camera and shows the dialog without running it (a new camera while exec runs).
+    // A camera that answers none of the reads ends the run instead, and the user is told.
     void show();
 
 private slots:
@@ -167,6 +171,8 @@ private:
     CamSettingsLooks m_looks;
     vexa::pc::ImageSettingsState m_state;
     vexa::pc::ImageSettingsSnapshot m_snapshot;
+    // The last read found the camera, which answered none of it: the dialog does not run.
+    bool m_unanswered = false;
     // Range defaults as last read; a reset leaves a control whose range was never read alone.
     std::array<std::optional<int>, vexa::pc::ImageControlCount> m_defaults;
     std::array<std::unique_ptr<ImageSlider>, SliderCount> m_sliders;

@@ -3,6 +3,8 @@
 #include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 
+#include <algorithm>
+
 namespace vexa::pc {
 
 namespace {
@@ -75,6 +77,7 @@ ImageSettingsSnapshot ImageSettingsSnapshot::read(UvcDevice& camera)
     s.is4K = camera.is4K();
     CameraStatus record;
     if (camera.getCameraStatus(record)) {
+        s.statusRead = true;
         const StatusFields status = StatusFields::ofProduct(record, camera.getProductType());
         if (const std::optional<int> hdr = status.value(StatusFields::Hdr); s.is4K && hdr)
             s.hdr = *hdr != 0;
@@ -88,6 +91,13 @@ ImageSettingsSnapshot ImageSettingsSnapshot::read(UvcDevice& camera)
         s.controls[c] = readControl(camera, kAccess[c]);
     }
     return s;
+}
+
+bool ImageSettingsSnapshot::anythingRead() const
+{
+    return statusRead
+           || std::any_of(controls.begin(), controls.end(),
+                          [](const ControlReading& c) { return c.range.has_value(); });
 }
 
 void ImageSettingsSnapshot::writeBack(UvcDevice& camera, const ImageSettingsState& current) const

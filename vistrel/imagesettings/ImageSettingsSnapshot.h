@@ -44,11 +44,15 @@ struct ImageSettingsSnapshot
     std::optional<int> faceAE;
     std::optional<int> faceFocus;
     std::optional<int> antiFlicker;
+    bool statusRead = false;
     std::array<ControlReading, ImageControlCount> controls;
 
     // Reads everything the dialog shows; sends nothing. User-interface thread (the reads are
     // synchronous control transfers).
     static ImageSettingsSnapshot read(UvcDevice& camera);
+
+    // False when the camera answered none of the reads: there is nothing to offer.
+    bool anythingRead() const;
 
     // Writes back what `current` changed, control by control in the dialog's order.
     void writeBack(UvcDevice& camera, const ImageSettingsState& current) const;

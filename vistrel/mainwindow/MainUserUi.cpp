@@ -14,6 +14,7 @@
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevSleep.h"
 #include "vistrel/widgets/DirectionHandler.h"
+#include "vistrel/widgets/NotResponding.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
 #include "vistrel/mainwindow/PanelPlacement.h"
 #include "vistrel/mainwindow/PresetPosition.h"
@@ -23,6 +24,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
@@ -187,6 +189,12 @@ void MainUserUi::initUI()
     applyPageLook(ui, kCameraPage);
     setWindowIcon(QIcon(QStringLiteral(":/source/vistrel/icon/app_icon.png")));
 
+    notRespondingMark = new QLabel(ui->wDevCtrl);
+    notRespondingMark->setObjectName(QStringLiteral("lbNotResponding"));
+    notRespondingMark->setGeometry(18, 132, 320, 24);
+    notRespondingMark->setStyleSheet(QStringLiteral("color: rgb(255, 170, 0);"));
+    notRespondingMark->hide();
+
     devBtnList.clear();
     DevButton* placeholder = createDevButton(0);
     placeholder->setText(tr("None"));
@@ -323,6 +331,7 @@ void MainUserUi::retranslate()
     ui->pbGimbalReset->setToolTip(QString());
     if (!devBtnList.isEmpty() && !devBtnList.first()->bound)
         devBtnList.first()->setText(tr("None"));
+    notRespondingMark->setText(NotResponding::mark());
     bool locked = false;
     if (const DevicePtr device = currentDevice()) {
         locked = fieldsOf(device, device->lastCameraStatus())

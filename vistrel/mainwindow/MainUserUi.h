@@ -25,6 +25,8 @@ class DevSleep;
 class DownloadProgress;
 class MsgInfoUi;
 class DirectionHandler;
+class QLabel;
+class RunStateRelay;
 class PresetPosition;
 class QShortcut;
 class QTranslator;
@@ -95,8 +97,12 @@ public:
     QList<vexa::pc::QHotkey*> remoteCtrlHotkeys3;
     int remoteCtrlType = -1;
     QMetaObject::Connection devStateConn;
-    // The camera devStateConn comes from, held while connected (stopStatusWatch).
+    QMetaObject::Connection respondingConn;
+    // The camera devStateConn and respondingConn come from, held while connected
+    // (stopStatusWatch).
     DevicePtr devStateSource;
+    // Beside the device strip while the current camera does not answer its requests.
+    QLabel* notRespondingMark = nullptr;
     vexa::pc::PkgDownloader* pkgDownloader = nullptr;
     DownloadProgress* downloadProgress = nullptr;
     vexa::pc::HttpServer* httpServer = nullptr;
@@ -217,8 +223,11 @@ private:
     void updatePresetBtn();
     void selectCamera(DevButton* dev_btn);
     void stopStatusWatch();
+    void watchCamera(const DevicePtr& device);
+    void showResponding(bool responding);
     void setAwake(bool awake);
     void askRunState(const DevicePtr& device);
+    RunStateRelay* runStateRelay(const QString& sn);
     void applyStatusZoom(int rawZoom, const DevicePtr& device);
     void countGimbalReport();
     void showAiLock(bool locked);
@@ -247,6 +256,7 @@ private:
 
     // Presets.
     bool readAttitude(const DevicePtr& device, int16_t& x, int16_t& y, int16_t& z);
+    bool readZoomRatio(const DevicePtr& device, double& ratio);
     void storeCurrentPosition(PresetPosition* p, int16_t x, int16_t y, int16_t z, double ratio);
     void updatePreset(PresetPosition* p);
     bool presetPortrait(const DevicePtr& device) const;
@@ -262,7 +272,8 @@ private:
     bool runDownload(const QString& title);
     void upgradeDownloaded(QWidget* dialogParent, bool uvcPackage, bool askUntilAccepted);
     void upgradeOverNetwork(QWidget* dialogParent, bool askUntilAccepted);
-    static bool verifiedPackageVersion(const QString& path, quint32& version);
+    QString storeVerifiedPackage(const QString& chosen, const QString& platform,
+                                 quint32& version, bool& closed);
     void prepareWaitBox(MsgInfoUi& box);
     bool waitForNetMode(const QString& sn, const QString& ip);
 
@@ -282,6 +293,7 @@ private:
     // Values shared by every zoom and gimbal handler.
     qint64 m_lastZoomCmdMs = 0;
     float m_savedZoomFactor = 1.0f;
+    QString m_savedZoomSn;
     qint64 m_lastZoomInKeyMs = 0;
     qint64 m_lastZoomOutKeyMs = 0;
     bool m_gimbalSteering = false;

@@ -92,10 +92,13 @@ void MainUserUi::onZoomFactorAction(bool action)
     if (action) {
         zoomFactorActive = true;
         m_savedZoomFactor = ui->slZoom->value() / 100.0f + 1.0f;
+        m_savedZoomSn = curDevSn;
         return;
     }
     zoomFactorActive = false;
-    if (const DevicePtr device = currentDevice())
+    // The zoom saved belongs to the camera current when the dialog opened, not to another.
+    const DevicePtr device = currentDevice();
+    if (device && curDevSn == m_savedZoomSn)
         device->cameraSetZoomRatio(m_savedZoomFactor, kZoomSpeed, kZoomMethodStandard);
     zoomIgnoreCount = -3;
 }

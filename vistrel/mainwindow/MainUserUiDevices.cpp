@@ -11,10 +11,13 @@
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevNames.h"
 #include "vistrel/mainwindow/DevSleep.h"
+#include "vistrel/widgets/CameraRelays.h"
 #include "vistrel/widgets/DirectionHandler.h"
+#include "vistrel/widgets/NotResponding.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 #include "vistrel/mainwindow/PresetMath.h"
+#include "vistrel/mainwindow/RunStateRelay.h"
 #include "vistrel/mainwindow/ZoomScale.h"
 
 #include <QJsonObject>
@@ -192,6 +195,7 @@ void MainUserUi::onDevSelectedChanged(DevButton* dev_btn)
         updatePresetBtn();
         setDisplayState(false);
         resetControls();
+        showResponding(true);
         devAwake = false;
         devSleep->hide();
         return;
@@ -214,11 +218,12 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
     for (const DevicePtr& listed : uvcDevices->devList())
         listed->setStatusUpdateEnabled(false);
     const DevicePtr device = currentDevice();
-    if (!device)
+    if (!device) {
+        showResponding(true);
         return;
+    }
 
     device->setStatusPollCount(0);
-    lastCtrlTime = nowMs();
     // A failed read leaves the record zeroed and the run state unknown, so the camera is asked
     // again below; zoom and screen mode read as their defaults.
     CameraStatus status;
@@ -252,9 +257,28 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
 
     loadPresets(device);
     updatePresetBtn();
+    // The quiet time after a selection starts when its reads are over, however long they took.
+    lastCtrlTime = nowMs();
+    watchCamera(device);
+}
+
+// A status or responding change of this camera, queued before another camera was selected,
+// may still be delivered after the disconnect: each goes by the serial it came with.
+void MainUserUi::watchCamera(const DevicePtr& device)
+{
     devStateConn = connect(device.data(), &UvcDevice::devStateUpdate, this,
-                           &MainUserUi::onDevStateUpdate);
+                           [this, sn = curDevSn](const CameraStatus& status) {
+                               if (sn == curDevSn)
+                                   onDevStateUpdate(status);
+                           });
+    respondingConn = connect(device.data(), &UvcDevice::respondingChanged, this,
+                             [this, sn = curDevSn](bool responding) {
+                                 if (sn == curDevSn)
+                                     showResponding(responding);
+                             });
     devStateSource = device;
+    // Read after connecting: a change from now on arrives as a signal.
+    showResponding(device->responding());
 }
 
 // Qt reads the sender of a connection while disconnecting it, after it let go of its lock, and
@@ -263,7 +287,14 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
 void MainUserUi::stopStatusWatch()
 {
     disconnect(devStateConn);
+    disconnect(respondingConn);
     devStateSource.reset();
+}
+
+void MainUserUi::showResponding(bool responding)
+{
+    notRespondingMark->setText(NotResponding::mark());
+    notRespondingMark->setVisible(!responding);
 }
 
 void MainUserUi::showAiLock(bool locked)
@@ -419,11 +450,17 @@ void MainUserUi::onCurrDevStateRefresh()
     askRunState(device);
 }
 
+// The answer goes through the camera's relay, which drops it once another camera is current.
 void MainUserUi::askRunState(const DevicePtr& device)
 {
     device->cameraGetDevRunStatus(
-        nullptr, QSharedPointer<QString>::create(QStringLiteral("onDevStatusUpdate")), this,
-        UvcDevice::GetNonBlock);
+        nullptr, QSharedPointer<QString>::create(QStringLiteral("onDevStatusUpdate")),
+        runStateRelay(curDevSn), UvcDevice::GetNonBlock);
+}
+
+RunStateRelay* MainUserUi::runStateRelay(const QString& sn)
+{
+    return cameraRelay<RunStateRelay>(this, sn);
 }
 
 void MainUserUi::postponeStatus(const DevicePtr& device)

@@ -12,20 +12,24 @@
 #include "download/PkgDownloader.h"
 #include "httpserver/HttpServer.h"
 #include "package/FirmwareManager.h"
-#include "package/FirmwarePackage.h"
 #include "uicomm/DownloadProgress.h"
 #include "uicomm/MsgInfoUi.h"
 #include "uicomm/UpgradeProgress.h"
 #include "uicomm/UvcUpgradeProgress.h"
 #include "uvc/device/UvcDevice.h"
+#include "uvc/device/UvcDevices.h"
 #include "uvc/upgrade/UvcPatchUpgrade.h"
+#include "vistrel/mainwindow/BackgroundTask.h"
 #include "vistrel/mainwindow/InstallerLauncher.h"
+#include "vistrel/mainwindow/ManualPackage.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -33,6 +37,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QtDebug>
+
+#include <atomic>
 
 using vexa::pc::GlobalParams;
 using vexa::pc::UvcDevice;
@@ -44,16 +50,34 @@ namespace {
 constexpr quint32 kLastNetLogVersion = 0x01000206;      // 1.0.2.6: logs before 1.0.2.7
 constexpr quint32 kLastNetUpgradePackage = 0x01000206;  // packages up to 1.0.2.6
 constexpr int kUpgradeRequestAttempts = 5;
-constexpr int kPrepareLogPauseMs = 500;
-constexpr int kAddressChangePauseMs = 3000;
-constexpr int kNetModeWaitMs = 50000;
-constexpr int kNetModeLookMs = 1000;
 constexpr int kDelaySliceMs = 100;
 
 const char* const kReleaseNotesKeys[] = {
     "release_notes_en", "release_notes_cn", "release_notes_tc",
     "release_notes_ja", "release_notes_de", "release_notes_es",
 };
+
+// The factory reset, on a thread that may wait for the camera: the camera must take the
+// command, stay through the time it needs to restore its settings, and answer afterwards.
+// A camera that leaves meanwhile ends the wait at once.
+bool restoreAndConfirm(const MainUserUi::DevicePtr& device, int restoreMs)
+{
+    const QString sn = device->devSn();
+    const auto listed = [&device, &sn] {
+        return vexa::pc::UvcDevices::get().getDevBySn(sn) == device;
+    };
+    if (device->cameraRestoreFactorySettings() != 0)
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < restoreMs && listed())
+        QThread::msleep(kDelaySliceMs);
+    int state = 0;
+    const bool answered =
+        listed() && device->cameraGetDevRunStatus(&state, {}, nullptr, UvcDevice::GetSync) == 0;
+    qInfo().noquote() << "Factory reset of" << sn << (answered ? "confirmed" : "not confirmed");
+    return answered;
+}
 
 QString firmwareStore()
 {
@@ -278,7 +302,6 @@ void MainUserUi::onManualUpgrade()
         flowCameraLost();
         return;
     }
-    markedDevSn = device->devSn();
     const QJsonObject devInfo = device->devInfo();
     device.reset();
     const QString chosen = QFileDialog::getOpenFileName(
@@ -288,29 +311,60 @@ void MainUserUi::onManualUpgrade()
     qDebug() << "Chosen package:" << chosen;
     if (chosen.isEmpty())
         return;
-    const QString copy = vexa::pc::FirmwarePackage::extractFirmware(
-        chosen, devInfo.value(QStringLiteral("platform")).toString(), firmwareStore());
     quint32 version = 0;
-    if (!verifiedPackageVersion(copy, version)) {
+    bool closed = false;
+    const QString stored = storeVerifiedPackage(
+        chosen, devInfo.value(QStringLiteral("platform")).toString(), version, closed);
+    if (closed)
+        return;
+    if (stored.isEmpty()) {
         MsgInfoUi box(this);
         box.setTitle(tr("Firmware Invalid"));
         box.setText(tr("Please select valid firmware package and try again!"));
         box.exec();
         return;
     }
-    vexa::pc::FirmwareManager::get(devInfo).deleteAllFirmwareExcept(QFileInfo(copy).fileName());
+    vexa::pc::FirmwareManager::get(devInfo).deleteAllFirmwareExcept(QFileInfo(stored).fileName());
+    // The camera restarts during the upgrade and comes back as a new arrival, which is made
+    // current again; the mark goes with the flow, so that it never takes the selection later.
+    markedDevSn = flowSn();
+    const auto unmark = qScopeGuard([this] { markedDevSn.clear(); });
     upgradeDownloaded(this, version > kLastNetUpgradePackage, false);
 }
 
-bool MainUserUi::verifiedPackageVersion(const QString& path, quint32& version)
+// The chosen file's package for the camera's platform into the store, checked on a thread of
+// its own while a box says so; the path stored, or empty. `closed`: the user closed the box
+// before the check ended, and nothing was stored.
+QString MainUserUi::storeVerifiedPackage(const QString& chosen, const QString& platform,
+                                         quint32& version, bool& closed)
 {
-    if (path.isEmpty())
-        return false;
-    vexa::pc::FirmwarePackage package(path, vexa::pc::FirmwarePackage::PkgTypeFull);
-    if (!package.verifyFirmware())
-        return false;
-    version = package.pkgHeader.version;
-    return true;
+    std::atomic<bool> cancelled{false};
+    QString stored;
+    quint32 found = 0;
+    BackgroundTask check([&, store = firmwareStore()] {
+        stored = ManualPackage::storeVerified(chosen, platform, store, cancelled, found);
+    });
+    MsgInfoUi box(this);
+    box.setTitle(tr("Firmware upgrade info"));
+    box.setText(tr("Verifying the firmware package, please wait..."));
+    box.setButtonState(QMessageBox::Yes, false);
+    connect(&check, &BackgroundTask::finished, &box, &MsgInfoUi::close);
+    check.start();
+    box.exec();
+    closed = !check.isFinished();
+    if (closed) {
+        // Nothing is stored; the window waits for the check in its event loop, not on its
+        // thread.
+        cancelled = true;
+        QEventLoop wait;
+        connect(&check, &BackgroundTask::finished, &wait, &QEventLoop::quit);
+        wait.exec();
+        if (!stored.isEmpty())
+            QFile::remove(stored);
+        return {};
+    }
+    version = found;
+    return stored;
 }
 
 void MainUserUi::onSoftwareUpgrade()
@@ -369,12 +423,15 @@ void MainUserUi::onInfoFromServer(QJsonObject info)
 
 void MainUserUi::onExportLog()
 {
-    if (!currentDevice() || !beginFlow("Log export"))
+    // Looked up once: the camera list may drop the camera between two look-ups.
+    DevicePtr device = currentDevice();
+    if (!device || !beginFlow("Log export"))
         return;
     const auto end = qScopeGuard([this] { endFlow(); });
-    const DevicePtr device = flowDevice();
-    if (GlobalParams::get().upgrade_method != 0
-        || Util::verStrToUint(device->fwVersion()) <= kLastNetLogVersion)
+    const bool overNetwork = GlobalParams::get().upgrade_method != 0
+                             || Util::verStrToUint(device->fwVersion()) <= kLastNetLogVersion;
+    device.reset();
+    if (overNetwork)
         extractLogByNet();
     else
         extractLogByUvc();
@@ -424,17 +481,20 @@ void MainUserUi::extractLogByNet()
     MsgInfoUi box(this);
     prepareWaitBox(box);
     const QString sn = device->devSn();
+    // The camera comes back in network mode and then restarts; the mark goes with the flow.
     markedDevSn = sn;
+    const auto unmark = qScopeGuard([this] { markedDevSn.clear(); });
     const QString ip = device->devIp();
+    const vexa::pc::MainWindowTimings::Values timings = vexa::pc::MainWindowTimings::current();
     if (device->devMode() == UvcDevice::DevModeUvc) {
         device->cameraPrepareLog();
-        Util::delayMs(kPrepareLogPauseMs, kDelaySliceMs);
+        Util::delayMs(timings.logPreparePauseMs, kDelaySliceMs);
         if (device->reqDevChangeIpAddr(ip) != 0) {
             qCritical() << "Require device switch to net mode failed!";
             return;
         }
         device.reset();
-        Util::delayMs(kAddressChangePauseMs, kDelaySliceMs);
+        Util::delayMs(timings.addressChangePauseMs, kDelaySliceMs);
         if (!waitForNetMode(sn, ip)) {
             box.setText(tr("Extract log failed, please try again later!"));
             box.setButtonState(QMessageBox::Yes, true);
@@ -455,23 +515,24 @@ void MainUserUi::extractLogByNet()
 
 bool MainUserUi::waitForNetMode(const QString& sn, const QString& ip)
 {
+    const vexa::pc::MainWindowTimings::Values timings = vexa::pc::MainWindowTimings::current();
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < kNetModeWaitMs) {
+    while (clock.elapsed() < timings.netModeWaitMs) {
         const DevicePtr device = uvcDevices->getDevBySn(sn);
         if (device && device->devIp() == ip && device->devMode() == UvcDevice::DevModeNet)
             return true;
-        Util::delayMs(kNetModeLookMs, kDelaySliceMs);
+        Util::delayMs(timings.netModeLookMs, kDelaySliceMs);
     }
     return false;
 }
 
 void MainUserUi::onRestoreFactorySetting()
 {
-    if (!currentDevice() || !beginFlow("Factory reset"))
+    DevicePtr device = currentDevice();
+    if (!device || !beginFlow("Factory reset"))
         return;
     const auto end = qScopeGuard([this] { endFlow(); });
-    DevicePtr device = flowDevice();
     const bool gated = !device->is4K();
     const QString version = device->fwVersion();
     device.reset();
@@ -499,18 +560,25 @@ void MainUserUi::onRestoreFactorySetting()
         return;
     }
     onResetDeviceSettings();
-    device->cameraRestoreFactorySettings();
-    device.reset();
     box.setText(tr("Device is restoring the factory settings, please waiting..."));
     box.setButtonState(QMessageBox::Yes, false);
     box.removeButton(QMessageBox::No);
-    QTimer::singleShot(vexa::pc::MainWindowTimings::current().factoryResetWaitMs, &box, [this, &box] {
-        box.setText(tr("Factory reset successfully!"));
-        box.setButtonState(QMessageBox::Yes, true);
+    bool restored = false;
+    BackgroundTask reset([device, &restored,
+                          waitMs = vexa::pc::MainWindowTimings::current().factoryResetWaitMs] {
+        restored = restoreAndConfirm(device, waitMs);
+    });
+    device.reset();
+    connect(&reset, &BackgroundTask::finished, &box, [this, &box, &restored] {
+        // The box's last text may need more room than the one it waited with.
         box.keepOpen = false;
-        if (!is4KPortrait)
+        box.setText(restored ? tr("Factory reset successfully!")
+                             : tr("Factory reset failed, please try again later!"));
+        box.setButtonState(QMessageBox::Yes, true);
+        if (restored && !is4KPortrait)
             onCurrDevStateRefresh();
     });
+    reset.start();
     box.exec();
 }
 

@@ -9,6 +9,7 @@
 #include "vistrel/mainwindow/PresetMath.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 #include "vistrel/mainwindow/ZoomScale.h"
+#include "vistrel/widgets/NotResponding.h"
 
 #include <QtDebug>
 
@@ -72,12 +73,25 @@ bool MainUserUi::presetIsValid(int pitch, int pan)
     return false;
 }
 
-// An attitude that could not be read is never stored, reported or used for speeds.
+// An attitude that could not be read is never stored, reported or used for speeds; the user
+// learns why nothing happened.
 bool MainUserUi::readAttitude(const DevicePtr& device, int16_t& x, int16_t& y, int16_t& z)
 {
     if (device->gimbalGetAttitudeInfo(x, y, z) == 0)
         return true;
     qWarning() << "Gimbal attitude not read; preset action skipped";
+    NotResponding::tell(this);
+    return false;
+}
+
+// The zoom as a ratio 1.0-2.0, or false (the user told) when it could not be read.
+bool MainUserUi::readZoomRatio(const DevicePtr& device, double& ratio)
+{
+    ratio = device->cameraGetZoomRatio();
+    if (ratio >= 0.0)
+        return true;
+    qWarning() << "Zoom not read; preset action skipped";
+    NotResponding::tell(this);
     return false;
 }
 
@@ -135,9 +149,10 @@ void MainUserUi::updatePreset(PresetPosition* p)
     int16_t x = 0;
     int16_t y = 0;
     int16_t z = 0;
-    if (!device || !readAttitude(device, x, y, z) || !presetIsValid(y, z))
+    double ratio = 0.0;
+    if (!device || !readAttitude(device, x, y, z) || !presetIsValid(y, z)
+        || !readZoomRatio(device, ratio))
         return;
-    const double ratio = device->cameraGetZoomRatio();
     storeCurrentPosition(p, x, y, z, ratio);
     updatePrePosInfo(p->index);
     vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionUpdatePresetPosition,
@@ -153,7 +168,8 @@ bool MainUserUi::onPresetPositionAdd(int id)
     int16_t x = 0;
     int16_t y = 0;
     int16_t z = 0;
-    if (!readAttitude(device, x, y, z) || !presetIsValid(y, z))
+    double ratio = 0.0;
+    if (!readAttitude(device, x, y, z) || !presetIsValid(y, z) || !readZoomRatio(device, ratio))
         return false;
     QStringList names;
     for (const PresetPosition* slot : qAsConst(presetBtnList))
@@ -161,7 +177,7 @@ bool MainUserUi::onPresetPositionAdd(int id)
     PresetPosition* p = presetBtnList.at(id);
     p->name = PresetMath::defaultName(names, id, tr("Preset Location "), presetBtnList.size());
     p->setText(p->name);
-    storeCurrentPosition(p, x, y, z, device->cameraGetZoomRatio());
+    storeCurrentPosition(p, x, y, z, ratio);
     updatePrePosInfo(id);
     return true;
 }

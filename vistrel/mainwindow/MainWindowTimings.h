@@ -15,6 +15,12 @@ public:
         int softwareCheckMs = 2000;       // after start-up: ask for a newer application
         int resumeBlockMs = 3000;         // the Sleep button ignores clicks after a Resume
         int factoryResetWaitMs = 4500;    // the camera restarts its settings
+        // The network-mode log export: after the log is prepared, after the address request,
+        // the longest wait for the camera in network mode and the interval of its look-ups.
+        int logPreparePauseMs = 500;
+        int addressChangePauseMs = 3000;
+        int netModeWaitMs = 50000;
+        int netModeLookMs = 1000;
     };
 
     static Values current();

@@ -26,6 +26,7 @@
 #include "vistrel/settings/TrackingMode.h"
 #include "vistrel/settings/SystemSettingLooks.h"
 #include "uicomm/ScreenFit.h"
+#include "vistrel/widgets/CameraRelays.h"
 
 #include "ui_SystemSettingUi.h"
 
@@ -181,7 +182,9 @@ void SystemSettingUi::setCurrentUvcDevSn(QString sn, CameraStatus* status)
     curDevSn = sn;
     gimbalCtrlPanel->curDevSn = sn;
     zoomCtrlPanel->curDevSn = sn;
-    camSettings->setCurrentUvcDevSn(sn);
+    // The image settings of a camera that left end with it; they never follow the next one.
+    if (camSettings->setCurrentUvcDevSn(sn))
+        camSettingsOpen = false;
     const DevicePtr device = currentDevice();
     if (device) {
         bindCamera(*device, status);
@@ -226,13 +229,7 @@ void SystemSettingUi::bindCamera(UvcDevice& device, CameraStatus* status)
 
 CameraAnswerRelay* SystemSettingUi::answerRelay()
 {
-    const QList<CameraAnswerRelay*> relays =
-        findChildren<CameraAnswerRelay*>(QString(), Qt::FindDirectChildrenOnly);
-    for (CameraAnswerRelay* relay : relays) {
-        if (relay->sn() == curDevSn)
-            return relay;
-    }
-    return new CameraAnswerRelay(curDevSn, this);
+    return cameraRelay<CameraAnswerRelay>(this, curDevSn);
 }
 
 void SystemSettingUi::checkFirmware(UvcDevice& device)

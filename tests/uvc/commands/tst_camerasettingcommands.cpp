@@ -3,6 +3,7 @@
 // answers, and what the camera reports afterwards.
 #include "tests/uvc/CommandCamera.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -51,6 +52,7 @@ private slots:
     void faceFocusRoundTrip();
     void failedFaceFocusQuery();
     void factoryResetRestoresSettings();
+    void factoryResetWithoutAnswerFails();
     void antiFlicker_data();
     void antiFlicker();
     void focusRatioWrites_data();
@@ -69,7 +71,7 @@ void TestCameraSettingCommands::framesOnTheWire_data()
 
     QTest::newRow("factory reset")
         << Command([](UvcDevice& d) { return d.cameraRestoreFactorySettings(); })
-        << QByteArray("aa000d1000007f0a00e113c401");
+        << QByteArray("aa000d120000b5ab00e113c401");
     QTest::newRow("sleep")
         << Command([](UvcDevice& d) { return d.cameraSetDevRunStatus(UvcDevice::DevStatusSleep); })
         << QByteArray("aa000e100000bc1b00e113c20103");
@@ -202,6 +204,16 @@ void TestCameraSettingCommands::factoryResetRestoresSettings()
     QCOMPARE(cam.device->cameraRestoreFactorySettings(), 0);
     QTRY_COMPARE(int(cam.status().u8(6)), 0);
     QCOMPARE(int(cam.status().s16(10)), defaultSleep);
+}
+
+// The reset is taken only on the camera's word: a reply that never comes is a failure.
+void TestCameraSettingCommands::factoryResetWithoutAnswerFails()
+{
+    CommandCamera cam;
+    QVERIFY(cam.ok);
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = sim::SimCountedFault::always(); });
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Error occurred in sendMsgSync, ret_val = 5$"));
+    QCOMPARE(cam.device->cameraRestoreFactorySettings(), -1);
 }
 
 void TestCameraSettingCommands::antiFlicker_data()

@@ -51,6 +51,36 @@ QSharedPointer<QString> slotName(const char* name)
     return QSharedPointer<QString>::create(QString::fromLatin1(name));
 }
 
+// A blocking version request sent from a thread of its own, as a job's thread sends it.
+class RequestFromAnotherThread
+{
+public:
+    explicit RequestFromAnotherThread(UvcDevice& device)
+        : m_thread([this, &device] {
+            QElapsedTimer timer;
+            timer.start();
+            FrmPacket pkt = versionRequest();
+            QByteArray reply;
+            result = device.sendMsgSync(pkt, reply);
+            waitedMs = timer.elapsed();
+        })
+    {
+    }
+    ~RequestFromAnotherThread() { join(); }
+
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::atomic<int> result{-1};
+    std::atomic<qint64> waitedMs{0};
+
+private:
+    std::thread m_thread;
+};
+
 struct OpenCamera
 {
     explicit OpenCamera(const SimCameraConfig& config = {})
@@ -85,6 +115,10 @@ private slots:
     void blockingRequestGetsReply();
     void droppedReplyIsResentOnceWithTheSameSequence();
     void noReplyGivesError5AfterTwoWaits();
+    void mainThreadStopsWaitingForSilentCamera();
+    void otherThreadsStillWaitForSilentCamera();
+    void silentCameraIsProbedUntilItAnswers();
+    void failedStatusReadMarksCameraSilent();
     void nonZeroResultGivesError6WithData();
     void rejectedRepliesAreDropped_data();
     void rejectedRepliesAreDropped();
@@ -177,6 +211,118 @@ void TestRequestQueue::noReplyGivesError5AfterTwoWaits()
     QVERIFY(reply.isEmpty());
     QCOMPARE(cam.frameWrites().size(), 2);
     QCOMPARE(cam.device->pendingFrames(), 0);
+}
+
+// A blocking request that times out marks the camera not responding. From then on the thread
+// that runs the windows (here the test's main thread) is not held by that camera: its requests
+// fail at once, though their frames still go out.
+void TestRequestQueue::mainThreadStopsWaitingForSilentCamera()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    QVERIFY(cam.device->responding());
+    test::QueuedSignalSpy changes(cam.device.get(), &UvcDevice::respondingChanged);
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault::always(); });
+
+    FrmPacket first = versionRequest();
+    QByteArray reply;
+    QCOMPARE(int(cam.device->sendMsgSync(first, reply)), int(UvcDevice::ErrNoReply));
+    QVERIFY(!cam.device->responding());
+    QTRY_COMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().first().toBool(), false);
+    QCOMPARE(cam.frameWrites().size(), 2);
+
+    QElapsedTimer timer;
+    timer.start();
+    FrmPacket second = versionRequest();
+    QCOMPARE(int(cam.device->sendMsgSync(second, reply)), int(UvcDevice::ErrNoReply));
+    QVERIFY2(timer.elapsed() < RequestQueue::kReplyWaitMs, qPrintable(QString::number(timer.elapsed())));
+    QTRY_COMPARE(cam.frameWrites().size(), 3);
+}
+
+void TestRequestQueue::otherThreadsStillWaitForSilentCamera()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault::always(); });
+    FrmPacket first = versionRequest();
+    QByteArray reply;
+    QCOMPARE(int(cam.device->sendMsgSync(first, reply)), int(UvcDevice::ErrNoReply));
+    QVERIFY(!cam.device->responding());
+
+    // A reply that comes late in the second wait is still taken by a job's thread.
+    cam.camera->updateFaults([](sim::SimFaults& f) {
+        f.dropReplies = SimCountedFault::times(1);
+    });
+    RequestFromAnotherThread job(*cam.device);
+    job.join();
+    QCOMPARE(job.result.load(), int(UvcDevice::ErrNone));
+    QVERIFY2(job.waitedMs >= 950, qPrintable(QString::number(job.waitedMs)));
+    QVERIFY(cam.device->responding());
+}
+
+// The device thread asks a silent camera once a status period whether it answers again; the
+// first reply ends the not-responding state, and blocking requests wait for replies again.
+void TestRequestQueue::silentCameraIsProbedUntilItAnswers()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    cam.device->setSysType(UvcDevice::DevMainSys);
+    cam.device->setDevInited(true);
+    test::QueuedSignalSpy changes(cam.device.get(), &UvcDevice::respondingChanged);
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault::always(); });
+    FrmPacket pkt = versionRequest();
+    QByteArray reply;
+    QCOMPARE(int(cam.device->sendMsgSync(pkt, reply)), int(UvcDevice::ErrNoReply));
+    const int written = cam.frameWrites().size();
+
+    // Still silent: the probe goes out with the next status read and changes nothing.
+    cam.device->setStatusPollCount(99);
+    QTRY_VERIFY(cam.frameWrites().size() > written);
+    const QByteArray probe = cam.frameWrites().last().data;
+    // The run-status query: camera set 1, id 0x3C2, "get" and a zero byte.
+    QCOMPARE(probe.mid(10, 4).toHex(), QByteArray("13c20000"));
+    QVERIFY(!cam.device->responding());
+
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault(); });
+    QTRY_VERIFY_WITH_TIMEOUT(cam.device->responding(), 5000);
+    QTRY_COMPARE(changes.size(), 2);
+    QCOMPARE(changes.at(1).first().toBool(), true);
+    FrmPacket again = versionRequest();
+    QCOMPARE(int(cam.device->sendMsgSync(again, reply)), int(UvcDevice::ErrNone));
+}
+
+// A camera whose status read stalls is not responding at once; it answers again only when its
+// status reads again and it replies to the probe that follows.
+void TestRequestQueue::failedStatusReadMarksCameraSilent()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    cam.device->setSysType(UvcDevice::DevMainSys);
+    cam.device->setDevInited(true);
+    cam.camera->updateFaults([](sim::SimFaults& f) {
+        sim::SimTransferFault stall;
+        stall.count = SimCountedFault::always();
+        f.transferFaults.append(stall);
+    });
+    CameraStatus out;
+    QTest::ignoreMessage(QtCriticalMsg, "Invalid ret_val = -1");
+    QVERIFY(!cam.device->getCameraStatus(out));
+    QVERIFY(!cam.device->responding());
+
+    // Two status periods later, still stalled: no probe was written meanwhile.
+    const int written = cam.frameWrites().size();
+    const auto statusReads = [&cam] {
+        return cam.fx.requests(cam.camera->unitIds().extensionUnit, 6, UvcRequest::GetCur).size();
+    };
+    const int reads = statusReads();
+    QTRY_VERIFY_WITH_TIMEOUT(statusReads() >= reads + 2, 6000);
+    QCOMPARE(cam.frameWrites().size(), written);
+    QVERIFY(!cam.device->responding());
+
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.transferFaults.clear(); });
+    QTRY_VERIFY_WITH_TIMEOUT(cam.device->responding(), 5000);
+    QCOMPARE(cam.frameWrites().size(), written + 1);
 }
 
 void TestRequestQueue::nonZeroResultGivesError6WithData()
@@ -539,21 +685,12 @@ void TestRequestQueue::closeWakesBlockedSender()
     QVERIFY(cam.ok);
     cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault::always(); });
 
-    std::atomic<int> result{-1};
-    std::atomic<qint64> waited{0};
-    std::thread sender([&] {
-        QElapsedTimer timer;
-        timer.start();
-        FrmPacket pkt = versionRequest();
-        QByteArray reply;
-        result = cam.device->sendMsgSync(pkt, reply);
-        waited = timer.elapsed();
-    });
+    RequestFromAnotherThread sender(*cam.device);
     QTRY_COMPARE(cam.frameWrites().size(), 1);
     cam.device->close();
     sender.join();
-    QCOMPARE(result.load(), int(UvcDevice::ErrNotOpen));
-    QVERIFY2(waited < 900, qPrintable(QString::number(waited)));
+    QCOMPARE(sender.result.load(), int(UvcDevice::ErrNotOpen));
+    QVERIFY2(sender.waitedMs < 900, qPrintable(QString::number(sender.waitedMs)));
 }
 
 void TestRequestQueue::statusIsReadEvery100Passes()

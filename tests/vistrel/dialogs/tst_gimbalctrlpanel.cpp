@@ -3,6 +3,7 @@
 // the zoom around its modal run, its usage reports, and a run hidden or deleted from outside.
 #include "cloud/CloudJobs.h"
 #include "sim/camera/SimField.h"
+#include "sim/faults/SimFaults.h"
 #include "tests/cloud/CloudTestEnvironment.h"
 #include "tests/cloud/FakeCloud.h"
 #include "tests/vistrel/ListedCameras.h"
@@ -85,6 +86,9 @@ private slots:
     void sliderSendsAtMostEvery100Ms();
     void zoomIsHandedOverAroundTheRun();
     void withoutCameraNoRun();
+    void silentCameraGetsNoRun();
+    void cameraLeavingEndsTheRun();
+    void doneStoresNothingWhenTheCameraFallsSilent();
     void cancelReportsAndClosingDoesNot();
     void aHiddenRunGoesOnAndComesBack();
     void deletingTheDialogDuringAHiddenRun();
@@ -436,6 +440,88 @@ void TestGimbalCtrlPanel::withoutCameraNoRun()
     dialog.show();
     QCOMPARE(dialog.exec(), 0);
     QCOMPARE(handOver.count(), 2);
+}
+
+// A camera that does not answer the stored position: the dialog does not run on a zoom the
+// camera never told, and the user learns why.
+void TestGimbalCtrlPanel::silentCameraGetsNoRun()
+{
+    const auto camera = m_cameras->attach("vuro");
+    QVERIFY(camera);
+    camera->updateFaults([](vexa::pc::sim::SimFaults& f) {
+        f.dropReplies = vexa::pc::sim::SimCountedFault::always();
+    });
+    GimbalCtrlPanel dialog;
+    dialog.curDevSn = camera->serial();
+    QSignalSpy handOver(&dialog, &GimbalCtrlPanel::zoomFactor);
+    QString told;
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        told = answerNextBox();
+        ranMeanwhile = dialog.isVisible();
+        if (ranMeanwhile)
+            child<QPushButton>(&dialog, "pbInitPosCancel")->click();
+    });
+    dialog.show();
+    QCOMPARE(dialog.exec(), 0);
+    QCOMPARE(told, QStringLiteral("The device did not answer. Please check its connection and try again."));
+    QVERIFY(!ranMeanwhile);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(handOver.count(), 2);
+}
+
+// The dialog's camera is unplugged and the panel hands it the camera that is current now: the
+// run ends, and neither the pad nor Done ever reach the other camera.
+void TestGimbalCtrlPanel::cameraLeavingEndsTheRun()
+{
+    const auto first = m_cameras->attach("vuro");
+    const auto other = m_cameras->attach("vuro4k");
+    QVERIFY(first && other);
+    storeBootZoom(*other, 2.0f);
+    GimbalCtrlPanel dialog;
+    dialog.curDevSn = first->serial();
+    bool endedByItself = false;
+    runDialog(dialog, [&] {
+        QVERIFY(m_cameras->detach(*first));
+        dialog.curDevSn = other->serial();
+        endedByItself = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 1000);
+        if (endedByItself)
+            return;
+        dialog.onGimbalCtrlRef(0.5, 0.5, true);
+        dialog.onGimbalCtrlRef(0, 0, false);
+        child<QPushButton>(&dialog, "pbInitPosDone")->click();
+        if (dialog.isVisible())
+            child<QPushButton>(&dialog, "pbInitPosCancel")->click();
+    });
+    QVERIFY(endedByItself);
+    QTest::qWait(100);
+    QCOMPARE(other->bootPosition().zoom, 2.0f);
+    QVERIFY(!other->gimbalMoving());
+    QVERIFY(other->gimbalAttitude() == (SimAttitude{0, 0, 0}));
+}
+
+void TestGimbalCtrlPanel::doneStoresNothingWhenTheCameraFallsSilent()
+{
+    const auto camera = m_cameras->attach("vuro");
+    QVERIFY(camera);
+    storeBootZoom(*camera, 1.5f);
+    placeGimbal(*camera, 1000, 2000);
+    GimbalCtrlPanel dialog;
+    dialog.curDevSn = camera->serial();
+    QString told;
+    bool stillOpen = false;
+    runDialog(dialog, [&] {
+        camera->updateFaults([](vexa::pc::sim::SimFaults& f) {
+            f.dropReplies = vexa::pc::sim::SimCountedFault::always();
+        });
+        QTimer::singleShot(0, &dialog, [&] { told = answerNextBox(); });
+        child<QPushButton>(&dialog, "pbInitPosDone")->click();
+        stillOpen = dialog.isVisible();
+    }, "pbInitPosCancel");
+    QCOMPARE(told, QStringLiteral("The device did not answer. Please check its connection and try again."));
+    QVERIFY(stillOpen);
+    QCOMPARE(camera->bootPosition().zoom, 1.5f);
+    QCOMPARE(camera->bootPosition().y, 0.0f);
 }
 
 void TestGimbalCtrlPanel::cancelReportsAndClosingDoesNot()

@@ -42,6 +42,7 @@ private slots:
     void zoomIsHandedOverAroundTheRun();
     void everySliderChangePreviews();
     void cancelStoresNothing();
+    void cameraLeavingEndsTheRun();
     void withoutCameraSliderStillWorks();
     void aHiddenRunGoesOnAndComesBack();
     void deletingTheDialogDuringAHiddenRun();
@@ -196,6 +197,34 @@ void TestZoomCtrlPanel::cancelStoresNothing()
     }, "pbZoomCancel");
     QVERIFY(m_cameras->writes().isEmpty());
     QCOMPARE(camera->field(SimField::GestureZoomFactor), stored);
+}
+
+// The dialog's camera is unplugged and the panel hands it the camera that is current now: the
+// run ends, and neither the slider nor Done ever reach the other camera.
+void TestZoomCtrlPanel::cameraLeavingEndsTheRun()
+{
+    const auto first = m_cameras->attach("vuro");
+    const auto other = m_cameras->attach("vuro");
+    QVERIFY(first && other);
+    const int stored = other->field(SimField::GestureZoomFactor);
+    ZoomCtrlPanel dialog;
+    dialog.curDevSn = first->serial();
+    dialog.zoomRatio = 1.2f;
+    bool endedByItself = false;
+    runDialog(dialog, [&] {
+        QVERIFY(m_cameras->detach(*first));
+        dialog.curDevSn = other->serial();
+        m_cameras->clearTrace();
+        endedByItself = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 1000);
+        if (endedByItself)
+            return;
+        child<QSlider>(&dialog, "slZoom")->setValue(90);
+        child<QPushButton>(&dialog, "pbZoomDone")->click();
+    });
+    QVERIFY(endedByItself);
+    QTest::qWait(100);
+    QVERIFY(m_cameras->writes().isEmpty());
+    QCOMPARE(other->field(SimField::GestureZoomFactor), stored);
 }
 
 void TestZoomCtrlPanel::withoutCameraSliderStillWorks()

@@ -2,12 +2,14 @@
 // what its controls send, and Cancel putting the camera back as it was when the dialog opened.
 #include "comm/MonotonicClock.h"
 #include "sim/camera/SimField.h"
+#include "sim/faults/SimFaults.h"
 #include "tests/cloud/CloudTestEnvironment.h"
 #include "tests/cloud/FakeCloud.h"
 #include "tests/vistrel/ListedCameras.h"
 #include "vistrel/imagesettings/CamSettings.h"
 #include "vistrel/imagesettings/SettingsTimings.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
@@ -106,8 +108,11 @@ private slots:
     void doneKeepsChanges();
     void hdrIgnoresClicksWhileSwitching();
     void withoutCameraEverythingIsInert();
+    void silentCameraIsNotRun();
+    void sliderWhoseValueWasNotReadIsNotOffered();
     void execRunsUntilDoneAndReturnsAtOnceWhenShown();
     void newCameraTakesANewSnapshot();
+    void cameraLeavingEndsTheRun();
     void statusItemsInTheModelsLayout_data();
     void statusItemsInTheModelsLayout();
     void manualFocusWithoutItsStatusByte_data();
@@ -387,6 +392,60 @@ void TestCamSettings::withoutCameraEverythingIsInert()
     QVERIFY(!dialog.isVisible());
 }
 
+// A camera that answers none of the reads: the dialog does not run with values nobody read,
+// and the user learns why.
+void TestCamSettings::silentCameraIsNotRun()
+{
+    const auto camera = m_cameras->attach("vuro4k");
+    QVERIFY(camera);
+    camera->updateFaults([](vexa::pc::sim::SimFaults& f) {
+        vexa::pc::sim::SimTransferFault stall;
+        stall.count = vexa::pc::sim::SimCountedFault::always();
+        f.transferFaults.append(stall);
+    });
+    CamSettings dialog(camera->serial(), nullptr);
+    QString told;
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QWidget* box = nullptr;
+        QTRY_VERIFY((box = QApplication::activeModalWidget()) != nullptr);
+        ranMeanwhile = dialog.isVisible();
+        if (auto* text = box->findChild<QLabel*>("lbContent"))
+            told = text->text();
+        if (auto* cancel = child<QPushButton>(&dialog, "pbCancel"); ranMeanwhile)
+            cancel->click();
+        else if (auto* yes = box->findChild<QPushButton*>("pbYes"))
+            yes->click();
+    });
+    QCOMPARE(dialog.exec(), 0);
+    QVERIFY(!ranMeanwhile);
+    QCOMPARE(told, QStringLiteral("The device did not answer. Please check its connection and try again."));
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.isRunning());
+}
+
+void TestCamSettings::sliderWhoseValueWasNotReadIsNotOffered()
+{
+    const auto camera = m_cameras->attach("vuro");
+    QVERIFY(camera);
+    camera->setControlValue(SimUnitKind::ProcessingUnit, kSaturation, 64);
+    camera->updateFaults([](vexa::pc::sim::SimFaults& f) {
+        vexa::pc::sim::SimTransferFault stall;
+        stall.target.unit = vexa::pc::sim::SimTransferTarget::ProcessingUnit;
+        stall.target.selector = kContrast;
+        stall.target.request = int(vexa::pc::platform::UvcRequest::GetCur);
+        stall.count = vexa::pc::sim::SimCountedFault::always();
+        f.transferFaults.append(stall);
+    });
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.show();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!child<QSlider>(&dialog, "slContrast")->isEnabled());
+    QVERIFY(child<QSlider>(&dialog, "slSaturation")->isEnabled());
+    QCOMPARE(child<QSlider>(&dialog, "slSaturation")->value(), 64);
+    child<QPushButton>(&dialog, "pbCancel")->click();
+}
+
 void TestCamSettings::execRunsUntilDoneAndReturnsAtOnceWhenShown()
 {
     const auto camera = m_cameras->attach("vuro");
@@ -424,6 +483,34 @@ void TestCamSettings::newCameraTakesANewSnapshot()
     child<QPushButton>(&dialog, "pbCancel")->click();
     QCOMPARE(pu(*second, kContrast), 70);
     QCOMPARE(pu(*first, kContrast), 30);
+}
+
+// The dialog's camera is unplugged and the panel hands it the camera that is current now: the
+// run ends without reading, showing or writing the other camera.
+void TestCamSettings::cameraLeavingEndsTheRun()
+{
+    const auto first = m_cameras->attach("vuro");
+    const auto other = m_cameras->attach("sela");
+    QVERIFY(first && other);
+    first->setControlValue(SimUnitKind::ProcessingUnit, kContrast, 30);
+    other->setControlValue(SimUnitKind::ProcessingUnit, kContrast, 70);
+    CamSettings dialog(first->serial(), nullptr);
+    bool endedByItself = false;
+    int shownContrast = -1;
+    QTimer::singleShot(0, &dialog, [&] {
+        QVERIFY(m_cameras->detach(*first));
+        m_cameras->clearTrace();
+        dialog.setCurrentUvcDevSn(other->serial());
+        endedByItself = !dialog.isVisible();
+        shownContrast = child<QSlider>(&dialog, "slContrast")->value();
+        if (!endedByItself)
+            child<QPushButton>(&dialog, "pbCancel")->click();
+    });
+    QCOMPARE(dialog.exec(), 0);
+    QVERIFY(endedByItself);
+    QVERIFY(!dialog.isRunning());
+    QCOMPARE(shownContrast, 30);
+    QVERIFY(m_cameras->requests().isEmpty());
 }
 
 // Cancel gives the camera back the HDR, face exposure and anti-flicker it reported in its

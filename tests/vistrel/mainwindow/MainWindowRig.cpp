@@ -40,6 +40,10 @@ FakeCloud& setUpMainWindowEnvironment()
         timings.softwareCheckMs = 24 * 3600 * 1000;
         timings.resumeBlockMs = 300;
         timings.factoryResetWaitMs = 300;
+        timings.logPreparePauseMs = 50;
+        timings.addressChangePauseMs = 100;
+        timings.netModeWaitMs = 500;
+        timings.netModeLookMs = 100;
         MainWindowTimings::set(timings);
     }
     return cloud;
@@ -86,11 +90,13 @@ bool MainWindowRig::clear()
     return true;
 }
 
-std::shared_ptr<sim::SimCamera> MainWindowRig::attach(const QString& model, const QString& serial)
+std::shared_ptr<sim::SimCamera> MainWindowRig::attach(const QString& model, const QString& serial,
+                                                     const QString& firmware)
 {
     sim::SimCameraConfig config;
     config.model = model;
     config.serial = serial;
+    config.firmwareVersion = firmware;
     const auto camera = fx.attach(config);
     m_cameras.append(camera);
     return camera;

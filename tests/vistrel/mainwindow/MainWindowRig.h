@@ -48,8 +48,10 @@ public:
     // Detaches every camera and waits for the placeholder; false on time-out.
     bool clear();
 
+    // `firmware` empty: the model's own version.
     std::shared_ptr<sim::SimCamera> attach(const QString& model = QStringLiteral("vuro"),
-                                           const QString& serial = QString());
+                                           const QString& serial = QString(),
+                                           const QString& firmware = QString());
     void detach(const std::shared_ptr<sim::SimCamera>& camera);
 
     MainUserUi& window() { return *m_window; }

@@ -76,6 +76,7 @@ private slots:
 
     void zoomReleaseSendsTheThrottledPosition();
     void zoomHandOver();
+    void zoomHandOverStaysWithItsCamera();
     void aiLock();
     void aiLockTypes_data();
     void aiLockTypes();
@@ -134,6 +135,26 @@ void TestMainControls::zoomHandOver()
     c.w.onZoomFactorAction(false);
     QTRY_COMPARE(c.camera->field(sim::SimField::Zoom), rawZoomOf(*c.camera, 1.4));
     QCOMPARE(c.w.zoomIgnoreCount, -3);
+}
+
+// A dialog opened on one camera ends after another became current: the zoom remembered for
+// the first is not sent to the second.
+void TestMainControls::zoomHandOverStaysWithItsCamera()
+{
+    OneCamera c;
+    QVERIFY(c.ok);
+    c.w.ui->slZoom->setValue(40);
+    QTRY_COMPARE(c.camera->field(sim::SimField::Zoom), rawZoomOf(*c.camera, 1.4));
+    const QString otherSn = uniqueSerial("OTHER");
+    const auto other = c.rig.attach(QStringLiteral("vuro"), otherSn);
+    QVERIFY(c.rig.waitForBound(2));
+    const int otherZoom = other->field(sim::SimField::Zoom);
+    c.w.onZoomFactorAction(true);
+    c.w.onDevSelectedChanged(c.rig.buttonOf(otherSn));
+    QCOMPARE(c.w.curDevSn, otherSn);
+    c.w.onZoomFactorAction(false);
+    QTest::qWait(200);
+    QCOMPARE(other->field(sim::SimField::Zoom), otherZoom);
 }
 
 void TestMainControls::aiLock()

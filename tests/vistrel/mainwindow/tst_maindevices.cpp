@@ -4,6 +4,7 @@
 
 #include "cloud/CloudJobs.h"
 #include "sim/camera/SimModel.h"
+#include "sim/faults/SimFaults.h"
 
 #include "comm/DevRegistry.h"
 #include "comm/GlobalParams.h"
@@ -22,6 +23,8 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QtTest>
+
+#include <thread>
 
 using namespace vexa::pc;
 using test::MainWindowRig;
@@ -54,6 +57,9 @@ private slots:
     void zoomTextByModel();
     void sleepButtonAndResume();
     void overlaySwitchesCamera();
+    void statusOfThePreviousCameraIsDropped();
+    void runStateAnswerOfThePreviousCameraIsDropped();
+    void quietTimeStartsWhenTheSelectionsReadsEnd();
     void usageTicks();
     void statusInTheModelsLayout_data();
     void statusInTheModelsLayout();
@@ -370,6 +376,93 @@ void TestMainDevices::overlaySwitchesCamera()
     QCOMPARE(w.curDevSn, w.devBtnList.at(1)->devInfo.dev_sn);
     QVERIFY(w.devBtnList.at(1)->selected);
     QVERIFY(!w.devBtnList.at(0)->selected);
+}
+
+// A status the first camera sent just before the user selected the second, still queued when
+// the window's thread comes back to its events after the quiet time, is not taken for the
+// second camera's.
+void TestMainDevices::statusOfThePreviousCameraIsDropped()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    const QString a = uniqueSerial("PREV");
+    const QString b = uniqueSerial("NEXT");
+    rig.attach(QStringLiteral("vuro"), a);
+    QVERIFY(rig.waitForBound(1));
+    rig.attach(QStringLiteral("vuro"), b);
+    MainUserUi& w = rig.window();
+    QVERIFY(rig.waitForBound(2));
+    QCOMPARE(w.curDevSn, a);
+    QVERIFY(w.devAwake);
+    const auto first = rig.device(a);
+    std::thread([&first] { emit first->devStateUpdate(MainWindowRig::status(3)); }).join();
+    w.onDevSelectedChanged(rig.buttonOf(b));
+    QCOMPARE(w.curDevSn, b);
+    // The thread is busy past the quiet time before it turns to its events (a slow camera's
+    // reads, another window's work).
+    QThread::msleep(150);
+    QTest::qWait(50);
+    QVERIFY(w.devAwake);
+    QVERIFY(!w.devSleep->isVisibleTo(&w));
+}
+
+// The run status asked of the first camera answers after the second became current.
+void TestMainDevices::runStateAnswerOfThePreviousCameraIsDropped()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    const QString a = uniqueSerial("ASKED");
+    const QString b = uniqueSerial("AWAKE");
+    const auto first = rig.attach(QStringLiteral("vuro"), a);
+    QVERIFY(rig.waitForBound(1));
+    rig.attach(QStringLiteral("vuro"), b);
+    MainUserUi& w = rig.window();
+    QVERIFY(rig.waitForBound(2));
+    QCOMPARE(w.curDevSn, a);
+    QVERIFY(first->setField(SimField::RunState, 3));
+    first->updateFaults([](sim::SimFaults& f) { f.replyDelayMs = 200; });
+    w.onCurrDevStateRefresh();
+    w.onDevSelectedChanged(rig.buttonOf(b));
+    QVERIFY(w.devAwake);
+    // The answer is in: the first camera's queue has nothing left waiting.
+    QTRY_COMPARE(rig.device(a)->pendingFrames(), 0);
+    QTest::qWait(50);
+    QCOMPARE(w.curDevSn, b);
+    QVERIFY(w.devAwake);
+    QVERIFY(!w.devSleep->isVisibleTo(&w));
+}
+
+// The selected camera answers slowly, so that the selection's reads outlast the quiet time; a
+// status it sends as the selection ends still falls in the quiet time and changes nothing.
+void TestMainDevices::quietTimeStartsWhenTheSelectionsReadsEnd()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    const QString a = uniqueSerial("FIRST");
+    const QString b = uniqueSerial("SLOW");
+    rig.attach(QStringLiteral("vuro"), a);
+    QVERIFY(rig.waitForBound(1));
+    const auto slow = rig.attach(QStringLiteral("vuro"), b);
+    MainUserUi& w = rig.window();
+    QVERIFY(rig.waitForBound(2));
+    QCOMPARE(w.curDevSn, a);
+    slow->updateFaults([](sim::SimFaults& f) {
+        sim::SimTransferFault late;
+        late.kind = sim::SimTransferFault::Slow;
+        late.delayMs = 60;
+        late.count = sim::SimCountedFault::always();
+        f.transferFaults.append(late);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    w.onDevSelectedChanged(rig.buttonOf(b));
+    QVERIFY(clock.elapsed() > 150);
+    QVERIFY(w.devAwake);
+    const auto second = rig.device(b);
+    std::thread([&second] { emit second->devStateUpdate(MainWindowRig::status(3)); }).join();
+    QTest::qWait(20);
+    QVERIFY(w.devAwake);
+    QVERIFY(!w.devSleep->isVisibleTo(&w));
 }
 
 void TestMainDevices::usageTicks()

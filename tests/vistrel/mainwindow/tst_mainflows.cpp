@@ -4,6 +4,10 @@
 #include "tests/vistrel/mainwindow/MainWindowRig.h"
 
 #include "sim/camera/SimModel.h"
+#include "sim/faults/SimFaults.h"
+#include "sim/responder/SimRequestLog.h"
+#include "tests/package/TestBytes.h"
+#include "tests/package/TestPackage.h"
 
 #include "comm/GlobalParams.h"
 #include "uvc/device/UvcDevice.h"
@@ -22,11 +26,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace vexa::pc;
 using sim::SimField;
@@ -52,8 +61,12 @@ public:
     }
 
     QStringList texts;
+    // The class of each window with a text, in the order they showed.
+    QStringList windows;
     QString chosenPath;
     std::function<void(const QString&)> onShown;
+    // Runs when a window with a text first shows, before onShown.
+    std::function<void(QWidget*)> onWindow;
 
     bool saw(const QString& text) const { return texts.contains(text); }
 
@@ -77,12 +90,20 @@ private:
             if (!content)
                 content = widget->findChild<QLabel*>(QStringLiteral("lbInfo"));
             // A box with a parent is found under that parent's window too: taken once, as
-            // its own window.
-            if (!content || content->window() != widget)
+            // its own window. The main window's own hidden overlay has such a label as well.
+            if (!content || content->window() != widget || !content->isVisible())
                 continue;
             const QString text = content->text();
             const QPair<QWidget*, QString> key(widget, text);
             if (!m_shown.contains(key)) {
+                // Guarded: a new window may take the place of one that has gone.
+                if (std::none_of(m_windows.begin(), m_windows.end(),
+                                 [widget](const QPointer<QWidget>& seen) { return seen == widget; })) {
+                    m_windows.append(widget);
+                    windows.append(QLatin1String(widget->metaObject()->className()));
+                    if (onWindow)
+                        onWindow(widget);
+                }
                 m_shown.append(key);
                 texts.append(text);
                 if (onShown)
@@ -141,6 +162,7 @@ private:
     QTimer m_timer;
     QList<QPair<QWidget*, QString>> m_shown;
     QList<QPair<QWidget*, QString>> m_answered;
+    QList<QPointer<QWidget>> m_windows;
     QList<QPointer<QFileDialog>> m_fileDialogs;
 };
 
@@ -170,6 +192,45 @@ int logArchives()
     return QDir(logFolder()).entryList({QStringLiteral("*.tar.gz")}, QDir::Files).size();
 }
 
+QString firmwareStore()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+           + QStringLiteral("/firmware");
+}
+
+// Everything in the store, files and folders.
+QStringList storeEntries()
+{
+    return QDir(firmwareStore()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+// The store as the application prepares it at start: there, and empty.
+bool emptyStore()
+{
+    QDir(firmwareStore()).removeRecursively();
+    return QDir().mkpath(firmwareStore());
+}
+
+const QString kSucceeded = QStringLiteral("Upgrade successfully!");
+const QString kInvalid = QStringLiteral("Please select valid firmware package and try again!");
+const QString kVerifying = QStringLiteral("Verifying the firmware package, please wait...");
+const QString kResetFailed = QStringLiteral("Factory reset failed, please try again later!");
+const QString kLogFailed = QStringLiteral("Extract log failed, please try again later!");
+
+// The window classes of the two upgrade paths.
+const QString kUvcDialog = QStringLiteral("UvcUpgradeProgress");
+const QString kNetworkDialog = QStringLiteral("UpgradeProgress");
+
+// The network-upgrade dialog waits minutes for a camera's reports: closed as it shows, as the
+// window manager closes it.
+void closeNetworkDialogs(FlowUser& user)
+{
+    user.onWindow = [](QWidget* window) {
+        if (QLatin1String(window->metaObject()->className()) == kNetworkDialog)
+            QTimer::singleShot(0, window, &QWidget::close);
+    };
+}
+
 }  // namespace
 
 class TestMainFlows : public QObject
@@ -192,11 +253,25 @@ private slots:
     void cloudUpgradeCancelled();
     void cloudUpgradeDownloadFails();
     void cloudUpgradeCameraLeavesAtTheOffer();
+    void factoryResetNeedsTheCamerasAnswer_data();
+    void factoryResetNeedsTheCamerasAnswer();
+    void logExportPathByVersion_data();
+    void logExportPathByVersion();
+    void cloudUpgradeDownloadsAndUpgrades();
+    void cloudUpgradeOverTheNetwork();
     void manualUpgradeCancelled();
     void manualUpgradeInvalidPackage();
     void manualUpgradeCameraLeaves();
+    void abandonedManualUpgradeLeavesNoMark_data();
+    void abandonedManualUpgradeLeavesNoMark();
+    void manualPackageTakesThePathOfItsVersion_data();
+    void manualPackageTakesThePathOfItsVersion();
+    void goodPackageReplacesADamagedOneOfTheSameName();
+    void closingTheVerifyingBoxStoresNothing();
     void applicationUpdateShowsTheFolder();
     void applicationUpdateDeclined();
+    void applicationUpdateIsOfferedAgain();
+    void applicationUpdateOfTheRunningVersionIsKept();
     void secondOfferWaitsForTheRunningFlow();
 
 private:
@@ -205,6 +280,13 @@ private:
     bool oneCamera();
     // Packs a package file for the fake cloud and lets it serve it, with `extra` arguments.
     bool serve(const QStringList& extra = {});
+    // A firmware package for the current camera's product at `version`, written under its
+    // store name into `folder` of the test's files; its path. `damaged`: one data byte off.
+    QString packageFile(const QString& version, const QString& folder, bool damaged = false);
+    // Runs the manual upgrade with `path` chosen, the network-upgrade dialog closed as it shows.
+    void manualUpgrade(FlowUser& user, const QString& path);
+    // What the current test's camera recorded of one kind of request.
+    QList<sim::SimRequestRecord> recorded(sim::SimRequestRecord::Kind kind) const;
 
     test::FakeCloud* m_cloud = nullptr;
     QTemporaryDir m_files;
@@ -250,6 +332,47 @@ bool TestMainFlows::serve(const QStringList& extra)
         return false;
     file.close();
     return m_cloud->configure(QStringList{QStringLiteral("--package"), path} + extra);
+}
+
+QString TestMainFlows::packageFile(const QString& version, const QString& folder, bool damaged)
+{
+    const QJsonObject info = MainWindowRig::instance().device(m_sn)->devInfo();
+    test::TestPackage package;
+    package.product = info.value(QStringLiteral("product")).toString().toLatin1();
+    package.branch = info.value(QStringLiteral("branch")).toString().toLatin1();
+    package.platform = info.value(QStringLiteral("platform")).toString().toLatin1();
+    package.version = version;
+    package.modules = {
+        {4, test::TestBytes::code(700, 21)},
+        {1, test::TestPackage::cameraPackage({{0, test::TestBytes::code(5000, 22)},
+                                              {7, test::TestBytes::code(2000, 23)},
+                                              {10, test::TestBytes::code(2500, 24)}})}};
+    QByteArray bytes = package.build();
+    if (damaged)
+        bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0x5A);
+    QDir(m_files.path()).mkpath(folder);
+    const QString path = m_files.filePath(folder + QLatin1Char('/') + package.fileName());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+void TestMainFlows::manualUpgrade(FlowUser& user, const QString& path)
+{
+    user.chosenPath = path;
+    closeNetworkDialogs(user);
+    w().onManualUpgrade();
+}
+
+QList<sim::SimRequestRecord> TestMainFlows::recorded(sim::SimRequestRecord::Kind kind) const
+{
+    QList<sim::SimRequestRecord> out;
+    for (const sim::SimRequestRecord& record : m_camera->requestRecords()) {
+        if (record.kind == kind)
+            out.append(record);
+    }
+    return out;
 }
 
 void TestMainFlows::factoryReset()
@@ -331,6 +454,32 @@ void TestMainFlows::factoryResetCameraLeaves()
     QVERIFY(w().presetBtnList.at(1)->used);
 }
 
+void TestMainFlows::factoryResetNeedsTheCamerasAnswer_data()
+{
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("camera leaves while it restores") << true;
+    QTest::newRow("camera does not answer") << false;
+}
+
+// Success is said only on the camera's word after its restore time: a camera that went, or
+// that never answered, is a failure.
+void TestMainFlows::factoryResetNeedsTheCamerasAnswer()
+{
+    QFETCH(bool, leaves);
+    QVERIFY(oneCamera());
+    MainWindowRig& rig = MainWindowRig::instance();
+    FlowUser user;
+    user.onShown = [&](const QString& text) {
+        if (text == QLatin1String("Do you want to reset all settings immediately?") && !leaves)
+            m_camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = sim::SimCountedFault::always(); });
+        if (text == QLatin1String("Device is restoring the factory settings, please waiting...") && leaves)
+            rig.detach(m_camera);
+    };
+    w().onRestoreFactorySetting();
+    QVERIFY2(user.saw(kResetFailed), qPrintable(user.texts.join('|')));
+    QVERIFY(!user.saw(QStringLiteral("Factory reset successfully!")));
+}
+
 void TestMainFlows::logExportOverUvc()
 {
     QVERIFY(oneCamera());
@@ -369,6 +518,55 @@ void TestMainFlows::logExportCameraLeaves()
     QVERIFY(user.saw(kNoDevice));
     QVERIFY(!user.saw(QStringLiteral("Please wait and keep the device connected!")));
     QCOMPARE(logArchives(), before);
+}
+
+void TestMainFlows::logExportPathByVersion_data()
+{
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<int>("upgradeMethod");
+    QTest::addColumn<bool>("overNetwork");
+    QTest::newRow("1.0.2.6 over the network") << "1.0.2.6" << 0 << true;
+    QTest::newRow("1.0.2.7 over UVC") << "1.0.2.7" << 0 << false;
+    QTest::newRow("upgrade_method 1 over the network") << "" << 1 << true;
+}
+
+// The network path asks the camera to prepare its log and to go over to network mode at its
+// own address; a camera that never comes back in network mode (none does on Linux) ends in the
+// failure text after the wait.
+void TestMainFlows::logExportPathByVersion()
+{
+    QFETCH(QString, firmware);
+    QFETCH(int, upgradeMethod);
+    QFETCH(bool, overNetwork);
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    m_sn = uniqueSerial("LOGPATH");
+    m_camera = rig.attach(QStringLiteral("vuro"), m_sn, firmware);
+    QVERIFY(rig.waitForBound(1));
+    m_camera->setTimeScale(100.0);
+    QVERIFY(m_camera->putFile(QStringLiteral("/log/exported.log"), QByteArray("camera log\n")));
+    GlobalParams::get().upgrade_method = upgradeMethod;
+    const auto restore = qScopeGuard([] { GlobalParams::get().upgrade_method = 0; });
+    const QString address = rig.device(m_sn)->devIp();
+    const int before = logArchives();
+    FlowUser user;
+    w().onExportLog();
+    QVERIFY(user.saw(QStringLiteral("Please wait and keep the device connected!")));
+    const QList<sim::SimRequestRecord> addressChanges =
+        recorded(sim::SimRequestRecord::AddressChange);
+    if (overNetwork) {
+        QVERIFY2(user.saw(kLogFailed), qPrintable(user.texts.join('|')));
+        QCOMPARE(recorded(sim::SimRequestRecord::LogPreparation).size(), 2);
+        QCOMPARE(addressChanges.size(), 1);
+        QCOMPARE(addressChanges.first().address, address);
+        QCOMPARE(logArchives(), before);
+        QVERIFY(w().markedDevSn.isEmpty());
+    } else {
+        QVERIFY2(user.saw(QStringLiteral("Extract the log file successfully!")),
+                 qPrintable(user.texts.join('|')));
+        QVERIFY(addressChanges.isEmpty());
+        QCOMPARE(logArchives(), before + 1);
+    }
 }
 
 void TestMainFlows::cloudUpgradeUpToDate()
@@ -441,6 +639,52 @@ void TestMainFlows::cloudUpgradeCameraLeavesAtTheOffer()
     QVERIFY(m_cloud->requestsTo(QStringLiteral("/packages/package.bin")).isEmpty());
 }
 
+// The download the user accepted arrives whole and verified, and goes to the camera over UVC:
+// the camera comes back running the package's version.
+void TestMainFlows::cloudUpgradeDownloadsAndUpgrades()
+{
+    QVERIFY(oneCamera());
+    const QString version = QStringLiteral("1.4.0.0");
+    const QString path = packageFile(version, QStringLiteral("cloud"));
+    QVERIFY(!path.isEmpty());
+    QVERIFY(m_cloud->configure({QStringLiteral("--package"), path, QStringLiteral("--offer"),
+                                QStringLiteral("version=") + version}));
+    MainWindowRig::instance().device(m_sn)->setLatestFwVersion(version);
+    FlowUser user;
+    w().onFirmwareUpgrade();
+    QVERIFY2(user.saw(kSucceeded), qPrintable(user.texts.join('|')));
+    QVERIFY(user.windows.contains(QStringLiteral("DownloadProgress")));
+    QVERIFY(user.windows.contains(kUvcDialog));
+    QCOMPARE(m_camera->firmwareVersion(), version);
+    QFile served(path);
+    QVERIFY(served.open(QIODevice::ReadOnly));
+    QVERIFY(m_camera->firmwarePackage() == served.readAll());
+}
+
+// With upgrade_method 1 the downloaded package goes by the network path: the camera is asked to
+// fetch it from the local service (one request is enough when the camera takes it), and the
+// network-upgrade dialog waits for its reports.
+void TestMainFlows::cloudUpgradeOverTheNetwork()
+{
+    QVERIFY(oneCamera());
+    const QString version = QStringLiteral("1.4.0.0");
+    const QString path = packageFile(version, QStringLiteral("cloud-network"));
+    QVERIFY(m_cloud->configure({QStringLiteral("--package"), path, QStringLiteral("--offer"),
+                                QStringLiteral("version=") + version}));
+    MainWindowRig::instance().device(m_sn)->setLatestFwVersion(version);
+    GlobalParams::get().upgrade_method = 1;
+    const auto restore = qScopeGuard([] { GlobalParams::get().upgrade_method = 0; });
+    const QString original = m_camera->firmwareVersion();
+    m_camera->clearRequestRecords();
+    FlowUser user;
+    closeNetworkDialogs(user);
+    w().onFirmwareUpgrade();
+    QVERIFY2(user.windows.contains(kNetworkDialog), qPrintable(user.windows.join('|')));
+    QVERIFY(!user.windows.contains(kUvcDialog));
+    QTRY_COMPARE(recorded(sim::SimRequestRecord::UpgradeRequest).size(), 1);
+    QCOMPARE(m_camera->firmwareVersion(), original);
+}
+
 void TestMainFlows::manualUpgradeCancelled()
 {
     QVERIFY(oneCamera());
@@ -461,8 +705,8 @@ void TestMainFlows::manualUpgradeInvalidPackage()
     FlowUser user;
     user.chosenPath = path;
     w().onManualUpgrade();
-    QCOMPARE(user.texts.last(), QStringLiteral("Please select valid firmware package and try again!"));
-    QCOMPARE(w().markedDevSn, m_sn);
+    QCOMPARE(user.texts.last(), kInvalid);
+    QVERIFY(w().markedDevSn.isEmpty());
 }
 
 void TestMainFlows::manualUpgradeCameraLeaves()
@@ -484,6 +728,157 @@ void TestMainFlows::manualUpgradeCameraLeaves()
 
 // The installer is downloaded into the chosen folder and never opened: the folder is shown,
 // and the window stays.
+void TestMainFlows::abandonedManualUpgradeLeavesNoMark_data()
+{
+    QTest::addColumn<bool>("chooses");
+    QTest::newRow("file dialog cancelled") << false;
+    QTest::newRow("package invalid") << true;
+}
+
+// A manual upgrade that never started leaves nothing behind: when its camera is plugged in
+// again later, the camera the user chose meanwhile stays current.
+void TestMainFlows::abandonedManualUpgradeLeavesNoMark()
+{
+    QFETCH(bool, chooses);
+    QVERIFY(oneCamera());
+    MainWindowRig& rig = MainWindowRig::instance();
+    const QString other = uniqueSerial("CHOSEN");
+    rig.attach(QStringLiteral("vuro"), other);
+    QVERIFY(rig.waitForBound(2));
+    QCOMPARE(w().curDevSn, m_sn);
+    FlowUser user;
+    if (chooses)
+        user.chosenPath = packageFile(QStringLiteral("1.4.0.0"), QStringLiteral("broken"), true);
+    w().onManualUpgrade();
+    QVERIFY(user.texts.last().startsWith(chooses ? kInvalid : QStringLiteral("[file dialog]")));
+
+    w().onDevSelectedChanged(rig.buttonOf(other));
+    rig.detach(m_camera);
+    QVERIFY(rig.waitForBound(1));
+    m_camera = rig.attach(QStringLiteral("vuro"), m_sn);
+    QVERIFY(rig.waitForBound(2));
+    QCOMPARE(w().curDevSn, other);
+}
+
+void TestMainFlows::manualPackageTakesThePathOfItsVersion_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("upgradeMethod");
+    QTest::addColumn<bool>("overUvc");
+    QTest::newRow("1.0.2.7 over UVC") << "1.0.2.7" << 0 << true;
+    QTest::newRow("1.0.2.6 over the network") << "1.0.2.6" << 0 << false;
+    QTest::newRow("upgrade_method 1 over the network") << "1.0.2.7" << 1 << false;
+}
+
+// The chosen package is verified, stored, and installed by the path its version and the
+// setting choose: over UVC the camera comes back running it; over the network the camera is
+// asked to fetch it from the local service. (The box that says it is being verified may close
+// before the user's look finds it: closingTheVerifyingBoxStoresNothing holds it open.)
+void TestMainFlows::manualPackageTakesThePathOfItsVersion()
+{
+    QFETCH(QString, version);
+    QFETCH(int, upgradeMethod);
+    QFETCH(bool, overUvc);
+    QVERIFY(oneCamera());
+    QVERIFY(emptyStore());
+    const QString original = m_camera->firmwareVersion();
+    const QString address = MainWindowRig::instance().device(m_sn)->devIp();
+    const QString path = packageFile(version, QStringLiteral("chosen"));
+    QVERIFY(!path.isEmpty());
+    GlobalParams::get().upgrade_method = upgradeMethod;
+    const auto restore = qScopeGuard([] { GlobalParams::get().upgrade_method = 0; });
+    m_camera->clearRequestRecords();
+    FlowUser user;
+    manualUpgrade(user, path);
+
+    QVERIFY(user.windows.contains(overUvc ? kUvcDialog : kNetworkDialog));
+    QVERIFY(!user.windows.contains(overUvc ? kNetworkDialog : kUvcDialog));
+    QVERIFY(w().markedDevSn.isEmpty());
+    if (overUvc) {
+        QVERIFY2(user.saw(kSucceeded), qPrintable(user.texts.join('|')));
+        QCOMPARE(m_camera->firmwareVersion(), version);
+        return;
+    }
+    QTRY_COMPARE(recorded(sim::SimRequestRecord::UpgradeRequest).size(), 1);
+    const QList<sim::SimRequestRecord> upgradeRequests =
+        recorded(sim::SimRequestRecord::UpgradeRequest);
+    QCOMPARE(m_camera->firmwareVersion(), original);
+    // The local service's address: the camera's own with 20 as its last part.
+    QStringList server = address.split(QLatin1Char('.'));
+    server.last() = QStringLiteral("20");
+    QCOMPARE(upgradeRequests.first().address, server.join(QLatin1Char('.')));
+    QCOMPARE(int(upgradeRequests.first().port), int(GlobalParams::get().host_port));
+    QVERIFY(QFile::exists(QDir(firmwareStore()).filePath(QFileInfo(path).fileName())));
+}
+
+// A damaged copy of a package stayed in the store under the package's name (an attempt of
+// old): choosing the good file of that name replaces it, and a damaged choice stores nothing.
+void TestMainFlows::goodPackageReplacesADamagedOneOfTheSameName()
+{
+    QVERIFY(oneCamera());
+    const QString version = QStringLiteral("1.4.0.0");
+    const QString damaged = packageFile(version, QStringLiteral("damaged"), true);
+    const QString good = packageFile(version, QStringLiteral("good"));
+    const QString name = QFileInfo(good).fileName();
+    QVERIFY(emptyStore());
+    QVERIFY(QFile::copy(damaged, QDir(firmwareStore()).filePath(name)));
+    {
+        FlowUser user;
+        manualUpgrade(user, damaged);
+        QCOMPARE(user.texts.last(), kInvalid);
+    }
+    // The damaged copy already there is not the chooser's doing; nothing else was added.
+    QCOMPARE(storeEntries(), QStringList{name});
+    QFile::remove(QDir(firmwareStore()).filePath(name));
+    {
+        FlowUser user;
+        manualUpgrade(user, damaged);
+        QCOMPARE(user.texts.last(), kInvalid);
+    }
+    QCOMPARE(storeEntries(), QStringList());
+
+    QVERIFY(QFile::copy(damaged, QDir(firmwareStore()).filePath(name)));
+    FlowUser user;
+    manualUpgrade(user, good);
+    QVERIFY2(user.saw(kSucceeded), qPrintable(user.texts.join('|')));
+    QCOMPARE(m_camera->firmwareVersion(), version);
+}
+
+// The chosen file is a pipe, written to only after the user closed the box that says it is
+// being checked: the window went on meanwhile, nobody is told the package is invalid, and
+// nothing is stored or installed.
+void TestMainFlows::closingTheVerifyingBoxStoresNothing()
+{
+    QVERIFY(oneCamera());
+    QVERIFY(emptyStore());
+    const QString good = packageFile(QStringLiteral("1.4.0.0"), QStringLiteral("piped"));
+    QFile source(good);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    QVERIFY(QFile::remove(good));
+    QVERIFY(::mkfifo(QFile::encodeName(good).constData(), 0600) == 0);
+    std::thread writer;
+    FlowUser user;
+    user.onWindow = [&](QWidget* window) {
+        auto* text = window->findChild<QLabel*>(QStringLiteral("lbContent"));
+        if (!text || text->text() != kVerifying)
+            return;
+        window->close();
+        writer = std::thread([good, bytes] {
+            QFile pipe(good);
+            if (pipe.open(QIODevice::WriteOnly))
+                pipe.write(bytes);
+        });
+    };
+    user.chosenPath = good;
+    w().onManualUpgrade();
+    writer.join();
+    QVERIFY2(user.saw(kVerifying), qPrintable(user.texts.join('|')));
+    QVERIFY(!user.saw(kInvalid));
+    QVERIFY(!user.windows.contains(kUvcDialog));
+    QCOMPARE(storeEntries(), QStringList());
+}
+
 void TestMainFlows::applicationUpdateShowsTheFolder()
 {
     QVERIFY(oneCamera());
@@ -512,6 +907,38 @@ void TestMainFlows::applicationUpdateDeclined()
     QTest::qWait(100);
     QVERIFY(m_cloud->requestsTo(QStringLiteral("/packages/package.bin")).isEmpty());
     QVERIFY(opened.urls.isEmpty());
+}
+
+// An offer that was declined is made again by the settings panel's button, from the answer
+// kept, without asking the cloud again.
+void TestMainFlows::applicationUpdateIsOfferedAgain()
+{
+    QVERIFY(oneCamera());
+    QVERIFY(serve());
+    FlowUser user({false, false});
+    w().onInfoFromServer(QJsonObject{{"version", "99.0.0.2"}});
+    QTRY_COMPARE(user.texts.size(), 1);
+    w().onSoftwareUpgrade();
+    QTRY_COMPARE(user.texts.size(), 2);
+    QVERIFY(user.texts.last().startsWith(QLatin1String("New software is available: 99.0.0.2!")));
+    QTest::qWait(100);
+    QVERIFY(m_cloud->requestsTo(QStringLiteral("/firmware/dev_query/")).isEmpty());
+}
+
+// An answer naming the running version is kept, but neither offered nor shown in the panel.
+void TestMainFlows::applicationUpdateOfTheRunningVersionIsKept()
+{
+    QVERIFY(oneCamera());
+    const QJsonObject answer{{"version", GlobalParams::getPcSoftwareVer()}};
+    // An offer of an earlier test of this process may have shown it.
+    w().systemSettingUi->enableSoftwareUpgrade(false);
+    FlowUser user;
+    w().onInfoFromServer(answer);
+    QTest::qWait(100);
+    QVERIFY2(user.texts.isEmpty(), qPrintable(user.texts.join('|')));
+    QCOMPARE(w().appUpdateInfo, answer);
+    QVERIFY(!w().systemSettingUi->findChild<QWidget*>(QStringLiteral("pbSoftwareUpdate"))
+                 ->isVisibleTo(w().systemSettingUi));
 }
 
 // An application update arrives while a download runs: the running download is not touched,

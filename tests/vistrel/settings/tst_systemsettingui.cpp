@@ -1165,6 +1165,38 @@ private slots:
         QVERIFY(!dialog->isVisible());
     }
 
+    // Unplugged while its dialog runs, the camera takes the dialog with it: the camera made
+    // current in its place does not get it.
+    void cameraSettingsEndWhenTheirCameraLeaves()
+    {
+        const auto first = m_rig->attach("sela4k");
+        const auto other = m_rig->attach("vuro");
+        QVERIFY(first && other);
+        QVERIFY(bind(*first));
+        CamSettings* dialog = topLevel<CamSettings>();
+        QVERIFY(dialog);
+        bool shownWhenAsked = false;
+        bool shownForOther = true;
+        QTimer::singleShot(0, dialog, [&] {
+            QElapsedTimer clock;
+            clock.start();
+            while (!dialog->isVisible() && clock.elapsed() < 5000)
+                QTest::qWait(10);
+            shownWhenAsked = dialog->isVisible();
+            m_rig->bus().detach(first->locationId());
+            while (test::PanelTestRig::device(*first) && clock.elapsed() < 15000)
+                QTest::qWait(10);
+            m_panel->setCurrentUvcDevSn(other->serial(), nullptr);
+            shownForOther = dialog->isVisible();
+            if (dialog->isVisible())
+                dialog->findChild<QPushButton*>(QStringLiteral("pbCancel"))->click();
+        });
+        button("pbCameraSettings")->click();
+        QVERIFY(shownWhenAsked);
+        QVERIFY(!shownForOther);
+        QVERIFY(!dialog->isVisible());
+    }
+
     // Greying hides the dialogs; their runs go on, and the row brings the run back.
     void greyingHidesTheDialogsAndKeepsTheirRuns()
     {
