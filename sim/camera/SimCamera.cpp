@@ -31,6 +31,15 @@ uint16_t idOr(int configured, uint16_t fallback)
     return configured >= 0 && configured <= 0xFFFF ? static_cast<uint16_t>(configured) : fallback;
 }
 
+// UVC 1.5, 4.2.1.2 and table 4-7: the interface's request error code control and its codes.
+constexpr uint8_t kInterfaceUnit = 0;
+constexpr uint8_t kRequestErrorCodeControl = 0x02;
+constexpr uint8_t kErrorWrongState = 0x02;
+constexpr uint8_t kErrorOutOfRange = 0x04;
+constexpr uint8_t kErrorInvalidUnit = 0x05;
+constexpr uint8_t kErrorInvalidControl = 0x06;
+constexpr uint8_t kErrorInvalidRequest = 0x07;
+
 }  // namespace
 
 SimCamera::SimCamera(const SimCameraConfig& config, const SimModel& model, uint32_t locationId)
@@ -39,7 +48,7 @@ SimCamera::SimCamera(const SimCameraConfig& config, const SimModel& model, uint3
       m_vendorId(idOr(config.vendorId, SimModel::kVendorId)),
       m_productId(idOr(config.productId, model.productId)),
       m_state(model, config.serial.isEmpty() ? defaultSerial(model, locationId) : config.serial,
-              config.firmwareVersion),
+              config.firmwareVersion, config.controls),
       m_descriptors(SimDescriptors::build(config.descriptorVariant,
                                           m_state.controls().bmControls(SimUnitKind::CameraTerminal),
                                           m_state.controls().bmControls(SimUnitKind::ProcessingUnit))),
@@ -67,10 +76,17 @@ int SimCamera::requestInBoot(uint64_t boot, UvcRequest request, uint8_t unitId, 
 
 int SimCamera::requestLocked(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
 {
-    const auto fault = m_faults.takeTransferFault(unitKindOf(unitId), selector, request);
-    if (!fault)
-        return dispatch(request, unitId, selector, data, length);
+    uint8_t faultCode = SimTransferFault::kUnknownError;
+    const auto fault = m_faults.takeTransferFault(unitKindOf(unitId), selector, request, &faultCode);
+    if (unitId == kInterfaceUnit)
+        return fault ? -1 : interfaceRequest(request, selector, data, length);
+    if (!fault) {
+        const int result = dispatch(request, unitId, selector, data, length);
+        m_requestErrorCode = result < 0 ? stallCode(request, unitId, selector, length) : 0;
+        return result;
+    }
     const int moved = std::min(*fault, length);
+    m_requestErrorCode = moved < 0 ? faultCode : 0;
     if (moved < 0)
         return -1;
     // A transfer cut short: a SET never reaches the firmware, a GET delivers what it got so far.
@@ -81,6 +97,44 @@ int SimCamera::requestLocked(UvcRequest request, uint8_t unitId, uint8_t selecto
         std::memcpy(data, full.constData(), static_cast<size_t>(moved));
     }
     return moved;
+}
+
+// The controls of the video-control interface itself: only the request error code, which
+// holds why the last request stalled (0 after one that went through).
+int SimCamera::interfaceRequest(UvcRequest request, uint8_t selector, uint8_t* data, int length) const
+{
+    if (selector != kRequestErrorCodeControl || length != 1)
+        return -1;
+    switch (request) {
+    case UvcRequest::GetCur:
+        data[0] = m_requestErrorCode;
+        return 1;
+    case UvcRequest::GetInfo:
+        data[0] = kInfoGet;
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+uint8_t SimCamera::stallCode(UvcRequest request, uint8_t unitId, uint8_t selector, int length) const
+{
+    const int kind = unitKindOf(unitId);
+    if (kind == SimTransferTarget::AnyUnit)
+        return kErrorInvalidUnit;
+    if (kind == SimTransferTarget::ExtensionUnit)
+        return selector >= 1 && selector <= SimExtensionUnit::kSelectorCount ? kErrorInvalidRequest
+                                                                            : kErrorInvalidControl;
+    const auto unit = kind == SimTransferTarget::CameraTerminal ? SimUnitKind::CameraTerminal : SimUnitKind::ProcessingUnit;
+    const std::optional<int> controlLength = m_state.controls().lengthOf(unit, selector);
+    if (!controlLength)
+        return kErrorInvalidControl;
+    const bool rightLength = request == UvcRequest::GetInfo ? length == 1
+                             : request == UvcRequest::GetLen ? length == 2
+                                                             : length == *controlLength;
+    if (request != UvcRequest::SetCur || !rightLength)
+        return kErrorInvalidRequest;
+    return m_state.gimbal().isLocked() ? kErrorWrongState : kErrorOutOfRange;
 }
 
 int SimCamera::dispatch(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)

@@ -42,7 +42,8 @@ public:
     SimCamera(const SimCameraConfig& config, const SimModel& model, uint32_t locationId);
 
     // One class-specific control request, as the camera answers it: bytes transferred, or -1
-    // for a stall (also after the camera was detached).
+    // for a stall (also after the camera was detached). Unit 0 is the interface, whose request
+    // error code control (selector 2) tells why the last request stalled.
     int request(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
                 int length);
     // The same through an interface opened in boot `boot`: -1 once the camera has restarted.
@@ -145,6 +146,9 @@ private:
                       int length);
     int dispatch(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
                  int length);
+    int interfaceRequest(platform::UvcRequest request, uint8_t selector, uint8_t* data, int length) const;
+    // The request error code a stall of this request leaves (UVC 1.5, table 4-7).
+    uint8_t stallCode(platform::UvcRequest request, uint8_t unitId, uint8_t selector, int length) const;
     int unitKindOf(uint8_t unitId) const;
     // The firmware's requests of the camera as a whole (SimActionQueue), in order; the lock is
     // held. Whatever is still queued when the camera restarts is lost with it.
@@ -174,6 +178,7 @@ private:
     LeaveHandler m_leave;
     int m_restartDelayMs = kDefaultRestartDelayMs;
     uint32_t m_captureFormats = kAllCaptureFormats;
+    uint8_t m_requestErrorCode = 0;
     static constexpr uint32_t kAllCaptureFormats = 3;
 };
 

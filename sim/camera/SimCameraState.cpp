@@ -58,8 +58,8 @@ size_t indexOf(SimField field)
 }  // namespace
 
 SimCameraState::SimCameraState(const SimModel& model, const QString& serial,
-                               const QString& firmwareVersion)
-    : m_model(model), m_controls(model)
+                               const QString& firmwareVersion, const SimControlOptions& controlOptions)
+    : m_model(model), m_controlOptions(controlOptions), m_controls(model, controlOptions)
 {
     restoreDefaults();
     m_gimbal.place({});
@@ -83,7 +83,7 @@ void SimCameraState::writeFactoryLogs()
 
 void SimCameraState::restoreDefaults()
 {
-    m_controls = SimStandardControls(m_model);
+    m_controls = SimStandardControls(m_model, m_controlOptions);
     m_fields.fill(0);
     m_fields[indexOf(SimField::RunState)] = kRunAwake;
     m_fields[indexOf(SimField::AiEnabled)] = 1;

@@ -13,10 +13,15 @@ enum class SimUnitKind { CameraTerminal = 1, ProcessingUnit = 2 };
 // GET_INFO capability bits (UVC 1.5, 4.1.2).
 inline constexpr uint8_t kInfoGet = 0x01;
 inline constexpr uint8_t kInfoSet = 0x02;
+// The control may change by itself and the camera tells of it on its status endpoint.
+inline constexpr uint8_t kInfoAutoUpdate = 0x08;
 
-// One field of a control's value: little-endian, `width` bytes at `offset`.
+// One field of a control's value: little-endian, `width` bytes at `offset`. A relative control
+// (PANTILT_RELATIVE, ZOOM_RELATIVE) has direction fields (1, 0xFF, 0 to stop) and speed fields.
 struct SimControlField
 {
+    enum class Role : uint8_t { Value, Direction, Speed };
+
     uint8_t offset = 0;
     uint8_t width = 0;
     bool isSigned = false;
@@ -24,6 +29,7 @@ struct SimControlField
     int64_t max = 0;
     int64_t res = 0;
     int64_t def = 0;
+    Role role = Role::Value;
 };
 
 // One standard control as the camera implements it. A control whose value is a mode bitmap

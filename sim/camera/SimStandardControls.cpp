@@ -2,6 +2,8 @@
 
 #include "sim/camera/SimModel.h"
 
+#include <algorithm>
+
 namespace vexa::pc::sim {
 
 using platform::UvcRequest;
@@ -9,6 +11,7 @@ using platform::UvcRequest;
 namespace {
 
 constexpr uint8_t kZoomAbsolute = 0x0B;
+constexpr uint8_t kPanTiltAbsolute = 0x0D;
 
 bool isSingleBit(int64_t value)
 {
@@ -17,10 +20,25 @@ bool isSingleBit(int64_t value)
 
 }  // namespace
 
-SimStandardControls::SimStandardControls(const SimModel& model)
+QList<SimControlOptions::Info> SimControlOptions::autoUpdating()
+{
+    constexpr SimUnitKind CT = SimUnitKind::CameraTerminal;
+    constexpr SimUnitKind PU = SimUnitKind::ProcessingUnit;
+    constexpr uint8_t kReadWriteAutoUpdate = kInfoGet | kInfoSet | kInfoAutoUpdate;
+    // Exposure time, focus, zoom, pan/tilt absolute; white-balance temperature.
+    return {{CT, 0x04, kReadWriteAutoUpdate}, {CT, 0x06, kReadWriteAutoUpdate}, {CT, kZoomAbsolute, kReadWriteAutoUpdate},
+            {CT, kPanTiltAbsolute, kReadWriteAutoUpdate}, {PU, 0x0A, kReadWriteAutoUpdate}};
+}
+
+SimStandardControls::SimStandardControls(const SimModel& model, const SimControlOptions& options)
+    : m_relativeRange(options.relativeRange)
 {
     for (const SimControlDef& def : simControlTable()) {
         Control control{def, {}};
+        for (const SimControlOptions::Info& answer : options.info) {
+            if (answer.unit == def.unit && answer.selector == def.selector)
+                control.def.info = answer.info;
+        }
         if (def.unit == SimUnitKind::CameraTerminal && def.selector == kZoomAbsolute) {
             control.def.fields[0].min = model.zoomMin;
             control.def.fields[0].max = model.zoomMax;
@@ -56,22 +74,23 @@ int SimStandardControls::request(SimUnitKind unit, UvcRequest request, uint8_t s
     }
 }
 
-int SimStandardControls::getValue(const Control& control, UvcRequest request, uint8_t* data)
+int SimStandardControls::getValue(const Control& control, UvcRequest request, uint8_t* data) const
 {
     const SimControlDef& def = control.def;
     Values values{};
     switch (request) {
     case UvcRequest::GetCur:
+        if ((def.info & kInfoGet) == 0)
+            return -1;
         values = control.current;
         break;
     case UvcRequest::GetMin:
     case UvcRequest::GetMax:
-        if (def.isBitmap)
-            return -1;
-        values = fieldsOf(def, request == UvcRequest::GetMin ? &SimControlField::min : &SimControlField::max);
-        break;
     case UvcRequest::GetRes:
-        values = fieldsOf(def, &SimControlField::res);
+        if (def.isBitmap && request != UvcRequest::GetRes)
+            return -1;
+        for (int i = 0; i < def.fieldCount; ++i)
+            values[static_cast<size_t>(i)] = reported(def.fields[static_cast<size_t>(i)], request);
         break;
     case UvcRequest::GetDef:
         values = fieldsOf(def, &SimControlField::def);
@@ -81,6 +100,24 @@ int SimStandardControls::getValue(const Control& control, UvcRequest request, ui
     }
     writeFields(def, values, data);
     return def.length;
+}
+
+int64_t SimStandardControls::reported(const SimControlField& field, UvcRequest request) const
+{
+    using Role = SimControlField::Role;
+    using Range = SimControlOptions::RelativeRange;
+    const int64_t limit = request == UvcRequest::GetMin ? field.min : request == UvcRequest::GetMax ? field.max : field.res;
+    if (field.role == Role::Value || m_relativeRange == Range::FieldLimits)
+        return limit;
+    if (m_relativeRange == Range::FastestReverse) {
+        if (request != UvcRequest::GetMin)
+            return limit;
+        return field.role == Role::Direction ? -1 : field.max;
+    }
+    // SpeedOnly: no direction in the range, and a speed of 0 is no move.
+    if (field.role == Role::Direction)
+        return 0;
+    return request == UvcRequest::GetMin ? std::max<int64_t>(1, limit) : limit;
 }
 
 int SimStandardControls::setCurrent(Control& control, const uint8_t* data)
@@ -106,6 +143,12 @@ QByteArray SimStandardControls::bmControls(SimUnitKind unit) const
         bitmap[bit / 8] = static_cast<char>(bitmap[bit / 8] | (1 << (bit % 8)));
     }
     return bitmap;
+}
+
+std::optional<int> SimStandardControls::lengthOf(SimUnitKind unit, uint8_t selector) const
+{
+    const Control* control = find(unit, selector);
+    return control != nullptr ? std::optional<int>(control->def.length) : std::nullopt;
 }
 
 int64_t SimStandardControls::value(SimUnitKind unit, uint8_t selector, int field) const

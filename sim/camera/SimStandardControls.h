@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/VideoControl.h"
+#include "sim/camera/SimControlOptions.h"
 #include "sim/camera/SimControlTable.h"
 
 #include <QByteArray>
 
+#include <optional>
 #include <vector>
 
 namespace vexa::pc::sim {
@@ -17,7 +19,7 @@ struct SimModel;
 class SimStandardControls
 {
 public:
-    explicit SimStandardControls(const SimModel& model);
+    SimStandardControls(const SimModel& model, const SimControlOptions& options);
 
     // Answers one request: the number of bytes transferred, or -1 when the camera stalls (an
     // unknown control, a wrong length, a request the control does not take, a value out of
@@ -27,6 +29,9 @@ public:
 
     // The unit's bmControls bitmap (kBmControlsSize bytes): a bit for every implemented control.
     QByteArray bmControls(SimUnitKind unit) const;
+
+    // The length of the control's value; nothing for a control the camera does not have.
+    std::optional<int> lengthOf(SimUnitKind unit, uint8_t selector) const;
 
     // Field `field` of the control's current value; 0 for an unknown control.
     int64_t value(SimUnitKind unit, uint8_t selector, int field = 0) const;
@@ -49,9 +54,12 @@ private:
     static Values fieldsOf(const SimControlDef& def, int64_t SimControlField::*member);
     static void writeFields(const SimControlDef& def, const Values& values, uint8_t* data);
     static Values readFields(const SimControlDef& def, const uint8_t* data);
-    static int getValue(const Control& control, platform::UvcRequest request, uint8_t* data);
+    int getValue(const Control& control, platform::UvcRequest request, uint8_t* data) const;
+    // A field of the GET_MIN, GET_MAX or GET_RES answer as the options' relative form has it.
+    int64_t reported(const SimControlField& field, platform::UvcRequest request) const;
     static int setCurrent(Control& control, const uint8_t* data);
 
+    SimControlOptions::RelativeRange m_relativeRange;
     std::vector<Control> m_controls;
 };
 

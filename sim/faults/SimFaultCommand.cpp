@@ -149,7 +149,8 @@ void corrupt(SimFaults& f, ArgReader& a)
 void stall(SimFaults& f, ArgReader& a)
 {
     const SimTransferTarget target = a.target();
-    f.transferFaults.append({target, -1, a.count()});
+    const auto code = static_cast<uint8_t>(a.number(QStringLiteral("code"), SimTransferFault::kUnknownError, 0, 255));
+    f.transferFaults.append({target, -1, a.count(), code});
 }
 
 void partial(SimFaults& f, ArgReader& a)
@@ -188,7 +189,7 @@ const FaultKind kFaults[] = {
     {"corrupt", "kind count", &corrupt},
     {"result", "value count", &result},
     {"short", "bytes count", &shorten},
-    {"stall", "unit sel req count", &stall},
+    {"stall", "unit sel req code count", &stall},
     {"partial", "bytes unit sel req count", &partial},
     {"busy", "on", &busy},
     {"packet_crc", "seq count", &packetCrc},

@@ -18,11 +18,14 @@ bool SimTransferTarget::matches(int unitKind, uint8_t sel, platform::UvcRequest 
 }
 
 std::optional<int> SimFaults::takeTransferFault(int unitKind, uint8_t selector,
-                                                platform::UvcRequest request)
+                                                platform::UvcRequest request, uint8_t* errorCode)
 {
     for (SimTransferFault& fault : transferFaults) {
-        if (fault.target.matches(unitKind, selector, request) && fault.count.take())
+        if (fault.target.matches(unitKind, selector, request) && fault.count.take()) {
+            if (errorCode != nullptr)
+                *errorCode = fault.errorCode;
             return fault.bytes;
+        }
     }
     return std::nullopt;
 }

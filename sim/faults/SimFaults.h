@@ -45,9 +45,13 @@ struct SimTransferTarget
 
 struct SimTransferFault
 {
+    // UVC 1.5, table 4-7: the request error code a stall leaves behind; 0xFF unknown.
+    static constexpr uint8_t kUnknownError = 0xFF;
+
     SimTransferTarget target;
     int bytes = -1;  // -1: the request stalls; otherwise this many bytes move
     SimCountedFault count;
+    uint8_t errorCode = kUnknownError;  // of a stall
 };
 
 struct SimCommandFailure
@@ -95,8 +99,10 @@ struct SimFaults
     QList<SimUpgradeCommandFailure> hangingCommands;  // accepted, then busy for ever
     SimCountedFault helperFails;            // programs started by the shell that do not run
 
-    // The number of bytes the fault lets move (-1 for a stall) when a transfer fault strikes.
-    std::optional<int> takeTransferFault(int unitKind, uint8_t selector, platform::UvcRequest request);
+    // The number of bytes the fault lets move (-1 for a stall) when a transfer fault strikes,
+    // with the request error code of a stall in `errorCode`.
+    std::optional<int> takeTransferFault(int unitKind, uint8_t selector, platform::UvcRequest request,
+                                         uint8_t* errorCode = nullptr);
     // The result a failing command answers with, when a command failure strikes.
     std::optional<uint8_t> takeCommandFailure(uint16_t command);
     bool takeUpgradeCommandFailure(uint8_t code);
