@@ -159,7 +159,7 @@ void TestEmulatedUvcDriver::extensionUnitQuery_data()
     QTest::newRow("GET_CUR one byte short") << 0 << 6 << getCur << kValueSize - 1 << true << -ENOBUFS << QByteArray();
     QTest::newRow("GET_CUR one byte long") << 0 << 6 << getCur << kValueSize + 1 << true << -ENOBUFS << QByteArray();
     QTest::newRow("selector 0") << 0 << 0 << getCur << kValueSize << true << -ENOENT << QByteArray();
-    QTest::newRow("selector past bNumControls") << 0 << 8 << getCur << kValueSize << true << -ENOENT << QByteArray();
+    QTest::newRow("selector past bmControls") << 0 << 8 << getCur << kValueSize << true << -ENOENT << QByteArray();
     QTest::newRow("no unit of that id") << 9 << 2 << getCur << kValueSize << true << -ENOENT << QByteArray();
     QTest::newRow("the processing unit is no extension unit")
         << 2 << 2 << getCur << 2 << true << -ENOENT << QByteArray();
@@ -231,8 +231,8 @@ void TestEmulatedUvcDriver::metadataNodeTakesNoControlCalls()
 }
 
 // The handle that set the format or asked for buffers owns the stream; another gets EBUSY for
-// those calls but shares the controls. Buffers still mapped cannot be freed; closing the owner
-// frees the stream.
+// those calls but shares the controls. Buffers freed while still mapped stay readable until they
+// are unmapped (videobuf2 orphans them); closing the owner frees the stream.
 void TestEmulatedUvcDriver::oneHandleOwnsTheStream()
 {
     Driver driver;
@@ -258,10 +258,11 @@ void TestEmulatedUvcDriver::oneHandleOwnsTheStream()
     int error = 0;
     void* mapped = driver.kernel().mmap(buffer.length, PROT_READ, MAP_SHARED, owner, buffer.m.offset, &error);
     QVERIFY(mapped != nullptr);
-    QCOMPARE(driver.requestBuffers(owner, 0), -EBUSY);
     QCOMPARE(driver.setFormat(owner), -EBUSY);  // buffers allocated
-    QCOMPARE(driver.kernel().munmap(mapped, buffer.length), 0);
     QCOMPARE(driver.requestBuffers(owner, 0), 0);
+    QCOMPARE(static_cast<const volatile uint8_t*>(mapped)[buffer.length - 1], uint8_t(0));
+    QCOMPARE(driver.kernel().munmap(mapped, buffer.length), 0);
+    QCOMPARE(driver.kernel().munmap(mapped, buffer.length), -EINVAL);
 
     QCOMPARE(driver.setFormat(owner), 0);
     QCOMPARE(driver.kernel().close(owner), 0);
