@@ -65,7 +65,9 @@ bool KernelErrorLog::isFirst(const QString& key)
 void KernelErrorLog::failed(const QString& what, int error)
 {
     const QString line = QStringLiteral("Camera %1: %2 failed: %3").arg(QString::fromLatin1(m_node), what, describe(error));
-    if (isFirst(what + QLatin1Char('/') + QString::number(error)))
+    // A camera that is gone fails every request: saying so once is enough.
+    const QString key = error == -ENODEV ? QStringLiteral("gone") : what + QLatin1Char('/') + QString::number(error);
+    if (isFirst(key))
         qWarning().noquote() << line;
     else
         qDebug().noquote() << line;

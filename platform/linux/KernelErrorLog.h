@@ -9,8 +9,9 @@ namespace vexa::pc::platform {
 
 // Logs what the kernel refused on one camera node, with the errno and what it means from
 // uvcvideo: the camera code above sees only that a request failed. A failure is a warning the
-// first time a request fails with that errno, and a debug line when it repeats, so that a camera
-// that keeps refusing the same request does not fill the log. Thread-safe.
+// first time a request fails with that errno (and the first time any fails because the camera is
+// gone), and a debug line when it repeats, so that a camera that keeps refusing the same request
+// does not fill the log. Thread-safe.
 class KernelErrorLog
 {
 public:

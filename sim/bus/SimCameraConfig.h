@@ -29,7 +29,7 @@ struct SimCameraConfig
     DescriptorVariant descriptorVariant = DescriptorVariant::Standard;
     int vendorId = -1;                       // -1: the model's default (0x3575)
     int productId = -1;                      // -1: the model's default
-    SimControlOptions controls;              // answers on standard controls that cameras vary in
+    SimControlOptions controls{};            // answers on standard controls that cameras vary in
 };
 
 }  // namespace vexa::pc::sim

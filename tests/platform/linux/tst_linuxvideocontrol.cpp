@@ -49,6 +49,7 @@ private slots:
     void stallsCarryTheCamerasReason();
     void shortExtensionUnitRepliesCountAsShort();
     void requestsFailOnceTheCameraIsGone();
+    void repeatedFailuresAreWarnedOnce();
 };
 
 // The table of the camera code and the backend's map name the same controls the same way.
@@ -344,9 +345,27 @@ void TestLinuxVideoControl::requestsFailOnceTheCameraIsGone()
     QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ids.extensionUnit, 6, 60).result, 60);
     QVERIFY(twin.sim.bus().detach(twin.camera->locationId()));
     QVERIFY(twin.emulation.kernel().waitAbsent(twin.camera->locationId()));
+    test::LogCapture log;
     QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ids.extensionUnit, 6, 60).result, -1);
+    QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ids.extensionUnit, 2, 60).result, -1);
     QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ids.processingUnit, 0x02, 2).result, -1);
     QVERIFY(!twin.emulation.backend()->usbBus().openVideoControl(twin.ref));
+    // Said once, with the errno, not once a request.
+    const QStringList warnings = log.messages(QtWarningMsg);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY(warnings.first().contains(QLatin1String("ENODEV")));
+}
+
+// A request the camera keeps refusing is a warning the first time and a debug line after.
+void TestLinuxVideoControl::repeatedFailuresAreWarnedOnce()
+{
+    TwinCamera twin;
+    QVERIFY(twin.ready());
+    test::LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(twin.viaLinux(UvcRequest::GetCur, twin.camera->unitIds().extensionUnit, 6, 59).result, -1);
+    QCOMPARE(log.messages(QtWarningMsg).size(), 1);
+    QCOMPARE(log.messages(QtDebugMsg).filter(QLatin1String("ENOBUFS")).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestLinuxVideoControl)

@@ -307,9 +307,13 @@ bool EmulatedStream::fillDueBuffer()
     if (queued == m_buffers.end())
         return false;  // no buffer for this frame: it is lost
     const int format = m_format.pixelformat == V4L2_PIX_FMT_YUYV ? 1 : 0;
-    const QByteArray frame = m_camera.camera->videoFrameInBoot(m_camera.boot, format);
+    QByteArray frame = m_camera.camera->videoFrameInBoot(m_camera.boot, format);
     if (frame.isEmpty())
         return false;
+    if (m_framesToCut > 0) {
+        --m_framesToCut;
+        frame.truncate(int(std::min(m_cutTo, size_t(frame.size()))));
+    }
     Buffer& b = *queued;
     const size_t size = std::min(size_t(frame.size()), b.memory.size());
     std::memcpy(b.memory.data(), frame.constData(), size);
@@ -396,6 +400,13 @@ void EmulatedStream::release(int fd)
     streamOff();
     m_owner = -1;
     freeBuffers();
+}
+
+void EmulatedStream::cutNextFrames(int count, size_t keep)
+{
+    QMutexLocker locker(&m_mutex);
+    m_framesToCut = count;
+    m_cutTo = keep;
 }
 
 void EmulatedStream::disconnect()

@@ -45,6 +45,9 @@ public:
     void release(int fd);
     // The device has gone: every wait ends and every call fails.
     void disconnect();
+    // The next `count` frames arrive cut to their first `keep` bytes, as when packets of a bulk
+    // transfer are lost: the driver hands on a motion JPEG frame so, and drops a YUY2 one.
+    void cutNextFrames(int count, size_t keep);
 
 private:
     struct Buffer
@@ -91,6 +94,8 @@ private:
     qint64 m_dueNs = 0;
     double m_periodNs = 0;
     uint32_t m_sequence = 0;
+    int m_framesToCut = 0;
+    size_t m_cutTo = 0;
 };
 
 }  // namespace vexa::pc::test

@@ -30,6 +30,7 @@ public:
     bool isGone() const { return m_gone.load() || !m_camera.isPresent(); }
 
     const EmulatedCamera& camera() const { return m_camera; }
+    EmulatedStream& stream() { return m_stream; }
 
 private:
     int queryCapabilities(int node, v4l2_capability& capability) const;
