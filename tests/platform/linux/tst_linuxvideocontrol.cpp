@@ -6,6 +6,7 @@
 #include "sim/faults/SimFaults.h"
 #include "tests/package/LogCapture.h"
 #include "tests/platform/linux/TwinCamera.h"
+#include "tests/uvc/XuFault.h"
 #include "tests/platform/linux/emulation/EmulatedUvcDevice.h"
 #include "uvc/commands/StandardControlTable.h"
 
@@ -299,11 +300,7 @@ void TestLinuxVideoControl::stallsCarryTheCamerasReason()
     const sim::SimUnitIds ids = twin.camera->unitIds();
     const bool standard = code < 0;
     if (!standard) {
-        sim::SimTransferFault fault;
-        fault.target.unit = sim::SimTransferTarget::ExtensionUnit;
-        fault.target.selector = selector;
-        fault.target.request = int(UvcRequest::SetCur);
-        fault.count = sim::SimCountedFault::times(1);
+        sim::SimTransferFault fault = test::xuFault(selector, UvcRequest::SetCur, sim::SimCountedFault::times(1));
         fault.errorCode = uint8_t(code);
         twin.camera->updateFaults([&](sim::SimFaults& f) { f.transferFaults << fault; });
     }
@@ -323,13 +320,9 @@ void TestLinuxVideoControl::shortExtensionUnitRepliesCountAsShort()
     QVERIFY(twin.ready());
     const uint8_t xu = twin.camera->unitIds().extensionUnit;
     const QByteArray whole = twin.viaSim(UvcRequest::GetCur, xu, 6, 60).data;
-    sim::SimTransferFault fault;
-    fault.target.unit = sim::SimTransferTarget::ExtensionUnit;
-    fault.target.selector = 6;
-    fault.target.request = int(UvcRequest::GetCur);
-    fault.bytes = 30;
-    fault.count = sim::SimCountedFault::times(1);
-    twin.camera->updateFaults([&](sim::SimFaults& f) { f.transferFaults << fault; });
+    twin.camera->updateFaults([](sim::SimFaults& f) {
+        f.transferFaults << test::xuFault(6, UvcRequest::GetCur, sim::SimCountedFault::times(1), 30);
+    });
     QByteArray buffer(60, char(0xA5));
     QCOMPARE(twin.linuxControl->request(UvcRequest::GetCur, xu, 6, reinterpret_cast<uint8_t*>(buffer.data()), 60), 30);
     QCOMPARE(buffer.left(30).toHex(' '), whole.left(30).toHex(' '));
