@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vexa::pc::platform {
@@ -22,12 +23,23 @@ namespace {
 constexpr qint64 kMaxAttributeSize = 4096;
 constexpr qint64 kMaxDescriptorsSize = 1 << 20;
 
+// Read unbuffered, a little at a time: QIODevice::read(limit) sets aside the whole limit first, a
+// mebibyte for every descriptors file of every scan, where the file holds a few hundred bytes
+// and an attribute a few.
 QByteArray readFile(const QString& path, qint64 limit)
 {
+    constexpr qint64 kChunk = 512;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    return file.read(limit);
+    QByteArray content;
+    while (content.size() < limit) {
+        const QByteArray chunk = file.read(std::min(kChunk, limit - content.size()));
+        if (chunk.isEmpty())
+            break;
+        content += chunk;
+    }
+    return content;
 }
 
 QString attribute(const QString& dir, const char* name)
