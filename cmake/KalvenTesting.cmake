@@ -1,4 +1,5 @@
-# kalven_test(NAME SOURCES... [LIBS ...] [ENV ...] [LABELS ...] [TIMEOUT seconds] [XVFB] [LINUX_EMULATION])
+# kalven_test(NAME SOURCES... [LIBS ...] [ENV ...] [LABELS ...] [TIMEOUT seconds] [XVFB]
+#             [XVFB_SCREEN WxH] [LINUX_EMULATION])
 # One Qt Test executable per test class, registered with CTest. Widget tests run on the
 # offscreen platform; XVFB runs the executable under xvfb-run for tests that need an X server.
 # Tests against the simulated camera (LIBS kalven_sim) also link the emulated uvcvideo kernel,
@@ -43,7 +44,7 @@ function(kalven_set_test_cost test)
 endfunction()
 
 function(kalven_test name)
-  cmake_parse_arguments(ARG "XVFB;LINUX_EMULATION" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB;LINUX_EMULATION" "TIMEOUT;XVFB_SCREEN" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVEN_TEST_OUTPUT_DIR})
   if(kalven_sim IN_LIST ARG_LIBS)
@@ -58,8 +59,11 @@ function(kalven_test name)
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
       TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
+  if(NOT ARG_XVFB_SCREEN)
+    set(ARG_XVFB_SCREEN 1280x1024)
+  endif()
   if(ARG_XVFB)
-    set(command xvfb-run -a --server-args=-screen\ 0\ 1280x1024x24 $<TARGET_FILE:${name}>)
+    set(command xvfb-run -a --server-args=-screen\ 0\ ${ARG_XVFB_SCREEN}x24 $<TARGET_FILE:${name}>)
     set(qpa xcb)
   else()
     set(command ${name})

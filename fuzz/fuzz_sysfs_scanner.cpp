@@ -149,9 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     platform::LinuxCameraScanner scanner(kernel);
     for (const platform::LinuxCamera& camera : scanner.cameras()) {
-        // Only the capture node names a camera, and its device file lies under /dev.
-        if (!camera.syspath.endsWith(QLatin1String("video0")) || !camera.node.startsWith("/dev/")
-            || camera.node.contains("/../") || camera.node.endsWith("/.."))
+        // A camera is one of the nodes listed (whichever says it is index 0), and its device file
+        // lies under /dev.
+        if (!devices.contains(camera.syspath) || !camera.node.startsWith("/dev/") || camera.node.contains("/../")
+            || camera.node.endsWith("/.."))
             std::abort();
         if (!scanner.cameraOf(camera.ref))
             std::abort();

@@ -129,6 +129,10 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>The name was shortened to fit the button.</source>
+        <translation>The name was shortened to fit the button.</translation>
+    </message>
 </context>
 <context>
     <name>DevSleep</name>

@@ -129,6 +129,10 @@
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>The name was shortened to fit the button.</source>
+        <translation>El nombre se ha acortado para que quepa en el botón.</translation>
+    </message>
 </context>
 <context>
     <name>DevSleep</name>

@@ -129,6 +129,10 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>The name was shortened to fit the button.</source>
+        <translation>Der Name wurde gekürzt, damit er auf die Schaltfläche passt.</translation>
+    </message>
 </context>
 <context>
     <name>DevSleep</name>

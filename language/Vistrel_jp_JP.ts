@@ -129,6 +129,10 @@
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
+    <message>
+        <source>The name was shortened to fit the button.</source>
+        <translation>ボタンに収まるように名前を短くしました。</translation>
+    </message>
 </context>
 <context>
     <name>DevSleep</name>

@@ -129,6 +129,10 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>The name was shortened to fit the button.</source>
+        <translation>名称已缩短以适合按钮。</translation>
+    </message>
 </context>
 <context>
     <name>DevSleep</name>

@@ -129,6 +129,10 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>The name was shortened to fit the button.</source>
+        <translation>名稱已縮短以適合按鈕。</translation>
+    </message>
 </context>
 <context>
     <name>DevSleep</name>

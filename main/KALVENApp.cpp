@@ -1,10 +1,12 @@
 #include "main/KALVENApp.h"
 
 #include "main/AppFonts.h"
+#include "main/TerminationSignals.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 
 #include <QThreadPool>
 #include <QTimer>
+#include <QtDebug>
 
 namespace {
 
@@ -38,6 +40,23 @@ void KALVENApp::loadFont()
         vexa::pc::AppFonts::choose(installDir() + QLatin1String("/font"));
     setFont(vexa::pc::AppFonts::font(families));
     vexa::pc::AppFonts::logCoverage(families, font());
+}
+
+void KALVENApp::endOnSignal(int signalNumber)
+{
+    qInfo().noquote() << "Received" << TerminationSignals::nameOf(signalNumber)
+                      << "- closing the application";
+    // A flow may be waiting in a dialog's loop, deep below the main loop; exit() ends them all
+    // and keeps any loop started meanwhile from running, so the flows return to here.
+    QCoreApplication::exit(0);
+}
+
+void KALVENApp::closeMainWindow()
+{
+    if (!mainUserUi)
+        return;
+    mainUserUi->close();
+    delete mainUserUi.data();
 }
 
 void KALVENApp::init()

@@ -21,6 +21,13 @@ public:
     void init();
     void loadFont();
 
+    // Ends the run the way closing the main window does: every dialog's own loop and then the
+    // main loop return, and closeMainWindow() finishes the job after exec().
+    void endOnSignal(int signalNumber);
+    // Closes the main window, if it is still there, and deletes it: the settings panel closes,
+    // the cameras are released in order and the threads end.
+    void closeMainWindow();
+
     // Empty until init() and again once the window is gone.
     QPointer<MainUserUi> mainUserUi;
 };

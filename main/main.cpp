@@ -7,6 +7,7 @@
 #include "main/LanguageChoice.h"
 #include "main/PlatformChoice.h"
 #include "main/SystemReport.h"
+#include "main/TerminationSignals.h"
 #include "uvc/device/CameraStatus.h"
 #include "uvc/device/UvcDevices.h"
 
@@ -104,5 +105,11 @@ int main(int argc, char** argv)
     logApplicationPaths(KALVENApp::installDir());
 
     app.init();
-    return app.exec();
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app,
+                     &KALVENApp::endOnSignal);
+    const int exitCode = app.exec();
+    app.closeMainWindow();
+    qInfo() << "Application exits with code" << exitCode;
+    return exitCode;
 }

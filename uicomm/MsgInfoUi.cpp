@@ -2,9 +2,13 @@
 
 #include "ui_MsgInfoUi.h"
 
+#include "uicomm/DialogKeys.h"
+#include "uicomm/ScreenFit.h"
+
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QUrl>
 #include <QtDebug>
 
@@ -33,6 +37,8 @@ MsgInfoUi::MsgInfoUi(const QString& title, const QString& text, QWidget* parent)
     ui->lbContent->setText(text);
     addButton(QMessageBox::Yes);
     removeButton(QMessageBox::No);
+    DialogKeys::makeReachable(ui->pbYes);
+    DialogKeys::makeReachable(ui->pbNo);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
 }
@@ -50,6 +56,10 @@ int MsgInfoUi::exec()
         adjustSize();
     show();
     centreOnParent();
+    // Centred on a window near the screen's edge, the box would leave the screen.
+    ScreenFit::moveInside(this);
+    // Space answers the button with the focus: Yes, the default answer, until Tab moves it.
+    ui->pbYes->setFocus(Qt::OtherFocusReason);
     eventLoop->exec();
     return result;
 }
@@ -143,6 +153,12 @@ void MsgInfoUi::openLink(const QString& link)
         return;
     }
     QDesktopServices::openUrl(url);
+}
+
+void MsgInfoUi::keyPressEvent(QKeyEvent* event)
+{
+    if (!DialogKeys::handle(event, ui->pbYes, ui->pbNo))
+        OWidget::keyPressEvent(event);
 }
 
 void MsgInfoUi::closeEvent(QCloseEvent* event)

@@ -47,6 +47,9 @@ public:
     bool keepOpen = false;
 
 protected:
+    // Return answers Yes (or the button with the focus), Escape No, or Yes when it is the only
+    // answer; Space the button with the focus.
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

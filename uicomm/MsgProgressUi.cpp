@@ -3,6 +3,7 @@
 #include "ui_MsgProgressUi.h"
 
 #include "comm/Util.h"
+#include "uicomm/DialogKeys.h"
 #include "uvc/upgrade/ProgressCodes.h"
 
 #include <QEventLoop>
@@ -49,6 +50,7 @@ MsgProgressUi::MsgProgressUi(QWidget* parent)
     ui->lbTitle->setText(tr("Progress info"));
     setText(QString());
     setProgress(0);
+    DialogKeys::makeReachable(ui->pbOk);
     setOkBtnState(true, false);
     setWindowFlags(windowFlags() | Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
@@ -88,6 +90,9 @@ void MsgProgressUi::setOkBtnState(bool visible, bool enabled)
 {
     ui->pbOk->setVisible(visible);
     ui->pbOk->setEnabled(enabled);
+    // Once the job has an outcome, Space answers too.
+    if (visible && enabled)
+        ui->pbOk->setFocus(Qt::OtherFocusReason);
 }
 
 bool MsgProgressUi::isFailed() const
@@ -181,11 +186,12 @@ void MsgProgressUi::closeEvent(QCloseEvent* event)
     OWidget::closeEvent(event);
 }
 
+// OK is the only answer: Return and Escape press it once the job has an outcome, and do
+// nothing while it runs.
 void MsgProgressUi::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QWidget::keyPressEvent(event);
+    if (!DialogKeys::handle(event, ui->pbOk, nullptr))
+        QWidget::keyPressEvent(event);
 }
 
 void MsgProgressUi::changeEvent(QEvent* event)

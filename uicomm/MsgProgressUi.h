@@ -14,8 +14,9 @@ class MsgProgressUi;
 // It understands the progress codes (uvc/upgrade/ProgressCodes.h) through onProgressUpdate: 0-99
 // move the bar, the outcomes colour the text and make OK available. exec() runs the dialog's
 // own event loop until OK is pressed and answers QMessageBox::Yes, or QMessageBox::No when
-// the job failed. The Escape key is swallowed; a close by the window manager cancels the run,
-// which then answers QMessageBox::No.
+// the job failed. Return, Escape and Space press OK once it is available and do nothing while
+// the job runs; a close by the window manager cancels the run, which then answers
+// QMessageBox::No.
 class MsgProgressUi : public OWidget
 {
     Q_OBJECT

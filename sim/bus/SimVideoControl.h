@@ -19,8 +19,24 @@ public:
 
     uint8_t interfaceNumber() const override;
     QByteArray classDescriptors() const override;
+    // A late answer (fault `slow`) keeps the caller waiting that long; one that never comes
+    // (fault `lose`) fails at once, as the host's time-out would end it.
     int request(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
                 int length) override;
+
+    // The same request and trace, with the answer's timing left to the caller: what a USB host
+    // controller needs, which completes the transfer late or never.
+    struct Transfer
+    {
+        int result = -1;
+        int delayMs = 0;
+        bool lost = false;
+    };
+    Transfer transfer(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
+                      int length);
+
+    const std::shared_ptr<SimCamera>& camera() const { return m_camera; }
+    uint64_t boot() const { return m_boot; }
 
 private:
     const std::shared_ptr<SimCamera> m_camera;

@@ -20,6 +20,8 @@ using platform::UvcRequest;
 namespace {
 
 constexpr int kMaxTransfer = 4096;
+constexpr uint8_t kInterfaceUnit = 0;
+constexpr int kMaxStandardValue = 16;
 
 QString defaultSerial(const SimModel& model, uint32_t locationId)
 {
@@ -30,15 +32,6 @@ uint16_t idOr(int configured, uint16_t fallback)
 {
     return configured >= 0 && configured <= 0xFFFF ? static_cast<uint16_t>(configured) : fallback;
 }
-
-// UVC 1.5, 4.2.1.2 and table 4-7: the interface's request error code control and its codes.
-constexpr uint8_t kInterfaceUnit = 0;
-constexpr uint8_t kRequestErrorCodeControl = 0x02;
-constexpr uint8_t kErrorWrongState = 0x02;
-constexpr uint8_t kErrorOutOfRange = 0x04;
-constexpr uint8_t kErrorInvalidUnit = 0x05;
-constexpr uint8_t kErrorInvalidControl = 0x06;
-constexpr uint8_t kErrorInvalidRequest = 0x07;
 
 }  // namespace
 
@@ -62,33 +55,50 @@ int SimCamera::request(UvcRequest request, uint8_t unitId, uint8_t selector, uin
 }
 
 int SimCamera::requestInBoot(uint64_t boot, UvcRequest request, uint8_t unitId, uint8_t selector,
-                             uint8_t* data, int length)
+                             uint8_t* data, int length, TransferTiming* timing)
 {
     if (data == nullptr || length <= 0 || length > kMaxTransfer)
         return -1;
     QMutexLocker locker(&m_mutex);
     if (!isAttached() || boot != m_boot.load())
         return -1;
-    const int result = requestLocked(request, unitId, selector, data, length);
-    carryOutActions();
+    TransferTiming when;
+    const int result = requestLocked(request, unitId, selector, data, length, when);
+    if (timing != nullptr)
+        *timing = when;
+    if (isAttached())
+        carryOutActions();
     return result;
 }
 
-int SimCamera::requestLocked(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
+int SimCamera::requestLocked(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length,
+                             TransferTiming& timing)
 {
-    uint8_t faultCode = SimTransferFault::kUnknownError;
-    const auto fault = m_faults.takeTransferFault(unitKindOf(unitId), selector, request, &faultCode);
     if (unitId == kInterfaceUnit)
-        return fault ? -1 : interfaceRequest(request, selector, data, length);
-    if (!fault) {
-        const int result = dispatch(request, unitId, selector, data, length);
-        m_requestErrorCode = result < 0 ? stallCode(request, unitId, selector, length) : 0;
-        return result;
-    }
-    const int moved = std::min(*fault, length);
-    m_requestErrorCode = moved < 0 ? faultCode : 0;
-    if (moved < 0)
+        return interfaceRequest(request, selector, data, length);
+    const auto fault = m_faults.takeTransferFault(unitKindOf(unitId), selector, request);
+    if (!fault)
+        return dispatch(request, unitId, selector, data, length);
+    switch (fault->kind) {
+    case SimTransferFault::Transfer:
+        break;
+    case SimTransferFault::Lose:
+        m_requestError = SimRequestError::NotReady;
+        timing.lost = true;
         return -1;
+    case SimTransferFault::Unplug:
+        timing.lost = true;
+        unplugLocked();
+        return -1;
+    case SimTransferFault::Slow:
+        timing.delayMs = fault->delayMs;
+        return dispatch(request, unitId, selector, data, length);
+    }
+    if (fault->bytes < 0) {
+        m_requestError = static_cast<SimRequestError>(fault->errorCode);
+        return -1;
+    }
+    const int moved = std::min(fault->bytes, length);
     // A transfer cut short: a SET never reaches the firmware, a GET delivers what it got so far.
     if (request != UvcRequest::SetCur) {
         QVarLengthArray<uint8_t, 64> full(length);
@@ -99,56 +109,108 @@ int SimCamera::requestLocked(UvcRequest request, uint8_t unitId, uint8_t selecto
     return moved;
 }
 
-// The controls of the video-control interface itself: only the request error code, which
-// holds why the last request stalled (0 after one that went through).
-int SimCamera::interfaceRequest(UvcRequest request, uint8_t selector, uint8_t* data, int length) const
-{
-    if (selector != kRequestErrorCodeControl || length != 1)
-        return -1;
-    switch (request) {
-    case UvcRequest::GetCur:
-        data[0] = m_requestErrorCode;
-        return 1;
-    case UvcRequest::GetInfo:
-        data[0] = kInfoGet;
-        return 1;
-    default:
-        return -1;
-    }
-}
-
-uint8_t SimCamera::stallCode(UvcRequest request, uint8_t unitId, uint8_t selector, int length) const
-{
-    const int kind = unitKindOf(unitId);
-    if (kind == SimTransferTarget::AnyUnit)
-        return kErrorInvalidUnit;
-    if (kind == SimTransferTarget::ExtensionUnit)
-        return selector >= 1 && selector <= SimExtensionUnit::kSelectorCount ? kErrorInvalidRequest
-                                                                            : kErrorInvalidControl;
-    const auto unit = kind == SimTransferTarget::CameraTerminal ? SimUnitKind::CameraTerminal : SimUnitKind::ProcessingUnit;
-    const std::optional<int> controlLength = m_state.controls().lengthOf(unit, selector);
-    if (!controlLength)
-        return kErrorInvalidControl;
-    const bool rightLength = request == UvcRequest::GetInfo ? length == 1
-                             : request == UvcRequest::GetLen ? length == 2
-                                                             : length == *controlLength;
-    if (request != UvcRequest::SetCur || !rightLength)
-        return kErrorInvalidRequest;
-    return m_state.gimbal().isLocked() ? kErrorWrongState : kErrorOutOfRange;
-}
-
 int SimCamera::dispatch(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
 {
+    SimRequestError error = SimRequestError::None;
+    int result = -1;
     switch (unitKindOf(unitId)) {
     case SimTransferTarget::CameraTerminal:
-        return m_state.standardRequest(SimUnitKind::CameraTerminal, request, selector, data, length);
+        result = m_state.standardRequest(SimUnitKind::CameraTerminal, request, selector, data, length, &error);
+        break;
     case SimTransferTarget::ProcessingUnit:
-        return m_state.standardRequest(SimUnitKind::ProcessingUnit, request, selector, data, length);
+        result = m_state.standardRequest(SimUnitKind::ProcessingUnit, request, selector, data, length, &error);
+        break;
     case SimTransferTarget::ExtensionUnit:
-        return m_extensionUnit.request(request, selector, data, length);
+        result = m_extensionUnit.request(request, selector, data, length);
+        if (result < 0)
+            error = extensionUnitError(request, selector, length);
+        break;
     default:
+        error = SimRequestError::InvalidUnit;
+        break;
+    }
+    m_requestError = result < 0 ? error : SimRequestError::None;
+    return result;
+}
+
+// The extension unit's firmware says only that it refused; what it refused is plain from the
+// request: a selector it does not have, a length its controls do not take, or else a request
+// it cannot carry out now (a transfer not open, the upgrade program busy).
+SimRequestError SimCamera::extensionUnitError(UvcRequest request, uint8_t selector, int length)
+{
+    if (selector < 1 || selector > SimExtensionUnit::kSelectorCount)
+        return SimRequestError::InvalidControl;
+    const int expected = request == UvcRequest::GetInfo ? 1
+                         : request == UvcRequest::GetLen ? 2
+                                                         : SimExtensionUnit::kValueSize;
+    return length == expected ? SimRequestError::WrongState : SimRequestError::InvalidRequest;
+}
+
+// The interface's own controls (UVC 1.5, 4.2.1): only the request-error-code control, which
+// can be read; reading it leaves it as it was.
+int SimCamera::interfaceRequest(UvcRequest request, uint8_t selector, uint8_t* data, int length)
+{
+    constexpr uint8_t kRequestErrorCode = 0x02;
+    if (selector != kRequestErrorCode) {
+        m_requestError = SimRequestError::InvalidControl;
         return -1;
     }
+    if ((request != UvcRequest::GetCur && request != UvcRequest::GetInfo) || length != 1) {
+        m_requestError = SimRequestError::InvalidRequest;
+        return -1;
+    }
+    data[0] = request == UvcRequest::GetInfo ? kInfoGet : static_cast<uint8_t>(m_requestError);
+    return 1;
+}
+
+void SimCamera::unplugLocked()
+{
+    m_attached.store(false);
+    qInfo() << "Simulated camera pulled out during a transfer:" << simLocationText(m_locationId);
+    if (m_leave)
+        m_leave(m_locationId, std::nullopt);
+}
+
+QByteArray SimCamera::peekControl(SimUnitKind unit, uint8_t selector)
+{
+    QMutexLocker locker(&m_mutex);
+    QByteArray value(kMaxStandardValue, '\0');
+    auto* bytes = reinterpret_cast<uint8_t*>(value.data());
+    uint8_t length[2] = {0, 0};
+    if (m_state.standardRequest(unit, UvcRequest::GetLen, selector, length, 2) != 2 || length[0] > kMaxStandardValue)
+        return {};
+    const int moved = m_state.standardRequest(unit, UvcRequest::GetCur, selector, bytes, length[0]);
+    return moved > 0 ? value.left(moved) : QByteArray();
+}
+
+std::set<SimCameraState::ControlId> SimCamera::autoUpdateControls() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.autoUpdateControls();
+}
+
+bool SimCamera::setAutoUpdateControls(const QStringList& names)
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.setAutoUpdateControls(names);
+}
+
+QStringList SimCamera::controlNames() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_state.controls().names();
+}
+
+SimCamera::Streaming SimCamera::streaming() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_streaming;
+}
+
+void SimCamera::setStreaming(Streaming streaming)
+{
+    QMutexLocker locker(&m_mutex);
+    m_streaming = streaming;
 }
 
 int SimCamera::unitKindOf(uint8_t unitId) const

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace vexa::pc::sim {
 
@@ -41,14 +42,36 @@ public:
 
     SimCamera(const SimCameraConfig& config, const SimModel& model, uint32_t locationId);
 
+    // How a control transfer ends in time, beyond its result.
+    struct TransferTiming
+    {
+        int delayMs = 0;    // the answer comes this late
+        bool lost = false;  // no answer ever comes: the host ends the transfer by giving up
+    };
+
     // One class-specific control request, as the camera answers it: bytes transferred, or -1
-    // for a stall (also after the camera was detached). Unit 0 is the interface, whose request
-    // error code control (selector 2) tells why the last request stalled.
+    // for a stall (also after the camera was detached). Unit 0 is the video-control interface
+    // itself, whose request-error-code control says why the last request stalled.
     int request(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
                 int length);
     // The same through an interface opened in boot `boot`: -1 once the camera has restarted.
+    // `timing` (when given) learns whether the answer is late or never comes.
     int requestInBoot(uint64_t boot, platform::UvcRequest request, uint8_t unitId, uint8_t selector,
-                      uint8_t* data, int length);
+                      uint8_t* data, int length, TransferTiming* timing = nullptr);
+
+    // The current value of a standard control as GET_CUR would answer it, without counting as a
+    // request (no fault strikes, nothing is traced); empty for an unknown control.
+    QByteArray peekControl(SimUnitKind unit, uint8_t selector);
+    // The standard controls announced with the auto-update bit (SimCameraState).
+    std::set<SimCameraState::ControlId> autoUpdateControls() const;
+    bool setAutoUpdateControls(const QStringList& names);
+    QStringList controlNames() const;
+
+    // How the camera's video leaves it on a USB bus: over isochronous alternate settings, as
+    // most cameras do, or over one bulk endpoint. Only a USB host sees it.
+    enum class Streaming { Isochronous, Bulk };
+    Streaming streaming() const;
+    void setStreaming(Streaming streaming);
 
     uint32_t locationId() const { return m_locationId; }
     const SimModel& model() const { return m_model; }
@@ -143,12 +166,13 @@ public:
 
 private:
     int requestLocked(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
-                      int length);
+                      int length, TransferTiming& timing);
     int dispatch(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
                  int length);
-    int interfaceRequest(platform::UvcRequest request, uint8_t selector, uint8_t* data, int length) const;
-    // The request error code a stall of this request leaves (UVC 1.5, table 4-7).
-    uint8_t stallCode(platform::UvcRequest request, uint8_t unitId, uint8_t selector, int length) const;
+    int interfaceRequest(platform::UvcRequest request, uint8_t selector, uint8_t* data, int length);
+    static SimRequestError extensionUnitError(platform::UvcRequest request, uint8_t selector, int length);
+    // Leaves the bus for good, as when the cable is pulled.
+    void unplugLocked();
     int unitKindOf(uint8_t unitId) const;
     // The firmware's requests of the camera as a whole (SimActionQueue), in order; the lock is
     // held. Whatever is still queued when the camera restarts is lost with it.
@@ -178,7 +202,8 @@ private:
     LeaveHandler m_leave;
     int m_restartDelayMs = kDefaultRestartDelayMs;
     uint32_t m_captureFormats = kAllCaptureFormats;
-    uint8_t m_requestErrorCode = 0;
+    SimRequestError m_requestError = SimRequestError::None;
+    Streaming m_streaming = Streaming::Isochronous;
     static constexpr uint32_t kAllCaptureFormats = 3;
 };
 

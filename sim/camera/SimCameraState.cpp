@@ -3,6 +3,7 @@
 #include "sim/camera/SimModel.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QStringList>
 
 #include <cmath>
@@ -70,6 +71,8 @@ SimCameraState::SimCameraState(const SimModel& model, const QString& serial,
     const QByteArray seed = QByteArray(model.name) + '/' + serial.toLatin1();
     m_uuid = QCryptographicHash::hash(seed, QCryptographicHash::Sha256).left(kUuidSize);
     writeFactoryLogs();
+    if (!setAutoUpdateControls(controlOptions.autoUpdate))
+        qWarning() << "Simulated camera: unknown controls among" << controlOptions.autoUpdate;
 }
 
 void SimCameraState::writeFactoryLogs()
@@ -159,23 +162,39 @@ bool SimCameraState::goToBootPosition()
 }
 
 int SimCameraState::standardRequest(SimUnitKind unit, UvcRequest request, uint8_t selector,
-                                    uint8_t* data, int length)
+                                    uint8_t* data, int length, SimRequestError* error)
 {
     const bool panTilt = unit == SimUnitKind::CameraTerminal
         && (selector == kPanTiltAbsolute || selector == kPanTiltRelative);
-    if (!panTilt)
-        return m_controls.request(unit, request, selector, data, length);
-    if (request == UvcRequest::SetCur && m_gimbal.isLocked())
+    if (panTilt && request == UvcRequest::SetCur && m_gimbal.isLocked()) {
+        if (error != nullptr)
+            *error = SimRequestError::WrongState;
         return -1;
-    if (request == UvcRequest::GetCur && selector == kPanTiltAbsolute) {
+    }
+    if (panTilt && request == UvcRequest::GetCur && selector == kPanTiltAbsolute) {
         const SimAttitude now = m_gimbal.attitude();
         m_controls.setValue(unit, selector, int64_t{now.z} * kArcSecondsPerHundredth, 0);
         m_controls.setValue(unit, selector, int64_t{now.y} * kArcSecondsPerHundredth, 1);
     }
-    const int moved = m_controls.request(unit, request, selector, data, length);
-    if (request == UvcRequest::SetCur && moved > 0)
+    const int moved = m_controls.request(unit, request, selector, data, length, error);
+    if (panTilt && request == UvcRequest::SetCur && moved > 0)
         applyPanTilt(selector);
+    if (request == UvcRequest::GetInfo && moved == 1 && m_autoUpdate.count({unit, selector}) != 0)
+        data[0] = static_cast<uint8_t>(data[0] | kInfoAutoUpdate);
     return moved;
+}
+
+bool SimCameraState::setAutoUpdateControls(const QStringList& names)
+{
+    std::set<ControlId> controls;
+    for (const QString& name : names) {
+        ControlId id{SimUnitKind::CameraTerminal, 0};
+        if (!m_controls.findByName(name, id.unit, id.selector))
+            return false;
+        controls.insert(id);
+    }
+    m_autoUpdate = controls;
+    return true;
 }
 
 void SimCameraState::applyPanTilt(uint8_t selector)

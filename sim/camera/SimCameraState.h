@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <set>
 #include <cstdint>
 
 namespace vexa::pc::sim {
@@ -89,8 +90,27 @@ public:
 
     // A class-specific request on a standard unit, with PANTILT_ABSOLUTE and PANTILT_RELATIVE
     // tied to the gimbal: the current value is where the gimbal is, and a new value moves it.
+    // GET_INFO carries the auto-update bit of the controls that have it. `error` (when given)
+    // says why a request stalled.
     int standardRequest(SimUnitKind unit, platform::UvcRequest request, uint8_t selector,
-                        uint8_t* data, int length);
+                        uint8_t* data, int length, SimRequestError* error = nullptr);
+
+    // The standard controls whose GET_INFO announces that the camera may change their value by
+    // itself (UVC 1.5, 4.1.2, D3): a property of the firmware, so a factory reset keeps it.
+    // None at first.
+    struct ControlId
+    {
+        SimUnitKind unit;
+        uint8_t selector;
+        bool operator<(const ControlId& other) const
+        {
+            return std::make_pair(unit, selector) < std::make_pair(other.unit, other.selector);
+        }
+    };
+    const std::set<ControlId>& autoUpdateControls() const { return m_autoUpdate; }
+    // Control names as the table has them, any case; false (and nothing changed) when one is
+    // unknown.
+    bool setAutoUpdateControls(const QStringList& names);
 
     // Zoom as a ratio of the ZOOM_ABSOLUTE range: 1.0 its minimum, 2.0 its maximum; limited to
     // the range.
@@ -127,6 +147,7 @@ private:
     uint32_t m_packedVersion = 0;
     QByteArray m_uuid;
     int m_systemType = kMainSystem;
+    std::set<ControlId> m_autoUpdate;
 };
 
 }  // namespace vexa::pc::sim

@@ -3,6 +3,7 @@
 #include "sim/camera/SimControlTable.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -20,8 +21,8 @@ struct SimControlOptions
         SpeedOnly,       // the direction bytes 0, the speeds from 1: GET_MIN 00 01 00 01, GET_MAX 00 1E 00 14
     };
 
-    // A control's GET_INFO answer (UVC 1.5, 4.1.2: 1 GET, 2 SET, 8 auto-update) in place of the
-    // camera's usual 0x03; a control without GET or SET stalls those requests.
+    // A control's GET_INFO capabilities (UVC 1.5, 4.1.2: 1 GET, 2 SET) in place of the camera's
+    // usual 0x03; a control without GET or SET stalls those requests.
     struct Info
     {
         SimUnitKind unit;
@@ -31,11 +32,14 @@ struct SimControlOptions
 
     RelativeRange relativeRange = RelativeRange::FieldLimits;
     QList<Info> info;
+    // Controls, by table name, whose GET_INFO has the auto-update bit from the start
+    // (SimCameraState::setAutoUpdateControls).
+    QStringList autoUpdate;
 
-    // GET_INFO with the auto-update bit on the controls this camera changes by itself: zoom and
-    // pan/tilt (tracking, presets), and exposure time, focus and white-balance temperature in
-    // their automatic modes. A camera sets the bit on those; this one does not by default.
-    static QList<Info> autoUpdating();
+    // The controls this camera changes by itself: zoom and pan/tilt (tracking, presets), and
+    // exposure time, focus and white-balance temperature in their automatic modes. A camera
+    // gives those the auto-update bit; this one does not by default.
+    static QStringList selfChangingControls();
 };
 
 }  // namespace vexa::pc::sim

@@ -52,7 +52,8 @@ const std::vector<SimControlDef> kControls{
     // AE_MODE: manual 1, auto 2, shutter priority 4, aperture priority 8; default aperture priority.
     {CT, 0x02, "AE_MODE", 1, 1, RW, true, 1, {{modes(0x0F, 8)}}},
     {CT, 0x03, "AE_PRIORITY", 1, 2, RW, false, 1, {{u8(0, 1, 0)}}},
-    {CT, 0x04, "EXPOSURE_TIME_ABSOLUTE", 4, 3, RW, false, 1, {{{0, 4, false, 1, 10000, 1, 156}}}},
+    // 1/10000 s to 0.4 s; at start 1/100 s.
+    {CT, 0x04, "EXPOSURE_TIME_ABSOLUTE", 4, 3, RW, false, 1, {{{0, 4, false, 1, 4000, 1, 100}}}},
     {CT, 0x06, "FOCUS_ABSOLUTE", 2, 5, RW, false, 1, {{u16(0, 255, 128)}}},
     {CT, 0x08, "FOCUS_AUTO", 1, 17, RW, false, 1, {{u8(0, 1, 1)}}},
     {CT, 0x0B, "ZOOM_ABSOLUTE", 2, 9, RW, false, 1, {{u16(100, 200, 100)}}},
@@ -65,11 +66,13 @@ const std::vector<SimControlDef> kControls{
      {{direction(0), speed(30, 1, 1), direction(2), speed(20, 1, 3)}}},
     {CT, 0x11, "PRIVACY", 1, 18, RW, false, 1, {{u8(0, 1, 0)}}},
 
-    {PU, 0x01, "BACKLIGHT_COMPENSATION", 2, 8, RW, false, 1, {{u16(0, 2, 1)}}},
+    // Exposure compensation in 19 steps of a third of a stop, -3 EV to +3 EV: 9 is 0 EV.
+    {PU, 0x01, "BACKLIGHT_COMPENSATION", 2, 8, RW, false, 1, {{u16(0, 18, 9)}}},
     {PU, 0x02, "BRIGHTNESS", 2, 0, RW, false, 1, {{s16(-64, 64, 0)}}},
     {PU, 0x03, "CONTRAST", 2, 1, RW, false, 1, {{u16(0, 100, 50)}}},
     {PU, 0x13, "CONTRAST_AUTO", 1, 18, RW, false, 1, {{u8(0, 1, 0)}}},
-    {PU, 0x04, "GAIN", 2, 9, RW, false, 1, {{u16(0, 100, 0)}}},
+    // Steps of ISO 100: 1 is ISO 100, 48 is ISO 4800.
+    {PU, 0x04, "GAIN", 2, 9, RW, false, 1, {{u16(0, 48, 1)}}},
     // 0 disabled, 1 50 Hz, 2 60 Hz.
     {PU, 0x05, "POWER_LINE_FREQUENCY", 1, 10, RW, false, 1, {{u8(0, 2, 1)}}},
     {PU, 0x06, "HUE", 2, 2, RW, false, 1, {{s16(-180, 180, 0)}}},

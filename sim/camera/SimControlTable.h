@@ -13,8 +13,21 @@ enum class SimUnitKind { CameraTerminal = 1, ProcessingUnit = 2 };
 // GET_INFO capability bits (UVC 1.5, 4.1.2).
 inline constexpr uint8_t kInfoGet = 0x01;
 inline constexpr uint8_t kInfoSet = 0x02;
-// The control may change by itself and the camera tells of it on its status endpoint.
 inline constexpr uint8_t kInfoAutoUpdate = 0x08;
+
+// Values of the video-control interface's request-error-code control (UVC 1.5, 4.2.1.2): why
+// the last request stalled, or 0 when it did not.
+enum class SimRequestError : uint8_t {
+    None = 0,
+    NotReady = 1,
+    WrongState = 2,
+    Power = 3,
+    OutOfRange = 4,
+    InvalidUnit = 5,
+    InvalidControl = 6,
+    InvalidRequest = 7,
+    InvalidValue = 8,
+};
 
 // One field of a control's value: little-endian, `width` bytes at `offset`. A relative control
 // (PANTILT_RELATIVE, ZOOM_RELATIVE) has direction fields (1, 0xFF, 0 to stop) and speed fields.

@@ -11,7 +11,6 @@ using platform::UvcRequest;
 namespace {
 
 constexpr uint8_t kZoomAbsolute = 0x0B;
-constexpr uint8_t kPanTiltAbsolute = 0x0D;
 
 bool isSingleBit(int64_t value)
 {
@@ -20,14 +19,10 @@ bool isSingleBit(int64_t value)
 
 }  // namespace
 
-QList<SimControlOptions::Info> SimControlOptions::autoUpdating()
+QStringList SimControlOptions::selfChangingControls()
 {
-    constexpr SimUnitKind CT = SimUnitKind::CameraTerminal;
-    constexpr SimUnitKind PU = SimUnitKind::ProcessingUnit;
-    constexpr uint8_t kReadWriteAutoUpdate = kInfoGet | kInfoSet | kInfoAutoUpdate;
-    // Exposure time, focus, zoom, pan/tilt absolute; white-balance temperature.
-    return {{CT, 0x04, kReadWriteAutoUpdate}, {CT, 0x06, kReadWriteAutoUpdate}, {CT, kZoomAbsolute, kReadWriteAutoUpdate},
-            {CT, kPanTiltAbsolute, kReadWriteAutoUpdate}, {PU, 0x0A, kReadWriteAutoUpdate}};
+    return {QStringLiteral("EXPOSURE_TIME_ABSOLUTE"), QStringLiteral("FOCUS_ABSOLUTE"), QStringLiteral("ZOOM_ABSOLUTE"),
+            QStringLiteral("PANTILT_ABSOLUTE"), QStringLiteral("WHITE_BALANCE_TEMPERATURE")};
 }
 
 SimStandardControls::SimStandardControls(const SimModel& model, const SimControlOptions& options)
@@ -50,45 +45,63 @@ SimStandardControls::SimStandardControls(const SimModel& model, const SimControl
 }
 
 int SimStandardControls::request(SimUnitKind unit, UvcRequest request, uint8_t selector,
-                                 uint8_t* data, int length)
+                                 uint8_t* data, int length, SimRequestError* error)
 {
+    SimRequestError why = SimRequestError::None;
     Control* control = find(unit, selector);
+    int result = -1;
     if (control == nullptr || data == nullptr)
+        why = SimRequestError::InvalidControl;
+    else
+        result = answer(*control, request, data, length, why);
+    if (error != nullptr)
+        *error = why;
+    return result;
+}
+
+int SimStandardControls::answer(Control& control, UvcRequest request, uint8_t* data, int length,
+                                SimRequestError& error) const
+{
+    const int expected = request == UvcRequest::GetInfo ? 1 : request == UvcRequest::GetLen ? 2 : control.def.length;
+    if (length != expected) {
+        error = SimRequestError::InvalidRequest;
         return -1;
+    }
     switch (request) {
     case UvcRequest::GetInfo:
-        if (length != 1)
-            return -1;
-        data[0] = control->def.info;
+        data[0] = control.def.info;
         return 1;
     case UvcRequest::GetLen:
-        if (length != 2)
-            return -1;
-        data[0] = control->def.length;
+        data[0] = control.def.length;
         data[1] = 0;
         return 2;
     case UvcRequest::SetCur:
-        return length == control->def.length ? setCurrent(*control, data) : -1;
+        return setCurrent(control, data, error);
     default:
-        return length == control->def.length ? getValue(*control, request, data) : -1;
+        return getValue(control, request, data, error);
     }
 }
 
-int SimStandardControls::getValue(const Control& control, UvcRequest request, uint8_t* data) const
+int SimStandardControls::getValue(const Control& control, UvcRequest request, uint8_t* data,
+                                  SimRequestError& error) const
 {
     const SimControlDef& def = control.def;
     Values values{};
     switch (request) {
     case UvcRequest::GetCur:
-        if ((def.info & kInfoGet) == 0)
+        if ((def.info & kInfoGet) == 0) {
+            error = SimRequestError::InvalidRequest;
             return -1;
+        }
         values = control.current;
         break;
     case UvcRequest::GetMin:
     case UvcRequest::GetMax:
     case UvcRequest::GetRes:
-        if (def.isBitmap && request != UvcRequest::GetRes)
+        if (def.isBitmap && request != UvcRequest::GetRes) {
+            error = SimRequestError::InvalidRequest;
             return -1;
+        }
         for (int i = 0; i < def.fieldCount; ++i)
             values[static_cast<size_t>(i)] = reported(def.fields[static_cast<size_t>(i)], request);
         break;
@@ -96,6 +109,7 @@ int SimStandardControls::getValue(const Control& control, UvcRequest request, ui
         values = fieldsOf(def, &SimControlField::def);
         break;
     default:
+        error = SimRequestError::InvalidRequest;
         return -1;
     }
     writeFields(def, values, data);
@@ -120,17 +134,42 @@ int64_t SimStandardControls::reported(const SimControlField& field, UvcRequest r
     return request == UvcRequest::GetMin ? std::max<int64_t>(1, limit) : limit;
 }
 
-int SimStandardControls::setCurrent(Control& control, const uint8_t* data)
+int SimStandardControls::setCurrent(Control& control, const uint8_t* data, SimRequestError& error)
 {
-    if ((control.def.info & kInfoSet) == 0)
+    if ((control.def.info & kInfoSet) == 0) {
+        error = SimRequestError::InvalidRequest;
         return -1;
+    }
     const Values values = readFields(control.def, data);
     for (int i = 0; i < control.def.fieldCount; ++i) {
-        if (!inRange(control.def, i, values[static_cast<size_t>(i)]))
+        if (!inRange(control.def, i, values[static_cast<size_t>(i)])) {
+            // A mode bitmap has no range: a mode it does not offer is a bad value.
+            error = control.def.isBitmap ? SimRequestError::InvalidValue : SimRequestError::OutOfRange;
             return -1;
+        }
     }
     control.current = values;
     return control.def.length;
+}
+
+QStringList SimStandardControls::names() const
+{
+    QStringList names;
+    for (const Control& control : m_controls)
+        names << QLatin1String(control.def.name);
+    return names;
+}
+
+bool SimStandardControls::findByName(const QString& name, SimUnitKind& unit, uint8_t& selector) const
+{
+    for (const Control& control : m_controls) {
+        if (name.compare(QLatin1String(control.def.name), Qt::CaseInsensitive) == 0) {
+            unit = control.def.unit;
+            selector = control.def.selector;
+            return true;
+        }
+    }
+    return false;
 }
 
 QByteArray SimStandardControls::bmControls(SimUnitKind unit) const
@@ -143,12 +182,6 @@ QByteArray SimStandardControls::bmControls(SimUnitKind unit) const
         bitmap[bit / 8] = static_cast<char>(bitmap[bit / 8] | (1 << (bit % 8)));
     }
     return bitmap;
-}
-
-std::optional<int> SimStandardControls::lengthOf(SimUnitKind unit, uint8_t selector) const
-{
-    const Control* control = find(unit, selector);
-    return control != nullptr ? std::optional<int>(control->def.length) : std::nullopt;
 }
 
 int64_t SimStandardControls::value(SimUnitKind unit, uint8_t selector, int field) const

@@ -5,6 +5,7 @@
 #include "sim/camera/SimControlTable.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -23,15 +24,17 @@ public:
 
     // Answers one request: the number of bytes transferred, or -1 when the camera stalls (an
     // unknown control, a wrong length, a request the control does not take, a value out of
-    // range).
+    // range); `error` (when given) says why.
     int request(SimUnitKind unit, platform::UvcRequest request, uint8_t selector, uint8_t* data,
-                int length);
+                int length, SimRequestError* error = nullptr);
+
+    // The table name of every control ("ZOOM_ABSOLUTE", ...).
+    QStringList names() const;
+    // The unit and selector of the control named `name` (any case); false when there is none.
+    bool findByName(const QString& name, SimUnitKind& unit, uint8_t& selector) const;
 
     // The unit's bmControls bitmap (kBmControlsSize bytes): a bit for every implemented control.
     QByteArray bmControls(SimUnitKind unit) const;
-
-    // The length of the control's value; nothing for a control the camera does not have.
-    std::optional<int> lengthOf(SimUnitKind unit, uint8_t selector) const;
 
     // Field `field` of the control's current value; 0 for an unknown control.
     int64_t value(SimUnitKind unit, uint8_t selector, int field = 0) const;
@@ -54,10 +57,13 @@ private:
     static Values fieldsOf(const SimControlDef& def, int64_t SimControlField::*member);
     static void writeFields(const SimControlDef& def, const Values& values, uint8_t* data);
     static Values readFields(const SimControlDef& def, const uint8_t* data);
-    int getValue(const Control& control, platform::UvcRequest request, uint8_t* data) const;
+    int answer(Control& control, platform::UvcRequest request, uint8_t* data, int length,
+               SimRequestError& error) const;
+    int getValue(const Control& control, platform::UvcRequest request, uint8_t* data,
+                 SimRequestError& error) const;
     // A field of the GET_MIN, GET_MAX or GET_RES answer as the options' relative form has it.
     int64_t reported(const SimControlField& field, platform::UvcRequest request) const;
-    static int setCurrent(Control& control, const uint8_t* data);
+    static int setCurrent(Control& control, const uint8_t* data, SimRequestError& error);
 
     SimControlOptions::RelativeRange m_relativeRange;
     std::vector<Control> m_controls;

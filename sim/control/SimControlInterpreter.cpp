@@ -132,7 +132,7 @@ QString SimControlInterpreter::set(const Command& command)
         return identity;
     const auto simField = simFieldByName(field);
     if (!simField)
-        return error(QStringLiteral("unknown field %1 (sn fw reply_version system_type ug_version restart_delay_ms formats %2)")
+        return error(QStringLiteral("unknown field %1 (sn fw reply_version system_type ug_version restart_delay_ms formats auto_update streaming %2)")
                          .arg(field, simFieldNames().join(QLatin1Char(' '))));
     const auto number = parseSimNumber(value);
     if (!number || *number < INT32_MIN || *number > INT32_MAX || !camera->setField(*simField, static_cast<int>(*number)))
@@ -169,6 +169,21 @@ QString SimControlInterpreter::setIdentity(SimCamera& camera, const QString& fie
         return delay && *delay <= INT32_MAX && camera.setRestartDelayMs(static_cast<int>(*delay))
             ? kOk
             : error(QStringLiteral("restart_delay_ms is a number of milliseconds"));
+    }
+    if (field == QLatin1String("auto_update")) {
+        const QStringList names = value == QLatin1String("none") ? QStringList() : value.split(QLatin1Char(','));
+        return camera.setAutoUpdateControls(names)
+            ? kOk
+            : error(QStringLiteral("auto_update is none or a comma-separated list of: %1")
+                        .arg(camera.controlNames().join(QLatin1Char(' ')).toLower()));
+    }
+    if (field == QLatin1String("streaming")) {
+        static const QMap<QString, SimCamera::Streaming> kinds{{QStringLiteral("iso"), SimCamera::Streaming::Isochronous},
+                                                               {QStringLiteral("bulk"), SimCamera::Streaming::Bulk}};
+        if (!kinds.contains(value))
+            return error(QStringLiteral("streaming is iso or bulk"));
+        camera.setStreaming(kinds.value(value));
+        return kOk;
     }
     if (field == QLatin1String("reply_version")) {
         const auto version = parseSimNumber(value);

@@ -19,7 +19,12 @@ class SimCamera;
 //                                                       system_type (1 main, 2 upgrade program),
 //                                                       ug_version (the upgrade program's version),
 //                                                       restart_delay_ms (time off the bus at a
-//                                                       restart, camera time), or a camera field
+//                                                       restart, camera time), formats,
+//                                                       auto_update (the standard controls whose
+//                                                       GET_INFO has the auto-update bit: none or
+//                                                       names such as zoom_absolute,focus_absolute),
+//                                                       streaming (iso or bulk: how a USB host
+//                                                       receives the video), or a camera field
 //                                                       such as zoom or run_state)
 //   fault NAME [key=value ...] [loc=..]      -> ok     (see SimFaultCommand)
 //   list                                     -> ok [LOC MODEL sn=.. fw=..] ...

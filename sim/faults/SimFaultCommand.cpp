@@ -146,18 +146,47 @@ void corrupt(SimFaults& f, ArgReader& a)
     f.corruptReplies = a.count();
 }
 
+void addTransferFault(SimFaults& f, ArgReader& a, SimTransferFault fault)
+{
+    fault.target = a.target();
+    fault.count = a.count();
+    f.transferFaults.append(fault);
+}
+
 void stall(SimFaults& f, ArgReader& a)
 {
-    const SimTransferTarget target = a.target();
-    const auto code = static_cast<uint8_t>(a.number(QStringLiteral("code"), SimTransferFault::kUnknownError, 0, 255));
-    f.transferFaults.append({target, -1, a.count(), code});
+    SimTransferFault fault;
+    fault.errorCode = static_cast<uint8_t>(a.number(QStringLiteral("code"), 1, 1, 255));
+    addTransferFault(f, a, fault);
 }
 
 void partial(SimFaults& f, ArgReader& a)
 {
-    const int bytes = a.required(QStringLiteral("bytes"), 0, 4095);
-    const SimTransferTarget target = a.target();
-    f.transferFaults.append({target, bytes, a.count()});
+    SimTransferFault fault;
+    fault.bytes = a.required(QStringLiteral("bytes"), 0, 4095);
+    addTransferFault(f, a, fault);
+}
+
+void lose(SimFaults& f, ArgReader& a)
+{
+    SimTransferFault fault;
+    fault.kind = SimTransferFault::Lose;
+    addTransferFault(f, a, fault);
+}
+
+void slow(SimFaults& f, ArgReader& a)
+{
+    SimTransferFault fault;
+    fault.kind = SimTransferFault::Slow;
+    fault.delayMs = a.required(QStringLiteral("ms"), 0, 600000);
+    addTransferFault(f, a, fault);
+}
+
+void unplug(SimFaults& f, ArgReader& a)
+{
+    SimTransferFault fault;
+    fault.kind = SimTransferFault::Unplug;
+    addTransferFault(f, a, fault);
 }
 
 void failCommand(SimFaults& f, ArgReader& a)
@@ -191,6 +220,9 @@ const FaultKind kFaults[] = {
     {"short", "bytes count", &shorten},
     {"stall", "unit sel req code count", &stall},
     {"partial", "bytes unit sel req count", &partial},
+    {"lose", "unit sel req count", &lose},
+    {"slow", "ms unit sel req count", &slow},
+    {"unplug", "unit sel req count", &unplug},
     {"busy", "on", &busy},
     {"packet_crc", "seq count", &packetCrc},
     {"packet_seq", "seq count", &packetSeq},

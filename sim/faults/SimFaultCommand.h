@@ -15,9 +15,15 @@ struct SimFaults;
 //   corrupt kind=K [count=N]    K: crc16, crc8, receiver, request, length, sync
 //   result value=N [count=N]    replies carry result byte N
 //   short [bytes=N] [count=N]   replies lose their last N data bytes (default 1)
-//   stall [unit=U] [sel=N] [req=R] [count=N]    matching requests stall;
+//   stall [unit=U] [sel=N] [req=R] [code=N] [count=N]    matching requests stall, and the
+//                                request-error-code control reads N (default 1, not ready);
 //                                U: ct, pu, xu; R: SET_CUR, GET_CUR, ... (default: any)
 //   partial bytes=N [unit=U] [sel=N] [req=R] [count=N]   matching transfers move only N bytes
+//   lose [unit=U] [sel=N] [req=R] [count=N]    matching requests are never answered: the
+//                                transfer ends when the host gives up (a SET never arrives)
+//   slow ms=N [unit=U] [sel=N] [req=R] [count=N]    matching requests are answered N ms late
+//   unplug [unit=U] [sel=N] [req=R] [count=N]  the camera is pulled out during a matching
+//                                request, which never completes
 //   busy [on=0|1]               another program holds the video stream
 //   packet_crc [seq=N] [count=N]   file packet N (any without seq=) goes out with a wrong
 //                                  checksum, or is dropped as damaged when it comes in

@@ -17,15 +17,12 @@ bool SimTransferTarget::matches(int unitKind, uint8_t sel, platform::UvcRequest 
         && (request < 0 || request == static_cast<int>(req));
 }
 
-std::optional<int> SimFaults::takeTransferFault(int unitKind, uint8_t selector,
-                                                platform::UvcRequest request, uint8_t* errorCode)
+std::optional<SimTransferFault> SimFaults::takeTransferFault(int unitKind, uint8_t selector,
+                                                             platform::UvcRequest request)
 {
     for (SimTransferFault& fault : transferFaults) {
-        if (fault.target.matches(unitKind, selector, request) && fault.count.take()) {
-            if (errorCode != nullptr)
-                *errorCode = fault.errorCode;
-            return fault.bytes;
-        }
+        if (fault.target.matches(unitKind, selector, request) && fault.count.take())
+            return fault;
     }
     return std::nullopt;
 }

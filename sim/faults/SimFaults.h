@@ -43,15 +43,22 @@ struct SimTransferTarget
     bool matches(int unitKind, uint8_t selector, platform::UvcRequest request) const;
 };
 
+// What happens to a control transfer a fault hits.
 struct SimTransferFault
 {
-    // UVC 1.5, table 4-7: the request error code a stall leaves behind; 0xFF unknown.
-    static constexpr uint8_t kUnknownError = 0xFF;
+    enum Kind {
+        Transfer,  // the request stalls (`bytes` -1) or moves only `bytes` bytes
+        Lose,      // the camera never answers: the transfer ends only when the host gives up
+        Slow,      // the camera answers `delayMs` late
+        Unplug,    // the camera is pulled out while the transfer is under way
+    };
 
     SimTransferTarget target;
     int bytes = -1;  // -1: the request stalls; otherwise this many bytes move
     SimCountedFault count;
-    uint8_t errorCode = kUnknownError;  // of a stall
+    Kind kind = Transfer;
+    int delayMs = 0;
+    uint8_t errorCode = 1;  // what the request-error-code control reads after a stall: not ready
 };
 
 struct SimCommandFailure
@@ -99,10 +106,8 @@ struct SimFaults
     QList<SimUpgradeCommandFailure> hangingCommands;  // accepted, then busy for ever
     SimCountedFault helperFails;            // programs started by the shell that do not run
 
-    // The number of bytes the fault lets move (-1 for a stall) when a transfer fault strikes,
-    // with the request error code of a stall in `errorCode`.
-    std::optional<int> takeTransferFault(int unitKind, uint8_t selector, platform::UvcRequest request,
-                                         uint8_t* errorCode = nullptr);
+    // The transfer fault that strikes this request, if any (one strike used up).
+    std::optional<SimTransferFault> takeTransferFault(int unitKind, uint8_t selector, platform::UvcRequest request);
     // The result a failing command answers with, when a command failure strikes.
     std::optional<uint8_t> takeCommandFailure(uint16_t command);
     bool takeUpgradeCommandFailure(uint8_t code);

@@ -43,7 +43,7 @@ private slots:
         QTest::newRow("set reply version") << rows("attach vuro;set reply_version 2") << "ok";
         QTest::newRow("set bad reply version") << rows("attach vuro;set reply_version 1") << "error reply_version is 0 or 2";
         QTest::newRow("fault") << rows("attach vuro;fault drop count=2") << "ok";
-        QTest::newRow("fault unknown") << rows("attach vuro;fault melt") << "error unknown fault melt (one of: delay drop corrupt result short stall partial busy packet_crc packet_seq stuck fail no_return patch_fail hang helper_fail clear)";
+        QTest::newRow("fault unknown") << rows("attach vuro;fault melt") << "error unknown fault melt (one of: delay drop corrupt result short stall partial lose slow unplug busy packet_crc packet_seq stuck fail no_return patch_fail hang helper_fail clear)";
         QTest::newRow("fault missing arg") << rows("attach vuro;fault delay") << "error ms= is required";
         QTest::newRow("fault bad arg") << rows("attach vuro;fault corrupt kind=crc9") << "error kind must be crc16, crc8, receiver, request, length or sync";
         QTest::newRow("fault stray key") << rows("attach vuro;fault drop ms=3") << "error fault drop takes no ms=";
@@ -116,9 +116,16 @@ private slots:
         QVERIFY(faults.corruptReplies.take() && faults.corruptReplies.take() && faults.corruptReplies.take());
         QVERIFY(!faults.corruptReplies.take());
         QCOMPARE(faults.transferFaults.size(), 2);
-        QCOMPARE(faults.takeTransferFault(3, 6, vexa::pc::platform::UvcRequest::GetCur), std::optional<int>(-1));
-        QCOMPARE(faults.takeTransferFault(3, 6, vexa::pc::platform::UvcRequest::GetCur), std::optional<int>());
-        QCOMPARE(faults.takeTransferFault(2, 1, vexa::pc::platform::UvcRequest::SetCur), std::optional<int>(30));
+        // What strikes: -1 for a stall, the byte count of a partial transfer.
+        const auto strike = [&faults](int unit, uint8_t selector, vexa::pc::platform::UvcRequest request) {
+            const auto fault = faults.takeTransferFault(unit, selector, request);
+            if (!fault)
+                return std::optional<int>();
+            return std::optional<int>(fault->bytes);
+        };
+        QCOMPARE(strike(3, 6, vexa::pc::platform::UvcRequest::GetCur), std::optional<int>(-1));
+        QCOMPARE(strike(3, 6, vexa::pc::platform::UvcRequest::GetCur), std::optional<int>());
+        QCOMPARE(strike(2, 1, vexa::pc::platform::UvcRequest::SetCur), std::optional<int>(30));
         QCOMPARE(faults.takeCommandFailure(0x8060), std::optional<uint8_t>(7));
         QVERIFY(faults.streamBusy);
 

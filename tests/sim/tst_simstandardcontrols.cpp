@@ -249,12 +249,13 @@ private slots:
         QCOMPARE(sim.get(UvcRequest::GetCur, 1, sel, length), back);
     }
 
-    // GET_INFO as configured: the auto-update bit on the controls the camera changes by itself,
-    // or a control that cannot be read or written, which then stalls that request.
+    // GET_INFO as configured: the auto-update bit from the start on the controls the camera
+    // changes by itself, or a control that cannot be read or written, which then stalls that
+    // request.
     void infoAnswers()
     {
         SimCameraConfig config;
-        config.controls.info = SimControlOptions::autoUpdating();
+        config.controls.autoUpdate = SimControlOptions::selfChangingControls();
         config.controls.info.append({SimUnitKind::ProcessingUnit, 0x02, 0x01});  // brightness read-only
         config.controls.info.append({SimUnitKind::ProcessingUnit, 0x03, 0x02});  // contrast write-only
         SimFixture sim(config);
@@ -270,59 +271,6 @@ private slots:
         QCOMPARE(result, -1);
     }
 
-    // The interface's request error code control (unit 0, selector 2) tells why the last request
-    // stalled, and 0 once one went through (UVC 1.5, 4.2.1.2, table 4-7).
-    void requestErrorCode_data()
-    {
-        QTest::addColumn<int>("unit");
-        QTest::addColumn<int>("selector");
-        QTest::addColumn<int>("request");
-        QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<int>("code");
-        const int set = int(UvcRequest::SetCur);
-        const int get = int(UvcRequest::GetCur);
-        QTest::newRow("no such unit") << 9 << 0x02 << get << QByteArray(2, '\0') << 0x05;
-        QTest::newRow("no such control") << 1 << 0x13 << get << QByteArray(12, '\0') << 0x06;
-        QTest::newRow("no such extension-unit selector") << 6 << 9 << get << QByteArray(60, '\0') << 0x06;
-        QTest::newRow("wrong length") << 2 << 0x02 << get << QByteArray(3, '\0') << 0x07;
-        QTest::newRow("GET_MIN of a bitmap") << 1 << 0x02 << int(UvcRequest::GetMin) << QByteArray(1, '\0') << 0x07;
-        QTest::newRow("out of range") << 2 << 0x02 << set << QByteArray::fromHex("e803") << 0x04;
-        QTest::newRow("accepted") << 2 << 0x02 << set << QByteArray::fromHex("0a00") << 0x00;
-    }
-
-    void requestErrorCode()
-    {
-        QFETCH(int, unit);
-        QFETCH(int, selector);
-        QFETCH(int, request);
-        QFETCH(QByteArray, data);
-        QFETCH(int, code);
-        SimFixture sim;
-        QByteArray buffer = data;
-        sim.request(UvcRequest(request), uint8_t(unit), uint8_t(selector), buffer, data.size());
-        QCOMPARE(sim.get(UvcRequest::GetCur, 0, 0x02, 1).toHex(), QByteArray(1, char(code)).toHex());
-        QCOMPARE(sim.get(UvcRequest::GetInfo, 0, 0x02, 1).toHex(), QByteArray("01"));
-    }
-
-    // A stall injected as a fault leaves its own code; a locked gimbal refuses a move as being
-    // in the wrong state.
-    void requestErrorCodeOfFaults()
-    {
-        SimFixture sim;
-        SimTransferFault fault;
-        fault.target.unit = SimTransferTarget::ExtensionUnit;
-        fault.count = SimCountedFault::times(1);
-        fault.errorCode = 0x01;
-        sim.camera->updateFaults([&](SimFaults& f) { f.transferFaults << fault; });
-        int result = 0;
-        sim.get(UvcRequest::GetCur, 6, 6, 60, &result);
-        QCOMPARE(result, -1);
-        QCOMPARE(sim.get(UvcRequest::GetCur, 0, 0x02, 1).toHex(), QByteArray("01"));
-        QVERIFY(sim.camera->setField(SimField::GimbalLock, 1));
-        QCOMPARE(sim.set(1, 0x0D, QByteArray(8, '\0'), 8), -1);
-        QCOMPARE(sim.get(UvcRequest::GetCur, 0, 0x02, 1).toHex(), QByteArray("02"));
-    }
-
     void unknownUnitAndBadBuffersStall()
     {
         SimFixture sim;
@@ -332,6 +280,72 @@ private slots:
         QCOMPARE(sim.control->request(UvcRequest::GetCur, 1, 0x0B, nullptr, 2), -1);
         uint8_t byte = 0;
         QCOMPARE(sim.control->request(UvcRequest::GetCur, 1, 0x0B, &byte, 0), -1);
+    }
+
+    // Why a request stalled, as the video-control interface's request-error-code control
+    // (unit 0, selector 2) reads after it (UVC 1.5, 4.2.1.2, table 4-7).
+    void stallReasonIsReadable_data()
+    {
+        QTest::addColumn<int>("request");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("selector");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("code");
+        const int set = int(UvcRequest::SetCur);
+        const int get = int(UvcRequest::GetCur);
+        QTest::newRow("answered") << get << 2 << 0x02 << QByteArray(2, '\0') << 0;
+        QTest::newRow("brightness 65 is out of range") << set << 2 << 0x02 << QByteArray::fromHex("4100") << 4;
+        QTest::newRow("no unit 9") << get << 9 << 0x02 << QByteArray(2, '\0') << 5;
+        QTest::newRow("no camera-terminal selector 0x1f") << get << 1 << 0x1F << QByteArray(2, '\0') << 6;
+        QTest::newRow("GET_MIN of a mode bitmap") << int(UvcRequest::GetMin) << 1 << 0x02 << QByteArray(1, '\0') << 7;
+        QTest::newRow("zoom with a wrong length") << get << 1 << 0x0B << QByteArray(3, '\0') << 7;
+        QTest::newRow("exposure mode 3 is no single mode") << set << 1 << 0x02 << QByteArray::fromHex("03") << 8;
+        QTest::newRow("no extension-unit selector 8") << get << 6 << 8 << QByteArray(60, '\0') << 6;
+    }
+
+    void stallReasonIsReadable()
+    {
+        QFETCH(int, request);
+        QFETCH(int, unit);
+        QFETCH(int, selector);
+        QFETCH(QByteArray, data);
+        QFETCH(int, code);
+        SimFixture sim;
+        const int result = sim.request(UvcRequest(request), uint8_t(unit), uint8_t(selector), data, data.size());
+        QCOMPARE(result < 0, code != 0);
+        // Reading the code twice gives the same answer: the read is no request of its own.
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(sim.get(UvcRequest::GetCur, 0, 0x02, 1), QByteArray(1, char(code)));
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 0, 0x02, 1), QByteArray(1, '\x01'));
+    }
+
+    void stallFaultSetsItsCode()
+    {
+        SimFixture sim;
+        sim.camera->updateFaults([](SimFaults& faults) {
+            SimTransferFault fault;
+            fault.target.unit = SimTransferTarget::ProcessingUnit;
+            fault.errorCode = 3;
+            fault.count = SimCountedFault::times(1);
+            faults.transferFaults.append(fault);
+        });
+        int result = 0;
+        sim.get(UvcRequest::GetCur, 2, 0x02, 2, &result);
+        QCOMPARE(result, -1);
+        QCOMPARE(sim.get(UvcRequest::GetCur, 0, 0x02, 1), QByteArray(1, '\x03'));
+    }
+
+    // The auto-update bit is the camera's to announce, per control; GET_INFO carries it.
+    void autoUpdateBitPerControl()
+    {
+        SimFixture sim;
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x0B, 1), QByteArray(1, '\x03'));
+        QVERIFY(sim.camera->setAutoUpdateControls({QStringLiteral("zoom_absolute"), QStringLiteral("FOCUS_ABSOLUTE")}));
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x0B, 1), QByteArray(1, '\x0b'));
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x06, 1), QByteArray(1, '\x0b'));
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 2, 0x02, 1), QByteArray(1, '\x03'));
+        QVERIFY(!sim.camera->setAutoUpdateControls({QStringLiteral("zoom_absolute"), QStringLiteral("no_such_control")}));
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x06, 1), QByteArray(1, '\x0b'));
     }
 };
 

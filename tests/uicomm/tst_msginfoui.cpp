@@ -1,6 +1,7 @@
 #include "tests/uicomm/UiTestSupport.h"
 #include "uicomm/MsgInfoUi.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +33,8 @@ private slots:
     void runEndsWithTheAnswer_data();
     void runEndsWithTheAnswer();
     void keepOpenYesEndsTheRunButKeepsTheBox();
+    void keysAnswerTheBox_data();
+    void keysAnswerTheBox();
     void textChangesResizeUnlessKeptOpen();
     void plainTextShowsMarkupAsItStands();
     void runIsCentredOnTheParent();
@@ -124,6 +127,49 @@ void TestMsgInfoUi::runEndsWithTheAnswer()
     QVERIFY(box.isWindow());
     QCOMPARE(box.windowModality(), Qt::ApplicationModal);
     QVERIFY(box.windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+// The box answers the keyboard as a dialog does. `keys` are pressed one after the other on the
+// widget that has the keyboard focus (the box itself when none has).
+void TestMsgInfoUi::keysAnswerTheBox_data()
+{
+    QTest::addColumn<bool>("withNo");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("question, Return: Yes") << true << QList<int>{Qt::Key_Return} << 0x4000;
+    QTest::newRow("question, keypad Enter: Yes") << true << QList<int>{Qt::Key_Enter} << 0x4000;
+    QTest::newRow("question, Escape: No") << true << QList<int>{Qt::Key_Escape} << 0x10000;
+    QTest::newRow("question, Space: Yes has the focus") << true << QList<int>{Qt::Key_Space} << 0x4000;
+    QTest::newRow("question, Tab, Space: No") << true << QList<int>{Qt::Key_Tab, Qt::Key_Space}
+                                              << 0x10000;
+    QTest::newRow("question, Tab, Return: No") << true << QList<int>{Qt::Key_Tab, Qt::Key_Return}
+                                               << 0x10000;
+    QTest::newRow("message, Return: Yes") << false << QList<int>{Qt::Key_Return} << 0x4000;
+    QTest::newRow("message, Escape: its only answer") << false << QList<int>{Qt::Key_Escape}
+                                                      << 0x4000;
+}
+
+void TestMsgInfoUi::keysAnswerTheBox()
+{
+    QFETCH(bool, withNo);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, expected);
+    MsgInfoUi box(QStringLiteral("Question"), QStringLiteral("Go on?"), nullptr);
+    if (withNo)
+        box.addButton(QMessageBox::No);
+    const auto run = runModal([&] { return box.exec(); },
+                              [&] {
+                                  box.activateWindow();
+                                  QVERIFY(QTest::qWaitForWindowActive(&box));
+                                  for (const int key : keys) {
+                                      QWidget* focus = QApplication::focusWidget();
+                                      QTest::keyClick(focus ? focus : &box, Qt::Key(key));
+                                  }
+                              },
+                              [&] { box.close(); }, 3000);
+    QVERIFY(!run.guardFired);
+    QCOMPARE(run.result, expected);
+    QVERIFY(!box.isVisible());
 }
 
 void TestMsgInfoUi::keepOpenYesEndsTheRunButKeepsTheBox()

@@ -2,6 +2,7 @@
 #include "uicomm/MsgProgressUi.h"
 #include "uvc/upgrade/ProgressCodes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -25,7 +26,8 @@ private slots:
     void startsHiddenWithOkUnavailable();
     void progressCodes_data();
     void progressCodes();
-    void escapeDoesNotEndTheRun();
+    void keysWaitForTheOutcome_data();
+    void keysWaitForTheOutcome();
     void windowManagerCloseEndsTheRun_data();
     void windowManagerCloseEndsTheRun();
     void textGrowsTheDialog();
@@ -127,22 +129,39 @@ void TestMsgProgressUi::progressCodes()
     QVERIFY(!dialog.isVisible());
 }
 
-void TestMsgProgressUi::escapeDoesNotEndTheRun()
+// While the job runs no key ends the dialog; once it has an outcome Return, Escape or Space
+// press OK.
+void TestMsgProgressUi::keysWaitForTheOutcome_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestMsgProgressUi::keysWaitForTheOutcome()
+{
+    QFETCH(int, key);
     MsgProgressUi dialog(nullptr);
-    const ProgressView view(&dialog);
-    bool visibleAfterEscape = false;
+    bool visibleWhileRunning = false;
+    const auto pressOnFocus = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &dialog, Qt::Key(key));
+    };
     const auto run = runModal([&] { return dialog.exec(); },
                               [&] {
-                                  QTest::keyClick(&dialog, Qt::Key_Escape);
+                                  dialog.activateWindow();
+                                  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+                                  dialog.onProgressUpdate(40, QString());
+                                  pressOnFocus();
                                   QTest::qWait(50);
-                                  visibleAfterEscape = dialog.isVisible();
+                                  visibleWhileRunning = dialog.isVisible();
                                   dialog.onProgressUpdate(vexa::pc::kErrCodeSuccess, QStringLiteral("Done"));
-                                  clickButton(&dialog, "pbOk");
+                                  pressOnFocus();
                               },
-                              [&] { forceOk(&dialog); });
+                              [&] { forceOk(&dialog); }, 3000);
     QVERIFY(!run.guardFired);
-    QVERIFY(visibleAfterEscape);
+    QVERIFY(visibleWhileRunning);
     QCOMPARE(run.result, 0x4000);
 }
 

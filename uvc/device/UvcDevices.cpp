@@ -234,8 +234,10 @@ bool UvcDevices::removeDevice(const DevicePtr& device, bool announce)
     const QString sn = device->devSn();
     if (announce && !sn.isEmpty())
         emit devChanged(sn.toLatin1(), false);
-    else if (announce)
-        qDebug() << "A camera left before it was set up, location_id =" << Qt::hex << device->usbLocationId();
+    else if (!sn.isEmpty())
+        qInfo().noquote() << "Camera closed:" << sn;
+    else
+        qDebug() << "A camera that was never identified is closed, location_id =" << Qt::hex << device->usbLocationId();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "comm/GlobalParams.h"
 #include "resources/ResourceSets.h"
 #include "ui_GimbalCtrlPanel.h"
+#include "uicomm/DialogKeys.h"
 #include "uicomm/MsgInfoUi.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
@@ -14,6 +15,7 @@
 #include "vistrel/widgets/SendThrottle.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QtDebug>
 
@@ -62,6 +64,8 @@ GimbalCtrlPanel::GimbalCtrlPanel(QWidget* parent)
     connect(dirPad.data(), &DirectionHandler::ctrlRef, this, &GimbalCtrlPanel::onGimbalCtrlRef);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    DialogKeys::makeReachable(ui->pbInitPosCancel);
+    DialogKeys::makeReachable(ui->pbInitPosDone);
     placeIconButtons();
 }
 
@@ -127,6 +131,12 @@ void GimbalCtrlPanel::endRun()
 {
     run->end();
     hide();
+}
+
+void GimbalCtrlPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (!DialogKeys::handle(event, ui->pbInitPosDone, ui->pbInitPosCancel))
+        QWidget::keyPressEvent(event);
 }
 
 void GimbalCtrlPanel::closeEvent(QCloseEvent* event)

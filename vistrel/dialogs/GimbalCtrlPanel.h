@@ -63,6 +63,8 @@ public slots:
     void onGimbalCtrlRef(double y, double z, bool first_press);
 
 protected:
+    // Return is Done, Escape Cancel.
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -3,12 +3,15 @@
 #include "cloud/DevActionToServer.h"
 #include "resources/ResourceSets.h"
 #include "ui_ZoomCtrlPanel.h"
+#include "uicomm/DialogKeys.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
 #include "vistrel/dialogs/ZoomFactorScale.h"
 #include "vistrel/widgets/ModalRun.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QSignalBlocker>
 
 using vexa::pc::ZoomFactorScale;
 
@@ -21,6 +24,8 @@ ZoomCtrlPanel::ZoomCtrlPanel(QWidget* parent)
     m_ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    DialogKeys::makeReachable(m_ui->pbZoomCancel);
+    DialogKeys::makeReachable(m_ui->pbZoomDone);
 }
 
 ZoomCtrlPanel::~ZoomCtrlPanel()
@@ -40,32 +45,63 @@ int ZoomCtrlPanel::exec()
         is4K = camera->is4K();
         is4KPortrait = ZoomFactorScale::portrait(*camera);
     }
-    int position = 0;
-    // Written so that NaN takes the fallback too.
-    if (zoomRatio >= 1.0f && zoomRatio <= 2.0f) {
-        showRatio(zoomRatio);
-        position = ZoomFactorScale::positionOf(zoomRatio);
-    } else {
+    m_opening = opening();
+    storedFactor = std::numeric_limits<float>::quiet_NaN();
+    if (m_opening.position >= 0)
+        showPosition(m_opening.position);
+    else
         m_ui->lbZoomValue->setText(ZoomFactorScale::fallbackLabel());
+    if (m_opening.position >= 0) {
+        // The panel previewed the stored factor already, exactly: setting the slider previews
+        // nothing more.
+        const QSignalBlocker blocker(m_ui->slZoom);
+        m_ui->slZoom->setValue(m_opening.position);
+    } else {
+        // Nothing usable was stored: a slider moved to 0 shows and previews the factor 1.
+        m_ui->slZoom->setValue(0);
     }
-    // The panel previewed the stored factor already: only a change of position sends.
-    m_ui->slZoom->setValue(position);
     if (!run->exec())
         return 0;
     emit zoomFactor(false);
     return 0;
 }
 
-void ZoomCtrlPanel::showRatio(double ratio)
+ZoomCtrlPanel::Opening ZoomCtrlPanel::opening() const
 {
-    m_ui->lbZoomValue->setText(
-        ZoomFactorScale::label(ZoomFactorScale::shownFactor(ratio, is4K, is4KPortrait)));
+    // Written so that NaN takes the fallback too.
+    if (!(zoomRatio >= 1.0f && zoomRatio <= 2.0f))
+        return {};
+    const int span = ZoomFactorScale::spread(is4K, is4KPortrait);
+    const float factor =
+        storedFactor >= 1.0f && storedFactor <= 1.0f + span
+            ? storedFactor
+            : static_cast<float>(ZoomFactorScale::shownFactor(zoomRatio, is4K, is4KPortrait));
+    return {ZoomFactorScale::positionOf(zoomRatio), zoomRatio, factor};
 }
 
-void ZoomCtrlPanel::sendRatio(double ratio)
+// The position the dialog opened at stands for the stored value itself; every other position
+// for its own step.
+double ZoomCtrlPanel::ratioAt(int position) const
+{
+    return position == m_opening.position ? m_opening.ratio : 1.0 + position / 100.0;
+}
+
+float ZoomCtrlPanel::factorAt(int position) const
+{
+    if (position == m_opening.position)
+        return m_opening.factor;
+    return position / 100.0f * ZoomFactorScale::spread(is4K, is4KPortrait) + 1.0f;
+}
+
+void ZoomCtrlPanel::showPosition(int position)
+{
+    m_ui->lbZoomValue->setText(ZoomFactorScale::label(factorAt(position)));
+}
+
+void ZoomCtrlPanel::sendPosition(int position)
 {
     if (const auto camera = vexa::pc::UvcDevices::get().getDevBySn(curDevSn))
-        ZoomFactorScale::preview(*camera, ratio);
+        ZoomFactorScale::preview(*camera, ratioAt(position));
 }
 
 void ZoomCtrlPanel::endRun()
@@ -84,8 +120,7 @@ void ZoomCtrlPanel::on_pbZoomDone_clicked()
     const auto camera = vexa::pc::UvcDevices::get().getDevBySn(curDevSn);
     float factor = 0.0f;
     if (camera) {
-        factor = m_ui->slZoom->value() / 100.0f * ZoomFactorScale::spread(is4K, is4KPortrait)
-                 + 1.0f;
+        factor = factorAt(m_ui->slZoom->value());
         camera->aiSetGestureZoomFactor(factor);
     }
     endRun();
@@ -98,9 +133,9 @@ void ZoomCtrlPanel::on_pbZoomDone_clicked()
 
 void ZoomCtrlPanel::on_slZoom_sliderPressed()
 {
-    const double ratio = m_ui->slZoom->value() / 100.0 + 1.0;
-    showRatio(ratio);
-    sendRatio(ratio);
+    const int position = m_ui->slZoom->value();
+    showPosition(position);
+    sendPosition(position);
 }
 
 void ZoomCtrlPanel::on_slZoom_sliderReleased()
@@ -110,15 +145,20 @@ void ZoomCtrlPanel::on_slZoom_sliderReleased()
 
 void ZoomCtrlPanel::on_slZoom_sliderMoved(int value)
 {
-    showRatio(1.0 + value / 100.0);
+    showPosition(value);
 }
 
 // Every change previews: the camera follows the slider step by step.
 void ZoomCtrlPanel::on_slZoom_valueChanged(int value)
 {
-    const double ratio = 1.0 + value / 100.0;
-    showRatio(ratio);
-    sendRatio(ratio);
+    showPosition(value);
+    sendPosition(value);
+}
+
+void ZoomCtrlPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (!DialogKeys::handle(event, m_ui->pbZoomDone, m_ui->pbZoomCancel))
+        QWidget::keyPressEvent(event);
 }
 
 void ZoomCtrlPanel::closeEvent(QCloseEvent* event)

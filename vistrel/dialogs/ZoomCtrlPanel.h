@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <limits>
+
 #include <memory>
 
 class ModalRun;
@@ -35,6 +37,11 @@ public:
     QString curDevSn;
     // The stored gesture zoom factor as a zoom ratio 1.0-2.0; -1.0 until the panel writes one.
     float zoomRatio = -1.0f;
+    // The stored gesture zoom factor itself, as the panel read it for this run; NaN when it
+    // was not read. The slider has a hundred steps, finer than the factors of a 4K camera can
+    // be told apart by: Done with the slider untouched stores this factor as it was, not the
+    // slider's rounding of it. Used by one run only.
+    float storedFactor = std::numeric_limits<float>::quiet_NaN();
 
 signals:
     void zoomFactor(bool action);
@@ -48,12 +55,26 @@ private slots:
     void on_slZoom_valueChanged(int value);
 
 protected:
+    // Return is Done, Escape Cancel.
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void showRatio(double ratio);
-    void sendRatio(double ratio);
+    // Where a run opens: the slider position (-1 without a usable zoomRatio), and the ratio
+    // and factor that position stands for until the user moves the slider away: the stored
+    // factor where it lies in the model's span, else the one of zoomRatio.
+    struct Opening
+    {
+        int position = -1;
+        double ratio = 1.0;
+        float factor = 1.0f;
+    };
+    Opening opening() const;
+    double ratioAt(int position) const;
+    float factorAt(int position) const;
+    void showPosition(int position);
+    void sendPosition(int position);
     void endRun();
 
     std::unique_ptr<Ui::ZoomCtrlPanel> m_ui;
@@ -61,4 +82,5 @@ private:
     // The model as of the last exec that found the camera: how far the factor spans.
     bool is4K = false;
     bool is4KPortrait = false;
+    Opening m_opening;
 };

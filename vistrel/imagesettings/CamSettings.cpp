@@ -3,6 +3,8 @@
 #include "cloud/ActionType.h"
 #include "cloud/DevActionToServer.h"
 #include "ui_CamSettings.h"
+#include "uicomm/DialogKeys.h"
+#include "uicomm/ScreenFit.h"
 #include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
@@ -13,9 +15,15 @@
 #include "vistrel/widgets/ModalRun.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QVariant>
+
+#include <algorithm>
 
 using vexa::pc::ControlReading;
 using vexa::pc::ImageControl;
@@ -28,6 +36,14 @@ namespace {
 
 constexpr int kHeight4K = 870;
 constexpr int kHeightOther = 670;
+
+// The scroll bar of the groups, as thin as the settings panel's.
+const char kScrollBarStyle[] =
+    "QScrollBar:vertical { width: 6px; background: transparent; margin: 0px; }\n"
+    "QScrollBar::handle:vertical { background-color: rgb(102, 102, 102); border-radius: 2px;"
+    " min-height: 50px; }\n"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; border: none; }\n"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }\n";
 
 // A slider change goes out only when more than 100 ms passed since the slider's last one.
 constexpr qint64 kSliderGapMs = 101;
@@ -57,6 +73,9 @@ CamSettings::CamSettings(QString sn, QWidget* parent)
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     // Manual focus shows as a position without a number.
     m_ui->lbManualFocusValue->hide();
+    scrollGroups();
+    DialogKeys::makeReachable(m_ui->pbCancel);
+    DialogKeys::makeReachable(m_ui->pbDone);
     createSliders();
 }
 
@@ -104,6 +123,53 @@ void CamSettings::createSliders()
     }
 }
 
+// The groups scroll on a screen lower than the dialog; the buttons stay below them.
+void CamSettings::scrollGroups()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("saGroups"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QLatin1String(kScrollBarStyle));
+    auto* groups = new QWidget;
+    groups->setObjectName(QStringLiteral("wGroups"));
+    auto* groupsLayout = new QVBoxLayout(groups);
+    groupsLayout->setContentsMargins(0, 0, 0, 0);
+    QBoxLayout* outer = m_ui->vlCamSettings;
+    groupsLayout->setSpacing(outer->spacing());
+    while (outer->count() > 0 && outer->itemAt(0)->layout() != m_ui->hblButtons) {
+        QLayoutItem* item = outer->takeAt(0);
+        if (QWidget* widget = item->widget()) {
+            delete item;
+            groupsLayout->addWidget(widget);
+        } else {
+            groupsLayout->addItem(item);
+        }
+    }
+    scroll->setWidget(groups);
+    outer->insertWidget(0, scroll, 1);
+    m_scroll = scroll;
+}
+
+// The designed height where the screen has room for it, else the room, the groups scrolling;
+// a scrolling dialog is widened by its scroll bar, so that no group is cut at the side.
+void CamSettings::fitToScreen(int designedHeight)
+{
+    setFixedHeight(std::min(designedHeight, ScreenFit::room(this).height()));
+    if (!isVisible())
+        return;
+    layout()->activate();
+    const int wanted = m_scroll->widget()->minimumSizeHint().width()
+                       + m_ui->vlCamSettings->contentsMargins().left()
+                       + m_ui->vlCamSettings->contentsMargins().right();
+    const bool scrolls = m_scroll->widget()->sizeHint().height() > m_scroll->viewport()->height();
+    const int bar = scrolls ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+    if (width() < wanted + bar)
+        resize(wanted + bar, height());
+    ScreenFit::moveInside(this);
+}
+
 CamSettings::Camera CamSettings::findCamera() const
 {
     return vexa::pc::UvcDevices::get().getDevBySn(m_sn);
@@ -129,6 +195,7 @@ int CamSettings::exec()
     QWidget::show();
     adjustSize();
     setMinimumWidth(width());
+    fitToScreen(height());
     m_run->exec();
     return 0;
 }
@@ -142,6 +209,7 @@ void CamSettings::show()
 {
     initUi();
     QWidget::show();
+    fitToScreen(height());
 }
 
 void CamSettings::setCurrentUvcDevSn(const QString& sn)
@@ -179,6 +247,12 @@ void CamSettings::on_pbCancel_clicked()
         m_snapshot.writeBack(*camera, current);
     }
     endRun();
+}
+
+void CamSettings::keyPressEvent(QKeyEvent* event)
+{
+    if (!DialogKeys::handle(event, m_ui->pbDone, m_ui->pbCancel))
+        QWidget::keyPressEvent(event);
 }
 
 void CamSettings::closeEvent(QCloseEvent* event)
@@ -235,7 +309,7 @@ void CamSettings::showFocus(const ImageSettingsSnapshot& s)
 {
     m_ui->wHDR->setVisible(s.is4K);
     m_ui->wFocus->setVisible(s.is4K);
-    setFixedHeight(s.is4K ? kHeight4K : kHeightOther);
+    fitToScreen(s.is4K ? kHeight4K : kHeightOther);
     if (!s.is4K)
         return;
     if (s.hdr) {

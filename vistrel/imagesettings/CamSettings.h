@@ -14,6 +14,7 @@
 #include <optional>
 
 class ModalRun;
+class QScrollArea;
 class QVariant;
 
 namespace Ui {
@@ -115,6 +116,8 @@ private slots:
     void on_pbDone_clicked();
 
 protected:
+    // Return is Done, Escape Cancel.
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -136,6 +139,8 @@ private:
     Camera findCamera() const;
     ImageSlider& slider(SliderId id) { return *m_sliders[id]; }
     void createSliders();
+    void scrollGroups();
+    void fitToScreen(int designedHeight);
     void report(int action, const QVariant& value) const;
     void endRun();
 
@@ -156,6 +161,7 @@ private:
     void resetSlider(SliderId id, vexa::pc::ImageControl control);
 
     std::unique_ptr<Ui::CamSettings> m_ui;
+    QScrollArea* m_scroll = nullptr;
     std::unique_ptr<ModalRun> m_run;
     QString m_sn;
     CamSettingsLooks m_looks;

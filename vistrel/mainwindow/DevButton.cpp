@@ -3,6 +3,7 @@
 #include "resources/ResourceSets.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QInputDialog>
 #include <QMenu>
@@ -149,20 +150,33 @@ void DevButton::actionRename()
     dialog.setCancelButtonText(tr("Cancel"));
     ensurePolished();
     const QFontMetrics metrics = fontMetrics();
-    connect(&dialog, &QInputDialog::textValueChanged, &dialog, [&dialog, metrics](const QString& text) {
+    // A name of blanks would leave the button empty: it cannot be confirmed. A name cut to fit
+    // the button says so while the user types.
+    const auto answerFor = [&dialog](const QString& text, bool cut) {
+        dialog.setLabelText(cut ? tr("Please input name") + QLatin1Char('\n')
+                                      + tr("The name was shortened to fit the button.")
+                                : tr("Please input name"));
+        if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+                ok->setEnabled(!text.trimmed().isEmpty());
+        }
+    };
+    connect(&dialog, &QInputDialog::textValueChanged, &dialog, [&dialog, metrics, answerFor](const QString& text) {
         const QString fitted = fittedName(text, metrics);
         if (fitted != text)
             dialog.setTextValue(fitted);
+        answerFor(fitted, fitted != text);
     });
+    answerFor(dialog.textValue(), false);
     // The button goes when its camera leaves: the dialog goes with it, and nothing of this
     // object is touched once its loop returns.
     const QPointer<DevButton> self(this);
     const QString sn = devInfo.dev_sn;
     connect(this, &QObject::destroyed, &dialog, &QDialog::reject);
     if (dialog.exec() != QDialog::Accepted || !self || devInfo.dev_sn != sn
-        || dialog.textValue().isEmpty())
+        || dialog.textValue().trimmed().isEmpty())
         return;
-    const QString name = dialog.textValue();
+    const QString name = dialog.textValue().trimmed();
     devInfo.dev_name = name;
     setText(name);
     GlobalParams::get().setDevName(name, devInfo.dev_sn);

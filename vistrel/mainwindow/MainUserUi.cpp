@@ -3,6 +3,7 @@
 #include "ui_MainUserUi.h"
 
 #include "cloud/CloudJobs.h"
+#include "comm/MonotonicClock.h"
 #include "comm/Util.h"
 #include "download/PkgDownloader.h"
 #include "hotkey/QHotkey.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -260,9 +260,11 @@ vexa::pc::UvcDevices::DevicePtr MainUserUi::currentDevice() const
     return UvcDevices::get().getDevBySn(curDevSn);
 }
 
+// The quiet time after a command is a span of time, not a date: a step of the wall clock (a
+// time server, the user) must neither silence the status nor cut the quiet time short.
 qint64 MainUserUi::nowMs() const
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    return vexa::pc::MonotonicClock::nowMs();
 }
 
 void MainUserUi::stampCtrlTime()
@@ -302,10 +304,13 @@ void MainUserUi::onChangeLanguage(int type)
 
 void MainUserUi::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && ui)
+    if (event->type() == QEvent::LanguageChange && ui) {
         retranslate();
-    else
-        QMainWindow::changeEvent(event);
+        return;
+    }
+    if (event->type() == QEvent::WindowStateChange)
+        followWindowState();
+    QMainWindow::changeEvent(event);
 }
 
 void MainUserUi::retranslate()

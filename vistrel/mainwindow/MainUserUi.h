@@ -104,6 +104,7 @@ public:
     int screenMinX = 0;
     int screenMaxX = 0;
     bool devAwake = false;
+    // Milliseconds of the process's monotonic clock (MonotonicClock) at the last command sent.
     qint64 lastCtrlTime = 0;
     QTimer usageTimer;
     int usageTickCount = 0;
@@ -181,6 +182,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -193,6 +195,10 @@ private:
     void showSettingPage();
     void createSettingsPanel();
     void closeSettingsPanel();
+    // Beside the window; with `mayMoveWindow` the window moves over where the panel would
+    // cover it.
+    void placeSettingsPanel(bool mayMoveWindow);
+    void followWindowState();
     void hidePanelPopups();
     void deleteSettingsPanel();
     void createModeHotkey();
@@ -287,4 +293,6 @@ private:
     // An application update offered while a flow ran, offered again when it ends.
     bool m_updateOfferPending = false;
     vexa::pc::QHotkey* m_modeHotkey = nullptr;
+    // The panel was open when the window was minimised: it comes back with the window.
+    bool m_panelHiddenWithWindow = false;
 };

@@ -15,6 +15,7 @@
 #include "vistrel/settings/SystemSettingUi.h"
 
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QScreen>
 
 using vexa::pc::CameraStatus;
@@ -75,16 +76,60 @@ void MainUserUi::on_pbSystemSetting_clicked()
         showSettingPage();
         systemSettingUi->show();
     }
+    placeSettingsPanel(true);
+}
+
+// Beside the window; where the panel would cover part of the window (a screen narrower than
+// the window and the panel beside it on either side, 1366 px among them), the window moves
+// over, when the screen has room for both side by side.
+void MainUserUi::placeSettingsPanel(bool mayMoveWindow)
+{
     const QRect frame = frameGeometry();
+    const PanelPlacement::Frame window{frame.left(), frame.left() + frame.width(), frame.top()};
     const QScreen* primary = QGuiApplication::primaryScreen();
     const PanelPlacement::Desktop desktop{screenMinX, screenMaxX,
                                           primary ? primary->geometry().width() : 0};
     QList<QRect> areas;
     for (const QScreen* s : QGuiApplication::screens())
         areas.append(s->availableGeometry());
+    const QRect home = screen()->availableGeometry();
+    const QSize panel = systemSettingUi->frameGeometry().size();
+    const QPoint at = PanelPlacement::placeOnScreens(window, panel, desktop, areas, home);
+    const std::optional<int> windowLeft =
+        mayMoveWindow ? PanelPlacement::windowLeftBeside(window, at, panel, home) : std::nullopt;
+    if (!windowLeft) {
+        systemSettingUi->move(at);
+        return;
+    }
+    const int shift = *windowLeft - frame.left();
+    move(pos() + QPoint(shift, 0));
     systemSettingUi->move(PanelPlacement::placeOnScreens(
-        {frame.left(), frame.left() + frame.width(), frame.top()},
-        systemSettingUi->frameGeometry().size(), desktop, areas, screen()->availableGeometry()));
+        {window.left + shift, window.right + shift, window.top}, panel, desktop, areas, home));
+}
+
+// The panel belongs to the window: it goes when the window is minimised and comes back with
+// it, and it keeps its place beside the window when the window moves.
+void MainUserUi::followWindowState()
+{
+    if (!systemSettingUi)
+        return;
+    if (isMinimized()) {
+        if (systemSettingUi->isVisible()) {
+            m_panelHiddenWithWindow = true;
+            systemSettingUi->hide();
+        }
+    } else if (m_panelHiddenWithWindow) {
+        m_panelHiddenWithWindow = false;
+        systemSettingUi->show();
+        placeSettingsPanel(false);
+    }
+}
+
+void MainUserUi::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (settingsPanelVisible())
+        placeSettingsPanel(false);
 }
 
 void MainUserUi::closeSettingsPanel()

@@ -1,6 +1,6 @@
 #include "vistrel/mainwindow/PanelPlacement.h"
 
-#include "vistrel/widgets/ScreenFit.h"
+#include "uicomm/ScreenFit.h"
 
 #include <algorithm>
 
@@ -47,6 +47,20 @@ QPoint PanelPlacement::placeOnScreens(const Frame& window, QSize panelFrame,
     if (onScreen(other))
         return other;
     return ScreenFit::keepInside(chosen, panelFrame, home);
+}
+
+std::optional<int> PanelPlacement::windowLeftBeside(const Frame& window, QPoint panelAt,
+                                                   QSize panelFrame, const QRect& home)
+{
+    const int windowWidth = window.right - window.left;
+    const int panelRight = panelAt.x() + panelFrame.width();
+    const bool covers = panelAt.x() < window.right && panelRight > window.left;
+    if (!covers || home.width() < windowWidth + panelFrame.width())
+        return std::nullopt;
+    const bool panelRightOfCentre = 2 * panelAt.x() + panelFrame.width() >= window.left + window.right;
+    if (panelRightOfCentre)
+        return home.x() + home.width() - panelFrame.width() - windowWidth;
+    return home.x() + panelFrame.width();
 }
 
 }  // namespace vexa::pc

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 namespace vexa::pc {
 
 // Where the settings panel goes beside the main window: left of it when the panel would run
@@ -35,6 +37,13 @@ public:
     // the window's screen).
     static QPoint placeOnScreens(const Frame& window, QSize panelFrame, const Desktop& desktop,
                                  const QList<QRect>& areas, const QRect& home);
+
+    // Where the main window's frame moves so that a panel that would cover part of it at
+    // `panelAt` stands beside it instead, both inside `home`: the window's new left edge, on
+    // the side away from the panel. None when the panel covers nothing, or when `home` is too
+    // narrow for the two side by side.
+    static std::optional<int> windowLeftBeside(const Frame& window, QPoint panelAt,
+                                               QSize panelFrame, const QRect& home);
 };
 
 }  // namespace vexa::pc

@@ -3,10 +3,14 @@
 #include "comm/GlobalParams.h"
 #include "resources/ResourceSets.h"
 #include "ui_HotKeyList.h"
+#include "uicomm/ScreenFit.h"
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidgetItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +49,7 @@ constexpr int kRowCount = int(sizeof(kRows) / sizeof(kRows[0]));
 
 // Widths by GlobalParams::language_type: English, Simplified and Traditional Chinese,
 // Japanese, German, Spanish.
+constexpr int kDesignedHeight = 750;
 constexpr int kLanguageWidths[] = {700, 470, 470, 640, 610, 680};
 constexpr int kOtherLanguageWidth = 470;
 
@@ -112,6 +117,21 @@ void HotKeyList::retranslateActions()
     for (int row = 0; row < kRowCount; ++row)
         table->item(row, 2)->setText(tr(kRows[row].action));
     table->setSortingEnabled(sorting);
+}
+
+void HotKeyList::showEvent(QShowEvent* event)
+{
+    setFixedHeight(std::min(kDesignedHeight, ScreenFit::room(this).height()));
+    QWidget::showEvent(event);
+    ScreenFit::moveInside(this);
+}
+
+void HotKeyList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void HotKeyList::changeEvent(QEvent* event)

@@ -24,6 +24,11 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The list is taller than a 768 px screen less a title bar: it takes the room there is,
+    // its table scrolling, and stays inside the screen.
+    void showEvent(QShowEvent* event) override;
+    // Escape closes the list, as its window's close button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fillTable();

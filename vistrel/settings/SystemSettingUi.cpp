@@ -25,7 +25,7 @@
 #include "vistrel/settings/ScreenMode.h"
 #include "vistrel/settings/TrackingMode.h"
 #include "vistrel/settings/SystemSettingLooks.h"
-#include "vistrel/widgets/ScreenFit.h"
+#include "uicomm/ScreenFit.h"
 
 #include "ui_SystemSettingUi.h"
 

@@ -175,7 +175,8 @@ private:
     void togglePopup(QWidget* popup, QWidget* row);
     // Shows a dialog beside its row, kept on the screen.
     void placeDialog(QWidget* dialog, QWidget* row);
-    // Shows the camera's gesture zoom factor as a zoom; the ratio shown, or none.
+    // Shows the camera's gesture zoom factor as a zoom and hands the dialog the factor read
+    // (NaN when the read failed); the ratio shown, or none.
     float previewGestureZoom(vexa::pc::UvcDevice& device);
     void showWidget(QWidget* popup, QWidget* row, bool immediately);
     void hideOtherPopups(const QWidget* keep);

@@ -12,13 +12,15 @@
 #include "vistrel/imagesettings/CamSettings.h"
 #include "vistrel/settings/FeatureGates.h"
 #include "vistrel/settings/PopupPlacement.h"
-#include "vistrel/widgets/ScreenFit.h"
+#include "uicomm/ScreenFit.h"
 
 #include "ui_SystemSettingUi.h"
 
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+
+#include <limits>
 
 using vexa::pc::FeatureGates;
 using vexa::pc::GatedFeature;
@@ -45,8 +47,8 @@ void SystemSettingUi::placeDialog(QWidget* dialog, QWidget* row)
         ui->scrollArea->verticalScrollBar()->value(), dialog->frameGeometry().height(),
         geometry().top());
     // Beside a panel near the screen's edge the dialog would leave the screen.
-    dialog->move(ScreenFit::keepInside(position, dialog->frameGeometry().size(),
-                                       screen()->availableGeometry()));
+    dialog->move(position);
+    ScreenFit::moveInside(dialog);
 }
 
 void SystemSettingUi::on_pbCameraSettings_clicked()
@@ -80,10 +82,12 @@ void SystemSettingUi::on_pbGestureCtrlZoomFactor_clicked()
 float SystemSettingUi::previewGestureZoom(UvcDevice& device)
 {
     vexa::pc::AiStatus status;
+    zoomCtrlPanel->storedFactor = std::numeric_limits<float>::quiet_NaN();
     if (device.aiGetAiStatus(&status, {}, nullptr, UvcDevice::GetSync) != 0) {
         return static_cast<float>(
             vexa::pc::GestureZoomRatio::clampedRatio(device.cameraGetZoomRatio()));
     }
+    zoomCtrlPanel->storedFactor = status.zoomFactor;
     const float ratio = vexa::pc::GestureZoomRatio::fromFactor(
         status.zoomFactor, device.is4K(), ZoomFactorScale::portrait(device));
     ZoomFactorScale::preview(device, ratio);

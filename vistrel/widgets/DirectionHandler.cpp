@@ -24,10 +24,6 @@ constexpr PadImages kEnabledImages = {":/source/uicomm/icon/dir_control@3x.png",
 constexpr PadImages kDisabledImages = {":/source/uicomm/icon/dir_control_off@3x.png",
                                        ":/source/uicomm/icon/dir_slider_off@3x.png"};
 
-// Mouse moves repaint every second time only, counted across every pad of the process, so
-// that a drag yields a bounded stream of knob updates.
-bool moveRepaintToggle = false;
-
 QImage scaledTo(const QImage& image, int d)
 {
     return image.scaled(d, d, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -46,7 +42,7 @@ DirectionHandler::DirectionHandler(const QRect& geometry, QWidget* parent)
     // The pad is drawn over its parent's background; only the two images are painted.
     setGeometry(geometry);
     curPos = centre();
-    connect(repeatTimer, &QTimer::timeout, this, [this] { emit keyNumchanged(getKeyNum()); });
+    connect(repeatTimer, &QTimer::timeout, this, &DirectionHandler::tick);
     connect(this, &DirectionHandler::keyNumchanged, this, &DirectionHandler::calCtrlRef);
     loadImages();
 }
@@ -113,21 +109,39 @@ void DirectionHandler::mousePressEvent(QMouseEvent* event)
 {
     if (!widgetEnabled)
         return;
-    curPos = event->localPos().toPoint();
     repeatTimer->start(kRepeatMs);
     pressed = true;
     firstPress = true;
-    update();
+    holdAt(event->localPos().toPoint());
 }
 
 void DirectionHandler::mouseMoveEvent(QMouseEvent* event)
 {
     if (!widgetEnabled)
         return;
-    curPos = event->localPos().toPoint();
-    moveRepaintToggle = !moveRepaintToggle;
-    if (!moveRepaintToggle)
-        update();
+    holdAt(event->localPos().toPoint());
+}
+
+// The knob and its deflection follow the mouse at once: a report never carries a position
+// the user has already left. Repaints are requested for every move; Qt folds them into one
+// per frame.
+void DirectionHandler::holdAt(QPoint pos)
+{
+    curPos = pos;
+    const Knob knob = knobAt(curPos);
+    lastPos = knob.point;
+    ratio = knob.ratio;
+    update();
+}
+
+// A tick while the knob rests at the centre has nothing to steer; the movement begins with
+// the first tick that finds the knob deflected. Reporting the rest would start a movement and
+// end it in the same report, and the owner would take every later tick for a stray.
+void DirectionHandler::tick()
+{
+    if (firstPress && ratio == 0.0)
+        return;
+    emit keyNumchanged(getKeyNum());
 }
 
 void DirectionHandler::mouseReleaseEvent(QMouseEvent*)
@@ -156,21 +170,25 @@ void DirectionHandler::paintEvent(QPaintEvent*)
     const QImage& knobImage = shown().knob;
     painter.drawImage(QPointF(centreF.x() - base.width() / 2.0, centreF.y() - base.height() / 2.0), base);
 
-    const int radius = static_cast<int>(base.width() * 0.5) - knobImage.width() / 2;
-    if (!pressed)
-        curPos = centre();
-    const QPoint centreI = centre();
-    const double distance = pointDis(curPos.x(), curPos.y(), centreI.x(), centreI.y());
-    ratio = radius > 0 ? std::min(distance / radius, 1.0) : 0.0;
-    QPoint knob = curPos;
-    if (distance > radius) {
-        knob = QPoint(static_cast<int>(centreF.x() + (curPos.x() - centreF.x()) * radius / distance),
-                      static_cast<int>(centreF.y() + (curPos.y() - centreF.y()) * radius / distance));
-    }
-    if (pressed)
-        lastPos = knob;
+    const QPoint knob = pressed ? knobAt(curPos).point : centre();
     painter.drawImage(QPointF(knob.x() - knobImage.width() / 2.0, knob.y() - knobImage.height() / 2.0),
                       knobImage);
+}
+
+// The knob point for a mouse position, on the rim when the mouse is beyond it, and the
+// deflection: the distance from the centre over the pad's radius, at most 1.
+DirectionHandler::Knob DirectionHandler::knobAt(QPoint pos) const
+{
+    const int radius = static_cast<int>(shown().base.width() * 0.5) - shown().knob.width() / 2;
+    const QPointF centreF(width() * 0.5, height() * 0.5);
+    const QPoint centreI = centre();
+    const double distance = pointDis(pos.x(), pos.y(), centreI.x(), centreI.y());
+    Knob knob{pos, radius > 0 ? std::min(distance / radius, 1.0) : 0.0};
+    if (distance > radius) {
+        knob.point = QPoint(static_cast<int>(centreF.x() + (pos.x() - centreF.x()) * radius / distance),
+                            static_cast<int>(centreF.y() + (pos.y() - centreF.y()) * radius / distance));
+    }
+    return knob;
 }
 
 int DirectionHandler::getKeyNum() const
@@ -187,7 +205,9 @@ void DirectionHandler::calCtrlRef()
     const double y = lastPos.y() - height() * 0.5;
     const double angle = (x == 0.0 && y == 0.0) ? 0.0 : std::atan2(y, x);
     emit ctrlRef(std::sin(angle) * ratio, std::cos(angle) * ratio, firstPress);
-    firstPress = false;
+    // A zero deflection while the mouse still holds the knob ends the movement for the owner:
+    // the next deflection starts a new one.
+    firstPress = pressed && ratio == 0.0 && repeatTimer->isActive();
 }
 
 void DirectionHandler::dirCtrl(int key)

@@ -10,7 +10,9 @@ class QTimer;
 // the mouse holds the knob it reports every 100 ms which of eight directions the knob points to
 // (keyNumchanged) and the deflection as a unit direction scaled by a ratio 0..1 (ctrlRef); on
 // release it reports a stop. Arrow keys drive it through dirCtrl(). The reports use the knob
-// position and ratio of the last paint, so steering follows what the user sees.
+// position and ratio of the last mouse event, which is also where the knob is drawn. Ticks
+// while the held knob rests at the centre report nothing: a movement starts with the first
+// deflection, and ends with the release or with the knob brought back to the centre.
 //
 // The enabled and disabled pictures are scaled when a diameter is set, never when the state
 // changes: the window switches the state with every camera change, and smooth scaling there
@@ -56,7 +58,16 @@ private:
         QImage knob;
     };
 
+    struct Knob
+    {
+        QPoint point;
+        double ratio;
+    };
+
     const Pictures& shown() const { return m_drawn[widgetEnabled ? 1 : 0]; }
+    Knob knobAt(QPoint pos) const;
+    void holdAt(QPoint pos);
+    void tick();
     void loadImages();
     void scaleBases();
     void scaleKnobs();

@@ -190,8 +190,9 @@ void TestEmulatedUvcDriver::extensionUnitQuery()
     driver.kernel().close(fd);
 }
 
-// A request the device stalls fails with EPIPE (the extension-unit query) or an error (a V4L2
-// control read); the next one goes through again.
+// A request the device stalls fails with the errno of the camera's request error code (the
+// extension-unit query; an injected stall says "not ready": EBUSY) or an error (a V4L2 control
+// read); the next one goes through again.
 void TestEmulatedUvcDriver::stalledRequestsFail()
 {
     Driver driver;
@@ -204,7 +205,7 @@ void TestEmulatedUvcDriver::stalledRequestsFail()
                          << stall(sim::SimTransferTarget::ProcessingUnit, 0x02, UvcRequest::GetCur);
     });
     uint8_t value[kValueSize] = {};
-    QCOMPARE(driver.query(fd, ids.extensionUnit, 6, UvcRequest::GetCur, kValueSize, value), -EPIPE);
+    QCOMPARE(driver.query(fd, ids.extensionUnit, 6, UvcRequest::GetCur, kValueSize, value), -EBUSY);
     QCOMPARE(driver.query(fd, ids.extensionUnit, 6, UvcRequest::GetCur, kValueSize, value), 0);
     QVERIFY(driver.camera->setControlValue(sim::SimUnitKind::ProcessingUnit, 0x02, -17));
     QVERIFY(driver.getControls(fd, {V4L2_CID_BRIGHTNESS}) < 0);

@@ -212,7 +212,7 @@ void TestLinuxStandardControls::writesReachTheCamera_data()
     QTest::newRow("backlight compensation 2") << pu << 0x01 << hex("02 00");
     QTest::newRow("brightness -17") << pu << 0x02 << hex("ef ff");
     QTest::newRow("contrast 100") << pu << 0x03 << hex("64 00");
-    QTest::newRow("gain 100") << pu << 0x04 << hex("64 00");
+    QTest::newRow("gain 48") << pu << 0x04 << hex("30 00");
     QTest::newRow("power-line frequency 60 Hz") << pu << 0x05 << hex("02");
     QTest::newRow("hue -180") << pu << 0x06 << hex("4c ff");
     QTest::newRow("hue auto on") << pu << 0x10 << hex("01");
@@ -258,7 +258,7 @@ void TestLinuxStandardControls::readsKeepTheDriversCopy()
     QFETCH(bool, fresh);
     SimControlOptions options;
     if (autoUpdate)
-        options.info = SimControlOptions::autoUpdating();
+        options.autoUpdate = SimControlOptions::selfChangingControls();
     TwinCamera twin(withControls(options));
     QVERIFY(twin.ready());
     const uint8_t ct = twin.camera->unitIds().cameraTerminal;

@@ -77,7 +77,7 @@ void TestLinuxVideoControl::mapHasARowForEveryStandardControl()
 void TestLinuxVideoControl::panTiltAbsoluteIsOneValueOfTwoControls()
 {
     sim::SimCameraConfig config;
-    config.controls.info = sim::SimControlOptions::autoUpdating();
+    config.controls.autoUpdate = sim::SimControlOptions::selfChangingControls();
     TwinCamera twin(config);
     QVERIFY(twin.ready());
     twin.camera->setTimeScale(kFastGimbal);

@@ -83,13 +83,13 @@ void TestStandardControls::getters_data()
                                   << focus << false << 200;
     QTest::newRow("focus auto") << QList<Setting>{{CT, kFocusAuto, 1}, {CT, kFocusAbs, 17}} << focus
                                 << true << 17;
-    QTest::newRow("exposure manual") << QList<Setting>{{CT, kAeMode, 1}, {CT, kExposure, 10000}}
-                                     << exposure << false << 10000;
-    QTest::newRow("exposure auto") << QList<Setting>{{CT, kAeMode, 2}} << exposure << true << 156;
+    QTest::newRow("exposure manual") << QList<Setting>{{CT, kAeMode, 1}, {CT, kExposure, 4000}}
+                                     << exposure << false << 4000;
+    QTest::newRow("exposure auto") << QList<Setting>{{CT, kAeMode, 2}} << exposure << true << 100;
     QTest::newRow("aperture priority is auto")
-        << QList<Setting>{{CT, kAeMode, 8}} << exposure << true << 156;
+        << QList<Setting>{{CT, kAeMode, 8}} << exposure << true << 100;
     QTest::newRow("shutter priority is manual")
-        << QList<Setting>{{CT, kAeMode, 4}} << exposure << false << 156;
+        << QList<Setting>{{CT, kAeMode, 4}} << exposure << false << 100;
     QTest::newRow("backlight has no auto")
         << QList<Setting>{{PU, kBacklight, 2}}
         << Getter([](UvcDevice& d, bool& a, int& v) { return d.uvcBacklightCompensationControlGet(a, v); })
@@ -181,8 +181,8 @@ void TestStandardControls::setters_data()
         << Command([](UvcDevice& d) { return d.uvcBacklightCompensationControlSet(true, 1); })
         << QStringList{"pu:01:0100"} << 0;
     QTest::newRow("gain ignores auto")
-        << Command([](UvcDevice& d) { return d.uvcGainControlSet(true, 60); })
-        << QStringList{"pu:04:3c00"} << 0;
+        << Command([](UvcDevice& d) { return d.uvcGainControlSet(true, 40); })
+        << QStringList{"pu:04:2800"} << 0;
     QTest::newRow("contrast value only")
         << Command([](UvcDevice& d) { return d.uvcContrastControlSet(80); })
         << QStringList{"pu:03:5000"} << 0;
@@ -215,12 +215,12 @@ void TestStandardControls::ranges_data()
                            << QList<qint64>{0, 255, 1, 128};
     QTest::newRow("exposure") << RangeGetter([](UvcDevice& d, auto& r) {
         return d.uvcExposureRangeAbsGet(r);
-    }) << QList<qint64>{1, 10000, 1, 156};
+    }) << QList<qint64>{1, 4000, 1, 100};
     QTest::newRow("backlight") << RangeGetter([](UvcDevice& d, auto& r) {
         return d.uvcBacklightCompensationControlRangeGet(r);
-    }) << QList<qint64>{0, 2, 1, 1};
+    }) << QList<qint64>{0, 18, 1, 9};
     QTest::newRow("gain") << RangeGetter([](UvcDevice& d, auto& r) { return d.uvcGainControlRangeGet(r); })
-                          << QList<qint64>{0, 100, 1, 0};
+                          << QList<qint64>{0, 48, 1, 1};
     QTest::newRow("white balance") << RangeGetter([](UvcDevice& d, auto& r) {
         return d.uvcWhiteBalanceColorTemperatureControlRangeGet(r);
     }) << QList<qint64>{2800, 6500, 10, 4600};

@@ -3,6 +3,7 @@
 #include "tests/cloud/CloudTestEnvironment.h"
 #include "tests/support/TestSupport.h"
 
+#include "comm/MonotonicClock.h"
 #include "sim/camera/SimCameraState.h"
 #include "sim/camera/SimModel.h"
 #include "sim/camera/SimStatusRecord.h"
@@ -14,11 +15,11 @@
 #include "vistrel/mainwindow/MainWindowTimings.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cstring>
@@ -172,7 +173,7 @@ CameraStatus MainWindowRig::status(const QString& model,
 
 void MainWindowRig::feedStatus(const CameraStatus& record)
 {
-    m_window->lastCtrlTime = QDateTime::currentMSecsSinceEpoch() - 1000;
+    m_window->lastCtrlTime = MonotonicClock::nowMs() - 1000;
     m_window->onDevStateUpdate(record);
 }
 
@@ -209,6 +210,24 @@ QString uniqueSerial(const char* stem)
         .arg(QLatin1String(stem))
         .arg(++counter)
         .arg(QCoreApplication::applicationPid() % 10000);
+}
+
+QList<QPair<float, float>> speedRequests(const sim::SimCamera& camera)
+{
+    // AI command 0x023 carries the two speeds as little-endian floats at payload bytes 5 and 9.
+    constexpr int kSpeedControl = 0x023;
+    const auto f32At = [](const QByteArray& bytes, int offset) {
+        const quint32 raw = qFromLittleEndian<quint32>(bytes.constData() + offset);
+        float value = 0;
+        std::memcpy(&value, &raw, sizeof value);
+        return value;
+    };
+    QList<QPair<float, float>> out;
+    for (const sim::SimFrame& frame : camera.receivedRequests()) {
+        if (frame.commandId() == kSpeedControl && frame.payload.size() >= 13)
+            out.append({f32At(frame.payload, 5), f32At(frame.payload, 9)});
+    }
+    return out;
 }
 
 QList<QJsonObject> actionReports(const QString& action)

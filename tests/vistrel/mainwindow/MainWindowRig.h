@@ -102,6 +102,10 @@ private:
 // A serial number no other test of this process uses: `stem`, a count and the process id.
 QString uniqueSerial(const char* stem);
 
+// The (vertical, horizontal) speeds of every gimbal speed-control request the camera received,
+// in order.
+QList<QPair<float, float>> speedRequests(const sim::SimCamera& camera);
+
 // Reports of the given action the fake cloud received since the last call of forgetReports.
 QList<QJsonObject> actionReports(const QString& action);
 void forgetReports();

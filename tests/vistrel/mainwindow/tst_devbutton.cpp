@@ -3,6 +3,7 @@
 #include "vistrel/mainwindow/DevButton.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +30,9 @@ private slots:
     void namesAreCutToTheButton();
     void renameStoresTheNameAndReportsIt();
     void renameTypingIsCutAsTheUserTypes();
+    void aCutNameSaysSoWhileTyping();
+    void blankNameCannotBeConfirmed();
+    void renameDropsSurroundingBlanks();
     void cancelledOrEmptyRenameChangesNothing_data();
     void cancelledOrEmptyRenameChangesNothing();
     void placeholderRenameChangesOnlyTheButton();
@@ -268,8 +272,69 @@ void TestDevButton::renameTypingIsCutAsTheUserTypes()
     });
     button.actionRename();
     QCOMPARE(shownWhileTyping, expected);
-    QCOMPARE(button.text(), expected);
-    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-TYPED")).dev_name, expected);
+    // A blank the cut left at the end is dropped with the name.
+    QCOMPARE(button.text(), expected.trimmed());
+    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-TYPED")).dev_name, expected.trimmed());
+}
+
+// The dialog tells the user that what was typed did not fit, and stops telling once it fits.
+void TestDevButton::aCutNameSaysSoWhileTyping()
+{
+    DevButton button(0, nullptr);
+    button.setDevInfo(registered(QStringLiteral("4"), QStringLiteral("SN-HINT")));
+    const QString hint = QStringLiteral("Please input name\nThe name was shortened to fit the button.");
+    QString labelAfterCut;
+    QString labelAfterDelete;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QInputDialog*>(QApplication::activeModalWidget()));
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        auto* edit = dialog->findChild<QLineEdit*>();
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("Conference room"));
+        labelAfterCut = dialog->labelText();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        labelAfterDelete = dialog->labelText();
+        dialog->reject();
+    });
+    button.actionRename();
+    QCOMPARE(labelAfterCut, hint);
+    QCOMPARE(labelAfterDelete, QStringLiteral("Please input name"));
+}
+
+// OK stays unavailable while the name is empty or blank.
+void TestDevButton::blankNameCannotBeConfirmed()
+{
+    DevButton button(0, nullptr);
+    button.setDevInfo(registered(QStringLiteral("5"), QStringLiteral("SN-BLANK")));
+    QList<bool> okEnabled;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QInputDialog*>(QApplication::activeModalWidget()));
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        auto* edit = dialog->findChild<QLineEdit*>();
+        okEnabled << ok->isEnabled();
+        edit->clear();
+        okEnabled << ok->isEnabled();
+        QTest::keyClicks(edit, QStringLiteral("  "));
+        okEnabled << ok->isEnabled();
+        QTest::keyClicks(edit, QStringLiteral("B"));
+        okEnabled << ok->isEnabled();
+        dialog->reject();
+    });
+    button.actionRename();
+    QCOMPARE(okEnabled, (QList<bool>{true, false, false, true}));
+}
+
+void TestDevButton::renameDropsSurroundingBlanks()
+{
+    DevButton button(0, nullptr);
+    button.setDevInfo(registered(QStringLiteral("6"), QStringLiteral("SN-TRIM")));
+    bool seen = false;
+    answerRename(QStringLiteral("  Lab "), true, &seen);
+    button.actionRename();
+    QVERIFY(seen);
+    QCOMPARE(button.text(), QStringLiteral("Lab"));
+    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-TRIM")).dev_name, QStringLiteral("Lab"));
 }
 
 void TestDevButton::cancelledOrEmptyRenameChangesNothing_data()
@@ -278,6 +343,8 @@ void TestDevButton::cancelledOrEmptyRenameChangesNothing_data()
     QTest::addColumn<bool>("accept");
     QTest::newRow("cancelled") << "Lab" << false;
     QTest::newRow("empty") << "" << true;
+    QTest::newRow("blanks") << "   " << true;
+    QTest::newRow("tab and blanks") << " \t  " << true;
 }
 
 void TestDevButton::cancelledOrEmptyRenameChangesNothing()

@@ -9,6 +9,7 @@
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 #include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/widgets/DirectionHandler.h"
 
 #include "ui_MainUserUi.h"
 
@@ -80,6 +81,7 @@ private slots:
     void aiLockTypes();
     void gimbalReset();
     void padPausesAiFollowing();
+    void slowPadDragSteersTheCamera();
     void gimbalReportAfterTheCount_data();
     void gimbalReportAfterTheCount();
     void addPresets();
@@ -218,6 +220,44 @@ void TestMainControls::padPausesAiFollowing()
     QTest::qWait(50);
     QCOMPARE(c.camera->field(sim::SimField::AiEnabled), 0);
     QCOMPARE(c.w.gimbalReportCount, 1);
+}
+
+// The user presses the pad's knob, holds it still, then drags it up and holds it there: the
+// camera is steered up at full speed for as long as the knob is held, and stopped on release.
+void TestMainControls::slowPadDragSteersTheCamera()
+{
+    OneCamera c;
+    QVERIFY(c.ok);
+    c.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.w));
+    c.camera->setField(sim::SimField::AiEnabled, 1);
+    DirectionHandler* pad = c.w.directionHandler.data();
+    const int before = test::speedRequests(*c.camera).size();
+    const QPoint up(100, 5);
+    // The next tests find the pad released and the window hidden, whatever happens here.
+    const auto restore = qScopeGuard([&] {
+        QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, up);
+        c.w.hide();
+    });
+    QTest::mousePress(pad, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::qWait(250);  // two ticks of the pad with the knob at rest
+
+    QMouseEvent drag(QEvent::MouseMove, up, pad->mapToGlobal(up), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(pad, &drag);
+    // Full deflection times the default speed factor 30; up is the negative vertical speed.
+    const auto steering = [&] {
+        int count = 0;
+        for (const auto& speed : test::speedRequests(*c.camera).mid(before))
+            count += qAbs(speed.first + 30.0f) < 1e-3f && qAbs(speed.second) < 1e-3f ? 1 : 0;
+        return count;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(steering() >= 3, 3000);
+    QCOMPARE(c.camera->field(sim::SimField::AiEnabled), 0);
+
+    QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, up);
+    QTRY_VERIFY(test::speedRequests(*c.camera).last() == qMakePair(0.0f, 0.0f));
+    QTRY_COMPARE(c.camera->field(sim::SimField::AiEnabled), 1);
 }
 
 void TestMainControls::gimbalReportAfterTheCount_data()

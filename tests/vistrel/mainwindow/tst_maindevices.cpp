@@ -7,6 +7,7 @@
 
 #include "comm/DevRegistry.h"
 #include "comm/GlobalParams.h"
+#include "comm/MonotonicClock.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
 #include "vistrel/mainwindow/DevButton.h"
@@ -64,6 +65,7 @@ private slots:
     void lastCameraTakesItsValuesAlong();
     void languageSwitchKeepsTheZoomText();
     void renameWhileUnplugged();
+    void panelGoesAndComesWithTheWindow();
     void shutDownInOrder();
 };
 
@@ -205,6 +207,8 @@ void TestMainDevices::repeatedArrivalAddsASecondButton()
     QCOMPARE(rig.buttonNames(), (QStringList{"1", "2"}));
 }
 
+// The quiet time after a command is measured on the monotonic clock: the window neither
+// waits out a step of the wall clock nor lets one cut the quiet time short.
 void TestMainDevices::statusQuietTime_data()
 {
     QTest::addColumn<int>("sinceCommandMs");
@@ -223,10 +227,12 @@ void TestMainDevices::statusQuietTime()
     MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(1));
     QVERIFY(w.devAwake);
-    // The wall clock may step between the stamp and the check, never backwards by much; a
-    // margin on the ignored side keeps the case apart from the applied one.
-    w.lastCtrlTime = QDateTime::currentMSecsSinceEpoch() - sinceCommandMs + (applied ? 0 : 1);
+    qint64 now = 5000000;
+    MonotonicClock::setForTests([&now] { return now; });
+    w.stampCtrlTime();
+    now += sinceCommandMs;
     w.onDevStateUpdate(MainWindowRig::status(3));
+    MonotonicClock::setForTests({});
     QCOMPARE(w.devAwake, !applied);
     QCOMPARE(w.devSleep->isVisibleTo(&w), applied);
 }
@@ -631,6 +637,32 @@ void TestMainDevices::renameWhileUnplugged()
 }
 
 // Runs last: the window goes as closing it makes it go.
+// The settings panel is part of the window: minimising the window takes the open panel along,
+// and restoring brings it back; a panel that was closed stays closed.
+void TestMainDevices::panelGoesAndComesWithTheWindow()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(rig.clear());
+    MainUserUi& w = rig.window();
+    w.showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    SystemSettingUi* panel = w.systemSettingUi;
+    w.on_pbSystemSetting_clicked();
+    QVERIFY(panel->isVisible());
+
+    w.showMinimized();
+    QTRY_VERIFY(!panel->isVisible());
+    w.showNormal();
+    QTRY_VERIFY(panel->isVisible());
+
+    w.on_pbCameraCtrl_clicked();
+    QVERIFY(!panel->isVisible());
+    w.showMinimized();
+    w.showNormal();
+    QTest::qWait(50);
+    QVERIFY(!panel->isVisible());
+}
+
 void TestMainDevices::shutDownInOrder()
 {
     MainWindowRig& rig = MainWindowRig::instance();

@@ -14,15 +14,13 @@
 
 #include "ui_MainUserUi.h"
 
-#include <QtEndian>
 #include <QtTest>
-
-#include <cstring>
 
 using namespace vexa::pc;
 using platform::FakeKeyGrabber;
 using sim::SimField;
 using test::MainWindowRig;
+using test::speedRequests;
 using test::uniqueSerial;
 
 namespace {
@@ -32,7 +30,6 @@ constexpr uint32_t kRemoteType2 = (0x1017u << 16) | 0x3575u;
 constexpr uint32_t kRemoteType3 = (0x1018u << 16) | 0x3575u;
 
 // AI commands the keys end in (set << 12 | id as the camera receives them, id only here).
-constexpr int kSpeedControl = 0x023;
 constexpr int kGimbalBootPosition = 0x03A;
 // The pad's full deflection times the default gimbal speed factor.
 constexpr float kFullSpeed = 30.0f;
@@ -46,25 +43,6 @@ enum Effect {
     SettingsToggle, SleepResume, PreviousDev, NextDev,
 };
 
-
-float f32At(const QByteArray& bytes, int offset)
-{
-    const quint32 raw = qFromLittleEndian<quint32>(bytes.constData() + offset);
-    float value = 0;
-    std::memcpy(&value, &raw, sizeof value);
-    return value;
-}
-
-// The (vertical, horizontal) speeds of every speed-control request the camera received.
-QList<QPair<float, float>> speedRequests(const sim::SimCamera& camera)
-{
-    QList<QPair<float, float>> out;
-    for (const sim::SimFrame& frame : camera.receivedRequests()) {
-        if (frame.commandId() == kSpeedControl && frame.payload.size() >= 13)
-            out.append({f32At(frame.payload, 5), f32At(frame.payload, 9)});
-    }
-    return out;
-}
 
 // The pad's speeds come from a sine and a cosine: equal to the table's within a rounding.
 bool sameSpeeds(const QPair<float, float>& sent, float vertical, float horizontal)
@@ -97,12 +75,19 @@ private slots:
     void everyRow_data();
     void everyRow();
     void zoomKeyRepeatsAreThrottled();
+    void localShortcutsPressedOnTheWindow_data();
+    void localShortcutsPressedOnTheWindow();
+    void localPadKeysSteerUntilReleased();
+    void globalModeSilencesTheLocalShortcuts();
+    void keylessSlotsNeedNoAwakeCamera();
     void padStopIsSentWhileAsleep();
     void cameraKeysWaitForARunningFlow();
 
 private:
     MainUserUi& w() { return MainWindowRig::instance().window(); }
     void pressRow(quint32 key, quint32 modifiers);
+    // The window shown and active, in shortcut mode `range`, without remote keys.
+    bool activeWindowIn(int range);
     void checkEffect(Effect effect, int arg, const QString& source);
     void checkPad(float vertical, float horizontal, int band, quint32 key, quint32 modifiers);
 
@@ -286,6 +271,15 @@ void TestMainKeys::everyRow()
     checkEffect(effect, arg, source);
 }
 
+bool TestMainKeys::activeWindowIn(int range)
+{
+    w().onRemoteCtrlEnabled(false);
+    w().onShortcutRangeChanged(range);
+    w().show();
+    w().activateWindow();
+    return QTest::qWaitForWindowActive(&w());
+}
+
 void TestMainKeys::pressRow(quint32 key, quint32 modifiers)
 {
     m_fake->press(key, modifiers);
@@ -393,6 +387,95 @@ void TestMainKeys::zoomKeyRepeatsAreThrottled()
     QTRY_COMPARE(w().ui->slZoom->value(), 60);
     m_fake->release(Qt::Key_I, Qt::AltModifier);
     m_fake->release(Qt::Key_O, Qt::AltModifier);
+}
+
+// The application shortcuts (shortcut_range 0, the setting's default) pressed on the active
+// main window, as a keyboard sends them: each row does what its hot key does, reported as
+// "KEY".
+void TestMainKeys::localShortcutsPressedOnTheWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Effect>("effect");
+    QTest::addColumn<int>("arg");
+    QTest::newRow("Alt+2") << int(Qt::Key_2) << SelectDev << 2;
+    QTest::newRow("Alt+I") << int(Qt::Key_I) << ZoomIn << 0;
+    QTest::newRow("Alt+O") << int(Qt::Key_O) << ZoomOut << 0;
+    QTest::newRow("Alt+J") << int(Qt::Key_J) << ZoomMax << 0;
+    QTest::newRow("Alt+R") << int(Qt::Key_R) << GimbalReset << 0;
+    QTest::newRow("Alt+L") << int(Qt::Key_L) << AiLock << 0;
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << GestureZoom << 0;
+    QTest::newRow("Alt+W") << int(Qt::Key_W) << Preset << 2;
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << SleepResume << 0;
+}
+
+void TestMainKeys::localShortcutsPressedOnTheWindow()
+{
+    QFETCH(int, key);
+    QFETCH(Effect, effect);
+    QFETCH(int, arg);
+    QVERIFY(activeWindowIn(0));
+    QCOMPARE(GlobalParams::get().shortcut_range, 0);
+    QTest::keyClick(&w(), Qt::Key(key), Qt::AltModifier);
+    checkEffect(effect, arg, QStringLiteral("KEY"));
+}
+
+// Alt+arrow starts the pad; the arrow's release anywhere in the application stops it, with the
+// keyboard's report band.
+void TestMainKeys::localPadKeysSteerUntilReleased()
+{
+    QVERIFY(activeWindowIn(0));
+    qApp->installEventFilter(&w());
+    w().gimbalReportCount = -1;
+    const int before = speedRequests(*m_first).size();
+    QTest::keyPress(&w(), Qt::Key_Up, Qt::AltModifier);
+    QTRY_VERIFY(speedRequests(*m_first).size() > before);
+    QVERIFY(sameSpeeds(speedRequests(*m_first).last(), -kFullSpeed, 0));
+    QTest::keyRelease(&w(), Qt::Key_Up, Qt::AltModifier);
+    QTRY_VERIFY(sameSpeeds(speedRequests(*m_first).last(), 0, 0));
+    QCOMPARE(w().gimbalReportCount, 31);
+    qApp->removeEventFilter(&w());
+}
+
+// With global hot keys on, the same keys pressed on the window do nothing of their own: only
+// the system-wide grab answers them.
+void TestMainKeys::globalModeSilencesTheLocalShortcuts()
+{
+    QVERIFY(activeWindowIn(1));
+    QTest::keyClick(&w(), Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(&w(), Qt::Key_J, Qt::AltModifier);
+    pressRow(Qt::Key_R, Qt::AltModifier);  // a grabbed key, as a sentinel that events went through
+    QTRY_VERIFY(!test::actionReports(QStringLiteral("gimbal_reset")).isEmpty());
+    QCOMPARE(m_first->field(SimField::AiTargetLock), 0);
+    QCOMPARE(w().ui->slZoom->value(), 50);
+}
+
+// The zoom-step and preset slots that no key table binds: they step and trigger without asking
+// whether the camera is awake and without a key source, and the zoom steps share the keys'
+// 100 ms throttle.
+void TestMainKeys::keylessSlotsNeedNoAwakeCamera()
+{
+    MainWindowRig::instance().feedStatus(MainWindowRig::status(3));
+    QVERIFY(!w().devAwake);
+    w().shortcutZoomIn();
+    QCOMPARE(w().ui->slZoom->value(), 60);
+    w().shortcutZoomIn();  // within 100 ms of the step before
+    QCOMPARE(w().ui->slZoom->value(), 60);
+    w().onShortcutRangeChanged(1);
+    MainWindowRig::instance().feedStatus(MainWindowRig::status(1));
+    QVERIFY(w().devAwake);
+    pressRow(Qt::Key_I, Qt::AltModifier);  // the key shares the slot's throttle
+    QTest::qWait(30);
+    QCOMPARE(w().ui->slZoom->value(), 60);
+    QTest::qWait(110);
+    w().shortcutZoomOut();
+    QCOMPARE(w().ui->slZoom->value(), 50);
+
+    MainWindowRig::instance().feedStatus(MainWindowRig::status(3));
+    w().shortcutPreset3();
+    QTRY_COMPARE(test::actionReports(QStringLiteral("trigger_preset_position")).size(), 1);
+    const QJsonObject report = test::actionReports(QStringLiteral("trigger_preset_position")).first();
+    QCOMPARE(report.value("trigger").toString(), QStringLiteral("MOUSE"));
+    QCOMPARE(report.value("data").toVariant().toString(), QStringLiteral("3"));
 }
 
 // The camera fell asleep while steered by a held key: the release still stops the gimbal.

@@ -14,6 +14,8 @@ private slots:
     void place();
     void placeOnScreens_data();
     void placeOnScreens();
+    void windowLeftBeside_data();
+    void windowLeftBeside();
 };
 
 void TestPanelPlacement::place_data()
@@ -86,6 +88,37 @@ void TestPanelPlacement::placeOnScreens()
     QCOMPARE(PanelPlacement::placeOnScreens(frame, QSize(360, 700), {0, maxX, areas.first().width()},
                                             areas, areas.first()),
              expected);
+}
+
+// A window frame 802 wide at y 141 and a panel frame 362 x 630 that would stand at `panelX`.
+void TestPanelPlacement::windowLeftBeside_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("panelX");
+    QTest::addColumn<QRect>("home");
+    QTest::addColumn<int>("expected");  // the window's new left edge; -1: stays
+    const QRect screen1366(0, 0, 1366, 740);
+    // Centred on 1366 px (left 282): no side has 362 px, the panel was kept on the screen over
+    // the window's right part; the window moves left so that the panel ends at the screen's edge.
+    QTest::newRow("1366, covering the right part") << 282 << 1004 << screen1366 << 1366 - 362 - 802;
+    QTest::newRow("1366, covering the left part") << 282 << 0 << screen1366 << 362;
+    QTest::newRow("beside on the right: stays") << 100 << 902 << screen1366 << -1;
+    QTest::newRow("beside on the left: stays") << 500 << 138 << screen1366 << -1;
+    QTest::newRow("1024 wide: no room for both, stays") << 111 << 662 << QRect(0, 0, 1024, 740) << -1;
+    QTest::newRow("exactly room for both") << 100 << 700 << QRect(0, 0, 1164, 740) << 0;
+    QTest::newRow("second screen") << 1366 + 282 << 1366 + 1004 << QRect(1366, 0, 1366, 740)
+                                   << 1366 + 1366 - 362 - 802;
+}
+
+void TestPanelPlacement::windowLeftBeside()
+{
+    QFETCH(int, left);
+    QFETCH(int, panelX);
+    QFETCH(QRect, home);
+    QFETCH(int, expected);
+    const std::optional<int> moved = PanelPlacement::windowLeftBeside(
+        {left, left + 802, 141}, QPoint(panelX, 141), QSize(362, 630), home);
+    QCOMPARE(moved.value_or(-1), expected);
 }
 
 QTEST_APPLESS_MAIN(TestPanelPlacement)

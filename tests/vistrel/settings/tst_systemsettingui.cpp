@@ -4,6 +4,7 @@
 
 #include "cloud/CloudJobs.h"
 #include "comm/GlobalParams.h"
+#include "comm/MonotonicClock.h"
 #include "sim/camera/SimField.h"
 #include "sim/faults/SimFaults.h"
 #include "uicomm/MsgInfoUi.h"
@@ -18,7 +19,6 @@
 #include "vistrel/settings/SystemSettingUi.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -272,11 +272,11 @@ private slots:
         const auto device = test::PanelTestRig::device(*camera);
         device->setStatusPollCount(-100000);
         m_rig->mainWindow().lastCtrlTime = 0;
-        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        const qint64 before = vexa::pc::MonotonicClock::nowMs();
         m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
         QVERIFY(device->statusPollCount() >= 0);
         QVERIFY(m_rig->mainWindow().lastCtrlTime >= before);
-        QVERIFY(m_rig->mainWindow().lastCtrlTime <= QDateTime::currentMSecsSinceEpoch());
+        QVERIFY(m_rig->mainWindow().lastCtrlTime <= vexa::pc::MonotonicClock::nowMs());
     }
 
     void screenModeRowFor4KCameras_data()
@@ -1021,8 +1021,9 @@ private slots:
         QTest::newRow("vuro below 1") << "vuro" << 0 << 500 << 0 << 100;
         QTest::newRow("sela 1.5") << "sela" << 0 << 1500 << 50 << 150;
         QTest::newRow("sela4k portrait 2.0") << "sela4k" << 1 << 2000 << 50 << 250;
-        // The preview of the ratio 1.333 is followed by the dialog's own at its slider's 33.
-        QTest::newRow("sela4k landscape 2.0") << "sela4k" << 0 << 2000 << 33 << 199;
+        // The ratio 1.333 is previewed as it is; the dialog's slider stands at its nearest step
+        // without previewing that step's rounding.
+        QTest::newRow("sela4k landscape 2.0") << "sela4k" << 0 << 2000 << 33 << 200;
     }
 
     void zoomFactorRowPreviewsTheStoredFactor()
@@ -1032,11 +1033,8 @@ private slots:
         QFETCH(int, factor);
         QFETCH(int, position);
         QFETCH(int, zoom);
-        const auto camera = m_rig->attach(model);
+        const auto camera = attachWithFactor(model, screenMode, factor);
         QVERIFY(camera);
-        camera->setField(SimField::ScreenMode, screenMode);
-        camera->setField(SimField::GestureZoomFactor, factor);
-        QVERIFY(bind(*camera));
         ZoomCtrlPanel* dialog = m_panel->zoomCtrlPanel;
         QVERIFY(dialog && !dialog->parent());
         int at = -1;
@@ -1049,6 +1047,58 @@ private slots:
         QCOMPARE(at, position);
         QCOMPARE(previewed, zoom);
         QTRY_VERIFY(!reportOf("gesture_zooming_ratio_set_ui_opened").isEmpty());
+    }
+
+    // A factor the user leaves alone is stored as it was: the slider's hundred steps are
+    // coarser than the factors of a 4K camera, whose slider step is 0.03 (0.02 in portrait).
+    void zoomFactorDoneKeepsAnUntouchedFactor_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("screenMode");
+        QTest::addColumn<int>("factor");    // thousandths, as the camera keeps it
+        QTest::addColumn<int>("moveTo");    // slider position the user drags to; -1: untouched
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored");    // thousandths
+        QTest::newRow("4K landscape 1.5 untouched") << "vuro4k" << 0 << 1500 << -1 << "1.5x" << 1500;
+        QTest::newRow("4K landscape 1.1 untouched") << "sela4k" << 0 << 1100 << -1 << "1.1x" << 1100;
+        QTest::newRow("4K portrait 2.25 untouched") << "vuro4k" << 1 << 2250 << -1 << "2.25x" << 2250;
+        QTest::newRow("vuro 1.23 untouched") << "vuro" << 0 << 1230 << -1 << "1.23x" << 1230;
+        // Moved, the slider's own step is stored: 1 + 3 x 0.5 and 1 + 3 x 0.2.
+        QTest::newRow("4K landscape 1.5 moved to 50") << "vuro4k" << 0 << 1500 << 50 << "2.5x" << 2500;
+        QTest::newRow("4K landscape 1.5 moved to 20") << "vuro4k" << 0 << 1500 << 20 << "1.6x" << 1600;
+    }
+
+    void zoomFactorDoneKeepsAnUntouchedFactor()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, screenMode);
+        QFETCH(int, factor);
+        QFETCH(int, moveTo);
+        QFETCH(QString, shown);
+        QFETCH(int, stored);
+        const auto camera = attachWithFactor(model, screenMode, factor);
+        QVERIFY(camera);
+        ZoomCtrlPanel* dialog = m_panel->zoomCtrlPanel;
+        QString opened;
+        QString beforeDone;
+        runInDialog(dialog, [&] {
+            opened = dialog->findChild<QLabel*>("lbZoomValue")->text();
+            auto* slider = dialog->findChild<QSlider*>("slZoom");
+            if (moveTo >= 0) {
+                slider->setSliderDown(true);
+                slider->setValue(moveTo);
+                slider->setSliderDown(false);
+            }
+            beforeDone = dialog->findChild<QLabel*>("lbZoomValue")->text();
+        }, "pbZoomDone");
+        button("pbGestureCtrlZoomFactor")->click();
+        QCOMPARE(beforeDone, shown);
+        if (moveTo < 0)
+            QCOMPARE(opened, shown);
+        QTRY_COMPARE(camera->field(SimField::GestureZoomFactor), stored);
+        QTRY_VERIFY(!reportOf("set_gesture_zooming_ratio").isEmpty());
+        const double reported = reportOf("set_gesture_zooming_ratio").value("data").toDouble();
+        QVERIFY2(qAbs(reported - stored / 1000.0) < 1e-4, qPrintable(QString::number(reported)));
     }
 
     // Without the camera's factor the dialog opens at the camera's zoom and nothing is sent.
@@ -1334,6 +1384,18 @@ private:
     }
 
     // Runs `during` once the dialog's modal run has begun, then clicks `endButton` in it.
+    // A camera of `model` in `screenMode` that keeps the gesture zoom factor `factor`
+    // (thousandths), bound to the panel; null on failure.
+    std::shared_ptr<sim::SimCamera> attachWithFactor(const QString& model, int screenMode, int factor)
+    {
+        auto camera = m_rig->attach(model);
+        if (!camera)
+            return nullptr;
+        camera->setField(SimField::ScreenMode, screenMode);
+        camera->setField(SimField::GestureZoomFactor, factor);
+        return bind(*camera) ? camera : nullptr;
+    }
+
     void runInDialog(QWidget* dialog, const std::function<void()>& during, const char* endButton)
     {
         QTimer::singleShot(0, dialog, [dialog, during, endButton] {

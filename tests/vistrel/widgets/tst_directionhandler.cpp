@@ -17,6 +17,9 @@ private slots:
     void heldKnobReportsEvery100Ms_data();
     void heldKnobReportsEvery100Ms();
     void draggedKnobFollowsTheMouse();
+    void everyMoveReachesTheNextReport();
+    void slowDragFromTheCentreStartsAMovement();
+    void knobBroughtBackToTheCentreEndsTheMovement();
     void arrowKeysPutTheKnobAtTheEdge_data();
     void arrowKeysPutTheKnobAtTheEdge();
     void disabledPadIgnoresKeysAndMouse();
@@ -151,12 +154,83 @@ void TestDirectionHandler::draggedKnobFollowsTheMouse()
 {
     QSignalSpy refs(pad, &DirectionHandler::ctrlRef);
     QTest::mousePress(pad, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    // Moves repaint every second time only: two moves to the same point show it.
-    dragTo(pad, QPoint(100, 66));
     dragTo(pad, QPoint(100, 66));
     QTRY_VERIFY(refs.count() >= 1);
     const Report tick = report(refs, refs.count() - 1);
     QVERIFY2(near(tick.y, -0.5) && near(tick.z, 0), qPrintable(describe(tick)));
+    QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, QPoint(100, 66));
+}
+
+// Each move of a drag, with the window drawn after it, is what the next tick reports: the
+// deflection never lags one event behind the mouse.
+void TestDirectionHandler::everyMoveReachesTheNextReport()
+{
+    QSignalSpy refs(pad, &DirectionHandler::ctrlRef);
+    QTest::mousePress(pad, Qt::LeftButton, Qt::NoModifier, QPoint(134, 100));
+    QTRY_VERIFY(refs.count() >= 1);
+    // Straight up half way, right half way, down half way: rows of direction_pad_cases.py.
+    const struct
+    {
+        QPoint at;
+        double y;
+        double z;
+    } steps[] = {{{100, 66}, -0.5, 0.0}, {{134, 100}, 0.0, 0.5}, {{100, 134}, 0.5, 0.0},
+                 {{100, 66}, -0.5, 0.0}};
+    for (const auto& step : steps) {
+        dragTo(pad, step.at);
+        QCoreApplication::processEvents();
+        const int before = refs.count();
+        QTRY_VERIFY(refs.count() > before);
+        const Report tick = report(refs, before);
+        QVERIFY2(near(tick.y, step.y) && near(tick.z, step.z) && !tick.first,
+                 qPrintable(describe(tick)));
+    }
+    QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, QPoint(100, 66));
+}
+
+// The user presses the knob, holds it still a while, then drags: the drag is one movement
+// whose first report carries the deflection, followed by one report per tick.
+void TestDirectionHandler::slowDragFromTheCentreStartsAMovement()
+{
+    QSignalSpy keys(pad, &DirectionHandler::keyNumchanged);
+    QSignalSpy refs(pad, &DirectionHandler::ctrlRef);
+    QTest::mousePress(pad, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::qWait(250);  // two ticks with the knob at rest
+    QCOMPARE(refs.count(), 0);
+    QCOMPARE(keys.count(), 0);
+
+    dragTo(pad, QPoint(100, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(refs.count() >= 3, 2000);
+    for (int i = 0; i < 3; ++i) {
+        const Report tick = report(refs, i);
+        QVERIFY2(near(tick.y, -1.0) && near(tick.z, 0) && tick.first == (i == 0),
+                 qPrintable(describe(tick)));
+        QCOMPARE(keys.at(i).at(0).toInt(), 2);
+    }
+    QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
+    const Report stop = report(refs, refs.count() - 1);
+    QVERIFY2(near(stop.y, 0) && near(stop.z, 0) && !stop.first, qPrintable(describe(stop)));
+}
+
+// Brought back to the centre while still held, the knob reports one stop and then rests; a
+// drag after that is a new movement.
+void TestDirectionHandler::knobBroughtBackToTheCentreEndsTheMovement()
+{
+    QSignalSpy refs(pad, &DirectionHandler::ctrlRef);
+    QTest::mousePress(pad, Qt::LeftButton, Qt::NoModifier, QPoint(199, 100));
+    QTRY_VERIFY(refs.count() >= 1);
+    dragTo(pad, QPoint(100, 100));
+    QTRY_VERIFY(near(report(refs, refs.count() - 1).z, 0));
+    const Report stop = report(refs, refs.count() - 1);
+    QVERIFY2(near(stop.y, 0) && !stop.first, qPrintable(describe(stop)));
+    const int stopped = refs.count();
+    QTest::qWait(250);
+    QCOMPARE(refs.count(), stopped);
+
+    dragTo(pad, QPoint(100, 66));
+    QTRY_VERIFY(refs.count() > stopped);
+    const Report again = report(refs, stopped);
+    QVERIFY2(near(again.y, -0.5) && near(again.z, 0) && again.first, qPrintable(describe(again)));
     QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, QPoint(100, 66));
 }
 

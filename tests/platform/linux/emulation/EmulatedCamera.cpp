@@ -1,5 +1,7 @@
 #include "tests/platform/linux/emulation/EmulatedCamera.h"
 
+#include <QThread>
+
 #include <cerrno>
 
 namespace vexa::pc::test {
@@ -35,20 +37,41 @@ int errnoOfErrorCode(uint8_t code)
 
 }  // namespace
 
+sim::SimVideoControl::Transfer EmulatedCamera::request(Caller caller, platform::UvcRequest request, uint8_t unit,
+                                                      uint8_t selector, uint8_t* data, int length) const
+{
+    if (caller == Caller::Program)
+        return traced->transfer(request, unit, selector, data, length);
+    sim::SimCamera::TransferTiming timing;
+    sim::SimVideoControl::Transfer done;
+    done.result = camera->requestInBoot(boot, request, unit, selector, data, length, &timing);
+    done.delayMs = timing.delayMs;
+    done.lost = timing.lost;
+    return done;
+}
+
 int EmulatedCamera::query(Caller caller, platform::UvcRequest request, uint8_t unit, uint8_t selector, uint8_t* data,
                           int size) const
 {
     if (!isPresent())
         return -ENODEV;
-    const int moved = this->request(caller, request, unit, selector, data, size);
-    if (moved == size)
-        return 0;
-    if (moved >= 0)
-        return moved;
-    if (!isPresent())
+    const sim::SimVideoControl::Transfer done = this->request(caller, request, unit, selector, data, size);
+    // A camera that takes a request and then leaves (a restart it was asked for) has answered it;
+    // one pulled out during the transfer has not.
+    if ((done.result < 0 || done.lost) && !isPresent())
         return -ENODEV;
+    if (done.lost || done.delayMs > kControlTimeoutMs) {
+        QThread::msleep(kControlTimeoutMs);
+        return -ETIMEDOUT;
+    }
+    if (done.delayMs > 0)
+        QThread::msleep(static_cast<unsigned long>(done.delayMs));
+    if (done.result == size)
+        return 0;
+    if (done.result >= 0)
+        return done.result;
     uint8_t code = 0;
-    if (this->request(Caller::Driver, platform::UvcRequest::GetCur, kInterface, kRequestErrorCode, &code, 1) != 1)
+    if (this->request(Caller::Driver, platform::UvcRequest::GetCur, kInterface, kRequestErrorCode, &code, 1).result != 1)
         return -EPIPE;
     return errnoOfErrorCode(code);
 }

@@ -128,7 +128,9 @@ void EmulatedKernel::arrive(uint32_t locationId)
     const std::shared_ptr<sim::SimCamera> camera = m_sim != nullptr ? m_sim->bus().camera(locationId) : nullptr;
     if (!camera || m_present.contains(locationId))
         return;
-    EmulatedCamera link{camera, camera->bootCount(), m_sim->bus().openVideoControl(sim::SimBus::refOf(*camera))};
+    EmulatedCamera link{camera, camera->bootCount(),
+                        std::dynamic_pointer_cast<sim::SimVideoControl>(
+                            m_sim->bus().openVideoControl(sim::SimBus::refOf(*camera)))};
     if (!link.traced)
         return;  // gone again already
     sim::SimCapture* capture = &m_sim->simCapture();

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "sim/usbip/SimUsbDescriptors.h"
+
+#include <QByteArray>
+
+#include <chrono>
+#include <cstdint>
+
+namespace vexa::pc::sim {
+
+// The video-streaming interface of a camera on a USB host: the probe and commit controls
+// (UVC 1.5, 4.3.1.1) and the payloads that carry the camera's frames (UVC 1.5, 2.4.3.3): each
+// payload starts with a two-byte header whose frame-id bit toggles from one frame to the next and
+// whose end-of-frame bit marks a frame's last payload. Frames come from a source once each frame
+// period has begun, never faster. Not thread-safe: the session serialises access.
+class SimUvcStreaming
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kHeaderSize = 2;
+    static constexpr int kProbeSize = 48;  // UVC 1.5; 1.0 and 1.1 hosts ask for 26 or 34 bytes
+    // A bulk payload fills exactly what the host's driver reads in one go (32 packets of 512).
+    static constexpr int kBulkPayloadSize = 32 * SimUsbDescriptors::kBulkPacketSize;
+
+    explicit SimUvcStreaming(const SimUsbDescriptors& descriptors, double framesPerSecond);
+
+    // A class request on the streaming interface: bytes transferred, or -1 to stall.
+    int request(uint8_t bRequest, uint8_t selector, uint8_t* data, int length);
+
+    // The host chose alternate setting `alternate` (isochronous: 0 stops the stream).
+    void setAlternate(int alternate);
+    int alternate() const { return m_alternate; }
+    // The host cleared the halt of the video endpoint: a bulk stream stops.
+    void clearHalt();
+
+    // True while the host has committed a format and opened the way for the video.
+    bool isStreaming() const;
+    // The format (platform::Capture's number) of the committed stream.
+    int committedCaptureFormat() const;
+
+    // Fills one transfer of the video endpoint: `packets` empty for bulk, else one entry per
+    // isochronous packet with its room. Returns false when nothing is due yet: `wakeAt` then
+    // says when to try again. `nextFrame` gives the next frame of the camera (empty when it
+    // has none now).
+    struct Packet
+    {
+        int room = 0;
+        QByteArray data;
+    };
+    template <typename NextFrame>
+    bool fill(QByteArray& bulk, int bulkRoom, QList<Packet>* packets, Clock::time_point now,
+              Clock::time_point& wakeAt, NextFrame&& nextFrame);
+
+private:
+    QByteArray probeValue(const uint8_t* proposed, int length) const;
+    bool frameDue(Clock::time_point now, Clock::time_point& wakeAt);
+    QByteArray nextPayload(int room);
+
+    const SimUsbDescriptors m_descriptors;
+    const Clock::duration m_period;
+    QByteArray m_probe;
+    QByteArray m_commit;
+    int m_alternate = 0;
+    QByteArray m_frame;
+    int m_frameOffset = 0;
+    bool m_frameOpen = false;
+    uint8_t m_frameId = 0;
+    Clock::time_point m_nextDue{};
+};
+
+template <typename NextFrame>
+bool SimUvcStreaming::fill(QByteArray& bulk, int bulkRoom, QList<Packet>* packets, Clock::time_point now,
+                           Clock::time_point& wakeAt, NextFrame&& nextFrame)
+{
+    if (!m_frameOpen) {
+        if (!frameDue(now, wakeAt))
+            return false;
+        m_frame = nextFrame();
+        if (m_frame.isEmpty()) {
+            wakeAt = m_nextDue;
+            return false;
+        }
+        m_frameOffset = 0;
+        m_frameOpen = true;
+    }
+    if (packets == nullptr) {
+        bulk = nextPayload(std::min(bulkRoom, kBulkPayloadSize));
+        return true;
+    }
+    for (Packet& packet : *packets)
+        packet.data = m_frameOpen ? nextPayload(packet.room) : QByteArray();
+    return true;
+}
+
+}  // namespace vexa::pc::sim

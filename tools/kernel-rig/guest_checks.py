@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""Checks of simulated cameras through the real uvcvideo driver, run inside the rig's guest.
+Prints one line per check, "PASS name: detail" or "FAIL name: detail".
+
+    guest_checks.py LOC:MODEL:PRODUCT:AUTOUPDATE ...
+
+Each camera is named by its location id (its USB/IP bus id), model, USB product string and
+whether its zoom is announced with the auto-update bit (1 or 0). The simulated cameras' control
+socket is reached at 10.0.2.100:3241.
+"""
+import ctypes
+import errno
+import fcntl
+import json
+import os
+import select
+import socket
+import struct
+import subprocess
+import sys
+import time
+
+HOST = os.environ.get("KALVEN_RIG_HOST", "10.0.2.100")
+RESULTS = os.environ.get("KALVEN_RIG_RESULTS", "/tmp")
+UVCIOC_CTRL_QUERY = 0xC0107521          # _IOWR('u', 0x21, struct uvc_xu_control_query)
+VIDIOC_SUBSCRIBE_EVENT = 0x4020565A     # _IOW('V', 90, struct v4l2_event_subscription)
+VIDIOC_DQEVENT = 0x80885659             # _IOR('V', 89, struct v4l2_event)
+V4L2_EVENT_CTRL = 3
+V4L2_CID_ZOOM_ABSOLUTE = 0x009A090D
+UVC_SET_CUR, UVC_GET_CUR = 0x01, 0x81
+XU_UNIT, XU_SIZE = 6, 60
+GIMBAL_LOCK = 5                         # extension-unit selector: byte 0 locks the gimbal
+STATUS_RECORD = 6
+YUY2_FRAME = 640 * 360 * 2
+FRAMES = 30
+
+passed = 0
+failed = 0
+
+
+def check(name, ok, detail=""):
+    global passed, failed
+    if ok:
+        passed += 1
+    else:
+        failed += 1
+    print("%s %s: %s" % ("PASS" if ok else "FAIL", name, detail), flush=True)
+
+
+def control(command):
+    with socket.create_connection((HOST, 3241), timeout=10) as sock:
+        sock.sendall((command + "\n").encode())
+        answer = sock.makefile().readline().strip()
+    return answer
+
+
+def capture_node(product):
+    """The capture node (index 0) of the USB device whose product string is `product`."""
+    base = "/sys/class/video4linux"
+    for name in sorted(os.listdir(base)) if os.path.isdir(base) else []:
+        path = os.path.join(base, name)
+        try:
+            with open(os.path.join(path, "index")) as f:
+                if f.read().strip() != "0":
+                    continue
+            usb = os.path.dirname(os.path.realpath(os.path.join(path, "device")))
+            with open(os.path.join(usb, "product")) as f:
+                if f.read().strip() == product:
+                    return "/dev/" + name, usb
+        except OSError:
+            continue
+    return None, None
+
+
+def wait_for(condition, timeout_s):
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    return condition()
+
+
+class XuQuery(ctypes.Structure):
+    _fields_ = [("unit", ctypes.c_uint8), ("selector", ctypes.c_uint8), ("query", ctypes.c_uint8),
+                ("size", ctypes.c_uint16), ("data", ctypes.c_void_p)]
+
+
+def xu_query(fd, query, selector, data):
+    buffer = ctypes.create_string_buffer(bytes(data), len(data))
+    request = XuQuery(XU_UNIT, selector, query, len(data), ctypes.cast(buffer, ctypes.c_void_p))
+    result = fcntl.ioctl(fd, UVCIOC_CTRL_QUERY, request)
+    return result, buffer.raw
+
+
+def xu_errno(fd, query, selector, data):
+    try:
+        xu_query(fd, query, selector, data)
+        return 0
+    except OSError as error:
+        return error.errno
+
+
+def check_controls(name, node):
+    out = subprocess.run(["v4l2-ctl", "-d", node, "--list-ctrls"], capture_output=True, text=True).stdout
+    ranges = {}
+    for line in out.splitlines():
+        words = line.split()
+        if len(words) < 4 or "(int)" not in line:
+            continue
+        fields = dict(w.split("=", 1) for w in words if "=" in w)
+        ranges[words[0]] = {k: int(v) for k, v in fields.items() if k in ("min", "max", "step", "default")}
+    wanted = ["brightness", "contrast", "saturation", "hue", "gamma", "gain", "sharpness",
+              "white_balance_temperature", "exposure_time_absolute", "focus_absolute", "zoom_absolute",
+              "pan_absolute", "tilt_absolute"]
+    missing = [w for w in wanted if w not in ranges]
+    insane = [c for c, r in ranges.items()
+              if not (r["min"] <= r["default"] <= r["max"]) or r["step"] <= 0 or (r["max"] - r["min"]) % r["step"]]
+    check("%s controls listed with sane ranges" % name, not missing and not insane and len(ranges) >= len(wanted),
+          "%d integer controls, missing %s, insane %s" % (len(ranges), missing or "none", insane or "none"))
+
+
+def check_extension_unit(name, node, loc):
+    fd = os.open(node, os.O_RDWR)
+    try:
+        sent = bytes([1]) + bytes(XU_SIZE - 1)
+        xu_query(fd, UVC_SET_CUR, GIMBAL_LOCK, sent)
+        _, got = xu_query(fd, UVC_GET_CUR, GIMBAL_LOCK, bytes(XU_SIZE))
+        xu_query(fd, UVC_SET_CUR, GIMBAL_LOCK, bytes(XU_SIZE))
+        check("%s extension unit SET_CUR/GET_CUR round trip" % name, got == sent, got[:4].hex())
+        with open(os.path.join(RESULTS, "xu-%s.json" % loc), "w") as f:
+            json.dump({"sent": sent.hex(), "received": got.hex()}, f)
+
+        samples = []
+        for _ in range(100):
+            started = time.monotonic()
+            xu_query(fd, UVC_GET_CUR, STATUS_RECORD, bytes(XU_SIZE))
+            samples.append(time.monotonic() - started)
+        samples.sort()
+        check("%s extension-unit request latency" % name, True,
+              "median %.2f ms, 90%% %.2f ms over 100 GET_CUR" % (1e3 * samples[50], 1e3 * samples[90]))
+
+        control("fault stall unit=xu sel=%d code=4 count=1 loc=%s" % (GIMBAL_LOCK, loc))
+        code = xu_errno(fd, UVC_SET_CUR, GIMBAL_LOCK, bytes(XU_SIZE))
+        check("%s stall read through the request-error-code control" % name, code == errno.ERANGE,
+              "errno %s (code 4, out of range, is ERANGE)" % errno.errorcode.get(code, code))
+
+        control("fault partial bytes=30 unit=xu sel=%d req=GET_CUR count=1 loc=%s" % (STATUS_RECORD, loc))
+        try:
+            result, _ = xu_query(fd, UVC_GET_CUR, STATUS_RECORD, bytes(XU_SIZE))
+            check("%s short reply arrives short" % name, result == 30, "ioctl returned %d for 30 of 60 bytes" % result)
+        except OSError as error:
+            check("%s short reply arrives short" % name, False, "errno %s" % errno.errorcode.get(error.errno))
+
+        control("fault slow ms=400 unit=xu sel=%d count=1 loc=%s" % (STATUS_RECORD, loc))
+        started = time.monotonic()
+        code = xu_errno(fd, UVC_GET_CUR, STATUS_RECORD, bytes(XU_SIZE))
+        took = time.monotonic() - started
+        check("%s slow reply answered late" % name, code == 0 and took >= 0.4, "%.2f s" % took)
+
+        control("fault lose unit=xu sel=%d count=1 loc=%s" % (STATUS_RECORD, loc))
+        started = time.monotonic()
+        code = xu_errno(fd, UVC_GET_CUR, STATUS_RECORD, bytes(XU_SIZE))
+        took = time.monotonic() - started
+        after = xu_errno(fd, UVC_GET_CUR, STATUS_RECORD, bytes(XU_SIZE))
+        check("%s lost reply ends in a time-out, the URB unlinked" % name,
+              code == errno.ETIMEDOUT and after == 0,
+              "errno %s after %.1f s, next request %s" % (errno.errorcode.get(code, code), took,
+                                                          "fine" if after == 0 else errno.errorcode.get(after)))
+    finally:
+        os.close(fd)
+
+
+def check_event(name, node, loc, announced):
+    fd = os.open(node, os.O_RDWR)
+    try:
+        subscription = struct.pack("=IIII16x", V4L2_EVENT_CTRL, V4L2_CID_ZOOM_ABSOLUTE, 0, 0)
+        fcntl.ioctl(fd, VIDIOC_SUBSCRIBE_EVENT, subscription)
+        time.sleep(0.3)
+        control("set zoom 150 loc=%s" % loc)
+        poller = select.poll()
+        poller.register(fd, select.POLLPRI)
+        ready = poller.poll(3000 if announced else 1500)
+        value = None
+        if ready:
+            event = bytearray(136)
+            fcntl.ioctl(fd, VIDIOC_DQEVENT, event)
+            kind, = struct.unpack_from("=I", event, 0)
+            value, = struct.unpack_from("=q", event, 16)
+            ident, = struct.unpack_from("=I", event, 96)
+            ready = kind == V4L2_EVENT_CTRL and ident == V4L2_CID_ZOOM_ABSOLUTE
+        read = subprocess.run(["v4l2-ctl", "-d", node, "-C", "zoom_absolute"], capture_output=True, text=True).stdout.strip()
+        if announced:
+            check("%s camera's own zoom change seen as a control event" % name, bool(ready) and value == 150,
+                  "event value %s; the driver then reads %s" % (value, read))
+        else:
+            check("%s without the auto-update bit: no control event" % name, not ready,
+                  "the camera is at 150; the driver reads %s" % read)
+        control("set zoom 100 loc=%s" % loc)
+    finally:
+        os.close(fd)
+
+
+def expected_jpeg_frames(data):
+    frames = [f + b"\xff\xd9" for f in data.split(b"\xff\xd9")[:-1]]
+    if not frames:
+        return 0, "no frame"
+    sof = frames[0].find(b"\xff\xc0")
+    height, width = struct.unpack_from(">HH", frames[0], sof + 5) if sof > 0 else (0, 0)
+    intact = all(f.startswith(b"\xff\xd8") and f == frames[0] for f in frames) and (width, height) == (1280, 720)
+    return len(frames) if intact else -1, "%d bytes each, %dx%d" % (len(frames[0]), width, height)
+
+
+def check_capture(name, node, transfer):
+    for fourcc, width, height in (("MJPG", 1280, 720), ("YUYV", 640, 360)):
+        path = "/tmp/capture-%s.raw" % fourcc
+        started = time.monotonic()
+        try:
+            run = subprocess.run(["v4l2-ctl", "-d", node, "--set-fmt-video=width=%d,height=%d,pixelformat=%s" % (width, height, fourcc),
+                                  "--stream-mmap", "--stream-count=%d" % FRAMES, "--stream-to=" + path],
+                                 capture_output=True, text=True, timeout=60)
+        except subprocess.TimeoutExpired:
+            check("%s capture %s over %s" % (name, fourcc, transfer), False, "no end after 60 s")
+            continue
+        took = time.monotonic() - started
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except OSError:
+            data = b""
+        if fourcc == "MJPG":
+            count, detail = expected_jpeg_frames(data)
+            ok = count == FRAMES
+        else:
+            grey = data.count(b"\x80")
+            ok = len(data) == FRAMES * YUY2_FRAME and grey == len(data)
+            detail = "%d bytes, %d of them not grey" % (len(data), len(data) - grey)
+            if grey != len(data):
+                first = next(i for i, b in enumerate(data) if b != 0x80)
+                detail += " (frame %d, offset %d: %s)" % (first // YUY2_FRAME, first % YUY2_FRAME, data[first:first + 8].hex())
+        fps = [w for w in run.stderr.split() if w.replace(".", "", 1).isdigit()]
+        check("%s capture %s over %s" % (name, fourcc, transfer), run.returncode == 0 and ok,
+              "%s, status %d, %d frames in %.1f s, v4l2-ctl fps %s" % (detail, run.returncode, FRAMES, took, fps[-1] if fps else "-"))
+
+
+def check_camera(loc, model, product, announced):
+    name = model
+    found = wait_for(lambda: capture_node(product)[0], 60)
+    dmesg = subprocess.run(["dmesg"], capture_output=True, text=True).stdout
+    check("%s found by uvcvideo" % name, "Found UVC 1.50 device %s" % product in dmesg, product)
+    check("%s capture node" % name, bool(found), found or "none")
+    if not found:
+        return
+    check_controls(name, found)
+    check_extension_unit(name, found, loc)
+    check_event(name, found, loc, announced)
+    check_capture(name, found, "isochronous")
+    answer = control("set streaming bulk loc=%s" % loc)
+    node = wait_for(lambda: capture_node(product)[0] if video_endpoint_type(product) == "Bulk" else None, 60)
+    check("%s re-enumerated with a bulk endpoint" % name, answer == "ok" and bool(node), answer)
+    if node:
+        check_capture(name, node, "bulk")
+
+
+def video_endpoint_type(product):
+    """The type of the streaming interface's endpoint 0x81 as the host set it up (alternate setting 0)."""
+    usb = capture_node(product)[1]
+    if usb is None:
+        return None
+    try:
+        with open(os.path.join(usb, os.path.basename(usb) + ":1.1", "ep_81", "type")) as f:
+            return f.read().strip()
+    except OSError:
+        return None
+
+
+def check_hotplug(loc, model, product):
+    import threading
+    monitor = subprocess.Popen(["stdbuf", "-oL", "udevadm", "monitor", "--udev", "--subsystem-match=video4linux"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    lines = []
+    reader = threading.Thread(target=lambda: lines.extend(iter(monitor.stdout.readline, "")), daemon=True)
+    reader.start()
+    time.sleep(1)
+    count = lambda action: sum(1 for l in list(lines) if " %s " % action in l)
+    started = time.monotonic()
+    detached = control("detach %s" % loc)
+    gone = wait_for(lambda: capture_node(product)[0] is None and count("remove") >= 1, 30)
+    attached = control("attach %s loc=%s" % (model, loc))
+    back = wait_for(lambda: capture_node(product)[0] and count("add") >= 1, 60)
+    took = time.monotonic() - started
+    monitor.terminate()
+    monitor.wait(timeout=10)
+    check("%s detach and attach seen by udev" % model, detached == "ok" and gone and attached.startswith("ok") and bool(back),
+          "%d remove, %d add events (video4linux); back after %.1f s" % (count("remove"), count("add"), took))
+
+
+def main():
+    cameras = [arg.split(":") for arg in sys.argv[1:]]
+    for loc, model, product, announced in cameras:
+        check_camera(loc, model, product.replace("_", " "), announced == "1")
+    loc, model, product, _ = cameras[0]
+    check_hotplug(loc, model, product.replace("_", " "))
+    subprocess.run(["cp", "/run/kalven-rig/agent.log", RESULTS])
+    with open(os.path.join(RESULTS, "dmesg.log"), "w") as f:
+        subprocess.run(["dmesg"], stdout=f)
+    print("guest: %d passed, %d failed" % (passed, failed), flush=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
