@@ -129,6 +129,8 @@ private slots:
     void extensionUnitQuery_data();
     void extensionUnitQuery();
     void stalledRequestsFail();
+    void answersLateLostOrCutOff_data();
+    void answersLateLostOrCutOff();
     void metadataNodeTakesNoControlCalls();
     void oneHandleOwnsTheStream();
     void controlsAsTheCameraDescribesThem();
@@ -212,6 +214,39 @@ void TestEmulatedUvcDriver::stalledRequestsFail()
     QList<qint64> values;
     QCOMPARE(driver.getControls(fd, {V4L2_CID_BRIGHTNESS}, &values), 0);
     QCOMPARE(values, QList<qint64>{-17});
+    driver.kernel().close(fd);
+}
+
+void TestEmulatedUvcDriver::answersLateLostOrCutOff_data()
+{
+    QTest::addColumn<int>("kind");  // sim::SimTransferFault::Kind
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("result");
+    // usb_control_msg waits UVC_CTRL_CONTROL_TIMEOUT (5 s) for the answer; a disconnect ends the
+    // wait at once.
+    QTest::newRow("late") << int(sim::SimTransferFault::Slow) << 200 << 0;
+    QTest::newRow("later than the driver waits") << int(sim::SimTransferFault::Slow) << 6000 << -ETIMEDOUT;
+    QTest::newRow("never") << int(sim::SimTransferFault::Lose) << 0 << -ETIMEDOUT;
+    QTest::newRow("camera pulled out") << int(sim::SimTransferFault::Unplug) << 0 << -ENODEV;
+}
+
+void TestEmulatedUvcDriver::answersLateLostOrCutOff()
+{
+    QFETCH(int, kind);
+    QFETCH(int, delayMs);
+    QFETCH(int, result);
+    Driver driver;
+    QVERIFY(driver.camera);
+    const int fd = driver.open();
+    QVERIFY(fd >= 0);
+    uint8_t value[kValueSize] = {};
+    const uint8_t xu = driver.camera->unitIds().extensionUnit;
+    QCOMPARE(driver.query(fd, xu, 6, UvcRequest::GetCur, kValueSize, value), 0);  // the control is known
+    sim::SimTransferFault fault = stall(sim::SimTransferTarget::ExtensionUnit, 6, UvcRequest::GetCur);
+    fault.kind = sim::SimTransferFault::Kind(kind);
+    fault.delayMs = delayMs;
+    driver.camera->updateFaults([&](sim::SimFaults& f) { f.transferFaults << fault; });
+    QCOMPARE(driver.query(fd, xu, 6, UvcRequest::GetCur, kValueSize, value), result);
     driver.kernel().close(fd);
 }
 
