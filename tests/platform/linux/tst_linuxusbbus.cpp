@@ -87,6 +87,7 @@ private slots:
     void opensTheVideoControlInterface();
     void cameraWithoutAccessIsSkippedWithOneWarning();
     void scanningOpensNoNode();
+    void longDescriptorsFileIsReadWhole();
     void damagedDescriptorsGiveNoCamera();
     void monitorReportsPresentCamerasThenChanges();
     void restartedCameraLeavesAndComesBackAtItsLocation();
@@ -165,6 +166,29 @@ void TestLinuxUsbBus::scanningOpensNoNode()
     QCOMPARE(fx.emulation.kernel().opens(), 0);
     QVERIFY(fx.bus().openVideoControl(events.list().first().ref));
     QCOMPARE(fx.emulation.kernel().opens(), 1);
+}
+
+// A composite device's descriptors run to kilobytes: the file is read to its end, however it is
+// read, and the video-control interface at its end is found.
+void TestLinuxUsbBus::longDescriptorsFileIsReadWhole()
+{
+    Bus fx;
+    const auto camera = fx.attach(kFirst);
+    using B = test::UsbDescriptorBuilder;
+    QByteArray others;
+    for (uint8_t number = 2; number < 40; number += 2) {
+        others += B::interface(number, 0, 1, 0xFF, 0x00) + B::endpoint(uint8_t(0x80 | number), 0x02, 512, 0)
+                  + B::interface(uint8_t(number + 1), 0, 1, 0xFF, 0x00) + B::endpoint(uint8_t(number), 0x02, 512, 0);
+    }
+    const QByteArray body = others + B::interface(0, 0, 1, 0x0E, 0x01) + camera->classDescriptors();
+    QVERIFY(body.size() > 600);  // more than the first read takes
+    fx.emulation.kernel().replaceDescriptors(kFirst, B::device(camera->vendorId(), camera->productId())
+                                                         + B::configuration(1, 40, body));
+    const QList<UsbDeviceRef> refs = fx.bus().list();
+    QCOMPARE(refs.size(), 1);
+    const auto control = fx.bus().openVideoControl(refs.first());
+    QVERIFY(control);
+    QCOMPARE(control->classDescriptors(), camera->classDescriptors());
 }
 
 // The kernel writes only well-formed descriptor lengths to sysfs, but keeps a descriptor too
