@@ -371,8 +371,10 @@ void TestUvcDevices::arrivalsDoNotWaitForOneAnother()
     QTRY_COMPARE(rig.announcements.seen, (QList<Announcement>{{snOf(first), true}}));
     QVERIFY2(failingAsked < 3, qPrintable(QString::number(failingAsked)));
     QTRY_COMPARE_WITH_TIMEOUT(identityRequests(rig.fx, xu, failing->locationId()), 3, 10000);
+    // After its third attempt the failing camera is taken off the list; the first stays.
+    QTRY_COMPARE(rig.list->devList().size(), 1);
+    QCOMPARE(rig.list->devList().first()->devSn().toLatin1(), snOf(first));
     QCOMPARE(rig.announcements.count(true), 1);
-    QCOMPARE(rig.list->devList().size(), 2);
 }
 
 // The camera leaves while its identity is being read: it is removed at once and never
