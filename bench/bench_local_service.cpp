@@ -2,14 +2,16 @@
 // run_local_service.py. Its data folder is the application-data location under XDG_DATA_HOME,
 // whose settings the script writes (an address pool on loopback). Writes a 32 MiB package to
 // the firmware store, hands pool addresses to the given number of cameras, prints
-// "PACKAGE <name> <size>", "ADDRESSES <a> <b> ..." and "PORT <n>" once it listens, and runs
-// until its stdin closes.
+// "PACKAGE <name> <size>", "ADDRESSES <a> <b> ...", "LIMITS <per camera> <in all> <request ms>"
+// (the service's bounds on its peers) and "PORT <n>" once it listens, and runs until its stdin
+// closes.
 #include "QuitOnStdinClose.h"
 #include "package/BenchPackage.h"
 #include "package/FirmwareImages.h"
 
 #include "comm/GlobalParams.h"
 #include "httpserver/HttpServer.h"
+#include "httpserver/ServiceLimits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,6 +83,9 @@ int main(int argc, char** argv)
     for (int k = 0; k < cameras; ++k)
         addresses << GlobalParams::get().applyForAnIpAddr(QByteArray("bench-camera-") + QByteArray::number(k), true);
     out << "ADDRESSES " << addresses.join(QLatin1Char(' ')) << Qt::endl;
+    const ServiceLimits limits = ServiceLimits::current();
+    out << "LIMITS " << limits.connectionsPerPeer << ' ' << limits.connectionsInAll << ' ' << limits.requestMs
+        << Qt::endl;
 
     const quint16 port = freePort();
     GlobalParams::get().host_port = port;

@@ -9,15 +9,26 @@
   downloads  40 slow fetches of the package (64 KiB, then a pause) from the cameras of the
              pool (the pool holds 20, two fetches each): the server's resident memory before,
              at its peak and after, and whether every copy arrived intact.
+  pipelined  every camera of the pool sends three downloads in one write: how many whole,
+             intact answers came back on each connection, and whether any byte after them
+             belonged to no answer (ours answers the first and closes, as its answers say).
+  slow bodies
+             from 8 cameras, as many connections as each may hold (64 in all), progress reports
+             whose bodies arrive one byte every 2 s: how long the server keeps them, and when
+             another camera is first answered.
+  queries    one camera asks "/query" again and again while another asks "/common" (ours
+             only: the local service describes its package, nginx has no such route): the
+             slowest and the 99th percentile answer of "/common".
 
 Peers of other addresses are loopback sources (127.0.200.x, 127.1.x.x) bound before connect;
 the pool of the service's settings lies on 127.0.N.10. Installs nginx with apt-get when it is
 missing (run as root on Debian 12). Exits non-zero when the camera waited 100 ms or more for an
-answer from our service, when its memory grew by more than the allowance during the downloads,
-or when a download arrived damaged.
+answer from our service (strangers, queries), when its memory grew by more than the allowance
+during the downloads, when a download or a pipelined answer arrived damaged, or when our service
+kept a slow body past twice its request deadline.
 
 usage: run_local_service.py [--build DIR] [--strangers N] [--probes N] [--downloads N]
-                            [--pause SECONDS]
+                            [--pause SECONDS] [--slow-seconds N]
 """
 import argparse
 import hashlib
@@ -35,6 +46,10 @@ RSS_ALLOWANCE_KIB = 64 * 1024
 POOL_CAMERAS = 20  # the address pool's size
 LATENCY_LIMIT_MS = 100
 QUERY = "/download?cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.2.3.4&status=release"
+DESCRIBE = "/query?cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&status=release"
+SLOW_CAMERAS = 8
+SLOW_BODY_BYTES = 100
+SLOW_BODY_PAUSE = 2.0
 
 
 def write_settings(data_dir):
@@ -63,7 +78,8 @@ def start_ours(binary, home, cameras):
         lines[key] = value
     name, size = lines["PACKAGE"].split()
     package = os.path.join(home, "bench_local_service", "firmware", name)
-    return process, int(lines["PORT"]), lines["ADDRESSES"].split(), package
+    per_camera, _, request_ms = (int(v) for v in lines["LIMITS"].split())
+    return process, int(lines["PORT"]), lines["ADDRESSES"].split(), package, per_camera, request_ms
 
 
 def nginx_locations(package):
@@ -224,6 +240,163 @@ def downloads(port, pid, sources, package, args):
     return {"rss": (before, peak, sample(pid)[1]), "intact": sum(results), "seconds": seconds}
 
 
+class AnswerReader:
+    """Reads answers off a connection as they come, each head and then its content-length
+    body, hashing the bodies instead of keeping them."""
+
+    def __init__(self):
+        self.pending = b""
+        self.left = None  # body bytes still to come of the answer being read
+        self.digest = None
+        self.head = b""
+        self.answers = []  # (status line, body md5) of every whole answer
+
+    def feed(self, data):
+        self.pending += data
+        while self.pending:
+            if self.left is None:
+                if b"\r\n\r\n" not in self.pending:
+                    return
+                self.head, _, self.pending = self.pending.partition(b"\r\n\r\n")
+                self.left = 0
+                for line in self.head.split(b"\r\n")[1:]:
+                    name, _, value = line.partition(b":")
+                    if name.strip().lower() == b"content-length":
+                        self.left = int(value.strip())
+                self.digest = hashlib.md5()
+            take = self.pending[:self.left]
+            self.digest.update(take)
+            self.left -= len(take)
+            self.pending = self.pending[len(take):]
+            if self.left:
+                return
+            self.answers.append((self.head.split(b"\r\n")[0], self.digest.hexdigest()))
+            self.left = None
+
+    def stray(self):
+        """Bytes that belong to no whole answer."""
+        return len(self.pending) + (len(self.head) if self.left else 0)
+
+
+def pipelined_one(source, port, digest, results, index):
+    """Three downloads in one write; the last asks to close, so that a server that answers
+    them all ends the connection too."""
+    request = "GET %s HTTP/1.1\r\nHost: camera\r\n%s\r\n"
+    data = (request % (QUERY, "") * 2 + request % (QUERY, "Connection: close\r\n")).encode()
+    reader = AnswerReader()
+    try:
+        with connect_from(source, port, timeout=60) as s:
+            s.sendall(data)
+            while True:
+                chunk = s.recv(1 << 20)
+                if not chunk:
+                    break
+                reader.feed(chunk)
+    except OSError:
+        results[index] = (0, 0, -1)
+        return
+    intact = sum(1 for status, md5 in reader.answers if status.startswith(b"HTTP/1.1 200") and md5 == digest)
+    results[index] = (len(reader.answers), intact, reader.stray())
+
+
+def pipelined(port, sources, package):
+    with open(package, "rb") as f:
+        digest = hashlib.md5(f.read()).hexdigest()
+    results = [None] * len(sources)
+    threads = [threading.Thread(target=pipelined_one, args=(p, port, digest, results, i))
+               for i, p in enumerate(sources)]
+    start = time.monotonic()
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    return {"answers": sum(r[0] for r in results), "intact": sum(r[1] for r in results),
+            "stray": sum(max(r[2], 0) for r in results), "failed": sum(1 for r in results if r[2] < 0),
+            "connections": len(sources), "seconds": time.monotonic() - start}
+
+
+def slow_bodies(port, addresses, per_camera, seconds):
+    """Progress reports from SLOW_CAMERAS cameras, `per_camera` connections each, whose bodies
+    trickle in; meanwhile another camera asks "/common" on fresh connections."""
+    sockets = []
+    start = time.monotonic()
+    for source in addresses[:SLOW_CAMERAS]:
+        for _ in range(per_camera):
+            try:
+                s = connect_from(source, port)
+                s.sendall(b"POST / HTTP/1.1\r\nHost: camera\r\nContent-Length: %d\r\n\r\n{"
+                          % SLOW_BODY_BYTES)
+                s.setblocking(False)
+                sockets.append(s)
+            except OSError:
+                pass
+    opened = len(sockets)
+    closed_at = []
+    first_answer = None
+    asks = refused = 0
+    next_byte = start
+    camera = addresses[SLOW_CAMERAS]
+    while time.monotonic() - start < seconds:
+        now = time.monotonic()
+        for s in list(sockets):
+            try:
+                if s.recv(4096) == b"":
+                    raise OSError("closed")
+                continue
+            except BlockingIOError:
+                pass
+            except OSError:
+                closed_at.append(now - start)
+                sockets.remove(s)
+                s.close()
+                continue
+            if now >= next_byte:
+                try:
+                    s.send(b" ")
+                except OSError:
+                    pass
+        if now >= next_byte:
+            next_byte = now + SLOW_BODY_PAUSE
+        if first_answer is None:
+            asks += 1
+            try:
+                ask(camera, port)
+                first_answer = time.monotonic() - start
+            except (OSError, RuntimeError):
+                refused += 1
+        time.sleep(0.05)
+    for s in sockets:
+        s.close()
+    return {"opened": opened, "closed": len(closed_at), "held": max(closed_at) if closed_at else None,
+            "still_open": len(sockets), "first_answer": first_answer, "refused": refused}
+
+
+def queries(port, addresses, probes):
+    """One camera asks "/query" without a pause while another asks "/common"."""
+    stop = threading.Event()
+    asked = [0]
+
+    def loop():
+        while not stop.is_set():
+            with connect_from(addresses[1], port, timeout=30) as s:
+                s.sendall(("GET %s HTTP/1.1\r\nHost: camera\r\n\r\n" % DESCRIBE).encode())
+                while s.recv(65536):
+                    pass
+            asked[0] += 1
+
+    thread = threading.Thread(target=loop, daemon=True)
+    thread.start()
+    times = []
+    for _ in range(probes):
+        times.append(ask(addresses[0], port))
+        time.sleep(0.01)
+    stop.set()
+    thread.join(timeout=30)
+    times.sort()
+    return {"max": times[-1], "p99": times[min(len(times) - 1, int(len(times) * 0.99))],
+            "queries": asked[0]}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
@@ -231,12 +404,13 @@ def main():
     parser.add_argument("--probes", type=int, default=200)
     parser.add_argument("--downloads", type=int, default=40)
     parser.add_argument("--pause", type=float, default=0.02)
+    parser.add_argument("--slow-seconds", type=float, default=25.0)
     args = parser.parse_args()
 
     ensure_tools()
     binary = build(args.build, "bench_local_service")
     with tempfile.TemporaryDirectory() as home:
-        ours, port, addresses, package = start_ours(binary, home, POOL_CAMERAS)
+        ours, port, addresses, package, per_camera, request_ms = start_ours(binary, home, POOL_CAMERAS)
         # nginx's workers do not run as root: they must be able to read the package.
         for path in (home, os.path.dirname(os.path.dirname(package)), os.path.dirname(package)):
             os.chmod(path, 0o755)
@@ -247,7 +421,11 @@ def main():
         servers = [("local", port, ours.pid), ("nginx", nginx_port, nginx_pid)]
         try:
             flood = {name: strangers(p, pid, camera, args) for name, p, pid in servers}
+            described = queries(port, addresses, args.probes)
             loads = {name: downloads(p, pid, sources, package, args) for name, p, pid in servers}
+            piped = {name: pipelined(p, addresses, package) for name, p, pid in servers}
+            slow = {name: slow_bodies(p, addresses, per_camera, args.slow_seconds)
+                    for name, p, pid in servers}
         finally:
             ours.stdin.close()
             ours.wait(timeout=30)
@@ -268,10 +446,36 @@ def main():
         print("%-6s rss %d -> peak %d -> %d KiB  intact %d/%d  %.1f s"
               % (name, before, peak, after, r["intact"], len(sources), r["seconds"]))
 
+    print("queries: one camera asks /query without a pause, another /common %d times"
+          % args.probes)
+    print("%-6s camera answered in at most %6.1f ms (p99 %5.1f ms)  queries answered %d"
+          % ("local", described["max"], described["p99"], described["queries"]))
+    print("pipelined: %d connections, three downloads in one write each" % len(addresses))
+    for name, r in piped.items():
+        print("%-6s whole answers %d  intact %d  bytes after them %d  failed connections %d  %.1f s"
+              % (name, r["answers"], r["intact"], r["stray"], r["failed"], r["seconds"]))
+    print("slow bodies: %d cameras x %d connections, one body byte every %.0f s; local request"
+          " deadline %.1f s" % (SLOW_CAMERAS, per_camera, SLOW_BODY_PAUSE, request_ms / 1000.0))
+    for name, r in slow.items():
+        held = "%.1f s" % r["held"] if r["held"] is not None else "-"
+        first = "%.1f s" % r["first_answer"] if r["first_answer"] is not None else "never"
+        print("%-6s opened %d  closed by the server %d (the last after %s), still open %d after"
+              " %.0f s  other camera first answered after %s (%d tries refused)"
+              % (name, r["opened"], r["closed"], held, r["still_open"], args.slow_seconds, first,
+                 r["refused"]))
+
     ours_flood, ours_load = flood["local"], loads["local"]
     failures = []
     if ours_flood["max"] >= LATENCY_LIMIT_MS:
         failures.append("camera waited %.0f ms" % ours_flood["max"])
+    if described["max"] >= LATENCY_LIMIT_MS:
+        failures.append("camera waited %.0f ms beside /query" % described["max"])
+    ours_piped = piped["local"]
+    if ours_piped["intact"] != ours_piped["answers"] or ours_piped["stray"] or ours_piped["failed"]:
+        failures.append("damaged pipelined answers")
+    ours_slow = slow["local"]
+    if ours_slow["still_open"] or (ours_slow["held"] or 0) > 2 * request_ms / 1000.0:
+        failures.append("slow bodies kept")
     if ours_load["rss"][1] - ours_load["rss"][0] > RSS_ALLOWANCE_KIB:
         failures.append("memory grew")
     if ours_load["intact"] != len(sources):

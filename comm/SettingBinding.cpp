@@ -49,7 +49,7 @@ QList<SettingBinding> settingBindings(GlobalParams& p)
         {gimbal, QStringLiteral("ctrl_speed_ref"), &p.ctrl_speed_ref, 30.0, kLoadSave},
         {language, QStringLiteral("language_type"), &p.language_type, -1, kLoadSave},
         {pc, QStringLiteral("pc_branch"), &p.pc_branch, text("XB_E"), kLoadSave},
-        {pc, QStringLiteral("pc_platform"), &p.pc_platform, text("Win_x64"), kLoadSave},
+        {pc, QStringLiteral("pc_platform"), &p.pc_platform, text("Linux_x64"), kLoadSave},
         // Never read: it is always the machine's id, filled in by the loader.
         {pc, QStringLiteral("pc_seqid"), &p.pc_seqid, QVariant(), SettingBinding::Save},
         {pc, QStringLiteral("pc_status"), &p.pc_status, text("release"), kLoadSave},

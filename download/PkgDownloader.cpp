@@ -1,14 +1,15 @@
 #include "download/PkgDownloader.h"
 
 #include "download/PackageStaging.h"
+#include "download/StoppableWork.h"
 
 #include "cloud/CloudExchange.h"
 #include "cloud/CloudTimings.h"
 #include "comm/GlobalParams.h"
 #include "cloud/PackageOffer.h"
-#include "comm/Util.h"
 #include "http/client/QHttpClient.h"
 #include "http/client/QHttpResponse.h"
+#include "package/FileMd5.h"
 #include "package/FirmwarePackage.h"
 #include "package/PackageNaming.h"
 
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 
 namespace vexa::pc {
@@ -26,6 +28,9 @@ namespace {
 
 using qhttp::client::QHttpClient;
 using qhttp::client::QHttpResponse;
+
+// The longest installer extension kept from its URL.
+constexpr int kMaxExtensionLength = 16;
 
 // Progress reports are throttled to at most one per this many milliseconds.
 constexpr qint64 kReportIntervalMs = 51;
@@ -54,10 +59,19 @@ qint32 announcedSize(const QJsonObject& package)
     return package.value(QStringLiteral("pkgsize")).toInt(0);
 }
 
-bool md5Matches(QFile& file, const QJsonObject& package)
+// Whether the file at `path` has the description's MD5. Reading it is a wait of the pass like
+// any other: the owner's quit() ends it, and then it does not match.
+bool md5Matches(const QString& path, const QJsonObject& package)
 {
-    const QByteArray digest = Util::md5ForFile(&file, 0).toHex();
-    return !digest.isEmpty() && QString::fromLatin1(digest) == text(package, "md5").toLower();
+    const QString wanted = text(package, "md5").toLower();
+    const std::optional<bool> matches = StoppableWork::run([&path, &wanted](const std::atomic<bool>& stop) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray digest = FileMd5::hex(file, &stop);
+        return !digest.isEmpty() && QString::fromLatin1(digest) == wanted;
+    });
+    return matches.value_or(false);
 }
 
 // The cloud answer names the download; only plain HTTP to a host is fetched, never a local
@@ -89,7 +103,22 @@ QString PkgDownloader::getPkgName() const
     QStringList parts;
     for (const char* key : kNameKeys)
         parts << PackageNaming::safeComponent(text(pkgLatestInfo, key));
-    return parts.join(QLatin1Char('_')) + (isInstaller() ? QStringLiteral(".dmg") : QStringLiteral(".bin"));
+    return parts.join(QLatin1Char('_')) + (isInstaller() ? installerExtension() : QStringLiteral(".bin"));
+}
+
+// An installer keeps the kind its URL's file name gives it (".deb", ".AppImage", ...), letters
+// and digits only; none when that name has none.
+QString PkgDownloader::installerExtension() const
+{
+    const QString fileName = QUrl(text(pkgLatestInfo, "url"), QUrl::TolerantMode).fileName();
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return QString();
+    const QString extension = fileName.mid(dot + 1, kMaxExtensionLength);
+    const bool plain = !extension.isEmpty() && std::all_of(extension.begin(), extension.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c.isLetterOrNumber();
+    });
+    return plain ? QLatin1Char('.') + extension : QString();
 }
 
 QString PkgDownloader::getPkgVer(QJsonObject query)
@@ -181,8 +210,9 @@ void PkgDownloader::run()
     finishFirmware(name);
 }
 
-// A copy whose MD5 differs (an older build under the same name, a partial file of an old
-// version of this program) is removed so that the download can take its place.
+// A copy whose MD5 differs (an older build under the same name) stays where it is until the
+// download has arrived whole and passed its checks and takes its place in one step: a failed
+// download leaves it as it was.
 bool PkgDownloader::localCopyIsCurrent(const QString& path, bool* failed)
 {
     QFile file(path);
@@ -191,23 +221,24 @@ bool PkgDownloader::localCopyIsCurrent(const QString& path, bool* failed)
         *failed = true;
         return false;
     }
-    const bool current = md5Matches(file, pkgLatestInfo);
     file.close();
-    if (!current)
-        QFile::remove(path);
-    return current;
+    return md5Matches(path, pkgLatestInfo);
 }
 
 // Verifies the staged firmware package and derives its reduced package beside it; only when
-// both succeed do the two move into the save directory, the reduced one first.
+// both succeed do the two move into the save directory, the reduced one first. Both read the
+// whole package: they run as work that the owner's quit() stops like any other wait of the
+// pass, the verification within one piece of reading.
 void PkgDownloader::finishFirmware(const QString& name)
 {
     const PackageStaging staging(pkgSaveDir);
     const QString staged = staging.stagedPath(name);
     const QStringList names{QLatin1String(PackageNaming::kUgsysPrefix) + name, name};
+    // Written by the work's thread, read here once it has ended.
     const char* failure = nullptr;
-    {
+    const std::optional<bool> checked = StoppableWork::run([&](const std::atomic<bool>& stop) {
         FirmwarePackage package(staged, FirmwarePackage::PkgTypeFull);
+        package.setCancelFlag(&stop);
         if (!package.verifyFirmware()) {
             qDebug().noquote() << "Local package is invalid: " + staged;
             failure = kVerifyFailed;
@@ -215,7 +246,10 @@ void PkgDownloader::finishFirmware(const QString& name)
             qDebug().noquote() << "Generate ugsys package failed:" << staged;
             failure = kUgsysFailed;
         }
-    }
+        return failure == nullptr;
+    });
+    if (!checked && !failure)  // stopped
+        failure = kVerifyFailed;
     if (!failure && !staging.publish(names))
         failure = kDownloadFailed;
     staging.discard(names);
@@ -329,7 +363,7 @@ bool PkgDownloader::checkReceived(QFile& file, const QHttpResponse& response)
         qCritical() << "Download cut short";
         return false;
     }
-    if (!md5Matches(file, pkgLatestInfo)) {
+    if (!md5Matches(file.fileName(), pkgLatestInfo)) {
         qCritical() << "File md5 check error";
         return false;
     }

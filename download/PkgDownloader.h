@@ -20,9 +20,10 @@ namespace vexa::pc {
 //
 // The owner (the main window) creates it once without a parent, writes pkgQueryInfo and
 // pkgSaveDir while it is not running, and start()s it once per download. It stops
-// cooperatively: quit() ends the wait in progress, every further wait of the pass returns at
-// once and run() returns; a file that was not received whole and verified never appears in
-// pkgSaveDir under its name.
+// cooperatively: quit() ends the wait in progress (the package check included), every further
+// wait of the pass returns at once and run() returns; a file that was not received whole and
+// verified never appears in pkgSaveDir under its name, and a file already there under that
+// name stays until the new one replaces it.
 class PkgDownloader : public QThread
 {
     Q_OBJECT
@@ -47,8 +48,8 @@ public:
     // Downloads the package of pkgLatestInfo; true when it arrived whole, with status 200, the
     // announced size and MD5. The file then waits in the save directory's staging folder.
     bool downloadFirmware();
-    // product_branch_platform_version_status + ".bin" (firmware) or ".dmg" (installer), each
-    // part reduced to a safe file-name component.
+    // product_branch_platform_version_status + ".bin" (firmware), or + the extension of the
+    // download URL's file name (installer), each part reduced to a safe file-name component.
     QString getPkgName() const;
     // Queries on the caller's thread: the newest version for `query`, or empty.
     QString getPkgVer(QJsonObject query);
@@ -67,6 +68,7 @@ signals:
 
 private:
     bool isInstaller() const;
+    QString installerExtension() const;
     QJsonObject queryBody() const;
     bool localCopyIsCurrent(const QString& path, bool* failed);
     void finishFirmware(const QString& name);

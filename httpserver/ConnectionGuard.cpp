@@ -61,32 +61,34 @@ void ConnectionGuard::forget(QHttpConnection* connection, const QString& peer)
     --m_total;
     if (--m_perPeer[peer] <= 0)
         m_perPeer.remove(peer);
-    const int timer = m_deadlines.take(connection);
-    if (timer != 0) {
-        killTimer(timer);
-        m_waiting.remove(timer);
-    }
+    stopDeadline(connection);
 }
 
 void ConnectionGuard::startDeadline(QHttpConnection* connection)
 {
     if (m_deadlines.contains(connection))
         return;
-    const int timer = startTimer(m_limits.requestHeadMs, Qt::CoarseTimer);
+    const int timer = startTimer(m_limits.requestMs, Qt::CoarseTimer);
     m_deadlines.insert(connection, timer);
     m_waiting.insert(timer, connection);
+}
+
+void ConnectionGuard::stopDeadline(QHttpConnection* connection)
+{
+    const int timer = m_deadlines.take(connection);
+    if (timer != 0) {
+        killTimer(timer);
+        m_waiting.remove(timer);
+    }
 }
 
 void ConnectionGuard::requestArrived(qhttp::server::QHttpRequest* request,
                                      qhttp::server::QHttpResponse* response)
 {
     QHttpConnection* connection = request->connection();
-    const int timer = m_deadlines.take(connection);
-    if (timer != 0) {
-        killTimer(timer);
-        m_waiting.remove(timer);
-    }
-    // A connection kept open for a next request waits for its head under the same deadline.
+    // The body is still to come: the deadline ends once it has arrived.
+    connect(request, &qhttp::QHttpAbstractInput::end, this, [this, connection] { stopDeadline(connection); });
+    // A connection kept open for a next request waits for it under the same deadline.
     connect(response, &qhttp::QHttpAbstractOutput::done, this, [this, connection](bool last) {
         if (!last)
             startDeadline(connection);
@@ -100,7 +102,7 @@ void ConnectionGuard::timerEvent(QTimerEvent* event)
     if (connection == nullptr)
         return;
     m_deadlines.remove(connection);
-    qDebug() << "No request head in time, closing the connection";
+    qDebug() << "No whole request in time, closing the connection";
     connection->killConnection();
 }
 

@@ -2,6 +2,7 @@
 
 #include "httpserver/ConnectionGuard.h"
 #include "httpserver/HttpServerReqMapper.h"
+#include "httpserver/PackageChecks.h"
 
 #include "comm/GlobalParams.h"
 #include "http/server/QHttpServer.h"
@@ -26,7 +27,12 @@ HttpServer::HttpServer(QObject* parent)
 {
 }
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer()
+{
+    // Package checks still running for requests of this service end first: their answers
+    // would go to requests that end with it.
+    PackageChecks::drain();
+}
 
 void HttpServer::initServer()
 {

@@ -12,13 +12,14 @@ class QHttpServer;
 namespace vexa::pc {
 
 // The local HTTP service from which a camera upgrading over its USB network link fetches its
-// package and to which it reports its progress. It answers only cameras of the address pool,
-// serves only verified packages of the local firmware store, and handles one request at a
-// time on the thread it lives on.
+// package and to which it reports its progress. It answers only cameras of the address pool
+// and serves only verified packages of the local firmware store. Requests are handled on the
+// thread it lives on; what reads whole packages (verification, the reduced twin, digests) runs
+// on a thread of its own (PackageChecks), so that other cameras are answered meanwhile.
 //
 // The main window creates it without parent, moves it to its HTTP-service thread, runs
 // initServer() when that thread starts and deletes it (deleteLater) when the thread finishes;
-// the listener goes with it. Nothing here blocks the thread beyond one request.
+// the listener goes with it, and package checks in progress are stopped and waited for.
 class HttpServer : public QObject
 {
     Q_OBJECT

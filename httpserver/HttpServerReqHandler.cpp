@@ -1,7 +1,9 @@
 #include "httpserver/HttpServerReqHandler.h"
 
+#include "httpserver/FileDigests.h"
 #include "httpserver/HttpReply.h"
 #include "httpserver/LocalPackageStore.h"
+#include "httpserver/PackageChecks.h"
 #include "httpserver/PackageQuery.h"
 
 #include "comm/GlobalParams.h"
@@ -13,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QThread>
+
+#include <memory>
 
 namespace vexa::pc {
 
@@ -47,55 +52,77 @@ bool fallbackServes(const QString& status, const QString& wanted)
     return wanted == QLatin1String("debug");
 }
 
+// Opens the file a download is to send, checked; or says why there is none. On the checks'
+// thread: the file goes to `service`, the thread that sends it.
+PackageChecks::Answer downloadAnswer(QHttpResponse* response, const QString& name, int cmd, QThread* service,
+                                     const std::atomic<bool>& stop)
+{
+    const auto text = [response](const QString& message) -> PackageChecks::Answer {
+        return [response, message] { HttpReply::text(response, message); };
+    };
+    std::unique_ptr<QFile> file;
+    if (cmd != kCmdTwin) {
+        file = LocalPackageStore::openPackage(name, &stop);
+        if (!file)
+            return text(QStringLiteral("Local firmware is invalid: ") + LocalPackageStore::pathOf(name));
+    } else {
+        switch (LocalPackageStore::prepareTwin(name, &stop)) {
+        case LocalPackageStore::TwinResult::InvalidPackage:
+            return text(QStringLiteral("Local firmware is invalid: ") + LocalPackageStore::pathOf(name));
+        case LocalPackageStore::TwinResult::GenerateFailed:
+            return text(QStringLiteral("Generate firmware failed: ") + LocalPackageStore::twinPathOf(name));
+        case LocalPackageStore::TwinResult::Ready:
+            break;
+        }
+        file = LocalPackageStore::openTwin(name, &stop);
+    }
+    if (file)
+        file->moveToThread(service);
+    // An answer is copied; the file it carries is handed on once.
+    auto shared = std::make_shared<std::unique_ptr<QFile>>(std::move(file));
+    return [response, shared] { HttpReply::stream(response, std::move(*shared)); };
+}
+
 void serveDownload(QHttpResponse* response, const QString& name, int cmd)
 {
-    if (cmd != kCmdTwin) {
-        std::unique_ptr<QFile> package = LocalPackageStore::openPackage(name);
-        if (!package)
-            return HttpReply::text(response, QStringLiteral("Local firmware is invalid: ") + LocalPackageStore::pathOf(name));
-        return HttpReply::stream(response, std::move(package));
-    }
-    switch (LocalPackageStore::prepareTwin(name)) {
-    case LocalPackageStore::TwinResult::InvalidPackage:
-        return HttpReply::text(response, QStringLiteral("Local firmware is invalid: ") + LocalPackageStore::pathOf(name));
-    case LocalPackageStore::TwinResult::GenerateFailed:
-        return HttpReply::text(response, QStringLiteral("Generate firmware failed: ") + LocalPackageStore::twinPathOf(name));
-    case LocalPackageStore::TwinResult::Ready:
-        break;
-    }
-    HttpReply::stream(response, LocalPackageStore::openTwin(name));
+    QThread* service = QThread::currentThread();
+    PackageChecks::run(response, [response, name, cmd, service](const std::atomic<bool>& stop) {
+        return downloadAnswer(response, name, cmd, service, stop);
+    });
 }
 
 // The reply to a /query that found `best`; `described` is the file the camera is to fetch.
-QJsonObject describe(const PackageQuery& query, const LocalPackageStore::Newest& best, const QString& described)
+QJsonObject describe(const PackageQuery& query, const LocalPackageStore::Newest& best, const QString& described,
+                     const std::atomic<bool>& stop)
 {
     QFile file(described);
+    file.open(QIODevice::ReadOnly);
     QJsonObject reply = result(200, "OK");
     reply.insert(QStringLiteral("product"), query.product());
     reply.insert(QStringLiteral("branch"), query.branch());
     reply.insert(QStringLiteral("platform"), query.platform());
     reply.insert(QStringLiteral("url"), QString(QLatin1String("")));
     reply.insert(QStringLiteral("pkgsize"), double(file.size()));
-    reply.insert(QStringLiteral("md5"), QString::fromLatin1(Util::md5ForFile(&file, 0).toHex()));
+    reply.insert(QStringLiteral("md5"), QString::fromLatin1(FileDigests::md5Hex(file, &stop)));
     reply.insert(QStringLiteral("version"), Util::verUintToStr(best.version));
     reply.insert(QStringLiteral("status"), LocalPackageStore::statusOf(QFileInfo(described).fileName()));
     return reply;
 }
 
-QJsonObject queryReply(const PackageQuery& query)
+QJsonObject queryReply(const PackageQuery& query, const std::atomic<bool>& stop)
 {
     const LocalPackageStore::Newest best = LocalPackageStore::newest(query.namePrefix(), query.status());
     if (!best.found())
         return result(500, "Cannot find firmware in local, please download first");
     switch (query.cmd()) {
     case kCmdPackage:
-        if (!LocalPackageStore::isValidPackage(best.name))
+        if (!LocalPackageStore::isValidPackage(best.name, &stop))
             return result(500, "Local firmware is invalid, please download again");
-        return describe(query, best, LocalPackageStore::pathOf(best.name));
+        return describe(query, best, LocalPackageStore::pathOf(best.name), stop);
     case kCmdTwin:
-        if (LocalPackageStore::prepareTwin(best.name) != LocalPackageStore::TwinResult::Ready)
+        if (LocalPackageStore::prepareTwin(best.name, &stop) != LocalPackageStore::TwinResult::Ready)
             return result(500, "Local firmware is invalid, please download again");
-        return describe(query, best, LocalPackageStore::twinPathOf(best.name));
+        return describe(query, best, LocalPackageStore::twinPathOf(best.name), stop);
     default:
         qDebug() << "Unknown cmd =" << query.cmd();
         return result(404, "Unknown cmd");
@@ -171,7 +198,13 @@ void HttpServerReqHandler::getServiceCommon(QHttpRequest* request, QHttpResponse
 
 void HttpServerReqHandler::getServiceQuery(QHttpRequest* request, QHttpResponse* response)
 {
-    HttpReply::json(response, qhttp::kStatusOk, kJsonUtf8, queryReply(PackageQuery(request->url())));
+    // Finding, verifying and describing the package reads it: off the service's thread.
+    PackageChecks::run(response, [response, query = PackageQuery(request->url())](const std::atomic<bool>& stop) {
+        const QJsonObject reply = queryReply(query, stop);
+        return PackageChecks::Answer([response, reply] {
+            HttpReply::json(response, qhttp::kStatusOk, kJsonUtf8, reply);
+        });
+    });
 }
 
 }  // namespace vexa::pc

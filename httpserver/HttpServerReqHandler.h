@@ -8,7 +8,8 @@ class QHttpResponse;
 namespace vexa::pc {
 
 // The routes of the local HTTP service. Each answers one request completely and ends its
-// response; none keeps anything between requests.
+// response: "/download" and "/query" once the package checks they need have run on the
+// checks' thread (PackageChecks), the others at once.
 class HttpServerReqHandler
 {
 public:

@@ -70,29 +70,30 @@ LocalPackageStore::Newest LocalPackageStore::newest(const QString& prefix, const
     return best;
 }
 
-bool LocalPackageStore::isValidPackage(const QString& name)
+bool LocalPackageStore::isValidPackage(const QString& name, const std::atomic<bool>* stop)
 {
-    return VerifiedPackages::isValid(pathOf(name), FirmwarePackage::PkgTypeFull);
+    return VerifiedPackages::isValid(pathOf(name), FirmwarePackage::PkgTypeFull, stop);
 }
 
-std::unique_ptr<QFile> LocalPackageStore::openPackage(const QString& name)
+std::unique_ptr<QFile> LocalPackageStore::openPackage(const QString& name, const std::atomic<bool>* stop)
 {
-    return VerifiedPackages::open(pathOf(name), FirmwarePackage::PkgTypeFull);
+    return VerifiedPackages::open(pathOf(name), FirmwarePackage::PkgTypeFull, stop);
 }
 
-std::unique_ptr<QFile> LocalPackageStore::openTwin(const QString& name)
+std::unique_ptr<QFile> LocalPackageStore::openTwin(const QString& name, const std::atomic<bool>* stop)
 {
-    return VerifiedPackages::open(twinPathOf(name), FirmwarePackage::PkgTypeUgsys);
+    return VerifiedPackages::open(twinPathOf(name), FirmwarePackage::PkgTypeUgsys, stop);
 }
 
-LocalPackageStore::TwinResult LocalPackageStore::prepareTwin(const QString& name)
+LocalPackageStore::TwinResult LocalPackageStore::prepareTwin(const QString& name, const std::atomic<bool>* stop)
 {
     const QString twin = twinPathOf(name);
-    if (QFileInfo(twin).isFile() && VerifiedPackages::isValid(twin, FirmwarePackage::PkgTypeUgsys))
+    if (QFileInfo(twin).isFile() && VerifiedPackages::isValid(twin, FirmwarePackage::PkgTypeUgsys, stop))
         return TwinResult::Ready;
     // Making the twin needs the package read and checked by the object that makes it; this
     // happens once per change of the package, as the twin is kept.
     FirmwarePackage package(pathOf(name), FirmwarePackage::PkgTypeFull);
+    package.setCancelFlag(stop);
     if (!package.verifyFirmware())
         return TwinResult::InvalidPackage;
     return package.generateUgsysFwPackage() ? TwinResult::Ready : TwinResult::GenerateFailed;

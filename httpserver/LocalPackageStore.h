@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 class QFile;
@@ -43,15 +44,16 @@ public:
     static Newest newest(const QString& prefix, const QString& wantedStatus);
 
     // Whether the store's full package of that name passes verification (verified once per
-    // change of the file).
-    static bool isValidPackage(const QString& name);
+    // change of the file). Each of these reads whole packages: `stop` ends a verification,
+    // which then fails.
+    static bool isValidPackage(const QString& name, const std::atomic<bool>* stop = nullptr);
     // The package, or its twin, opened for reading when it passes verification; null when it
     // does not or cannot be opened.
-    static std::unique_ptr<QFile> openPackage(const QString& name);
-    static std::unique_ptr<QFile> openTwin(const QString& name);
+    static std::unique_ptr<QFile> openPackage(const QString& name, const std::atomic<bool>* stop = nullptr);
+    static std::unique_ptr<QFile> openTwin(const QString& name, const std::atomic<bool>* stop = nullptr);
     // Keeps a twin that passes verification; otherwise verifies the full package and writes
     // the twin from it.
-    static TwinResult prepareTwin(const QString& name);
+    static TwinResult prepareTwin(const QString& name, const std::atomic<bool>* stop = nullptr);
 
     // "release", "test" or "debug" as the name says, in that order of precedence; "debug" when
     // it says none.

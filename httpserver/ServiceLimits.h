@@ -8,7 +8,9 @@ struct ServiceLimits
 {
     int connectionsPerPeer = 8;   // a camera fetches, asks and reports on a handful at most
     int connectionsInAll = 64;
-    int requestHeadMs = 10000;    // from the connection's start, or its previous response's end
+    // A request, head and body, must have arrived whole this long after the connection's
+    // start or its previous response's end.
+    int requestMs = 10000;
 
     static ServiceLimits current();
     // Tests only; reset() restores the defaults.

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 class QFile;
@@ -18,9 +19,11 @@ public:
     VerifiedPackages() = delete;
 
     // The package at `path`, opened for reading, when it verifies as `pkgType`
-    // (FirmwarePackage's type); null otherwise. The file handed out is the file verified.
-    static std::unique_ptr<QFile> open(const QString& path, int pkgType);
-    static bool isValid(const QString& path, int pkgType);
+    // (FirmwarePackage's type); null otherwise. The file handed out is the file verified. A
+    // verification that `stop` ends fails and is not remembered.
+    static std::unique_ptr<QFile> open(const QString& path, int pkgType,
+                                       const std::atomic<bool>* stop = nullptr);
+    static bool isValid(const QString& path, int pkgType, const std::atomic<bool>* stop = nullptr);
 
     // Tests: the number of verifications run so far.
     static int verificationsRun();

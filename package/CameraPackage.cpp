@@ -59,7 +59,8 @@ QString CameraPackage::readHeader()
     return {};
 }
 
-// Step 5 for module index: header checksum, layout, then its data digest is planned.
+// Step 5 for module index: header checksum, layout and place, then its data digest is
+// planned.
 void CameraPackage::planModule(int index)
 {
     QByteArray bytes;
@@ -82,6 +83,14 @@ void CameraPackage::planModule(int index)
                                    .arg(camHeader.dataOffset)
                                    .arg(camHeader.endOffset) });
     }
+    // Camera modules, too, lie at their own offsets.
+    if (!m_placed.add(header.offset, header.size)) {
+        return m_checks.fail({ QStringLiteral(
+            "Camera package layout error: module %1 at %2 with %3 bytes overlaps another module")
+                                   .arg(index)
+                                   .arg(header.offset)
+                                   .arg(header.size) });
+    }
     m_checks.expectMd5(
         *m_digests, qint64(quint32(pkgOffset)) + header.offset, header.size, header.dataMd5);
     camMdlHeaders.append(header);
@@ -91,6 +100,7 @@ void CameraPackage::planChecks(std::shared_ptr<RangeDigests> digests)
 {
     clear();
     m_checks = CheckSequence();
+    m_placed = DisjointRanges();
     m_digests = std::move(digests);
     if (!pkgFile || !pkgFile->isOpen())
         return m_checks.fail({ QStringLiteral("There is no camera package in upgrade package") });

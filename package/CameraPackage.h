@@ -2,6 +2,7 @@
 
 #include "package/CheckSequence.h"
 #include "package/DevPlatformType.h"
+#include "package/DisjointRanges.h"
 #include "package/UgCamMdlInfoHeader.h"
 #include "package/UgCamPkgInfoHeader.h"
 
@@ -67,6 +68,7 @@ private:
 
     qint64 m_length;
     CheckSequence m_checks;
+    DisjointRanges m_placed; // the camera modules planned so far
     std::shared_ptr<RangeDigests> m_digests; // planned and run, until verifyFirmware() judges
 };
 

@@ -87,8 +87,10 @@ QStringList FirmwarePackage::checkHeader() const
     return {};
 }
 
-// Step 8 for one module: header checksum and layout; its data checksum is planned.
-void FirmwarePackage::planModule(quint32 index, RangeDigests& digests, CheckSequence& checks)
+// Step 8 for one module: header checksum and layout; its data checksum is planned. Modules
+// lie at their own offsets: one that shares bytes with another makes the package invalid.
+void FirmwarePackage::planModule(
+    quint32 index, RangeDigests& digests, CheckSequence& checks, DisjointRanges& placed)
 {
     QByteArray bytes;
     if (!FileRange::read(
@@ -109,6 +111,13 @@ void FirmwarePackage::planModule(quint32 index, RangeDigests& digests, CheckSequ
                                  .arg(pkgHeader.dataOffset)
                                  .arg(pkgHeader.totalSize) });
     }
+    if (!placed.add(header.offset, header.size)) {
+        return checks.fail({ QStringLiteral(
+            "Package layout error: module %1 at %2 with %3 bytes overlaps another module")
+                                 .arg(index)
+                                 .arg(header.offset)
+                                 .arg(header.size) });
+    }
     checks.expectCrc32(digests, header.offset, header.size, header.dataCrc);
     mdlHeaders.append(header);
     if (header.devId == DevIdCamera)
@@ -126,13 +135,16 @@ QStringList FirmwarePackage::checkData()
     CheckSequence checks;
     checks.expectMd5(*digests, pkgHeader.dataOffset,
         pkgHeader.totalSize - qint64(pkgHeader.dataOffset), pkgHeader.md5);
+    DisjointRanges placed;
     for (quint32 i = 0; !checks.stopped() && i < pkgHeader.moduleCount; ++i)
-        planModule(i, *digests, checks);
+        planModule(i, *digests, checks, placed);
     // Step 9 judges the camera package only after every module passed; a failure planned
     // above ends the verification before it.
     if (camPackage && !checks.stopped())
         camPackage->planChecks(digests);
-    digests->run(pkgFile.get());
+    digests->run(pkgFile.get(), m_cancelled);
+    if (digests->wasCancelled())
+        return { QStringLiteral("Verification cancelled") };
     return checks.firstFailure(*digests);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "package/CameraPackage.h"
+#include "package/DisjointRanges.h"
 #include "package/UgFwPkgHeader.h"
 #include "package/UgMdlPkgInfoHeader.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 namespace vexa::pc {
@@ -40,6 +42,9 @@ public:
     // File name, header checksum and layout, data MD5, every module and the camera package.
     // Each failure is logged with its reason.
     bool verifyFirmware();
+    // While `cancelled` (owned by the caller, any thread may set it) is true, a verification
+    // reads no further and fails: its waiter is kept no longer than one piece of reading.
+    void setCancelFlag(const std::atomic<bool>* cancelled) { m_cancelled = cancelled; }
     // Index of the header's build type: "release" 0, "test" 1, "debug" 2, anything else 3.
     int getDeviceType() const;
 
@@ -73,8 +78,11 @@ private:
     QStringList checkName(const char* where) const;
     QStringList checkHeader() const;
     QStringList checkData();
-    void planModule(quint32 index, RangeDigests& digests, CheckSequence& checks);
+    void planModule(
+        quint32 index, RangeDigests& digests, CheckSequence& checks, DisjointRanges& placed);
     bool requireVerified(const char* where) const;
+
+    const std::atomic<bool>* m_cancelled = nullptr;
 };
 
 } // namespace vexa::pc

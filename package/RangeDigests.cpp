@@ -146,16 +146,20 @@ std::vector<RangeDigests::Share> RangeDigests::shareOut(const std::vector<Share>
     return shares;
 }
 
-void RangeDigests::feed(const Share& share, qint64 at, const uchar* data, qint64 length)
+// Feeds one piece to the ranges of the share that hold bytes of it. Only the ranges the
+// reading has reached and not passed are looked at, so a share of many small ranges costs
+// each range once, not once per piece.
+void RangeDigests::feed(const Share& share, Window& window, qint64 at, const uchar* data, qint64 length)
 {
-    for (int index : share) {
+    const qint64 pieceEnd = at + length;
+    while (window.next < share.size() && m_ranges[size_t(share[window.next])]->begin < pieceEnd)
+        window.open.push_back(share[window.next++]);
+    for (int index : window.open) {
         Range& range = *m_ranges[size_t(index)];
-        if (range.end <= at)
-            continue;
-        if (range.begin >= at + length)
-            break;
         const qint64 from = std::max(range.begin, at);
-        const qint64 to = std::min(range.end, at + length);
+        const qint64 to = std::min(range.end, pieceEnd);
+        if (to <= from)
+            continue;
         const uchar* bytes = data + (from - at);
         if (range.kind == Kind::Md5)
             range.md5->addData(reinterpret_cast<const char*>(bytes), int(to - from));
@@ -163,20 +167,26 @@ void RangeDigests::feed(const Share& share, qint64 at, const uchar* data, qint64
             range.crc = Util::crc32Update(bytes, quint32(to - from), range.crc);
         range.fed += to - from;
     }
+    window.open.erase(std::remove_if(window.open.begin(), window.open.end(),
+                          [&](int index) { return m_ranges[size_t(index)]->end <= pieceEnd; }),
+        window.open.end());
 }
 
 // Reads the bytes the share's ranges hold, each once, and feeds them; false when the file
-// ended or failed first.
+// ended or failed first, or the run was cancelled.
 bool RangeDigests::readShare(int descriptor, const Share& share)
 {
     const auto buffer = std::make_unique<uchar[]>(size_t(m_piece));
+    Window window;
     qint64 at = 0;
     for (int index : share) {
         const Range& range = *m_ranges[size_t(index)];
         for (at = std::max(at, range.begin); at < range.end;) {
+            if (m_cancel && m_cancel->load(std::memory_order_relaxed))
+                return false;
             const qint64 wanted = std::min(m_piece, range.end - at);
             const qint64 got = readAt(descriptor, at, wanted, buffer.get());
-            feed(share, at, buffer.get(), got);
+            feed(share, window, at, buffer.get(), got);
             at += got;
             if (got != wanted)
                 return false;
@@ -217,10 +227,16 @@ bool RangeDigests::readShares(int descriptor, const std::vector<Share>& shares)
     return whole;
 }
 
-void RangeDigests::run(QFile* file)
+void RangeDigests::run(QFile* file, const std::atomic<bool>* cancelled)
 {
+    m_cancel = cancelled;
     const int descriptor = file->handle();
-    if (descriptor < 0 || !readShares(descriptor, shareOut(tracks())))
+    const bool whole = descriptor >= 0 && readShares(descriptor, shareOut(tracks()));
+    m_cancelled = cancelled && cancelled->load();
+    m_cancel = nullptr;
+    if (m_cancelled)
+        qWarning().noquote() << "Package check cancelled:" << file->fileName();
+    else if (!whole)
         qWarning().noquote() << "Package file cannot be read whole for its checks:"
                              << file->fileName();
     finish();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -17,7 +18,9 @@ namespace vexa::pc {
 // over the camera package inside one of them and one per camera module): the digests are
 // shared out to threads that run side by side, each reading the bytes of its own ranges once
 // and feeding every one of its digests that holds them. A run then takes about as long as
-// the largest digest alone.
+// the largest digest alone. Each byte costs one step per range that holds it: the caller keeps
+// those few (a package's modules lie at their own offsets), and the run stays linear in the
+// bytes read however many ranges there are.
 //
 // Used by one thread at a time: add the ranges, run() once, then read the results.
 class RangeDigests
@@ -39,8 +42,11 @@ public:
 
     // Reads the ranges from file, which is open for reading; its position does not move. A
     // range that the file cannot deliver whole (a short file, a read error) gets no result,
-    // and that is logged.
-    void run(QFile* file);
+    // and that is logged. When `cancelled` is given and turns true, every thread stops after
+    // the piece it is reading and the ranges not finished by then get no result.
+    void run(QFile* file, const std::atomic<bool>* cancelled = nullptr);
+    // The last run() was cancelled before it had read everything.
+    bool wasCancelled() const { return m_cancelled; }
 
     // The 16 bytes of an Md5 range's digest; empty when its bytes could not all be read.
     QByteArray md5(Handle handle) const;
@@ -58,15 +64,24 @@ private:
     struct Range;
     using Share = std::vector<int>; // ranges fed by one thread, by their start
 
+    // The ranges of a share that the reading has reached and not yet passed.
+    struct Window
+    {
+        size_t next = 0; // the first range of the share not reached yet
+        std::vector<int> open;
+    };
+
     std::vector<Share> tracks() const;
     std::vector<Share> shareOut(const std::vector<Share>& tracks) const;
     bool readShares(int descriptor, const std::vector<Share>& shares);
     bool readShare(int descriptor, const Share& share);
-    void feed(const Share& share, qint64 at, const uchar* data, qint64 length);
+    void feed(const Share& share, Window& window, qint64 at, const uchar* data, qint64 length);
     void finish();
 
     qint64 m_piece;
     std::vector<std::unique_ptr<Range>> m_ranges;
+    const std::atomic<bool>* m_cancel = nullptr; // during run()
+    bool m_cancelled = false;
 };
 
 } // namespace vexa::pc

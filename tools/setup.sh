@@ -64,6 +64,11 @@ if [ "$mode" = run ]; then
   exit
 fi
 
+# A circle of #include lines between files fails the tests before anything is built (the
+# search takes a second; its self-test shows first that it still finds one).
+python3 tools/include_cycles.py --self-test
+python3 tools/include_cycles.py
+
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection; leaks
 # inside third-party libraries are suppressed in tools/lsan.supp. Then every fuzz target runs
 # for 20 s on its seeds (tools/fuzz.sh). The benchmarks measure Release builds, so this tree

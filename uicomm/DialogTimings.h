@@ -12,6 +12,9 @@ public:
         // A network-mode camera reports "finished" before it has restarted into its new
         // firmware; the dialog waits this long before it announces success.
         int upgradeSettleMs = 12000;
+        // After that, how long the dialog looks for the camera back in the camera list at its
+        // new version, the proof of the upgrade.
+        int cameraReturnMs = 120000;
     };
 
     static Values current();

@@ -3,11 +3,17 @@
 #include "comm/GlobalParams.h"
 #include "uicomm/MsgProgressUi.h"
 
+namespace vexa::pc {
+class UvcDevices;
+}
+
 // Progress dialog of a network-mode camera upgrade. The camera posts its reports to the local
 // HTTP service, which re-emits them as GlobalParams::devUpgradeProgress; the main window
-// connects that signal to onUpgradeProgressUpdate for the dialog's lifetime. Each report is
-// shown, whichever camera sent it. Without a final report within timeoutMs of the start of
-// exec() the dialog gives up.
+// connects that signal to onUpgradeProgressUpdate for the dialog's lifetime. Without a final
+// report within timeoutMs of the start of exec() the dialog gives up.
+//
+// Once it knows the camera being upgraded (setCamera), only that camera's reports count, and
+// its final report is success only when the camera is listed again at the new version.
 class UpgradeProgress : public MsgProgressUi
 {
     Q_OBJECT
@@ -18,6 +24,10 @@ public:
     explicit UpgradeProgress(QWidget* parent);
     UpgradeProgress(int timeoutMs, QWidget* parent);
 
+    // The camera being upgraded: its id as `list` knows it (a report names it in hexadecimal)
+    // and the firmware version it is to come back with.
+    void setCamera(vexa::pc::UvcDevices& list, const QByteArray& uuid, const QString& version);
+
     int exec() override;
 
 public slots:
@@ -27,8 +37,14 @@ public slots:
 
 private:
     void init();
+    bool fromCamera(const QString& uuid) const;
+    bool cameraIsBack() const;
+    bool awaitCameraBack();
 
     bool finished = false;
     int progress = 0;
     int timeoutMs;
+    vexa::pc::UvcDevices* cameras = nullptr;
+    QByteArray cameraUuid;
+    QString newVersion;
 };

@@ -13,6 +13,9 @@ namespace qhttp::details {
 namespace {
 
 constexpr qint64 kReadPieceSize = 4096;
+// What the socket may buffer while the parser is held: a peer that keeps sending meanwhile is
+// slowed down by TCP instead of filling this process's memory.
+constexpr qint64 kHeldReadBuffer = 16 * kReadPieceSize;
 
 } // namespace
 
@@ -67,16 +70,20 @@ void HttpParser::resetParser()
     tempValue.clear();
     m_valueSeen = false;
     m_failed = false;
+    m_held = false;
+    m_heldBytes.clear();
 }
 
 void HttpParser::readSocket()
 {
     // A handler may close the connection while the parser runs; the outer loop then finishes
     // the piece it is in, and this nested call must not feed the parser a second time.
-    if (m_parsing > 0)
+    if (m_parsing > 0 || m_held)
         return;
     char buffer[kReadPieceSize];
     while (QIODevice* socket = m_socket.device()) {
+        if (m_held)
+            break;
         if (socket->bytesAvailable() <= 0)
             break;
         const qint64 length = socket->read(buffer, kReadPieceSize);
@@ -95,11 +102,29 @@ void HttpParser::feed(const char* data, size_t length)
     const http_errno error = HTTP_PARSER_ERRNO(&m_parser);
     if (error == HPE_OK && (parsed == length || m_parser.upgrade))
         return;
+    if (error == HPE_PAUSED && m_held) {
+        m_heldBytes = QByteArray(data + parsed, int(length - parsed));
+        m_socket.setReadBufferSize(kHeldReadBuffer);
+        return;
+    }
     qWarning() << "Unparsable HTTP data:" << http_errno_name(error)
                << http_errno_description(error);
     m_failed = true;
     parseFailed();
     finishInput(false);
+}
+
+void HttpParser::resumeParsing()
+{
+    if (!m_held || m_parsing > 0)
+        return;
+    m_held = false;
+    http_parser_pause(&m_parser, 0);
+    m_socket.setReadBufferSize(0);
+    const QByteArray waiting = std::exchange(m_heldBytes, QByteArray());
+    if (!waiting.isEmpty() && !m_failed)
+        feed(waiting.constData(), size_t(waiting.size()));
+    readSocket();
 }
 
 void HttpParser::endOfStream()
@@ -202,7 +227,12 @@ int HttpParser::onBody(http_parser* parser, const char* at, size_t length)
 
 int HttpParser::onMessageComplete(http_parser* parser)
 {
-    owner(parser)->finishInput(true);
+    HttpParser* self = owner(parser);
+    self->finishInput(true);
+    if (self->holdsNextMessage()) {
+        self->m_held = true;
+        http_parser_pause(parser, 1);
+    }
     return 0;
 }
 

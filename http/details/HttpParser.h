@@ -42,6 +42,10 @@ protected:
     };
     virtual Input currentInput() const = 0;
 
+    // Whether the messages after the one just completed wait: the side's answer to it is
+    // still going out. They are parsed once resumeParsing() is called.
+    virtual bool holdsNextMessage() const { return false; }
+
     // Side-specific steps; headersComplete() returns 1 when the message has no body.
     virtual void messageBegin() { }
     virtual void urlPiece(const char* at, size_t length);
@@ -58,6 +62,9 @@ protected:
     // The connection has closed: lets the parser see the end of the stream, so that a body
     // delimited by the close completes, and ends a message that is still unfinished as failed.
     void endOfStream();
+    // Parses what waited behind a held message, then reads on from the socket. Never call it
+    // from inside a parser callback.
+    void resumeParsing();
     // Ends the current message now; emits its end() when it was still open.
     void finishInput(bool success);
 
@@ -88,6 +95,8 @@ private:
     QByteArray tempValue;
     bool m_valueSeen = false; // tempValue belongs to tempField, even when empty
     bool m_failed = false; // the stream could not be parsed; the rest is discarded
+    bool m_held = false; // the parser is paused after a message; nothing more is read
+    QByteArray m_heldBytes; // read from the socket after the held message, not parsed yet
     int m_parsing = 0; // depth of http_parser_execute on the stack
 };
 

@@ -104,4 +104,12 @@ void HttpSocket::release()
     m_local = nullptr;
 }
 
+void HttpSocket::setReadBufferSize(qint64 size)
+{
+    if (m_tcp)
+        m_tcp->setReadBufferSize(size);
+    else if (m_local)
+        m_local->setReadBufferSize(size);
+}
+
 } // namespace qhttp::details

@@ -37,6 +37,8 @@ public:
     qint64 write(const QByteArray& bytes);
     void flush();
     void close();
+    // Bounds what the socket reads ahead of its reader (0: no bound).
+    void setReadBufferSize(qint64 size);
 
     // Cuts every signal of the socket, closes it, schedules it for deletion and forgets it.
     // Only the owner calls this.

@@ -155,9 +155,21 @@ void QHttpConnectionPrivate::responseDone(bool wasTheLastPacket)
 {
     keepAlive = !wasTheLastPacket;
     if (wasTheLastPacket) {
+        // Requests that waited behind this answer are dropped with the connection.
         m_socket.flush();
         m_socket.close();
+        return;
     }
+    // The next request is read once this call has returned: its handler may answer at once,
+    // and that must not happen inside the end() of the answer before it.
+    QMetaObject::invokeMethod(q, [this] { resumeParsing(); }, Qt::QueuedConnection);
+}
+
+bool QHttpConnectionPrivate::holdsNextMessage() const
+{
+    // Answers go out whole and in the order of the requests: while one is still being
+    // written, the requests behind it wait unread.
+    return m_response && !m_response->d->finished;
 }
 
 void QHttpConnectionPrivate::bytesWritten()

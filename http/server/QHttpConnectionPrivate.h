@@ -35,6 +35,7 @@ protected:
     void urlPiece(const char* at, size_t length) override;
     int headersComplete() override;
     void parseFailed() override;
+    bool holdsNextMessage() const override;
 
 private:
     template <class Socket> bool adoptSocket(qintptr handle);

@@ -30,7 +30,7 @@ inline QMap<QString, QString> savedDefaultSettings(const QString& pcSeqid, int l
         {"dev_info/size", "0"},
         {"language/language_type", QString::number(languageType)},
         {"software_pc/pc_branch", "XB_E"},
-        {"software_pc/pc_platform", "Win_x64"},
+        {"software_pc/pc_platform", "Linux_x64"},
         {"software_pc/pc_seqid", pcSeqid},
         {"software_pc/pc_status", "release"},
         {"software_pc/pc_macos_monterey", "false"},

@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(params.ctrl_speed_ref, 30.0);
         QCOMPARE(params.language_type, -1);
         QCOMPARE(params.pc_branch, QStringLiteral("XB_E"));
-        QCOMPARE(params.pc_platform, QStringLiteral("Win_x64"));
+        QCOMPARE(params.pc_platform, QStringLiteral("Linux_x64"));
         QCOMPARE(params.pc_status, QStringLiteral("release"));
         QCOMPARE(params.pc_seqid, machineId());
         QCOMPARE(params.pc_macos_monterey, false);
@@ -223,7 +223,7 @@ private slots:
         GlobalParams params(freshPath());
         QCOMPARE(GlobalParams::getPcSoftwareVer(), QStringLiteral("1.3.8.15"));
         const QJsonObject expected{{"product", "Kalven_vuro_pc"}, {"branch", "XB_E"},
-                                   {"platform", "Win_x64"},      {"status", "release"},
+                                   {"platform", "Linux_x64"},    {"status", "release"},
                                    {"version", "1.3.8.15"},      {"seqid", machineId()},
                                    {"pkg_type", 0}};
         QCOMPARE(params.getPcSoftwareInfo(), expected);

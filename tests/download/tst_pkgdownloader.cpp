@@ -137,7 +137,7 @@ private slots:
         m_packagePath = m_served.filePath(m_package.fileName());
         QVERIFY(test::writeFile(m_packagePath, m_packageBytes));
         m_installerBytes = TestBytes::random(70000, 9);
-        m_installerPath = m_served.filePath(QStringLiteral("installer.dmg"));
+        m_installerPath = m_served.filePath(QStringLiteral("kalven-vistrel_1.3.9.0_amd64.deb"));
         QVERIFY(test::writeFile(m_installerPath, m_installerBytes));
     }
 
@@ -188,7 +188,7 @@ private slots:
         Reports reports(downloader);
         runPass(downloader, reports, installerQuery());
 
-        const QString name = QStringLiteral("Kalven_vuro_pc_XB_E_Win_x64_1.3.9.0_release.dmg");
+        const QString name = QStringLiteral("Kalven_vuro_pc_XB_E_Win_x64_1.3.9.0_release.deb");
         QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Finished}));
         QCOMPARE(reports.all.first().info, name);
         QCOMPARE(reports.progressSum(), qint64(m_installerBytes.size()));
@@ -199,6 +199,35 @@ private slots:
             R"("product":"Kalven_vuro_pc","seqid":"42","status":"release","version":"1.3.8.15"})";
         QTRY_COMPARE(m_cloud->requestsTo("/firmware/dev_query/").size(), 1);
         QCOMPARE(m_cloud->requestsTo("/firmware/dev_query/").first().value("body").toString().toUtf8(), body);
+    }
+
+    // An installer is saved under the package name with the kind its URL's file name gives.
+    void installerKeepsTheKindOfItsUrl_data()
+    {
+        QTest::addColumn<QString>("served");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("deb") << "kalven.deb" << ".deb";
+        QTest::newRow("AppImage") << "Kalven-Vistrel-x86_64.AppImage" << ".AppImage";
+        QTest::newRow("last part only") << "kalven.tar.gz" << ".gz";
+        QTest::newRow("none") << "kalven-installer" << "";
+        QTest::newRow("not letters or digits") << "kalven.r-n" << "";
+    }
+
+    void installerKeepsTheKindOfItsUrl()
+    {
+        QFETCH(QString, served);
+        QFETCH(QString, suffix);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(served);
+        QVERIFY(test::writeFile(path, m_installerBytes));
+        QVERIFY(m_cloud->configure({"--package", path, "--offer", "version=1.3.9.0"}));
+        PkgDownloader downloader;
+        Reports reports(downloader);
+        runPass(downloader, reports, installerQuery());
+        const QString name = "Kalven_vuro_pc_XB_E_Win_x64_1.3.9.0_release" + suffix;
+        QCOMPARE(reports.last().type, int(PkgDownloader::Finished));
+        QCOMPARE(downloader.getPkgName(), name);
+        QCOMPARE(filesIn(storeDir()), QStringList{name});
     }
 
     void progressAddsUpWhenThrottled()
@@ -276,8 +305,8 @@ private slots:
         QVERIFY(log.firstCritical().startsWith("Open file failed:"));
     }
 
-    // No fault may leave a file under the package's name, a partial file or the staging folder;
-    // a stale copy is gone too.
+    // No fault may leave a new file under the package's name, a partial file or the staging
+    // folder; a copy that was there before stays as it was until a new one replaces it.
     void downloadFaultLeavesNoFile_data()
     {
         QTest::addColumn<QStringList>("cloudArguments");
@@ -320,7 +349,8 @@ private slots:
         QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Error}));
         QCOMPARE(reports.all.first().value, announced < 0 ? m_packageBytes.size() : announced);
         QCOMPARE(reports.last().info, QStringLiteral("Download error and failed to get package"));
-        QCOMPARE(filesIn(storeDir()), QStringList());
+        QCOMPARE(filesIn(storeDir()), QStringList{name});
+        QCOMPARE(test::readFile(storeDir() + name), QByteArray("stale"));
         QCOMPARE(log.firstCritical(), critical);
     }
 
@@ -440,7 +470,7 @@ private slots:
         PkgDownloader downloader;
         Reports reports(downloader);
         runPass(downloader, reports, query);
-        const QString name = QStringLiteral(".._.._etc_x_y_XB_E_Win_x64____release.dmg");
+        const QString name = QStringLiteral(".._.._etc_x_y_XB_E_Win_x64____release.deb");
         QCOMPARE(reports.all.first().info, name);
         QCOMPARE(reports.last().type, int(PkgDownloader::Finished));
         QCOMPARE(filesIn(storeDir()), QStringList{name});
@@ -474,6 +504,40 @@ private slots:
         QCOMPARE(again.last().type, int(PkgDownloader::Finished));
     }
 
+    // The owner stops the pass once the package has arrived, before its verification: the
+    // verification stops too, nothing is stored, and the pass ends with one error report.
+    void stopsDuringTheVerification()
+    {
+        QVERIFY(m_cloud->configure(firmwareOffer()));
+        PkgDownloader downloader;
+        Reports reports(downloader);
+        test::LogCapture log;
+        quitWhenLogged(log, downloader, "downloadFirmware successfully");
+        runPass(downloader, reports, firmwareQuery());
+        QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Error}));
+        QCOMPARE(reports.last().info, QStringLiteral("Firmware verify failed"));
+        QVERIFY(log.messages(QtCriticalMsg).contains(
+            QStringLiteral("bool vexa::pc::FirmwarePackage::verifyFirmware() Verification cancelled")));
+        QCOMPARE(filesIn(storeDir()), QStringList());
+    }
+
+    // Stopped as the stored copy is about to be read for its MD5: that reading stops too, the
+    // pass ends with an error, and the stored copy stays as it is.
+    void stopsDuringTheLocalCheck()
+    {
+        QVERIFY(m_cloud->configure(firmwareOffer()));
+        const QString name = m_package.fileName();
+        QVERIFY(test::writeFile(storeDir() + name, m_packageBytes));
+        PkgDownloader downloader;
+        Reports reports(downloader);
+        test::LogCapture log;
+        quitWhenLogged(log, downloader, "queryLatestFwInfo successfully");
+        runPass(downloader, reports, firmwareQuery());
+        QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Error}));
+        QCOMPARE(filesIn(storeDir()), QStringList{name});
+        QCOMPARE(test::readFile(storeDir() + name), m_packageBytes);
+    }
+
     void stopsPromptlyWhileQuerying()
     {
         QVERIFY(m_cloud->configure({"--fault", "query-silent"}));
@@ -494,7 +558,7 @@ private slots:
         QVERIFY(m_cloud->configure(firmwareOffer()));
         PkgDownloader downloader;
         QCOMPARE(downloader.getPkgVer(firmwareQuery()), m_package.version);
-        QCOMPARE(downloader.getPkgName(), QStringLiteral("____.dmg"));
+        QCOMPARE(downloader.getPkgName(), QStringLiteral("____"));
         QVERIFY(downloader.pkgQueryInfo.isEmpty());
         QVERIFY(m_cloud->configure({"--offer", "branch=XB_X"}));
         test::LogCapture log;
@@ -503,6 +567,16 @@ private slots:
     }
 
 private:
+    // The owner stops the pass as soon as the downloader logs `line`, on the downloader's
+    // thread: the step after that line meets the stop.
+    static void quitWhenLogged(test::LogCapture& log, PkgDownloader& downloader, const char* line)
+    {
+        log.onMessage([&downloader, line](QtMsgType, const QString& message) {
+            if (message == QLatin1String(line))
+                downloader.quit();
+        });
+    }
+
     QStringList firmwareOffer() const
     {
         return {"--package", m_packagePath, "--offer", "version=" + m_package.version, "--offer", "status=release"};

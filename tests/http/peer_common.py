@@ -2,6 +2,7 @@
 the test that started it closes its stdin (or dies), so no peer outlives its test."""
 
 import os
+import socket
 import sys
 import threading
 
@@ -31,3 +32,19 @@ def pattern(size, seed=0):
     for k in range((size + 250) // 251):
         blocks.append(ramp.translate(shifts[(251 * k * 7 + k + seed) & 0xFF]))
     return b"".join(blocks)[:size]
+
+
+def read_until_closed(sock):
+    """Everything the other side sends until it closes the connection (or resets it), or until
+    the socket's time-out passes without data. Returns the bytes and whether it was closed."""
+    reply = b""
+    try:
+        while True:
+            chunk = sock.recv(65536)
+            if not chunk:
+                return reply, True
+            reply += chunk
+    except socket.timeout:
+        return reply, False
+    except ConnectionError:
+        return reply, True

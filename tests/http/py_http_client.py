@@ -27,7 +27,7 @@ import http.client
 import socket
 import sys
 
-from peer_common import announce, exit_with_parent, pattern
+from peer_common import announce, exit_with_parent, pattern, read_until_closed
 
 
 def connection(port):
@@ -75,17 +75,7 @@ def raw(port, data="", wait="5", half_close=False):
     sock.sendall(bytes.fromhex("" if data == "-" else data))
     if half_close:
         sock.shutdown(socket.SHUT_WR)
-    reply = b""
-    closed = False
-    try:
-        while True:
-            chunk = sock.recv(65536)
-            if not chunk:
-                closed = True
-                break
-            reply += chunk
-    except socket.timeout:
-        pass
+    reply, closed = read_until_closed(sock)
     announce("REPLY " + reply.hex())
     announce("CLOSED" if closed else "OPEN")
 

@@ -138,6 +138,9 @@ private:
             response->write("three");
             response->addHeader("x-late", "1");
             return;
+        } else if (path == QLatin1String("/stream")) {
+            streamPattern(query, response);
+            return;
         } else if (path == QLatin1String("/nostatus")) {
             // status left at its default
         } else {
@@ -146,6 +149,67 @@ private:
         addHeaderNumber(response, "content-length", body.size());
         connect(response, &QHttpResponse::allBytesWritten, this, [this] { ++m_seen.written; });
         response->end(body);
+    }
+
+    // Sends the pattern body a piece at a time, the next piece only once the socket has taken
+    // the last, as a file is streamed: the answer is still being written when the request's
+    // handler has returned.
+    static void streamPattern(const QUrlQuery& query, QHttpResponse* response)
+    {
+        constexpr int kPiece = 64 * 1024;
+        response->setStatusCode(kStatusOk);
+        if (query.hasQueryItem(QStringLiteral("keep")))
+            response->addHeader("Connection", "keep-alive");
+        const auto body
+            = std::make_shared<const QByteArray>(patternBytes(query.queryItemValue(QStringLiteral("size")).toInt(),
+                query.queryItemValue(QStringLiteral("seed")).toInt()));
+        addHeaderNumber(response, "content-length", body->size());
+        const auto sent = std::make_shared<int>(0);
+        const auto next = [response, body, sent] {
+            if (*sent >= body->size())
+                return;
+            const QByteArray piece = body->mid(*sent, kPiece);
+            *sent += piece.size();
+            if (*sent < body->size())
+                response->write(piece);
+            else
+                response->end(piece);
+        };
+        connect(response, &QHttpResponse::allBytesWritten, response, next);
+        next();
+    }
+
+    // The responses of a reply one after another: each head and the content-length bytes
+    // after it. A reply that ends inside a response gives that response's bytes as they are.
+    struct Answer
+    {
+        QByteArray head;
+        QByteArray body;
+        bool whole = false;
+    };
+    static QList<Answer> splitReply(const QByteArray& reply)
+    {
+        QList<Answer> answers;
+        int at = 0;
+        while (at < reply.size()) {
+            const int headEnd = reply.indexOf("\r\n\r\n", at);
+            if (headEnd < 0) {
+                answers.append({ reply.mid(at), QByteArray(), false });
+                break;
+            }
+            Answer answer;
+            answer.head = reply.mid(at, headEnd - at);
+            int length = 0;
+            for (const QByteArray& line : headLines(answer.head + "\r\n\r\n")) {
+                if (line.startsWith("content-length: "))
+                    length = line.mid(16).toInt();
+            }
+            answer.body = reply.mid(headEnd + 4, length);
+            answer.whole = answer.body.size() == length;
+            answers.append(answer);
+            at = headEnd + 4 + length;
+        }
+        return answers;
     }
 
     QHttpServer::THandler handler()
@@ -331,6 +395,40 @@ private slots:
             = rawExchange(request, QStringLiteral("raw"), QStringLiteral("0.5"));
         QVERIFY2(headLines(reply).contains("connection: " + sent), reply.constData());
         QCOMPARE(closed, !kept);
+    }
+
+    // Three requests in one write, each answered by a body that leaves in pieces: the answers
+    // go out whole and in the order of the requests. An answer that closes the connection is
+    // the last one; the requests after it are dropped unanswered.
+    void pipelinedRequestsAreAnsweredWholeAndInOrder_data()
+    {
+        QTest::addColumn<bool>("keepAlive");
+        QTest::addColumn<int>("answered");
+        QTest::newRow("kept alive") << true << 3;
+        QTest::newRow("closed after the first") << false << 1;
+    }
+
+    void pipelinedRequestsAreAnsweredWholeAndInOrder()
+    {
+        QFETCH(bool, keepAlive);
+        QFETCH(int, answered);
+        const int size = 300 * 1024 + 7;
+        QByteArray requests;
+        for (int seed = 1; seed <= 3; ++seed) {
+            requests += "GET /stream?size=" + QByteArray::number(size) + "&seed="
+                + QByteArray::number(seed) + (keepAlive ? "&keep=1" : "") + " HTTP/1.1\r\nHost: x\r\n\r\n";
+        }
+        const auto [reply, closed]
+            = rawExchange(requests, QStringLiteral("raw"), QStringLiteral("1"));
+        const QList<Answer> answers = splitReply(reply);
+        QCOMPARE(answers.size(), answered);
+        for (int i = 0; i < answers.size(); ++i) {
+            QVERIFY2(answers[i].head.startsWith("HTTP/1.1 200 OK\r\n"), answers[i].head.left(200).constData());
+            QVERIFY(answers[i].whole);
+            QVERIFY2(answers[i].body == patternBytes(size, i + 1), qPrintable(QStringLiteral("answer %1").arg(i + 1)));
+        }
+        QCOMPARE(closed, !keepAlive);
+        QCOMPARE(m_seen.requests, answered);
     }
 
     void messageEndsOnce()

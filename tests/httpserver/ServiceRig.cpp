@@ -153,6 +153,16 @@ QJsonObject CameraPeer::send(const QString& method, const QString& path, const Q
     QJsonObject request{{"port", m_port}, {"source", source}, {"method", method}, {"path", path}};
     if (!body.isNull())
         request.insert(QStringLiteral("body"), body);
+    return exchange(request);
+}
+
+QJsonObject CameraPeer::sendRaw(const QByteArray& bytes, const QString& source)
+{
+    return exchange({{"port", m_port}, {"source", source}, {"raw", QString::fromLatin1(bytes.toHex())}});
+}
+
+QJsonObject CameraPeer::exchange(const QJsonObject& request)
+{
     const QString line = QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact));
     const QStringList answers = linesWith(m_process.command({line}), QStringLiteral("ANSWER"));
     if (answers.size() != 1) {

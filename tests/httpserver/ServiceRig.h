@@ -90,10 +90,16 @@ public:
         return send(QStringLiteral("GET"), path, source);
     }
 
+    // `bytes` in one write on a fresh connection from `source`; the answer's "reply" (hex)
+    // holds everything the service sent until it closed ("closed") or fell silent.
+    QJsonObject sendRaw(const QByteArray& bytes, const QString& source = kCameraAddress);
+
     // The answer's body parsed as a JSON object.
     static QJsonObject jsonBody(const QJsonObject& answer);
 
 private:
+    QJsonObject exchange(const QJsonObject& request);
+
     PeerProcess m_process;
     quint16 m_port;
 };

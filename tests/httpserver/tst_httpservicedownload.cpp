@@ -1,5 +1,6 @@
 // "/download" of the local HTTP service, fetched with curl from a camera's pool address.
 #include "tests/httpserver/ServiceRig.h"
+#include "tests/package/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include "httpserver/VerifiedPackages.h"
@@ -7,9 +8,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using namespace vexa::pc;
@@ -65,6 +70,8 @@ private slots:
     void packageVerifiedOncePerChange();
     void largePackageArrivesWhole_data();
     void largePackageArrivesWhole();
+    void pipelinedDownloadsGetOneWholeAnswer();
+    void otherCamerasAreAnsweredWhileAPackageIsChecked();
 
 private:
     Download fetch(const QString& query);
@@ -300,6 +307,69 @@ void TestHttpServiceDownload::largePackageArrivesWhole()
     QVERIFY(expected.size() > 3 * 1024 * 1024);
     QCOMPARE(got.header("content-length"), QByteArray::number(expected.size()));
     QCOMPARE(md5Of(got.body), md5Of(expected));
+}
+
+// A camera that sends three downloads in one write gets the first whole, and nothing after it:
+// the answer says "connection: close", and the requests behind it are dropped with the
+// connection.
+void TestHttpServiceDownload::pipelinedDownloadsGetOneWholeAnswer()
+{
+    const QString name = Store::nameOf(kVersion, "release");
+    const QByteArray package = Store::package(kVersion, "release", 200 * 1024);
+    Store::put(name, package);
+    const QByteArray request = "GET /download?cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version="
+                               + kVersion.toLatin1() + "&status=release HTTP/1.1\r\nHost: camera\r\n\r\n";
+    CameraPeer peer(m_service->port());
+    const QJsonObject answer = peer.sendRaw(request + request + request);
+    const QByteArray reply = QByteArray::fromHex(answer.value(QStringLiteral("reply")).toString().toLatin1());
+    QVERIFY(answer.value(QStringLiteral("closed")).toBool());
+    const int headEnd = reply.indexOf("\r\n\r\n");
+    QVERIFY(headEnd > 0);
+    Download got;
+    got.head = reply.left(headEnd);
+    got.body = reply.mid(headEnd + 4);
+    QVERIFY2(got.head.startsWith("HTTP/1.1 200 OK\r\n"), got.head.constData());
+    QCOMPARE(got.header("connection"), QByteArray("close"));
+    QCOMPARE(got.header("content-length"), QByteArray::number(package.size()));
+    QCOMPARE(got.body.size(), package.size());
+    QCOMPARE(md5Of(got.body), md5Of(package));
+}
+
+// A package checked for the first time is read whole; the service goes on answering other
+// cameras meanwhile. The check is held at its start until another camera has had its answer.
+void TestHttpServiceDownload::otherCamerasAreAnsweredWhileAPackageIsChecked()
+{
+    const QString name = Store::nameOf(kVersion, "release");
+    const QByteArray package = Store::package(kVersion, "release", 100 * 1024);
+    const QString path = Store::put(name, package);
+    std::atomic<bool> checking{false};
+    std::atomic<bool> answered{false};
+    std::atomic<bool> gaveUp{false};  // the hold ended without the other camera's answer
+    LogCapture log;
+    log.onMessage([&](QtMsgType type, const QString& message) {
+        // The verification names the package as it begins.
+        if (type != QtDebugMsg || !message.startsWith(QLatin1String("bool vexa::pc::FirmwarePackage::verifyFirmware()"))
+            || !message.endsWith(path) || checking.exchange(true))
+            return;
+        QElapsedTimer held;
+        held.start();
+        while (!answered && held.elapsed() < 20000)
+            QThread::msleep(5);
+        gaveUp = !answered;
+    });
+    QProcess curl;
+    curl.start(QStringLiteral("curl"),
+               {"-s", "--interface", kCameraAddress, "-o", m_scratch->filePath(QStringLiteral("held")),
+                QStringLiteral("http://127.0.0.1:%1/download?cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G"
+                               "&version=%2&status=release").arg(m_service->port()).arg(kVersion)});
+    QTRY_VERIFY_WITH_TIMEOUT(checking, 30000);
+    CameraPeer other(m_service->port());
+    const QJsonObject answer = other.get(QStringLiteral("/common?cmd=1"));
+    answered = true;
+    QCOMPARE(answer.value(QStringLiteral("status")).toInt(), 200);
+    QVERIFY(!gaveUp);
+    QVERIFY(QTest::qWaitFor([&] { return curl.state() == QProcess::NotRunning; }, 30000));
+    QCOMPARE(readFile(m_scratch->filePath(QStringLiteral("held"))), package);
 }
 
 QTEST_GUILESS_MAIN(TestHttpServiceDownload)

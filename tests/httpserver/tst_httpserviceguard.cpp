@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,7 @@ private slots:
     void fewConnectionsPerCamera();
     void boundedConnectionsInAll();
     void requestHeadHasADeadline();
+    void requestBodyHasADeadline();
 
 private:
     std::unique_ptr<QTcpSocket> connectFrom(const QString& source);
@@ -54,7 +56,7 @@ void TestHttpServiceGuard::initTestCase()
 {
     setUpServiceEnvironment();
     ServiceLimits limits;
-    limits.requestHeadMs = kHeadMs;
+    limits.requestMs = kHeadMs;
     ServiceLimits::set(limits);
     m_service = std::make_unique<ServiceThread>(freePort());
     QVERIFY(m_service->waitListening());
@@ -175,6 +177,38 @@ void TestHttpServiceGuard::requestHeadHasADeadline()
     // The deadline's timer is a coarse one: it may strike up to 5 % early.
     QVERIFY(clock.elapsed() >= kHeadMs * 9 / 10);
     QVERIFY(clock.elapsed() < 3 * kHeadMs);
+}
+
+// Progress reports whose bodies trickle in a byte at a time, from every connection a camera may
+// hold: each is closed at the deadline of a whole request, as a trickling head is, and the
+// camera can be answered again.
+void TestHttpServiceGuard::requestBodyHasADeadline()
+{
+    const int perPeer = ServiceLimits::current().connectionsPerPeer;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < perPeer; ++i) {
+        m_open.push_back(connectFrom(kCameraAddress));
+        m_open.back()->write("POST / HTTP/1.1\r\nHost: camera\r\nContent-Length: 100\r\n\r\n{");
+    }
+    const auto anyOpen = [this] {
+        return std::any_of(m_open.begin(), m_open.end(),
+                           [](const auto& socket) { return socket->state() == QAbstractSocket::ConnectedState; });
+    };
+    while (anyOpen() && clock.elapsed() < 3 * kHeadMs) {
+        for (auto& socket : m_open) {
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write(" ");
+        }
+        QTest::qWait(200);
+    }
+    QVERIFY(!anyOpen());
+    // The deadline's timer is a coarse one: it may strike up to 5 % early.
+    QVERIFY(clock.elapsed() >= kHeadMs * 9 / 10);
+    QVERIFY(clock.elapsed() < 3 * kHeadMs);
+    for (auto& socket : m_open)
+        QVERIFY(!socket->canReadLine());
+    QVERIFY(QTest::qWaitFor([&] { return ask(kCameraAddress) == "HTTP/1.1 200 OK"; }, 2000));
 }
 
 QTEST_GUILESS_MAIN(TestHttpServiceGuard)

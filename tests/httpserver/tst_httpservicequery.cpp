@@ -3,6 +3,7 @@
 #include "tests/httpserver/ServiceRig.h"
 
 #include "comm/GlobalParams.h"
+#include "httpserver/FileDigests.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
@@ -62,6 +63,7 @@ private slots:
     void invalidPackageIsNotDescribed_data();
     void invalidPackageIsNotDescribed();
     void indentedAnswer();
+    void digestReadOncePerChange();
     void common_data();
     void common();
 
@@ -203,6 +205,29 @@ void TestHttpServiceQuery::invalidPackageIsNotDescribed()
     const QJsonObject answer = m_peer->get(QString("/query?cmd=%1&").arg(cmd) + kProduct + "&status=release");
 
     QCOMPARE(CameraPeer::jsonBody(answer), result(500, "Local firmware is invalid, please download again"));
+}
+
+// A camera asking again and again costs one reading of the package; another package put in
+// its place, of the same size, is read afresh and described as it is now.
+void TestHttpServiceQuery::digestReadOncePerChange()
+{
+    const QString name = Store::nameOf("1.0.0.9", "release");
+    const QByteArray first = Store::package("1.0.0.9", "release", 3000);
+    Store::put(name, first);
+    const QString query = "/query?cmd=1&" + kProduct + "&status=release";
+    const int before = FileDigests::digestsComputed();
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(CameraPeer::jsonBody(m_peer->get(query)).value("md5").toString(), md5Of(first));
+    QCOMPARE(FileDigests::digestsComputed(), before + 1);
+
+    // Written over the same file: another build type in its header, the same size.
+    const QByteArray replacement = Store::package("1.0.0.9", "debug", 3000);
+    QCOMPARE(replacement.size(), first.size());
+    QVERIFY(replacement != first);
+    Store::put(name, replacement);
+    const QJsonObject answer = CameraPeer::jsonBody(m_peer->get(query));
+    QCOMPARE(FileDigests::digestsComputed(), before + 2);
+    QCOMPARE(answer.value("md5").toString(), md5Of(replacement));
 }
 
 void TestHttpServiceQuery::indentedAnswer()

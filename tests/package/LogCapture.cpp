@@ -13,6 +13,7 @@ struct Captured
     QMutex mutex;
     QList<QPair<QtMsgType, QString>> messages;
     QtMessageHandler previous = nullptr;
+    std::function<void(QtMsgType, const QString&)> hook;
 };
 
 Captured& captured()
@@ -25,13 +26,17 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
 {
     Captured& state = captured();
     QtMessageHandler previous = nullptr;
+    std::function<void(QtMsgType, const QString&)> hook;
     {
         QMutexLocker locker(&state.mutex);
         state.messages.append({ type, message });
         previous = state.previous;
+        hook = state.hook;
     }
     if (previous)
         previous(type, context, message);
+    if (hook)
+        hook(type, message);
 }
 
 } // namespace
@@ -48,6 +53,13 @@ LogCapture::~LogCapture()
     QMutexLocker locker(&captured().mutex);
     qInstallMessageHandler(captured().previous);
     captured().previous = nullptr;
+    captured().hook = nullptr;
+}
+
+void LogCapture::onMessage(std::function<void(QtMsgType, const QString&)> hook)
+{
+    QMutexLocker locker(&captured().mutex);
+    captured().hook = std::move(hook);
 }
 
 QStringList LogCapture::messages(QtMsgType type) const

@@ -438,8 +438,8 @@ void TestDerivedPackages::patchHead()
     QCOMPARE(bounds, expected);
 }
 
-// Modules that overlap (each claiming the whole data area) pass verification, but their head
-// would outgrow the package: refused before anything is allocated or written.
+// Modules that overlap (each claiming the whole data area) would make a head larger than the
+// package: such a package fails verification, and no head is written from it.
 void TestDerivedPackages::patchHeadOfOverlappingModulesIsRefused()
 {
     TestPackage source = packageFor("SSC339G");
@@ -456,13 +456,13 @@ void TestDerivedPackages::patchHeadOfOverlappingModulesIsRefused()
     const QString path = m_dir->filePath(source.fileName());
     QVERIFY(writeFile(path, bytes));
     FirmwarePackage package(path, FirmwarePackage::PkgTypeFull);
-    QVERIFY(package.verifyFirmware());
+    LogCapture log;
+    QVERIFY(!package.verifyFirmware());
+    QVERIFY2(log.firstCritical().contains("module 1 at 768 with " + QString::number(size) + " bytes overlaps"),
+             qPrintable(log.firstCritical()));
     QString out = m_dir->filePath("fwheader.bin");
     QList<uint32_t> bounds;
-    LogCapture log;
     QVERIFY(!package.generateFwPatchHead(out, bounds));
-    QVERIFY2(
-        log.firstCritical().contains("patch head size error"), qPrintable(log.firstCritical()));
     QVERIFY(!QFile::exists(out));
 }
 

@@ -62,6 +62,7 @@ private slots:
     void damagedPackages_data();
     void damagedPackages();
     void missingFileFails();
+    void cancelledVerificationFails();
     void cameraPackageNeedsOpenFile();
     void deviceType_data();
     void deviceType();
@@ -86,6 +87,18 @@ void TestFirmwarePackage::validPackages_data()
     QTest::newRow("no modules") << empty.fileName() << 0 << empty.build() << 0 << false;
     QTest::newRow("opaque modules, one empty")
         << opaque.fileName() << 0 << opaque.build() << 2 << false;
+    // Modules whose headers list them out of order, and an empty module at the offset of
+    // another: no byte is shared, so none overlaps.
+    QByteArray reordered = standard.build();
+    const int first = TP::moduleDataAt(reordered, 0);
+    TP::setU32(reordered, TP::moduleHeaderAt(0) + TP::MdlOffset, quint32(TP::moduleDataAt(reordered, 2)));
+    TP::setU32(reordered, TP::moduleHeaderAt(0) + TP::MdlSize, 1500);
+    TP::fixModule(reordered, 0);
+    TP::setU32(reordered, TP::moduleHeaderAt(2) + TP::MdlOffset, quint32(first));
+    TP::setU32(reordered, TP::moduleHeaderAt(2) + TP::MdlSize, 0);
+    TP::fixModule(reordered, 2);
+    QTest::newRow("modules out of order, one empty")
+        << standard.fileName() << 0 << reordered << 3 << true;
     QTest::newRow("reduced, Ugsys_ name")
         << "Ugsys_" + standard.fileName() << 1 << standard.build() << 3 << true;
     // The version may stand anywhere in the path.
@@ -273,6 +286,37 @@ void TestFirmwarePackage::damagedPackages_data()
     row("camera module past its data", b,
         "CameraPackage::verifyFirmware() Camera package layout error: module 2");
 
+    // Modules lie at their own offsets. Each of these has every checksum right for the bytes
+    // its headers name; sharing bytes with another module is what makes it invalid.
+    const auto moveModule = [](QByteArray& bytes, int i, int offset, int size) {
+        TP::setU32(bytes, TP::moduleHeaderAt(i) + TP::MdlOffset, quint32(offset));
+        TP::setU32(bytes, TP::moduleHeaderAt(i) + TP::MdlSize, quint32(size));
+        TP::fixModule(bytes, i);
+    };
+    b = good;
+    moveModule(b, 2, TP::moduleDataAt(b, 0), 3000);
+    row("two modules over the same bytes", b,
+        "verifyFirmware() Package layout error: module 2 at " + QString::number(TP::moduleDataAt(b, 0))
+            + " with 3000 bytes overlaps another module");
+    b = good;
+    moveModule(b, 0, TP::moduleDataAt(b, 2) - 1, 2);
+    row("a module over the camera package's last byte", b,
+        "verifyFirmware() Package layout error: module 1 at ");
+    b = good;
+    moveModule(b, 2, camera + 300, 10);
+    row("a module inside the camera package", b, "verifyFirmware() Package layout error: module 2 at ");
+    b = good;
+    {
+        const int moved = cameraModuleHeaderAt(b, 2);
+        const quint32 into = TP::u32(b, cameraModuleHeaderAt(b, 0) + TP::CamMdlOffset) + 3999;
+        TP::setU32(b, moved + TP::CamMdlOffset, into);
+        b.replace(moved + TP::CamMdlDataMd5, 16, TP::md5(b.mid(camera + int(into), 1000)));
+        TP::fixRecordCrc(b, moved);
+        TP::fixCamera(b, 1);
+    }
+    row("camera modules sharing a byte", b,
+        "CameraPackage::verifyFirmware() Camera package layout error: module 2 at ");
+
     TestPackage tiny;
     tiny.modules = { { 1, QByteArray(100, 'c') } };
     row("camera module shorter than a header", tiny.build(),
@@ -293,6 +337,28 @@ void TestFirmwarePackage::damagedPackages()
     QVERIFY(!package.verifyFirmware());
     QVERIFY(!package.verified);
     QVERIFY2(log.firstCritical().contains(reason), qPrintable(log.firstCritical()));
+}
+
+// The owner of a verification may stop it from another thread: a set flag makes it fail
+// without judging the package; a flag left clear changes nothing.
+void TestFirmwarePackage::cancelledVerificationFails()
+{
+    const TestPackage source = standardPackage();
+    const QString path = m_dir.filePath(source.fileName());
+    QVERIFY(writePackage(path, source.build()));
+    std::atomic<bool> cancelled{false};
+    {
+        FirmwarePackage package(path, FirmwarePackage::PkgTypeFull);
+        package.setCancelFlag(&cancelled);
+        QVERIFY(package.verifyFirmware());
+    }
+    cancelled = true;
+    LogCapture log;
+    FirmwarePackage package(path, FirmwarePackage::PkgTypeFull);
+    package.setCancelFlag(&cancelled);
+    QVERIFY(!package.verifyFirmware());
+    QVERIFY(!package.verified);
+    QCOMPARE(log.firstCritical(), QStringLiteral("bool vexa::pc::FirmwarePackage::verifyFirmware() Verification cancelled"));
 }
 
 void TestFirmwarePackage::missingFileFails()

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 #include "tests/uicomm/UiTestSupport.h"
+#include "tests/upgrade/UpgradeRig.h"
 #include "uicomm/DialogTimings.h"
 #include "uicomm/UpgradeProgress.h"
 
@@ -34,6 +35,9 @@ private slots:
     void noFinalReportInTimeIsAFailure();
     void aFinalReportStopsTheTimeout();
     void reportsArrivingDuringTheSettleWaitAreHandled();
+    void onlyTheUpgradedCameraCounts();
+    void successNeedsTheCameraBackAtTheNewVersion_data();
+    void successNeedsTheCameraBackAtTheNewVersion();
 };
 
 namespace {
@@ -206,6 +210,68 @@ void TestUpgradeProgress::reportsArrivingDuringTheSettleWaitAreHandled()
     QCOMPARE(duringWait, QStringLiteral("late step"));
     QCOMPARE(view.text(), QStringLiteral("Upgrade successfully!"));
     QCOMPARE(view.bar(), 100);
+}
+
+// Another camera of the pool reports too, and even finishes: nothing of it is shown, and the
+// dialog still waits for the camera it upgrades, whose id a report may give in either case.
+void TestUpgradeProgress::onlyTheUpgradedCameraCounts()
+{
+    vexa::pc::test::UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    const QByteArray uuid = rig.listed()->devUuid();
+    QCOMPARE(uuid.size(), 24);
+    UpgradeProgress dialog(nullptr);
+    dialog.setCamera(*rig.list, uuid, rig.camera->firmwareVersion());
+    const ProgressView view(&dialog);
+    const QString other = QStringLiteral("C3D4") + QString(44, QLatin1Char('0'));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, other, QStringLiteral("other camera"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgMessage, other, QStringLiteral("other camera's error"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgFinished, other, QStringLiteral("other camera done"));
+    QCOMPARE(view.bar(), 0);
+    QCOMPARE(view.text(), QStringLiteral("Start to upgrade. Please do not disconnect!"));
+    QVERIFY(!view.okAvailable());
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString::fromLatin1(uuid.toHex()), QStringLiteral("ours"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString::fromLatin1(uuid.toHex().toUpper()),
+                                   QStringLiteral("ours again"));
+    QCOMPARE(view.bar(), 20);
+    QCOMPARE(view.text(), QStringLiteral("ours again"));
+}
+
+void TestUpgradeProgress::successNeedsTheCameraBackAtTheNewVersion_data()
+{
+    QTest::addColumn<bool>("comesBack");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("back at the new version") << true << "Upgrade successfully!" << 0x4000;
+    QTest::newRow("still at the old version") << false << "Upgrade failed, please try again later." << 0x10000;
+}
+
+// The camera reports that it has finished; the dialog calls it a success only once the camera
+// list holds it again at the new version (here it restarts during the wait).
+void TestUpgradeProgress::successNeedsTheCameraBackAtTheNewVersion()
+{
+    QFETCH(bool, comesBack);
+    QFETCH(QString, text);
+    QFETCH(int, answer);
+    DialogTimings::set({50, 2000});
+    vexa::pc::test::UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    const QByteArray uuid = rig.listed()->devUuid();
+    const QString version = QStringLiteral("9.1.0.0");
+    QVERIFY(rig.camera->firmwareVersion() != version);
+    UpgradeProgress dialog(nullptr);
+    dialog.setCamera(*rig.list, uuid, version);
+    const ProgressView view(&dialog);
+    QTimer::singleShot(300, &dialog, [&] {
+        if (comesBack)
+            QVERIFY(rig.camera->setFirmwareVersion(version));
+        QVERIFY(rig.listed()->initDev());
+    });
+    const int result = runUntilOk(dialog, [&] {
+        dialog.onUpgradeProgressUpdate(GlobalParams::UgFinished, QString::fromLatin1(uuid.toHex()), QStringLiteral("done"));
+    });
+    QCOMPARE(view.text(), text);
+    QCOMPARE(result, answer);
 }
 
 QTEST_MAIN(TestUpgradeProgress)

@@ -66,6 +66,7 @@ private slots:
     void helperIsLookedUpBesideTheProgram();
     void helperOfTenThousandChunks();
     void missingHelperStopsBeforeTheCamera();
+    void retryFromTheNewUpgradeProgram();
 
 private:
     std::unique_ptr<test::DataFolder> m_data;
@@ -216,6 +217,44 @@ void TestOldCameraUpgrade::missingHelperStopsBeforeTheCamera()
         QVERIFY(r.tMs <= since || r.request != platform::UvcRequest::SetCur);
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
     QCOMPARE(rig.camera->bootCount(), uint64_t(0));
+}
+
+// The helper put in the upgrade system, then the main system failed to install: the camera
+// is left in its new upgrade program, which still reports the old firmware version. The next
+// attempt starts from there, as for any camera in its upgrade program, and succeeds.
+void TestOldCameraUpgrade::retryFromTheNewUpgradeProgram()
+{
+    const QString plain = m_scratch.filePath(QStringLiteral("small"));
+    const QString packed = m_scratch.filePath(QStringLiteral("small.lzma"));
+    QVERIFY(test::writeFile(plain, randomBytes(3000)));
+    QVERIFY(packAlone(plain, packed));
+    OldCameraUpdate::setHelperPath(packed);
+    UpgradeRig rig(test::model("vuro", "1.0.2.6"));
+    QVERIFY(rig.waitAnnounced());
+    QVERIFY(test::store(test::packageFor("Hi3516DV300", kVersion)));
+    rig.camera->updateFaults([](sim::SimFaults& f) { f.patchFails = sim::SimCountedFault::times(1); });
+    {
+        UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+        JobRecorder recorder(job);
+        job.start();
+        QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 300000));
+        QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeFailure, QStringLiteral("Upgrade failed, please try again later.")));
+    }
+    QVERIFY(QTest::qWaitFor([&] {
+        const UvcDevices::DevicePtr listed = rig.listed();
+        return listed && listed->devInited() && listed->sysType() == UvcDevice::DevUgSys;
+    }, 10000));
+    QCOMPARE(rig.listed()->fwVersion(), QStringLiteral("1.0.2.6"));
+    const UvcDevices::DevicePtr before = rig.listed();
+    const uint64_t boots = rig.camera->bootCount();
+
+    UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    JobRecorder recorder(job);
+    job.start();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 300000));
+    QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeSuccess, QStringLiteral("Upgrade successfully!")));
+    QVERIFY(rig.waitRelisted(UvcDevice::DevMainSys, boots + 1, before));
+    QCOMPARE(rig.camera->firmwareVersion(), kVersion);
 }
 
 QTEST_GUILESS_MAIN(TestOldCameraUpgrade)

@@ -40,6 +40,8 @@ private slots:
     void patchingFailsOnTheCamera_data();
     void patchingFailsOnTheCamera();
     void noSuccessWhileTheUpgradeProgramRuns();
+    void upgradeProgramVersionReads_data();
+    void upgradeProgramVersionReads();
 
 private:
     std::unique_ptr<test::DataFolder> m_data;
@@ -222,6 +224,58 @@ void TestUpgradeEndToEnd::noSuccessWhileTheUpgradeProgramRuns()
     QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 120000));
     QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeSuccess, kSucceeded));
     QVERIFY(rig.waitRelisted(kMainSystem, 3, relisted));
+    QCOMPARE(rig.camera->firmwareVersion(), version);
+}
+
+void TestUpgradeEndToEnd::upgradeProgramVersionReads_data()
+{
+    QTest::addColumn<int>("failedReads");  // -1: every read fails
+    QTest::newRow("one read lost") << 1;
+    QTest::newRow("no read answered") << -1;
+}
+
+// A camera with YUY2 downloads whose upgrade program takes its upgrade system as a patch: a
+// version read that fails is read again, never taken as an old program that needs the whole
+// upgrade system; one that never succeeds fails the upgrade before anything is installed.
+void TestUpgradeEndToEnd::upgradeProgramVersionReads()
+{
+    QFETCH(int, failedReads);
+    UpgradeRig rig;
+    QVERIFY(rig.camera->setCaptureFormats(kYuy2));
+    QVERIFY(rig.camera->setUpgradeProgramVersion(QStringLiteral("1.1.25.1")));
+    QVERIFY(rig.waitAnnounced());
+    const QString firmware = rig.camera->firmwareVersion();
+    const QString version = QStringLiteral("1.4.0.0");
+    QVERIFY(test::store(test::packageFor("Hi3516DV300", version)));
+    const UvcDevices::DevicePtr before = rig.listed();
+    UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    JobRecorder recorder(job);
+    job.start();
+    // In its upgrade program, before the job reads the program's version there.
+    QVERIFY(QTest::qWaitFor([&] { return rig.camera->bootCount() >= 1 || recorder.ended; }, 60000));
+    rig.camera->updateFaults([failedReads](sim::SimFaults& f) {
+        f.transferFaults.append({{sim::SimTransferTarget::ExtensionUnit, 7, int(platform::UvcRequest::GetCur)}, -1,
+                                 failedReads < 0 ? sim::SimCountedFault::always()
+                                                 : sim::SimCountedFault::times(failedReads)});
+    });
+    QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 120000));
+
+    QList<int> commands;
+    for (const auto& r : rig.camera->requestRecords()) {
+        if (r.kind == sim::SimRequestRecord::UpgradeCommand)
+            commands.append(r.mode);
+    }
+    if (failedReads < 0) {
+        QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeFailure, kFailed));
+        QVERIFY(!commands.contains(3));
+        QCOMPARE(rig.camera->firmwareVersion(), firmware);
+        return;
+    }
+    QVERIFY(!rig.camera->faults().transferFaults.first().count.isActive());
+    QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeSuccess, kSucceeded));
+    // The upgrade system went over as a patch: patched before its rename.
+    QVERIFY(commands.indexOf(5) >= 0 && commands.indexOf(5) < commands.indexOf(3));
+    QVERIFY(rig.waitRelisted(kMainSystem, 2, before));
     QCOMPARE(rig.camera->firmwareVersion(), version);
 }
 

@@ -40,6 +40,8 @@ private slots:
     void downloadRequest();
     void commandRecords_data();
     void commandRecords();
+    void shellRecords_data();
+    void shellRecords();
     void videoPacket();
 };
 
@@ -152,6 +154,28 @@ void TestUpgraderRecords::commandRecords()
     QFETCH(QByteArray, record);
     QFETCH(QByteArray, expected);
     QCOMPARE(record.toHex(), expected.toHex());
+}
+
+void TestUpgraderRecords::shellRecords_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("expected");  // empty: refused
+    QTest::newRow("drop caches") << QByteArray("echo 3 > /proc/sys/vm/drop_caches; free &")
+        << QByteArray::fromHex("6563686f2033203e202f70726f632f7379732f766d2f64726f705f6361636865733b2066726565202600000000000000000000000000000000000000");
+    QTest::newRow("59 bytes and the NUL") << QByteArray(59, 'x')
+        << QByteArray::fromHex("787878787878787878787878787878787878787878787878787878787878787878787878787878787878787878787878787878787878787878787800");
+    QTest::newRow("60 bytes") << QByteArray(60, 'x') << QByteArray();
+    QTest::newRow("a NUL inside") << QByteArray("rm\0 -rf /", 9) << QByteArray();
+}
+
+void TestUpgraderRecords::shellRecords()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, expected);
+    const std::optional<UpgradeCommands::Record> record = UpgradeCommands::shellRecord(text);
+    QCOMPARE(record.has_value(), !expected.isEmpty());
+    if (record)
+        QCOMPARE(bytesOf(*record).toHex(), expected.toHex());
 }
 
 void TestUpgraderRecords::videoPacket()

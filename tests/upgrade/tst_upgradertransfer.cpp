@@ -6,6 +6,7 @@
 #include "package/Lzma.h"
 #include "tests/support/TestSupport.h"
 #include "uvc/upgrade/UpgradeCamera.h"
+#include "uvc/upgrade/UpgradeCommands.h"
 #include "uvc/upgrade/UpgradeSession.h"
 #include "uvc/upgrade/UpgraderDownload.h"
 #include "uvc/upgrade/UpgraderUpload.h"
@@ -14,6 +15,7 @@
 
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace vexa::pc;
@@ -132,6 +134,7 @@ private slots:
     void reopenRaisesProgress();
     void reopenOfAnAbsentCameraFails();
     void compressedUploadFile();
+    void shellCommandsAreNeverCut();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -456,6 +459,25 @@ void TestUpgraderTransfer::compressedUploadFile()
     QCOMPARE(decoded, data);
 
     QVERIFY(!UploadFileCompressor::fileCompress(m_dir->filePath("missing"), out));
+}
+
+// A shell text that fills the record with its NUL reaches the camera whole; one byte more and
+// the command is refused: nothing is sent that the camera would run cut short.
+void TestUpgraderTransfer::shellCommandsAreNeverCut()
+{
+    Link link;
+    QVERIFY(link.ready());
+    const QByteArray fits = "echo 1 > /tmp/a; " + QByteArray(42, 'x');
+    QCOMPARE(fits.size(), 59);
+    QVERIFY(test::onWorker([&] { return UpgradeCommands(*link.camera).syscall(fits.constData()); }));
+    const QList<sim::SimTraceRecord> sent = link.xu(3, UvcRequest::SetCur);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().data, fits + '\0');
+
+    const QByteArray tooLong = fits + 'y';
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Shell command refused"));
+    QVERIFY(!test::onWorker([&] { return UpgradeCommands(*link.camera).syscall(tooLong.constData()); }));
+    QCOMPARE(link.xu(3, UvcRequest::SetCur).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestUpgraderTransfer)

@@ -1,6 +1,7 @@
 // The upgrade and log-export job as its dialogs see it, against the simulated camera: the busy
 // camera's retries, the checks before the camera is touched, and the log export.
 #include "comm/GlobalParams.h"
+#include "tests/package/LogCapture.h"
 #include "tests/package/TestBytes.h"
 #include "tests/package/TestPackage.h"
 #include "tests/support/TestSupport.h"
@@ -62,6 +63,7 @@ private slots:
     void logExportWithoutArchive_data();
     void logExportWithoutArchive();
     void destroyingARunningJobStopsIt();
+    void destroyingTheJobStopsThePackageCheck();
     void upgradeOfCameraInItsUpgradeProgram();
     void failureAfterTheRestart_data();
     void failureAfterTheRestart();
@@ -410,6 +412,35 @@ void TestUvcPatchUpgrade::destroyingARunningJobStopsIt()
     clock.start();
     job.reset();
     QVERIFY(clock.elapsed() < 1500);
+    QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
+}
+
+// The owner goes away as the job starts to check the package: the check stops too, instead of
+// reading the whole package first, and the package stays in the store.
+void TestUvcPatchUpgrade::destroyingTheJobStopsThePackageCheck()
+{
+    UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    const TestPackage package = packageFor("Hi3516DV300", QStringLiteral("1.4.0.0"));
+    QVERIFY(store(package));
+    auto job = std::make_unique<UvcPatchUpgrade>(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    JobRecorder recorder(*job);
+    test::LogCapture log;
+    std::atomic<bool> checking{false};
+    // The check logs the package's path as it begins; the job's thread is held there, in an
+    // event loop of its own, until the job's end asks that thread to quit.
+    log.onMessage([&checking, path = dataDir("firmware") + package.fileName()](QtMsgType type, const QString& message) {
+        if (type != QtDebugMsg || !message.endsWith(path) || checking.exchange(true))
+            return;
+        QEventLoop held;
+        held.exec();
+    });
+    job->start();
+    QTRY_VERIFY(checking);
+    job.reset();
+    QVERIFY(log.messages(QtCriticalMsg).contains(
+        QStringLiteral("bool vexa::pc::FirmwarePackage::verifyFirmware() Verification cancelled")));
+    QVERIFY(QFileInfo::exists(dataDir("firmware") + package.fileName()));
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
 }
 

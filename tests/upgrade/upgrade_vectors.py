@@ -52,6 +52,8 @@ show('rename test 1.2.3.4', rec(bytes([3, 1]) + struct.pack('>I', 0x01020304) + 
 show('bspatch', rec(bytes([5]) + b'/app/updater/fw#/app/updater/fw#/app/updater/fwpt#' + b'\0'))
 show('format ubi', rec(bytes([1, 6]) + b'/app/updater/ug\0'))
 show('write ubi', rec(bytes([2, 6]) + b'/app/updater/ug\0'))
+show('shell drop caches', rec(b'echo 3 > /proc/sys/vm/drop_caches; free &\0'))
+show('shell 59 bytes', rec(b'x' * 59 + b'\0'))
 
 # A video packet: number 2, payload 5 bytes, CRC-32 over the packet with its CRC field 0.
 payload = b'hello'

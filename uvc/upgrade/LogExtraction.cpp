@@ -25,7 +25,8 @@ constexpr int kPackWaitMs = 2000;
 constexpr int kAfterRebootMs = 1000;
 constexpr int kPackStateBytes = 6;
 constexpr int kTestRestarts = 10;
-const char* const kReboot = "reboot";
+constexpr char kReboot[] = "reboot";
+static_assert(sizeof kReboot - 1 <= UpgradeCommands::kMaxShellText, "fits its record");
 
 }  // namespace
 
@@ -77,9 +78,8 @@ bool LogExtraction::takeToUpgradeProgram()
         }
     }
     if (m_camera.streamFormat() != CaptureHooks::ImageFormatMjpeg) {
-        const uint32_t version = m_camera.cur()->getUpgradeProgramVer();
-        qDebug() << "Upgrade program version:" << Qt::hex << version;
-        if (version < SystemUpdate::kYuy2DownloadVersion)
+        const std::optional<uint32_t> version = m_camera.programVersion();
+        if (!version || *version < SystemUpdate::kYuy2DownloadVersion)
             return false;
     }
     return true;

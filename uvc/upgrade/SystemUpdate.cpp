@@ -45,8 +45,11 @@ constexpr int kMagicRetryMs = 500;
 // install, a restart and the list's set-up of the camera.
 constexpr int kBackInMainSystemMs = 120000;
 
-const char* const kRemovePatchList = "rm -f /app/updater/fwpt &";
-const char* const kDropCaches = "echo 3 > /proc/sys/vm/drop_caches; free &";
+constexpr char kRemovePatchList[] = "rm -f /app/updater/fwpt &";
+constexpr char kDropCaches[] = "echo 3 > /proc/sys/vm/drop_caches; free &";
+// Built to fit: a shell text the record cannot hold is never sent.
+static_assert(sizeof kRemovePatchList - 1 <= UpgradeCommands::kMaxShellText, "fits its record");
+static_assert(sizeof kDropCaches - 1 <= UpgradeCommands::kMaxShellText, "fits its record");
 
 }  // namespace
 
@@ -136,9 +139,8 @@ bool SystemUpdate::sendPatchHead(FirmwarePackage& pkg, QList<uint32_t>& bounds)
 bool SystemUpdate::supportsStreamFormat()
 {
     if (m_camera.streamFormat() != CaptureHooks::ImageFormatMjpeg) {
-        const uint32_t version = m_camera.cur()->getUpgradeProgramVer();
-        qDebug() << "Upgrade program version:" << Qt::hex << version;
-        if (version < kYuy2DownloadVersion) {
+        const std::optional<uint32_t> version = m_camera.programVersion();
+        if (!version || *version < kYuy2DownloadVersion) {
             qCritical();
             return false;
         }

@@ -17,6 +17,8 @@ constexpr int kReopenSettleMs = 1000;   // twice: before and after the "reopen d
 constexpr int kReopenRetries = 3;
 constexpr int kReopenRetryMs = 2000;
 constexpr int kBackPollMs = 1000;
+constexpr int kVersionReads = 3;
+constexpr int kVersionRetryMs = 200;
 
 }  // namespace
 
@@ -41,6 +43,21 @@ UpgradeCamera::UpgradeCamera(UpgradeSession& session, UvcDevices& list, DevicePt
 UpgradeCamera::~UpgradeCamera()
 {
     handBackOrig();
+}
+
+std::optional<uint32_t> UpgradeCamera::programVersion()
+{
+    for (int read = 1; m_cur != nullptr; ++read) {
+        const uint32_t version = m_cur->getUpgradeProgramVer();
+        if (version != 0) {
+            qDebug() << "Upgrade program version:" << Qt::hex << version;
+            return version;
+        }
+        if (read == kVersionReads || !m_session.pause(kVersionRetryMs))
+            break;
+    }
+    qCritical() << "Upgrade program version cannot be read";
+    return std::nullopt;
 }
 
 bool UpgradeCamera::reopenWithDelay(int seconds, int steps)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vexa::pc {
 
@@ -64,6 +65,11 @@ public:
     // the list set the camera up afresh, so that a later job starts from the system the
     // camera is in.
     void settleOrig();
+
+    // The version of the upgrade program `cur` runs (packed a.b.c.d), logged after "Upgrade
+    // program version:". A read that fails (no program answers version 0) is made again a few
+    // times; none when every read failed, which the caller treats as a failed step.
+    std::optional<uint32_t> programVersion();
 
     // Waits up to `nominalMs` for the list to hold the camera again as a new object, running
     // its main system at `version` (packed a.b.c.d): the proof that an install took.

@@ -89,14 +89,26 @@ bool UpgradeCommands::readState(Record& state, int clear)
     return device != nullptr && device->ugUpCmdState(state.data());
 }
 
-bool UpgradeCommands::syscall(const char* text)
+std::optional<UpgradeCommands::Record> UpgradeCommands::shellRecord(const QByteArray& text)
 {
+    if (text.size() > kMaxShellText || text.contains('\0'))
+        return std::nullopt;
     Record record{};
-    std::strncpy(reinterpret_cast<char*>(record.data()), text, record.size() - 1);
+    putText(record, 0, text.constData(), size_t(text.size()));
+    return record;
+}
+
+bool UpgradeCommands::syscall(const QByteArray& text)
+{
+    std::optional<Record> record = shellRecord(text);
+    if (!record) {
+        qCritical() << "Shell command refused, it would be cut:" << text;
+        return false;
+    }
     UvcDevice* device = m_camera.cur();
-    if (device != nullptr && device->ugSyscall(record.data()))
+    if (device != nullptr && device->ugSyscall(record->data()))
         return true;
-    qCritical() << "ugSyscall failed:" << text;
+    qCritical() << "ugSyscall failed:" << text.constData();
     return false;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace vexa::pc {
 
@@ -52,13 +54,19 @@ public:
     static Record renameRecord(int buildType, uint32_t version);
     static Record bspatchRecord();
     static Record ubiRecord(Code code);
+    // The longest shell text a record holds with its NUL.
+    static constexpr int kMaxShellText = 59;
+    // A shell text, NUL-terminated and NUL-padded; none for a text longer than kMaxShellText
+    // or holding a NUL, which the record could only carry cut short.
+    static std::optional<Record> shellRecord(const QByteArray& text);
 
     bool send(const Record& record);
     // Clears bytes 0 .. clear-1 and reads the state of the last command into `state`.
     bool readState(Record& state, int clear);
-    // A NUL-terminated shell text on selector 3 (at most 59 characters); a failed write logs
-    // critical "ugSyscall failed:" with the text.
-    bool syscall(const char* text);
+    // A NUL-terminated shell text on selector 3; a failed write logs critical "ugSyscall
+    // failed:" with the text. A text shellRecord() refuses is refused here too, logged and
+    // never sent: the camera would run it cut short.
+    bool syscall(const QByteArray& text);
     // Reads the magic into a cleared record.
     Magic readMagic();
 

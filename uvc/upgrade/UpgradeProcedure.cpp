@@ -83,6 +83,7 @@ int UpgradeProcedure::checkPackage()
     }
     const QString path = store.fwDir + name;
     m_package = std::make_unique<FirmwarePackage>(path, FirmwarePackage::PkgTypeFull);
+    m_package->setCancelFlag(m_session.cancelFlag());
     if (!m_package->verifyFirmware()) {
         qCritical() << "firmware check " << path << "failed";
         return ErrorBeforeRestart;
@@ -115,8 +116,11 @@ int UpgradeProcedure::prepareUgsys()
             return ErrorBeforeRestart;
         }
         m_ugsys = std::make_unique<FirmwarePackage>(path, FirmwarePackage::PkgTypeUgsys);
+        m_ugsys->setCancelFlag(m_session.cancelFlag());
         if (m_ugsys->verifyFirmware())
             return Upgraded;
+        if (m_session.cancelled())
+            return ErrorBeforeRestart;
         qCritical() << "firmware check " << path;
         m_ugsys.reset();
         QFile::remove(path);
@@ -125,10 +129,14 @@ int UpgradeProcedure::prepareUgsys()
     }
 }
 
+// An old camera needs the helper only while it runs its old main system. One found in an
+// upgrade program has one that works, the helper's own after an attempt that failed later (it
+// still reports the old version): it is upgraded from there like any camera in that program.
 bool UpgradeProcedure::isOldCamera() const
 {
-    return isOldPlatform(m_platform)
-           && Util::verStrToUint(m_camera.cur()->fwVersion()) <= kOldFirmware;
+    const UvcDevice& device = *m_camera.cur();
+    return isOldPlatform(m_platform) && device.sysType() == UvcDevice::DevMainSys
+           && Util::verStrToUint(device.fwVersion()) <= kOldFirmware;
 }
 
 // Everything the old cameras' path sends is known before it starts: refused here, not after
@@ -148,10 +156,6 @@ int UpgradeProcedure::checkOldCameraHelper() const
 
 int UpgradeProcedure::updateOldCamera()
 {
-    if (m_startSysType != UvcDevice::DevMainSys) {
-        qCritical() << "Device is not in DevMainSys";
-        return ErrorBeforeRestart;
-    }
     const QString ugfs = UpgradeSession::firmwareDir() + QLatin1String(kUgfsFile);
     const bool updated = m_ugsys->extractUpdaterfs(ugfs)
                          && OldCameraUpdate(m_session, m_camera).updateUgSysForOldDev(ugfs);
@@ -191,9 +195,14 @@ int UpgradeProcedure::updateUpgradeSystem()
     SystemUpdate update(m_session, m_camera, m_receiver);
     bool direct = false;
     if (m_camera.streamFormat() != CaptureHooks::ImageFormatMjpeg) {
-        const uint32_t version = m_camera.cur()->getUpgradeProgramVer();
-        qDebug() << "Upgrade program version:" << Qt::hex << version;
-        direct = version <= kLastDirectProgram;
+        // A version that cannot be read says nothing about the program: it is no reason to
+        // send the whole upgrade system.
+        const std::optional<uint32_t> version = m_camera.programVersion();
+        if (!version) {
+            qCritical() << "Update upgrade system failed";
+            return UpdateFailed;
+        }
+        direct = *version <= kLastDirectProgram;
     }
     if (direct) {
         if (!update.updateUpgradeSystemDirectly(*m_ugsys)) {

@@ -36,6 +36,8 @@ public:
     // Ends every pause now and later: the steps see cancelled() and give up.
     void cancel();
     bool cancelled() const { return m_cancelled.load(); }
+    // The flag cancel() sets, for work that checks it as it goes (a package check).
+    const std::atomic<bool>* cancelFlag() const { return &m_cancelled; }
 
     // The application-data folders the job works in, each ending with "/" and created when
     // missing: "firmware" (packages and work files) and "log" (exported archives).

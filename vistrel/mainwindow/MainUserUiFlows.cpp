@@ -220,6 +220,11 @@ void MainUserUi::upgradeOverNetwork(QWidget* dialogParent, bool askUntilAccepted
 {
     qInfo().noquote() << flowSn() << "Enter rndis upgrade";
     UpgradeProgress dialog(dialogParent);
+    // Only this camera's reports count, and its success is its return at the stored version.
+    if (const DevicePtr device = flowDevice()) {
+        dialog.setCamera(*uvcDevices, device->devUuid(),
+                         vexa::pc::FirmwareManager::get(device->devInfo()).getLocalLatestFwVersion());
+    }
     const QMetaObject::Connection reports =
         connect(&GlobalParams::get(), &GlobalParams::devUpgradeProgress, &dialog,
                 &UpgradeProgress::onUpgradeProgressUpdate);
