@@ -41,6 +41,8 @@ private slots:
     void relativePanTiltWorksBothWays_data();
     void relativePanTiltWorksBothWays();
     void manualValuesAreWrittenAfterTheirAutoSwitch();
+    void valuesTheCameraChangesItselfReadAsTheDriverKeptThem_data();
+    void valuesTheCameraChangesItselfReadAsTheDriverKeptThem();
 };
 
 void TestCameraControlsOnLinux::initTestCase()
@@ -147,6 +149,44 @@ void TestCameraControlsOnLinux::manualValuesAreWrittenAfterTheirAutoSwitch()
     QCOMPARE(cam.device->uvcExposureGet(autoOn, value), 0);
     QCOMPARE(autoOn, false);
     QCOMPARE(value, 300);
+}
+
+void TestCameraControlsOnLinux::valuesTheCameraChangesItselfReadAsTheDriverKeptThem_data()
+{
+    QTest::addColumn<bool>("autoUpdate");  // the camera's GET_INFO carries the auto-update bit
+    QTest::newRow("without the auto-update bit") << false;
+    QTest::newRow("with the auto-update bit") << true;
+}
+
+// Exposure time in automatic exposure and the gimbal's position change without the application:
+// uvcvideo asks the camera again only for a control marked as updating by itself, and neither
+// has another source, so without the bit the application gets what the driver first read. It
+// then starts manual exposure from that time and reports a position the gimbal has not reached.
+void TestCameraControlsOnLinux::valuesTheCameraChangesItselfReadAsTheDriverKeptThem()
+{
+    QFETCH(bool, autoUpdate);
+    SimControlOptions options;
+    if (autoUpdate)
+        options.autoUpdate = SimControlOptions::selfChangingControls();
+    CommandCamera cam(config("vuro", options));
+    QVERIFY(cam.ok);
+    bool autoOn = false;
+    int first = 0;
+    QCOMPARE(cam.device->uvcExposureGet(autoOn, first), 0);
+    QVERIFY(autoOn);
+    QVERIFY(cam.camera->setControlValue(SimUnitKind::CameraTerminal, 0x04, first + 50));
+    int now = 0;
+    QCOMPARE(cam.device->uvcExposureGet(autoOn, now), 0);
+    QCOMPARE(now, autoUpdate ? first + 50 : first);
+
+    // The gimbal is still on its way to the position just written when the read comes.
+    constexpr int32_t kThirtyDegrees = 30 * 3600;  // arc seconds, as the camera reports them
+    QCOMPARE(cam.device->uvcPanTiltAbsoluteControl(30, 0), 0);
+    int32_t pan = 0;
+    int32_t tilt = 0;
+    QCOMPARE(cam.device->uvcPanTiltAbsoluteControlGet(pan, tilt), 0);
+    QVERIFY(cam.camera->gimbalMoving());
+    QVERIFY2(autoUpdate ? pan < kThirtyDegrees : pan == kThirtyDegrees, QByteArray::number(pan));
 }
 
 QTEST_GUILESS_MAIN(TestCameraControlsOnLinux)
