@@ -207,10 +207,81 @@ def http_seeds():
         write("fuzz_http_response", name, response)
 
 
+def descriptor(*fields):
+    """A USB descriptor: its bLength, then the bytes given (ints or bytes)."""
+    body = b"".join(bytes([f]) if isinstance(f, int) else f for f in fields)
+    return bytes([len(body) + 1]) + body
+
+
+# A camera's video-control class descriptors (UVC 1.5, 3.7.2): header, camera terminal 1,
+# processing unit 2, extension unit 6 with selectors 1-7, output terminal 7.
+VC_CLASS = (descriptor(0x24, 0x01, struct.pack("<HH", 0x0150, 0x4D), bytes.fromhex("80c3c901"), 1, 1)
+            + descriptor(0x24, 0x02, 1, struct.pack("<H", 0x0201), 0, 0, bytes(6), 3, bytes.fromhex("0a0e02"))
+            + descriptor(0x24, 0x05, 2, 1, bytes(2), 3, bytes.fromhex("7f1706"), 0, 0)
+            + descriptor(0x24, 0x06, 6, bytes.fromhex("4b414c56454e11e99a5c2c1e3d70a106"), 7, 1, 2, 1, 0x7F, 0)
+            + descriptor(0x24, 0x03, 7, struct.pack("<H", 0x0101), 0, 6, 0))
+
+
+def usb_camera(configurations=1, class_descriptors=VC_CLASS):
+    """A device file as sysfs has it: device descriptor, then each configuration with an interface
+    association, the video-control interface 0 and a video-streaming interface 1."""
+    device = descriptor(0x01, struct.pack("<H", 0x0200), 0xEF, 0x02, 0x01, 64, struct.pack("<HHH", 0x3575, 0x0101, 0x0100),
+                        1, 2, 3, configurations)
+    body = (descriptor(0x0B, 0, 2, 0x0E, 0x03, 0, 0) + descriptor(0x04, 0, 0, 1, 0x0E, 0x01, 0, 0) + class_descriptors
+            + descriptor(0x05, 0x83, 0x03, struct.pack("<H", 16), 6) + descriptor(0x25, 0x03, struct.pack("<H", 16))
+            + descriptor(0x04, 1, 0, 0, 0x0E, 0x02, 0, 0) + descriptor(0x04, 1, 1, 1, 0x0E, 0x02, 0, 0)
+            + descriptor(0x05, 0x81, 0x05, struct.pack("<H", 0x1400), 1))
+    out = device
+    for value in range(1, configurations + 1):
+        out += descriptor(0x02, struct.pack("<H", 9 + len(body)), 2, value, 0, 0x80, 250) + body
+    return out
+
+
+def usb_descriptor_seeds():
+    write("fuzz_usb_descriptors", "camera", bytes([1, 0]) + usb_camera())
+    write("fuzz_usb_descriptors", "camera_any_interface", bytes([1, 0xFF]) + usb_camera())
+    write("fuzz_usb_descriptors", "two_configurations", bytes([2, 0xFF]) + usb_camera(2))
+    write("fuzz_usb_descriptors", "class_descriptors_only", bytes([1, 0]) + VC_CLASS)
+
+
+def record(attribute, data):
+    return bytes([attribute]) + struct.pack("<H", len(data)) + data
+
+
+def sysfs_scanner_seeds():
+    # Attribute numbers: 0 busnum, 1 devpath, 2 idVendor, 3 idProduct, 4 bConfigurationValue,
+    # 5 product, 6 descriptors, 7-9 the interface's class, subclass and number, 10-13 the nodes'
+    # index and uevent, 14 the HID uevent, 15 the HID entry's name.
+    write("fuzz_sysfs_scanner", "camera_as_it_is", b"\x00")
+    write("fuzz_sysfs_scanner", "no_permission", b"\x01")
+    write("fuzz_sysfs_scanner", "descriptors_and_hub_port",
+          b"\x00" + record(6, usb_camera()) + record(1, b"2.4.1\n") + record(0, b"3\n"))
+    write("fuzz_sysfs_scanner", "devname_in_a_folder",
+          b"\x04" + record(11, b"MAJOR=81\nMINOR=0\nDEVNAME=v4l/by-id/cam0\n") + record(15, b"0003:1A2B:3C4D.0009")
+          + record(14, b"HID_NAME=x\nHID_ID=0003:00001A2B:00003C4D\n"))
+
+
+def control_request_seeds():
+    # bmControls of the camera terminal and the processing unit, then requests:
+    # op (code | unit << 3 | 0x20 small selector | 0x40 right length), selector, length byte,
+    # and the kernel's answers as the backend asks for them.
+    head = bytes.fromhex("0a0e02") + bytes.fromhex("7f1706")
+    get_brightness = bytes([0x01 | 1 << 3 | 0x20 | 0x40, 0x02, 0])  # GET_CUR, processing unit
+    described = b"\x00" + b"\x00" + struct.pack("<iiii", -64, 64, 1, 0)  # integer, no flags
+    current = b"\x00" + struct.pack("<II", 0, 0xFFFFFFEF)
+    set_zoom = bytes([0x00 | 0 << 3 | 0x20 | 0x40, 0x0B, 0]) + struct.pack("<H", 150)
+    zoom = b"\x00" + b"\x00" + struct.pack("<iiii", 100, 200, 1, 100)
+    xu_short = bytes([0x01 | 2 << 3 | 0x40, 6, 0]) + b"\x02" + bytes(range(60)) + struct.pack("<H", 30)
+    xu_stall = bytes([0x01 | 2 << 3 | 0x40, 6, 0]) + b"\x00" + b"\x00"
+    write("fuzz_control_requests", "brightness", head + get_brightness + described + current)
+    write("fuzz_control_requests", "zoom", head + set_zoom + zoom + b"\x00")
+    write("fuzz_control_requests", "extension_unit", head + xu_short + xu_stall)
+
+
 def main():
     shutil.rmtree(os.path.join(HERE, "corpus"), ignore_errors=True)
     for make in (reply_frame_seeds, replies_seeds, video_packet_seeds, package_seeds, patch_seeds,
-                 lzma_seeds, http_seeds):
+                 lzma_seeds, http_seeds, usb_descriptor_seeds, sysfs_scanner_seeds, control_request_seeds):
         make()
 
 

@@ -35,6 +35,29 @@ void installBackend(std::shared_ptr<Backend> newBackend)
     currentBackend() = std::move(newBackend);
 }
 
+const char* uvcRequestName(UvcRequest request)
+{
+    switch (request) {
+    case UvcRequest::SetCur:
+        return "SET_CUR";
+    case UvcRequest::GetCur:
+        return "GET_CUR";
+    case UvcRequest::GetMin:
+        return "GET_MIN";
+    case UvcRequest::GetMax:
+        return "GET_MAX";
+    case UvcRequest::GetRes:
+        return "GET_RES";
+    case UvcRequest::GetLen:
+        return "GET_LEN";
+    case UvcRequest::GetInfo:
+        return "GET_INFO";
+    case UvcRequest::GetDef:
+        return "GET_DEF";
+    }
+    return "?";
+}
+
 void registerUsbDeviceRefMetaType()
 {
     qRegisterMetaType<UsbDeviceRef>("UsbDeviceRef");

@@ -18,6 +18,9 @@ enum class UvcRequest : uint8_t {
     GetDef = 0x87,
 };
 
+// The request's name in UVC 1.5 ("GET_CUR"), for logs.
+const char* uvcRequestName(UvcRequest request);
+
 // The opened video-control interface of one camera: the default control pipe plus the
 // class-specific descriptors. Implementations are thread-safe; the object is held by shared
 // pointer so that a transfer running on one thread keeps it alive while another thread closes
@@ -41,6 +44,21 @@ public:
     // (stall, time-out, device gone). Every request has a finite time-out.
     virtual int request(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
                         int length) = 0;
+
+    // Whether requests on the control can reach the camera at all: false for a standard control
+    // the operating system's driver offers no way to (it has no mapping for it).
+    virtual bool reaches(uint8_t unitId, uint8_t selector) const
+    {
+        (void)unitId;
+        (void)selector;
+        return true;
+    }
+
+    // Whether GET_CUR of a camera-terminal or processing-unit control may be answered from a copy
+    // the operating system keeps rather than by the camera: a value the camera changes by itself
+    // (zoom while tracking, a preset recalled) may then read as it was. Extension-unit requests
+    // always reach the camera.
+    virtual bool mayAnswerFromCache() const { return false; }
 };
 
 }  // namespace vexa::pc::platform

@@ -9,8 +9,9 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 
-#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vexa::pc::platform {
@@ -22,12 +23,23 @@ namespace {
 constexpr qint64 kMaxAttributeSize = 4096;
 constexpr qint64 kMaxDescriptorsSize = 1 << 20;
 
+// Read unbuffered, a little at a time: QIODevice::read(limit) sets aside the whole limit first, a
+// mebibyte for every descriptors file of every scan, where the file holds a few hundred bytes
+// and an attribute a few.
 QByteArray readFile(const QString& path, qint64 limit)
 {
+    constexpr qint64 kChunk = 512;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    return file.read(limit);
+    QByteArray content;
+    while (content.size() < limit) {
+        const QByteArray chunk = file.read(std::min(kChunk, limit - content.size()));
+        if (chunk.isEmpty())
+            break;
+        content += chunk;
+    }
+    return content;
 }
 
 QString attribute(const QString& dir, const char* name)
@@ -146,21 +158,22 @@ std::optional<LinuxCamera> LinuxCameraScanner::describe(const QString& syspath)
     return camera;
 }
 
+// Asked of the permissions rather than by opening the node: an open wakes the camera from
+// autosuspend, and a scan looks at every camera, not only ours.
 bool LinuxCameraScanner::mayOpen(const LinuxCamera& camera)
 {
-    const int fd = m_kernel->open(camera.node, O_RDWR | O_NONBLOCK);
-    if (fd >= 0) {
-        m_kernel->close(fd);
+    const int result = m_kernel->access(camera.node, R_OK | W_OK);
+    if (result == 0)
         return true;
-    }
-    if (fd == -EACCES || fd == -EPERM) {
+    if (result == -EACCES || result == -EPERM) {
         warnOnce(QString::fromLatin1(camera.node),
-                 QStringLiteral("Ignoring the camera %1: no permission to open %2. Install the udev rule "
-                                "70-kalven-vistrel.rules (see README) and plug the camera in again, or add "
-                                "the user to the \"video\" group.")
+                 QStringLiteral("Ignoring the camera %1: no permission to open %2. The system gives cameras to the "
+                                "user of the active local session (the \"uaccess\" udev tag): run KALVEN Vistrel "
+                                "in that session, not over ssh or as another user, or add the user to the "
+                                "\"video\" group and log in again.")
                      .arg(camera.ref.name, QString::fromLatin1(camera.node)));
     } else {
-        qDebug() << "Cannot open" << camera.node << ":" << -fd;
+        qDebug() << "Cannot open" << camera.node << ":" << -result;
     }
     return false;
 }

@@ -40,6 +40,9 @@ public:
     virtual ~LinuxKernel() = default;
 
     virtual int open(const QByteArray& path, int flags) = 0;
+    // Whether this user may open `path` as `mode` (R_OK, W_OK) says: 0 or -errno. Unlike an
+    // open, it does not wake the device.
+    virtual int access(const QByteArray& path, int mode) = 0;
     virtual int close(int fd) = 0;
     virtual int ioctl(int fd, unsigned long request, void* argument) = 0;
     virtual int poll(pollfd* fds, nfds_t count, int timeoutMs) = 0;
@@ -49,7 +52,8 @@ public:
 
     // Where sysfs is mounted ("/sys"); device syspaths lie below it.
     virtual QString sysfsRoot() const = 0;
-    // Syspaths of every video4linux device now present.
+    // Syspaths of every video4linux device now present that udev has finished setting up (its
+    // rules have run, so node permissions are in place).
     virtual QStringList video4linuxDevices() = 0;
     // A monitor of video4linux arrivals and departures as udev announces them (after its rules
     // ran, so node permissions are in place); null when none can be created.

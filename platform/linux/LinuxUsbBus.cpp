@@ -39,7 +39,7 @@ std::shared_ptr<VideoControl> LinuxUsbBus::openVideoControl(const UsbDeviceRef& 
     const int fd = m_kernel->open(camera->node, O_RDWR | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
-    return std::make_shared<LinuxVideoControl>(m_kernel, fd, camera->interface);
+    return std::make_shared<LinuxVideoControl>(m_kernel, fd, camera->node, camera->interface);
 }
 
 bool LinuxUsbBus::startMonitor(MonitorCallback callback)

@@ -1,9 +1,6 @@
 #include "platform/linux/StandardControlRequests.h"
 
-#include <QDebug>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QSet>
+#include "platform/linux/KernelErrorLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,33 +17,75 @@ constexpr uint8_t kInfoSet = 0x02;
 constexpr uint8_t kInfoDisabledByAuto = 0x04;
 constexpr uint8_t kInfoAutoUpdate = 0x08;
 
-void warnNoCounterpart(const UvcControlMap::Row& row)
-{
-    static QMutex mutex;
-    static QSet<const UvcControlMap::Row*> warned;
-    QMutexLocker locker(&mutex);
-    if (warned.contains(&row))
-        return;
-    warned.insert(&row);
-    qWarning() << "The camera control" << row.name << "has no V4L2 counterpart: its requests fail";
-}
-
 bool isMenu(const v4l2_query_ext_ctrl& control)
 {
     return control.type == V4L2_CTRL_TYPE_MENU || control.type == V4L2_CTRL_TYPE_INTEGER_MENU;
 }
 
+bool isRelative(Encoding encoding)
+{
+    return encoding == Encoding::DirectionSpeed || encoding == Encoding::ZoomSpeed;
+}
+
+// The bit of UvcControlMap::Reads a range request needs; 0 for the others.
+uint8_t readsBitOf(UvcRequest request)
+{
+    switch (request) {
+    case UvcRequest::GetMin:
+        return UvcControlMap::ReadsMin;
+    case UvcRequest::GetMax:
+        return UvcControlMap::ReadsMax;
+    case UvcRequest::GetRes:
+        return UvcControlMap::ReadsRes;
+    case UvcRequest::GetDef:
+        return UvcControlMap::ReadsDef;
+    default:
+        return 0;
+    }
+}
+
+// What uvc_ctrl_set writes for an integer control (uvc_ctrl.c:1912-1934 in 6.1): the value
+// rounded to the step from the minimum in unsigned 32-bit arithmetic, then clamped to the range,
+// compared as signed or unsigned numbers as the control's data are.
+int64_t driverWrites(const v4l2_query_ext_ctrl& control, int64_t value, bool isSigned)
+{
+    const auto min = int32_t(control.minimum);
+    const auto max = int32_t(control.maximum);
+    uint32_t step = uint32_t(control.step);
+    if (step == 0)
+        step = 1;
+    const uint32_t steps = (uint32_t(int32_t(value)) - uint32_t(min) + step / 2) / step;
+    const auto rounded = int32_t(uint32_t(min) + steps * step);
+    if (isSigned)
+        return std::min(std::max(rounded, min), max);
+    return std::min(std::max(uint32_t(rounded), uint32_t(min)), uint32_t(max));
+}
+
+// Whether the value lies in the range, compared as the driver compares it.
+bool inRange(const v4l2_query_ext_ctrl& control, int64_t value, bool isSigned)
+{
+    if (isSigned)
+        return value >= control.minimum && value <= control.maximum;
+    return value >= 0 && value <= UINT32_MAX && uint32_t(value) >= uint32_t(control.minimum)
+           && uint32_t(value) <= uint32_t(control.maximum);
+}
+
 }  // namespace
+
+int StandardControlRequests::refuse(const UvcControlMap::Row& row, UvcRequest request, const QString& why) const
+{
+    m_log.notSent(QStringLiteral("%1 %2").arg(QLatin1String(uvcRequestName(request)), QLatin1String(row.name)), why);
+    return -1;
+}
 
 int StandardControlRequests::request(const UvcControlMap::Row& row, UvcRequest request, uint8_t* data,
                                      int length) const
 {
-    if (row.encoding == Encoding::None) {
-        warnNoCounterpart(row);
-        return -1;
-    }
     if (data == nullptr)
         return -1;
+    const uint8_t reads = readsBitOf(request);
+    if (reads != 0 && (row.reads & reads) == 0)
+        return refuse(row, request, QStringLiteral("uvcvideo never asks the camera this, so it cannot tell it"));
     const auto controls = queryRow(row);
     if (!controls)
         return -1;
@@ -66,9 +105,9 @@ int StandardControlRequests::request(const UvcControlMap::Row& row, UvcRequest r
     }
 }
 
-std::optional<std::vector<v4l2_query_ext_ctrl>> StandardControlRequests::queryRow(const UvcControlMap::Row& row) const
+std::optional<StandardControlRequests::Controls> StandardControlRequests::queryRow(const UvcControlMap::Row& row) const
 {
-    std::vector<v4l2_query_ext_ctrl> controls;
+    Controls controls;
     for (int i = 0; i < row.fieldCount; ++i) {
         const auto control = m_controls.query(row.fields[static_cast<size_t>(i)].v4l2Id);
         if (!control)
@@ -78,8 +117,9 @@ std::optional<std::vector<v4l2_query_ext_ctrl>> StandardControlRequests::queryRo
     return controls;
 }
 
-// A row of two V4L2 controls can be read only when both can, and so on.
-int StandardControlRequests::getInfo(const std::vector<v4l2_query_ext_ctrl>& controls, uint8_t* data) const
+// A row of two V4L2 controls can be read only when both can, and so on. uvcvideo 6.1 never
+// marks a control volatile, so the auto-update bit stays clear whatever the camera said.
+int StandardControlRequests::getInfo(const Controls& controls, uint8_t* data) const
 {
     uint8_t info = kInfoGet | kInfoSet;
     for (const v4l2_query_ext_ctrl& control : controls) {
@@ -96,8 +136,8 @@ int StandardControlRequests::getInfo(const std::vector<v4l2_query_ext_ctrl>& con
     return 1;
 }
 
-int StandardControlRequests::getValue(const UvcControlMap::Row& row, const std::vector<v4l2_query_ext_ctrl>& controls,
-                                      UvcRequest request, uint8_t* data) const
+int StandardControlRequests::getValue(const UvcControlMap::Row& row, const Controls& controls, UvcRequest request,
+                                      uint8_t* data) const
 {
     std::vector<int64_t> values(controls.size());
     if (request == UvcRequest::GetCur) {
@@ -138,25 +178,45 @@ int StandardControlRequests::getValue(const UvcControlMap::Row& row, const std::
     return row.length;
 }
 
-int StandardControlRequests::setValue(const UvcControlMap::Row& row, const std::vector<v4l2_query_ext_ctrl>& controls,
+int StandardControlRequests::setValue(const UvcControlMap::Row& row, const Controls& controls,
                                       const uint8_t* data) const
 {
     std::vector<int64_t> values;
     for (size_t i = 0; i < controls.size(); ++i) {
         const std::optional<int64_t> value = UvcControlMap::decode(row.encoding, row.fields[i], data);
-        if (!value || !isValidValue(controls[i], *value))
-            return -1;
+        if (!value)
+            return refuse(row, UvcRequest::SetCur, QStringLiteral("V4L2 has no value for these bytes"));
+        if ((controls[i].flags & V4L2_CTRL_FLAG_INACTIVE) != 0)
+            return refuse(row, UvcRequest::SetCur, QStringLiteral("its automatic mode is on, and uvcvideo refuses it then"));
+        if (const QString why = refusal(row, controls[i], *value); !why.isEmpty())
+            return refuse(row, UvcRequest::SetCur, why);
         values.push_back(*value);
     }
     return m_controls.set(controls, values) ? row.length : -1;
 }
 
-// V4L2 would bring an integer outside the range into it; a camera refuses the request.
-bool StandardControlRequests::isValidValue(const v4l2_query_ext_ctrl& control, int64_t value) const
+QString StandardControlRequests::refusal(const UvcControlMap::Row& row, const v4l2_query_ext_ctrl& control,
+                                         int64_t value) const
 {
-    if (value < control.minimum || value > control.maximum)
-        return false;
-    return !isMenu(control) || m_controls.hasMenuEntry(control.id, value);
+    if (isMenu(control)) {
+        if (value < control.minimum || value > control.maximum || !m_controls.hasMenuEntry(control.id, value))
+            return QStringLiteral("%1 is no entry of the driver's menu").arg(value);
+        return {};
+    }
+    const bool isSigned = row.encoding != Encoding::Unsigned;
+    if (!inRange(control, value, isSigned))
+        return QStringLiteral("%1 is outside %2..%3, and uvcvideo would clamp it").arg(value).arg(control.minimum).arg(control.maximum);
+    if (!isRelative(row.encoding))
+        return {};
+    const int64_t written = driverWrites(control, value, isSigned);
+    if (written != value)
+        return QStringLiteral("uvcvideo would move at %1 instead of %2").arg(written).arg(value);
+    // A move that could not be stopped again is not started.
+    if (row.encoding == Encoding::ZoomSpeed && driverWrites(control, 0, isSigned) != 0)
+        return QStringLiteral("uvcvideo could not stop the zoom again: its speed range is %1..%2")
+            .arg(control.minimum)
+            .arg(control.maximum);
+    return {};
 }
 
 int64_t StandardControlRequests::modeBitmap(const v4l2_query_ext_ctrl& control) const

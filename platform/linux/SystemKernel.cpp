@@ -82,6 +82,11 @@ public:
         return fd < 0 ? failure() : fd;
     }
 
+    int access(const QByteArray& path, int mode) override
+    {
+        return ::access(path.constData(), mode) < 0 ? failure() : 0;
+    }
+
     int close(int fd) override { return ::close(fd) < 0 ? failure() : 0; }
 
     int ioctl(int fd, unsigned long request, void* argument) override
@@ -125,6 +130,7 @@ public:
         const UdevPtr<udev> context(udev_new());
         const UdevPtr<udev_enumerate> enumerate(context ? udev_enumerate_new(context.get()) : nullptr);
         if (!enumerate || udev_enumerate_add_match_subsystem(enumerate.get(), kSubsystem) < 0
+            || udev_enumerate_add_match_is_initialized(enumerate.get()) < 0
             || udev_enumerate_scan_devices(enumerate.get()) < 0) {
             qDebug() << "udev enumeration of video4linux devices failed";
             return syspaths;

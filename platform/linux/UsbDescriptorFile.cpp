@@ -38,9 +38,11 @@ public:
 
     std::optional<VideoControlInterface> run(QString* error)
     {
-        if (m_size < kDeviceDescriptorSize || m_bytes[0] < kDeviceDescriptorSize || m_bytes[1] != File::kDeviceType)
+        // The kernel writes the device descriptor as its 18 bytes whatever bLength says
+        // (drivers/usb/core/sysfs.c, read_descriptors).
+        if (m_size < kDeviceDescriptorSize || m_bytes[1] != File::kDeviceType)
             return fail(error, QStringLiteral("no device descriptor"));
-        for (int pos = m_bytes[0]; pos < m_size;) {
+        for (int pos = kDeviceDescriptorSize; pos < m_size;) {
             const int length = m_bytes[pos];
             if (pos + kHeaderSize > m_size || length < kHeaderSize || pos + length > m_size)
                 return fail(error, QStringLiteral("descriptor at offset %1 has a bad length %2").arg(pos).arg(length));

@@ -15,8 +15,8 @@ struct VideoControlInterface
     QByteArray classDescriptors;  // every CS_INTERFACE descriptor of the interface, in order
 };
 
-// Reads a USB device's sysfs `descriptors` file: the device descriptor followed by the
-// descriptors of each configuration (configuration descriptor, then interfaces, interface
+// Reads a USB device's sysfs `descriptors` file: the device descriptor (its 18 bytes, whatever
+// its bLength) followed by the descriptors of each configuration (configuration descriptor, then interfaces, interface
 // associations, endpoints and class-specific descriptors). The file comes from a device:
 // every length is bounds-checked, and wTotalLength, which a device may overstate, is not
 // trusted; a configuration ends where the next one starts or the file ends.

@@ -24,6 +24,18 @@ public:
         ZoomSpeed,     // a signed zoom speed: bZoom (1, 0xFF, 0), bDigitalZoom 0, bSpeed
     };
 
+    // Which of the camera's answers to GET_MIN, GET_MAX, GET_RES and GET_DEF uvcvideo asks for
+    // and keeps (its control table, uvc_ctrl.c:39-332 in 6.1): the others it never asks, so no
+    // V4L2 call can tell them.
+    enum Reads : uint8_t {
+        ReadsNothing = 0,
+        ReadsMin = 1,
+        ReadsMax = 2,
+        ReadsRes = 4,
+        ReadsDef = 8,
+        ReadsRange = ReadsMin | ReadsMax | ReadsRes | ReadsDef,
+    };
+
     // One V4L2 control carrying the field of `width` bytes at `offset` of the UVC value.
     struct Field
     {
@@ -40,6 +52,7 @@ public:
         uint8_t bmControlsBit;  // the bit of the unit's bmControls that announces the control
         const char* name;
         Encoding encoding;
+        uint8_t reads;          // Reads
         uint8_t fieldCount;
         std::array<Field, 2> fields;
     };

@@ -9,14 +9,16 @@
 
 namespace vexa::pc::platform {
 
+class KernelErrorLog;
 class LinuxKernel;
 
 // The V4L2 control calls on one opened video node. Each call is one ioctl, whose time the
-// driver bounds (uvcvideo gives every USB control transfer a time-out).
+// driver bounds (uvcvideo gives every USB control transfer a time-out); a call the kernel
+// refuses is logged with its errno in `log`, which must outlive this object.
 class V4l2Controls
 {
 public:
-    V4l2Controls(std::shared_ptr<LinuxKernel> kernel, int fd);
+    V4l2Controls(std::shared_ptr<LinuxKernel> kernel, int fd, KernelErrorLog& log);
 
     // The control's description; nothing when the node has no such control or it is disabled.
     std::optional<v4l2_query_ext_ctrl> query(uint32_t id) const;
@@ -33,6 +35,7 @@ private:
 
     const std::shared_ptr<LinuxKernel> m_kernel;
     const int m_fd;
+    KernelErrorLog& m_log;
 };
 
 }  // namespace vexa::pc::platform

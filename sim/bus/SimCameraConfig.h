@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/camera/SimControlOptions.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -27,6 +29,7 @@ struct SimCameraConfig
     DescriptorVariant descriptorVariant = DescriptorVariant::Standard;
     int vendorId = -1;                       // -1: the model's default (0x3575)
     int productId = -1;                      // -1: the model's default
+    SimControlOptions controls{};            // answers on standard controls that cameras vary in
 };
 
 }  // namespace vexa::pc::sim

@@ -41,7 +41,7 @@ SimCamera::SimCamera(const SimCameraConfig& config, const SimModel& model, uint3
       m_vendorId(idOr(config.vendorId, SimModel::kVendorId)),
       m_productId(idOr(config.productId, model.productId)),
       m_state(model, config.serial.isEmpty() ? defaultSerial(model, locationId) : config.serial,
-              config.firmwareVersion),
+              config.firmwareVersion, config.controls),
       m_descriptors(SimDescriptors::build(config.descriptorVariant,
                                           m_state.controls().bmControls(SimUnitKind::CameraTerminal),
                                           m_state.controls().bmControls(SimUnitKind::ProcessingUnit))),

@@ -3,6 +3,7 @@
 #include "sim/camera/SimModel.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QStringList>
 
 #include <cmath>
@@ -58,8 +59,8 @@ size_t indexOf(SimField field)
 }  // namespace
 
 SimCameraState::SimCameraState(const SimModel& model, const QString& serial,
-                               const QString& firmwareVersion)
-    : m_model(model), m_controls(model)
+                               const QString& firmwareVersion, const SimControlOptions& controlOptions)
+    : m_model(model), m_controlOptions(controlOptions), m_controls(model, controlOptions)
 {
     restoreDefaults();
     m_gimbal.place({});
@@ -70,6 +71,8 @@ SimCameraState::SimCameraState(const SimModel& model, const QString& serial,
     const QByteArray seed = QByteArray(model.name) + '/' + serial.toLatin1();
     m_uuid = QCryptographicHash::hash(seed, QCryptographicHash::Sha256).left(kUuidSize);
     writeFactoryLogs();
+    if (!setAutoUpdateControls(controlOptions.autoUpdate))
+        qWarning() << "Simulated camera: unknown controls among" << controlOptions.autoUpdate;
 }
 
 void SimCameraState::writeFactoryLogs()
@@ -83,7 +86,7 @@ void SimCameraState::writeFactoryLogs()
 
 void SimCameraState::restoreDefaults()
 {
-    m_controls = SimStandardControls(m_model);
+    m_controls = SimStandardControls(m_model, m_controlOptions);
     m_fields.fill(0);
     m_fields[indexOf(SimField::RunState)] = kRunAwake;
     m_fields[indexOf(SimField::AiEnabled)] = 1;

@@ -41,7 +41,8 @@ public:
     static constexpr int kMainSystem = 1;
     static constexpr int kUpgradeSystem = 2;
 
-    SimCameraState(const SimModel& model, const QString& serial, const QString& firmwareVersion);
+    SimCameraState(const SimModel& model, const QString& serial, const QString& firmwareVersion,
+                   const SimControlOptions& controlOptions = {});
 
     const SimModel& model() const { return m_model; }
     SimStandardControls& controls() { return m_controls; }
@@ -130,6 +131,7 @@ private:
     void applyPanTilt(uint8_t selector);
 
     const SimModel& m_model;
+    const SimControlOptions m_controlOptions;
     SimClock m_clock;
     SimGimbal m_gimbal{m_clock};
     SimPresets m_presets;

@@ -19,14 +19,20 @@ constexpr SimControlField modes(int64_t supported, int64_t def)
     return {0, 1, false, 0, 0, supported, def};
 }
 
-constexpr SimControlField s8(int64_t min, int64_t max, int64_t def, uint8_t offset = 0)
-{
-    return {offset, 1, true, min, max, 1, def};
-}
-
 constexpr SimControlField u16(int64_t min, int64_t max, int64_t def, int64_t res = 1)
 {
     return {0, 2, false, min, max, res, def};
+}
+
+// The direction of a relative move: 1, 0xFF (-1) or 0 to stop.
+constexpr SimControlField direction(uint8_t offset)
+{
+    return {offset, 1, true, -1, 1, 1, 0, SimControlField::Role::Direction};
+}
+
+constexpr SimControlField speed(int64_t max, int64_t def, uint8_t offset)
+{
+    return {offset, 1, false, 0, max, 1, def, SimControlField::Role::Speed};
 }
 
 constexpr SimControlField s16(int64_t min, int64_t max, int64_t def)
@@ -52,12 +58,12 @@ const std::vector<SimControlDef> kControls{
     {CT, 0x08, "FOCUS_AUTO", 1, 17, RW, false, 1, {{u8(0, 1, 1)}}},
     {CT, 0x0B, "ZOOM_ABSOLUTE", 2, 9, RW, false, 1, {{u16(100, 200, 100)}}},
     // bZoom (stop 0, tele 1, wide 0xFF), bDigitalZoom, bSpeed.
-    {CT, 0x0C, "ZOOM_RELATIVE", 3, 10, RW, false, 3, {{s8(-1, 1, 0, 0), u8(0, 1, 0, 1), u8(0, 7, 1, 2)}}},
+    {CT, 0x0C, "ZOOM_RELATIVE", 3, 10, RW, false, 3, {{direction(0), u8(0, 1, 0, 1), speed(7, 1, 2)}}},
     {CT, 0x0D, "PANTILT_ABSOLUTE", 8, 11, RW, false, 2,
      {{s32(-612000, 612000, 0, 0, 3600), s32(-324000, 324000, 0, 4, 3600)}}},
     // bPanRelative, bPanSpeed, bTiltRelative, bTiltSpeed; direction 1, 0xFF or 0 (stop).
     {CT, 0x0E, "PANTILT_RELATIVE", 4, 12, RW, false, 4,
-     {{s8(-1, 1, 0, 0), u8(0, 30, 1, 1), s8(-1, 1, 0, 2), u8(0, 20, 1, 3)}}},
+     {{direction(0), speed(30, 1, 1), direction(2), speed(20, 1, 3)}}},
     {CT, 0x11, "PRIVACY", 1, 18, RW, false, 1, {{u8(0, 1, 0)}}},
 
     // Exposure compensation in 19 steps of a third of a stop, -3 EV to +3 EV: 9 is 0 EV.

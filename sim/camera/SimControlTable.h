@@ -29,9 +29,12 @@ enum class SimRequestError : uint8_t {
     InvalidValue = 8,
 };
 
-// One field of a control's value: little-endian, `width` bytes at `offset`.
+// One field of a control's value: little-endian, `width` bytes at `offset`. A relative control
+// (PANTILT_RELATIVE, ZOOM_RELATIVE) has direction fields (1, 0xFF, 0 to stop) and speed fields.
 struct SimControlField
 {
+    enum class Role : uint8_t { Value, Direction, Speed };
+
     uint8_t offset = 0;
     uint8_t width = 0;
     bool isSigned = false;
@@ -39,6 +42,7 @@ struct SimControlField
     int64_t max = 0;
     int64_t res = 0;
     int64_t def = 0;
+    Role role = Role::Value;
 };
 
 // One standard control as the camera implements it. A control whose value is a mode bitmap

@@ -2,6 +2,8 @@
 
 #include "sim/camera/SimModel.h"
 
+#include <algorithm>
+
 namespace vexa::pc::sim {
 
 using platform::UvcRequest;
@@ -17,10 +19,21 @@ bool isSingleBit(int64_t value)
 
 }  // namespace
 
-SimStandardControls::SimStandardControls(const SimModel& model)
+QStringList SimControlOptions::selfChangingControls()
+{
+    return {QStringLiteral("EXPOSURE_TIME_ABSOLUTE"), QStringLiteral("FOCUS_ABSOLUTE"), QStringLiteral("ZOOM_ABSOLUTE"),
+            QStringLiteral("PANTILT_ABSOLUTE"), QStringLiteral("WHITE_BALANCE_TEMPERATURE")};
+}
+
+SimStandardControls::SimStandardControls(const SimModel& model, const SimControlOptions& options)
+    : m_relativeRange(options.relativeRange)
 {
     for (const SimControlDef& def : simControlTable()) {
         Control control{def, {}};
+        for (const SimControlOptions::Info& answer : options.info) {
+            if (answer.unit == def.unit && answer.selector == def.selector)
+                control.def.info = answer.info;
+        }
         if (def.unit == SimUnitKind::CameraTerminal && def.selector == kZoomAbsolute) {
             control.def.fields[0].min = model.zoomMin;
             control.def.fields[0].max = model.zoomMax;
@@ -47,7 +60,7 @@ int SimStandardControls::request(SimUnitKind unit, UvcRequest request, uint8_t s
 }
 
 int SimStandardControls::answer(Control& control, UvcRequest request, uint8_t* data, int length,
-                                SimRequestError& error)
+                                SimRequestError& error) const
 {
     const int expected = request == UvcRequest::GetInfo ? 1 : request == UvcRequest::GetLen ? 2 : control.def.length;
     if (length != expected) {
@@ -70,24 +83,27 @@ int SimStandardControls::answer(Control& control, UvcRequest request, uint8_t* d
 }
 
 int SimStandardControls::getValue(const Control& control, UvcRequest request, uint8_t* data,
-                                  SimRequestError& error)
+                                  SimRequestError& error) const
 {
     const SimControlDef& def = control.def;
     Values values{};
     switch (request) {
     case UvcRequest::GetCur:
+        if ((def.info & kInfoGet) == 0) {
+            error = SimRequestError::InvalidRequest;
+            return -1;
+        }
         values = control.current;
         break;
     case UvcRequest::GetMin:
     case UvcRequest::GetMax:
-        if (def.isBitmap) {
+    case UvcRequest::GetRes:
+        if (def.isBitmap && request != UvcRequest::GetRes) {
             error = SimRequestError::InvalidRequest;
             return -1;
         }
-        values = fieldsOf(def, request == UvcRequest::GetMin ? &SimControlField::min : &SimControlField::max);
-        break;
-    case UvcRequest::GetRes:
-        values = fieldsOf(def, &SimControlField::res);
+        for (int i = 0; i < def.fieldCount; ++i)
+            values[static_cast<size_t>(i)] = reported(def.fields[static_cast<size_t>(i)], request);
         break;
     case UvcRequest::GetDef:
         values = fieldsOf(def, &SimControlField::def);
@@ -98,6 +114,24 @@ int SimStandardControls::getValue(const Control& control, UvcRequest request, ui
     }
     writeFields(def, values, data);
     return def.length;
+}
+
+int64_t SimStandardControls::reported(const SimControlField& field, UvcRequest request) const
+{
+    using Role = SimControlField::Role;
+    using Range = SimControlOptions::RelativeRange;
+    const int64_t limit = request == UvcRequest::GetMin ? field.min : request == UvcRequest::GetMax ? field.max : field.res;
+    if (field.role == Role::Value || m_relativeRange == Range::FieldLimits)
+        return limit;
+    if (m_relativeRange == Range::FastestReverse) {
+        if (request != UvcRequest::GetMin)
+            return limit;
+        return field.role == Role::Direction ? -1 : field.max;
+    }
+    // SpeedOnly: no direction in the range, and a speed of 0 is no move.
+    if (field.role == Role::Direction)
+        return 0;
+    return request == UvcRequest::GetMin ? std::max<int64_t>(1, limit) : limit;
 }
 
 int SimStandardControls::setCurrent(Control& control, const uint8_t* data, SimRequestError& error)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/VideoControl.h"
+#include "sim/camera/SimControlOptions.h"
 #include "sim/camera/SimControlTable.h"
 
 #include <QByteArray>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vexa::pc::sim {
@@ -18,7 +20,7 @@ struct SimModel;
 class SimStandardControls
 {
 public:
-    explicit SimStandardControls(const SimModel& model);
+    SimStandardControls(const SimModel& model, const SimControlOptions& options);
 
     // Answers one request: the number of bytes transferred, or -1 when the camera stalls (an
     // unknown control, a wrong length, a request the control does not take, a value out of
@@ -55,12 +57,15 @@ private:
     static Values fieldsOf(const SimControlDef& def, int64_t SimControlField::*member);
     static void writeFields(const SimControlDef& def, const Values& values, uint8_t* data);
     static Values readFields(const SimControlDef& def, const uint8_t* data);
-    static int answer(Control& control, platform::UvcRequest request, uint8_t* data, int length,
-                      SimRequestError& error);
-    static int getValue(const Control& control, platform::UvcRequest request, uint8_t* data,
-                        SimRequestError& error);
+    int answer(Control& control, platform::UvcRequest request, uint8_t* data, int length,
+               SimRequestError& error) const;
+    int getValue(const Control& control, platform::UvcRequest request, uint8_t* data,
+                 SimRequestError& error) const;
+    // A field of the GET_MIN, GET_MAX or GET_RES answer as the options' relative form has it.
+    int64_t reported(const SimControlField& field, platform::UvcRequest request) const;
     static int setCurrent(Control& control, const uint8_t* data, SimRequestError& error);
 
+    SimControlOptions::RelativeRange m_relativeRange;
     std::vector<Control> m_controls;
 };
 

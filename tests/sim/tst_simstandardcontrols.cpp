@@ -204,6 +204,73 @@ private slots:
         QCOMPARE(sim.get(UvcRequest::GetMax, 1, 0x0B, 2).toHex(), max);
     }
 
+    // Real cameras answer the range of their relative controls in different ways; every form
+    // takes the same moves. Pan/tilt: bPanRelative, bPanSpeed, bTiltRelative, bTiltSpeed (top
+    // speeds 30 and 20); zoom: bZoom, bDigitalZoom, bSpeed (top speed 7).
+    void relativeRangeForms_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<int>("selector");
+        QTest::addColumn<QByteArray>("min");
+        QTest::addColumn<QByteArray>("max");
+        QTest::addColumn<QByteArray>("res");
+        using Range = SimControlOptions::RelativeRange;
+        QTest::newRow("pan/tilt, field limits") << int(Range::FieldLimits) << 0x0E << QByteArray("ff00ff00")
+                                                << QByteArray("011e0114") << QByteArray("01010101");
+        QTest::newRow("pan/tilt, fastest reverse") << int(Range::FastestReverse) << 0x0E << QByteArray("ff1eff14")
+                                                   << QByteArray("011e0114") << QByteArray("01010101");
+        QTest::newRow("pan/tilt, speeds only") << int(Range::SpeedOnly) << 0x0E << QByteArray("00010001")
+                                               << QByteArray("001e0014") << QByteArray("00010001");
+        QTest::newRow("zoom, field limits") << int(Range::FieldLimits) << 0x0C << QByteArray("ff0000")
+                                            << QByteArray("010107") << QByteArray("010101");
+        QTest::newRow("zoom, fastest reverse") << int(Range::FastestReverse) << 0x0C << QByteArray("ff0007")
+                                               << QByteArray("010107") << QByteArray("010101");
+        QTest::newRow("zoom, speeds only") << int(Range::SpeedOnly) << 0x0C << QByteArray("000001")
+                                           << QByteArray("000107") << QByteArray("000101");
+    }
+
+    void relativeRangeForms()
+    {
+        QFETCH(int, form);
+        QFETCH(int, selector);
+        QFETCH(QByteArray, min);
+        QFETCH(QByteArray, max);
+        QFETCH(QByteArray, res);
+        SimCameraConfig config;
+        config.controls.relativeRange = SimControlOptions::RelativeRange(form);
+        SimFixture sim(config);
+        const auto sel = uint8_t(selector);
+        const int length = min.size() / 2;
+        QCOMPARE(sim.get(UvcRequest::GetMin, 1, sel, length).toHex(), min);
+        QCOMPARE(sim.get(UvcRequest::GetMax, 1, sel, length).toHex(), max);
+        QCOMPARE(sim.get(UvcRequest::GetRes, 1, sel, length).toHex(), res);
+        const QByteArray back = selector == 0x0E ? QByteArray::fromHex("ff1eff14") : QByteArray::fromHex("ff0007");
+        QCOMPARE(sim.set(1, sel, back, length), length);
+        QCOMPARE(sim.get(UvcRequest::GetCur, 1, sel, length), back);
+    }
+
+    // GET_INFO as configured: the auto-update bit from the start on the controls the camera
+    // changes by itself, or a control that cannot be read or written, which then stalls that
+    // request.
+    void infoAnswers()
+    {
+        SimCameraConfig config;
+        config.controls.autoUpdate = SimControlOptions::selfChangingControls();
+        config.controls.info.append({SimUnitKind::ProcessingUnit, 0x02, 0x01});  // brightness read-only
+        config.controls.info.append({SimUnitKind::ProcessingUnit, 0x03, 0x02});  // contrast write-only
+        SimFixture sim(config);
+        for (const int selector : {0x04, 0x06, 0x0B, 0x0D})
+            QCOMPARE(sim.get(UvcRequest::GetInfo, 1, uint8_t(selector), 1).toHex(), QByteArray("0b"));
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 2, 0x0A, 1).toHex(), QByteArray("0b"));
+        QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x08, 1).toHex(), QByteArray("03"));
+        QCOMPARE(sim.set(2, 0x02, QByteArray::fromHex("0100"), 2), -1);
+        QCOMPARE(sim.get(UvcRequest::GetCur, 2, 0x02, 2).toHex(), QByteArray("0000"));
+        QCOMPARE(sim.set(2, 0x03, QByteArray::fromHex("0100"), 2), 2);
+        int result = 0;
+        sim.get(UvcRequest::GetCur, 2, 0x03, 2, &result);
+        QCOMPARE(result, -1);
+    }
+
     void unknownUnitAndBadBuffersStall()
     {
         SimFixture sim;

@@ -148,6 +148,11 @@ int CommandSender::controlSet(UvcCtrlSelectorType index, const uint8_t* data)
                                                      unitIdOf(index));
 }
 
+bool CommandSender::controlReachable(UvcCtrlSelectorType index) const
+{
+    return m_channel.controlReachable(unitIdOf(index), kStandardControls[index].selector);
+}
+
 bool CommandSender::unsigned16MinMax(UvcCtrlSelectorType index, CameraParamRange& range)
 {
     uint8_t min[2] = {};

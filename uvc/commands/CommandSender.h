@@ -71,6 +71,8 @@ public:
     // -1. The control's unit decides between the camera terminal and the processing unit.
     int controlGet(UvcCtrlSelectorType index, platform::UvcRequest request, uint8_t* data);
     int controlSet(UvcCtrlSelectorType index, const uint8_t* data);
+    // Whether requests on the control can reach the camera through the platform at all.
+    bool controlReachable(UvcCtrlSelectorType index) const;
     static int controlLength(UvcCtrlSelectorType index);
     // GET_MIN then GET_MAX of a 2-byte control, read as unsigned values; false unless both
     // moved 2 bytes, `range` untouched then.

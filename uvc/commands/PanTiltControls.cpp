@@ -31,13 +31,22 @@ int64_t limited(int64_t v, const CameraParamRange& range)
     return v;
 }
 
+// The fastest move the other way (direction 0xFF) of an axis. A GET_MIN answer of direction
+// 0xFF and a speed is the signed minimum: the fastest move back. It is how uvcvideo reads it
+// (its V4L2 speed range starts at minus that speed), so on Linux it is also all a move back may
+// take. Any other answer leaves the maximum speed for both directions.
+int64_t reverseTop(const uint8_t* min, int64_t maxSpeed)
+{
+    return min[0] == kDirNegative && min[1] != 0 ? std::min<int64_t>(min[1], maxSpeed) : maxSpeed;
+}
+
 // One axis of a relative move: its direction byte and its speed byte.
-void relativeAxis(double v, int64_t maxSpeed, uint8_t* out)
+void relativeAxis(double v, int64_t maxSpeed, int64_t reverseSpeed, uint8_t* out)
 {
     if (std::isnan(v))
         v = 0.0;
     v = std::max(-1.0, std::min(1.0, v));
-    const int64_t d = static_cast<int64_t>(std::trunc(v * double(maxSpeed)));
+    const int64_t d = static_cast<int64_t>(std::trunc(v * double(v < 0 ? reverseSpeed : maxSpeed)));
     out[0] = d > 0 ? kDirPositive : d < 0 ? kDirNegative : kDirStop;
     out[1] = static_cast<uint8_t>(d < 0 ? -d : d);
 }
@@ -79,6 +88,8 @@ bool PanTiltControls::uvcPanTiltRangeRelGet()
         return false;
     const CameraParamRange pan{min[1], max[1], 0, 0};
     const CameraParamRange tilt{min[3], max[3], 0, 0};
+    m_panReverseTop = reverseTop(min, pan.max);
+    m_tiltReverseTop = reverseTop(min + 2, tilt.max);
     m_panRelRange.set(pan);
     m_tiltRelRange.set(tilt);
     qDebug() << "pan_rel_range:" << pan.min << pan.max;
@@ -124,8 +135,8 @@ int PanTiltControls::uvcPanTiltRelativeControl(double pan, double tilt)
         return -1;
     }
     uint8_t bytes[kRelBytes];
-    relativeAxis(pan, m_panRelRange.get().max, bytes);
-    relativeAxis(tilt, m_tiltRelRange.get().max, bytes + 2);
+    relativeAxis(pan, m_panRelRange.get().max, m_panReverseTop, bytes);
+    relativeAxis(tilt, m_tiltRelRange.get().max, m_tiltReverseTop, bytes + 2);
     return m_sender.controlSet(UvcCtPanTiltRelative, bytes) == kRelBytes ? 0 : -1;
 }
 

@@ -4,6 +4,7 @@
 #include "uvc/commands/CommandSender.h"
 #include "uvc/commands/RangeCache.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vexa::pc {
@@ -25,7 +26,8 @@ public:
     int uvcPanTiltAbsoluteControl(int32_t pan, int32_t tilt);
     // Arc seconds as the camera reports them; outputs untouched on failure.
     int uvcPanTiltAbsoluteControlGet(int32_t& pan, int32_t& tilt);
-    // -1..1 of each axis's maximum speed; the sign is the direction.
+    // -1..1 of each axis's maximum speed; the sign is the direction. A move back is measured
+    // against the fastest move back when GET_MIN tells one (direction 0xFF with a speed).
     int uvcPanTiltRelativeControl(double pan, double tilt);
 
     CameraParamRange panAbsRange() const { return m_panAbsRange.get(); }
@@ -42,6 +44,9 @@ private:
     RangeCache m_tiltAbsRange;
     RangeCache m_panRelRange;
     RangeCache m_tiltRelRange;
+    // The fastest moves back, written before the relative ranges that make them valid.
+    std::atomic<int64_t> m_panReverseTop{0};
+    std::atomic<int64_t> m_tiltReverseTop{0};
 };
 
 }  // namespace vexa::pc

@@ -90,7 +90,12 @@ int StandardControls::read(const ControlFamily& family, bool* autoOn, int& value
 {
     if (!m_sender.guards(DeviceState::GuardsAll, function))
         return -1;
-    if (family.autoKind != Auto::None) {
+    // An auto switch the platform cannot reach (uvcvideo has no V4L2 control for CONTRAST_AUTO)
+    // reads as off: the value is still the camera's.
+    if (family.autoKind != Auto::None && !m_sender.controlReachable(family.autoControl)) {
+        if (autoOn)
+            *autoOn = false;
+    } else if (family.autoKind != Auto::None) {
         uint8_t byte = 0;
         if (m_sender.controlGet(family.autoControl, platform::UvcRequest::GetCur, &byte) != 1)
             return -1;

@@ -42,7 +42,8 @@ public:
     int uvcWhiteBalanceTemperatureControlSet(bool autoOn, int kelvin);
     int uvcWhiteBalanceColorTemperatureControlRangeGet(CameraParamRange& r);
     int uvcBrightnessControlGet(int& value);
-    // Contrast and hue report their auto switch but are written as values only.
+    // Contrast and hue report their auto switch but are written as values only. An auto switch
+    // the platform cannot reach (contrast's on Linux) reads as off and is not asked.
     int uvcContrastControlGet(bool& autoOn, int& value);
     int uvcContrastControlSet(int value);
     int uvcContrastControlRangeGet(CameraParamRange& r);

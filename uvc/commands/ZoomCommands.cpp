@@ -1,11 +1,17 @@
 #include "uvc/commands/ZoomCommands.h"
 
 #include "uvc/commands/ByteWriter.h"
+#include "uvc/commands/ProductTables.h"
+#include "uvc/device/CameraStatus.h"
+#include "uvc/device/StatusFields.h"
+#include "uvc/transport/DeviceChannel.h"
+#include "uvc/transport/XuSelectors.h"
 #include "uvc/device/DeviceState.h"
 #include "uvc/transport/ProtocolMsg.h"
 #include "uvc/commands/WireValues.h"
 
 #include <QDebug>
+#include <QJsonObject>
 #include <QMessageLogger>
 
 #include <algorithm>
@@ -38,13 +44,33 @@ double ZoomCommands::cameraGetZoomRatio()
         || !m_zoomRange.get(m_sender, range, Q_FUNC_INFO)) {
         return -1.0;
     }
-    uint8_t value[kZoomBytes] = {};
-    if (m_sender.controlGet(UvcCtZoomAbsolute, platform::UvcRequest::GetCur, value) != kZoomBytes)
+    const std::optional<int> zoom = currentZoom();
+    if (!zoom)
         return -1.0;
     if (range.max == range.min)
         return 0.0;
-    const double zoom = wire::u16(value);
-    return (zoom - double(range.min)) / double(range.max - range.min) + 1.0;
+    return (double(*zoom) - double(range.min)) / double(range.max - range.min) + 1.0;
+}
+
+// ZOOM_ABSOLUTE as the camera has it now. Where the platform may answer that control from its
+// own copy (uvcvideo keeps the value it read or wrote unless the camera's GET_INFO carries the
+// auto-update bit), a zoom the camera moved by itself (tracking, a preset) would read as it was:
+// there the camera's own status record, which always reaches it, says where the zoom is.
+std::optional<int> ZoomCommands::currentZoom()
+{
+    if (m_sender.channel().standardValuesMayBeStale()) {
+        CameraStatus status;
+        if (m_sender.xuGet(XuSelector::kMainSettingItem, status.bytes) != CameraStatus::kCameraBytes)
+            return std::nullopt;
+        const QJsonObject info = m_sender.state().devInfo();
+        const int product = ProductTables::productType(info.value(QStringLiteral("product")).toString(),
+                                                       info.value(QStringLiteral("platform")).toString());
+        return StatusFields::ofProduct(status, product).value(StatusFields::Zoom);
+    }
+    uint8_t value[kZoomBytes] = {};
+    if (m_sender.controlGet(UvcCtZoomAbsolute, platform::UvcRequest::GetCur, value) != kZoomBytes)
+        return std::nullopt;
+    return wire::u16(value);
 }
 
 int ZoomCommands::cameraSetZoomRatio(double ratio, int16_t speed, int method)

@@ -5,6 +5,7 @@
 #include "uvc/commands/OnDemandRange.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace vexa::pc {
 
@@ -20,7 +21,8 @@ public:
 
     // Reads the range into zoomRange(); true when both ends were read.
     bool cameraZoomRangeGet();
-    // The current ratio; 0.0 when the range is empty, -1.0 on any failure.
+    // The current ratio; 0.0 when the range is empty, -1.0 on any failure. Where the platform
+    // may answer ZOOM_ABSOLUTE from its own copy, the zoom comes from the status record.
     double cameraGetZoomRatio();
     // method 1: the camera's own zoom command (Camera 0x283, queued), with the speed; any other
     // method: ZOOM_ABSOLUTE = min + round((max - min) x (ratio - 1)). The ratio is not limited.
@@ -33,6 +35,7 @@ public:
 
 private:
     int setZoomByFrame(double ratio, int16_t speed, const char* function);
+    std::optional<int> currentZoom();
 
     CommandSender m_sender;
     OnDemandRange m_zoomRange;

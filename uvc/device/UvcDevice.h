@@ -94,6 +94,8 @@ public:
     int getDataByTypeLengthSelectorUnitId(uint8_t* data, int request, int length, int selector,
                                           int unitId) override;
     VideoControlLayout videoControlLayout() const override { return m_transport.layout(); }
+    bool controlReachable(int unitId, int selector) const override { return m_transport.reaches(unitId, selector); }
+    bool standardValuesMayBeStale() const override { return m_transport.mayAnswerFromCache(); }
     uint8_t xuUnitId() const override { return m_transport.xuUnitId(); }
     std::shared_ptr<NetControlPath> netControlPath() override
     {

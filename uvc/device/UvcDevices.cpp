@@ -166,6 +166,11 @@ void UvcDevices::announceArrival(const DevicePtr& device)
         emit devChanged(device->devSn().toLatin1(), true);
 }
 
+void UvcDevices::dropUnready(const DevicePtr& device)
+{
+    removeDevice(device, false);
+}
+
 void UvcDevices::arrivalOver(CameraArrival* arrival)
 {
     const auto it = std::find_if(m_arrivals.begin(), m_arrivals.end(),
@@ -225,10 +230,14 @@ bool UvcDevices::removeDevice(const DevicePtr& device, bool announce)
     // Blocked senders are woken with a failure and the device thread stops; holders of the
     // object keep it until they let go.
     device->close();
-    if (announce)
-        emit devChanged(device->devSn().toLatin1(), false);
+    // Only a camera that was identified was ever announced, and only it has a serial to name.
+    const QString sn = device->devSn();
+    if (announce && !sn.isEmpty())
+        emit devChanged(sn.toLatin1(), false);
+    else if (!sn.isEmpty())
+        qInfo().noquote() << "Camera closed:" << sn;
     else
-        qInfo().noquote() << "Camera closed:" << device->devSn();
+        qDebug() << "A camera that was never identified is closed, location_id =" << Qt::hex << device->usbLocationId();
     return true;
 }
 

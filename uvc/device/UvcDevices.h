@@ -96,6 +96,9 @@ private:
     DevicePtr listArrival(const platform::UsbDeviceRef& device);
     // Announces an initialised camera that is still listed.
     void announceArrival(const DevicePtr& device);
+    // Takes a camera that could not be set up off the list, unannounced: plugged in again, it
+    // arrives anew.
+    void dropUnready(const DevicePtr& device);
     // The arrival is over; the list lets it go.
     void arrivalOver(CameraArrival* arrival);
 

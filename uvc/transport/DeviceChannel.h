@@ -44,6 +44,16 @@ public:
                                                   int selector, int unitId) = 0;
     // Unit ids and control bitmaps read from the camera's descriptors when it was opened.
     virtual VideoControlLayout videoControlLayout() const = 0;
+    // platform::VideoControl::reaches and ::mayAnswerFromCache of the opened interface: whether
+    // requests on a standard control can reach the camera at all, and whether a read of one may
+    // be answered from the operating system's copy of a value the camera has changed since.
+    virtual bool controlReachable(int unitId, int selector) const
+    {
+        (void)unitId;
+        (void)selector;
+        return true;
+    }
+    virtual bool standardValuesMayBeStale() const { return false; }
     virtual uint8_t xuUnitId() const = 0;
     // The HTTP API of a camera in network mode; null in the other modes.
     virtual std::shared_ptr<NetControlPath> netControlPath() = 0;

@@ -107,6 +107,20 @@ std::shared_ptr<platform::VideoControl> UvcTransport::handle() const
     return m_control;
 }
 
+bool UvcTransport::reaches(int unitId, int selector) const
+{
+    const std::shared_ptr<platform::VideoControl> control = handle();
+    if (!control || unitId < 0 || unitId > 0xFF || selector < 0 || selector > 0xFF)
+        return true;
+    return control->reaches(static_cast<uint8_t>(unitId), static_cast<uint8_t>(selector));
+}
+
+bool UvcTransport::mayAnswerFromCache() const
+{
+    const std::shared_ptr<platform::VideoControl> control = handle();
+    return control && control->mayAnswerFromCache();
+}
+
 VideoControlLayout UvcTransport::layout() const
 {
     QMutexLocker locker(&m_mutex);

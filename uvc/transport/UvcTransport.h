@@ -33,6 +33,10 @@ public:
     int getDataByTypeLengthSelectorUnitId(uint8_t* data, int request, int length, int selector,
                                           int unitId);
 
+    // platform::VideoControl::reaches and ::mayAnswerFromCache; true and false while closed.
+    bool reaches(int unitId, int selector) const;
+    bool mayAnswerFromCache() const;
+
     VideoControlLayout layout() const;
     uint8_t interfaceNumber() const;
     uint8_t ctUnitId() const;

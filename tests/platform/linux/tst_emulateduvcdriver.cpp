@@ -129,6 +129,8 @@ private slots:
     void extensionUnitQuery_data();
     void extensionUnitQuery();
     void stalledRequestsFail();
+    void answersLateLostOrCutOff_data();
+    void answersLateLostOrCutOff();
     void metadataNodeTakesNoControlCalls();
     void oneHandleOwnsTheStream();
     void controlsAsTheCameraDescribesThem();
@@ -159,7 +161,7 @@ void TestEmulatedUvcDriver::extensionUnitQuery_data()
     QTest::newRow("GET_CUR one byte short") << 0 << 6 << getCur << kValueSize - 1 << true << -ENOBUFS << QByteArray();
     QTest::newRow("GET_CUR one byte long") << 0 << 6 << getCur << kValueSize + 1 << true << -ENOBUFS << QByteArray();
     QTest::newRow("selector 0") << 0 << 0 << getCur << kValueSize << true << -ENOENT << QByteArray();
-    QTest::newRow("selector past bNumControls") << 0 << 8 << getCur << kValueSize << true << -ENOENT << QByteArray();
+    QTest::newRow("selector past bmControls") << 0 << 8 << getCur << kValueSize << true << -ENOENT << QByteArray();
     QTest::newRow("no unit of that id") << 9 << 2 << getCur << kValueSize << true << -ENOENT << QByteArray();
     QTest::newRow("the processing unit is no extension unit")
         << 2 << 2 << getCur << 2 << true << -ENOENT << QByteArray();
@@ -190,8 +192,9 @@ void TestEmulatedUvcDriver::extensionUnitQuery()
     driver.kernel().close(fd);
 }
 
-// A request the device stalls fails with EPIPE (the extension-unit query) or an error (a V4L2
-// control read); the next one goes through again.
+// A request the device stalls fails with the errno of the camera's request error code (the
+// extension-unit query; an injected stall says "not ready": EBUSY) or an error (a V4L2 control
+// read); the next one goes through again.
 void TestEmulatedUvcDriver::stalledRequestsFail()
 {
     Driver driver;
@@ -204,13 +207,46 @@ void TestEmulatedUvcDriver::stalledRequestsFail()
                          << stall(sim::SimTransferTarget::ProcessingUnit, 0x02, UvcRequest::GetCur);
     });
     uint8_t value[kValueSize] = {};
-    QCOMPARE(driver.query(fd, ids.extensionUnit, 6, UvcRequest::GetCur, kValueSize, value), -EPIPE);
+    QCOMPARE(driver.query(fd, ids.extensionUnit, 6, UvcRequest::GetCur, kValueSize, value), -EBUSY);
     QCOMPARE(driver.query(fd, ids.extensionUnit, 6, UvcRequest::GetCur, kValueSize, value), 0);
     QVERIFY(driver.camera->setControlValue(sim::SimUnitKind::ProcessingUnit, 0x02, -17));
     QVERIFY(driver.getControls(fd, {V4L2_CID_BRIGHTNESS}) < 0);
     QList<qint64> values;
     QCOMPARE(driver.getControls(fd, {V4L2_CID_BRIGHTNESS}, &values), 0);
     QCOMPARE(values, QList<qint64>{-17});
+    driver.kernel().close(fd);
+}
+
+void TestEmulatedUvcDriver::answersLateLostOrCutOff_data()
+{
+    QTest::addColumn<int>("kind");  // sim::SimTransferFault::Kind
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("result");
+    // usb_control_msg waits UVC_CTRL_CONTROL_TIMEOUT (5 s) for the answer; a disconnect ends the
+    // wait at once.
+    QTest::newRow("late") << int(sim::SimTransferFault::Slow) << 200 << 0;
+    QTest::newRow("later than the driver waits") << int(sim::SimTransferFault::Slow) << 6000 << -ETIMEDOUT;
+    QTest::newRow("never") << int(sim::SimTransferFault::Lose) << 0 << -ETIMEDOUT;
+    QTest::newRow("camera pulled out") << int(sim::SimTransferFault::Unplug) << 0 << -ENODEV;
+}
+
+void TestEmulatedUvcDriver::answersLateLostOrCutOff()
+{
+    QFETCH(int, kind);
+    QFETCH(int, delayMs);
+    QFETCH(int, result);
+    Driver driver;
+    QVERIFY(driver.camera);
+    const int fd = driver.open();
+    QVERIFY(fd >= 0);
+    uint8_t value[kValueSize] = {};
+    const uint8_t xu = driver.camera->unitIds().extensionUnit;
+    QCOMPARE(driver.query(fd, xu, 6, UvcRequest::GetCur, kValueSize, value), 0);  // the control is known
+    sim::SimTransferFault fault = stall(sim::SimTransferTarget::ExtensionUnit, 6, UvcRequest::GetCur);
+    fault.kind = sim::SimTransferFault::Kind(kind);
+    fault.delayMs = delayMs;
+    driver.camera->updateFaults([&](sim::SimFaults& f) { f.transferFaults << fault; });
+    QCOMPARE(driver.query(fd, xu, 6, UvcRequest::GetCur, kValueSize, value), result);
     driver.kernel().close(fd);
 }
 
@@ -231,8 +267,8 @@ void TestEmulatedUvcDriver::metadataNodeTakesNoControlCalls()
 }
 
 // The handle that set the format or asked for buffers owns the stream; another gets EBUSY for
-// those calls but shares the controls. Buffers still mapped cannot be freed; closing the owner
-// frees the stream.
+// those calls but shares the controls. Buffers freed while still mapped stay readable until they
+// are unmapped (videobuf2 orphans them); closing the owner frees the stream.
 void TestEmulatedUvcDriver::oneHandleOwnsTheStream()
 {
     Driver driver;
@@ -258,10 +294,11 @@ void TestEmulatedUvcDriver::oneHandleOwnsTheStream()
     int error = 0;
     void* mapped = driver.kernel().mmap(buffer.length, PROT_READ, MAP_SHARED, owner, buffer.m.offset, &error);
     QVERIFY(mapped != nullptr);
-    QCOMPARE(driver.requestBuffers(owner, 0), -EBUSY);
     QCOMPARE(driver.setFormat(owner), -EBUSY);  // buffers allocated
-    QCOMPARE(driver.kernel().munmap(mapped, buffer.length), 0);
     QCOMPARE(driver.requestBuffers(owner, 0), 0);
+    QCOMPARE(static_cast<const volatile uint8_t*>(mapped)[buffer.length - 1], uint8_t(0));
+    QCOMPARE(driver.kernel().munmap(mapped, buffer.length), 0);
+    QCOMPARE(driver.kernel().munmap(mapped, buffer.length), -EINVAL);
 
     QCOMPARE(driver.setFormat(owner), 0);
     QCOMPARE(driver.kernel().close(owner), 0);

@@ -6,6 +6,7 @@
 #include "sim/transfer/SimCapture.h"
 #include "sim/transfer/SimVideoFrames.h"
 #include "tests/package/LogCapture.h"
+#include "tests/platform/linux/emulation/EmulatedUvcDevice.h"
 #include "tests/platform/linux/emulation/LinuxEmulation.h"
 
 #include <QMutex>
@@ -108,6 +109,8 @@ private slots:
     void formatsOfferedAtThirtyFramesPerSecond();
     void framesReachTheSinkUnconverted_data();
     void framesReachTheSinkUnconverted();
+    void damagedFramesAsTheDriverHandsThemOn_data();
+    void damagedFramesAsTheDriverHandsThemOn();
     void stopWaitsForTheFrameBeingDelivered();
     void streamHeldByAnotherProgramIsOccupied();
     void unplugDuringCaptureEndsTheStream();
@@ -166,6 +169,40 @@ void TestLinuxCapture::framesReachTheSinkUnconverted()
     QTRY_VERIFY(sink.frames() > frames + 2);
     rig.capture().destroy();
     QCOMPARE(rig.emulation.kernel().openFiles(), 0);
+}
+
+void TestLinuxCapture::damagedFramesAsTheDriverHandsThemOn_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("handedOn");
+    // uvcvideo with its default options: a motion JPEG frame cut short carries no error flag; an
+    // uncompressed one of the wrong size is marked bad and its buffer queued again unseen.
+    QTest::newRow("motion JPEG") << int(Capture::MotionJpeg1280x720) << true;
+    QTest::newRow("YUY2") << int(Capture::Yuy2_640x360) << false;
+}
+
+// What the driver hands on reaches the sink as it is (the camera code checks every packet);
+// what it drops never does, and the frames after it come again.
+void TestLinuxCapture::damagedFramesAsTheDriverHandsThemOn()
+{
+    QFETCH(int, format);
+    QFETCH(bool, handedOn);
+    constexpr size_t kKept = 100;
+    Rig rig;
+    const auto camera = rig.attach();
+    Sink sink;
+    std::atomic<int> cut{0};
+    sink.onFrame = [&] {
+        if (sink.last().size() == int(kKept))
+            ++cut;
+    };
+    QVERIFY(rig.capture().init(Rig::idOf(camera), format, &sink));
+    rig.emulation.kernel().device(kFirst)->stream().cutNextFrames(3, kKept);
+    rig.capture().start();
+    QTRY_VERIFY(sink.frames() >= 6);
+    QCOMPARE(sink.last(), sim::SimVideoFrames::idle(format));
+    QCOMPARE(cut.load(), handedOn ? 3 : 0);
+    rig.capture().destroy();
 }
 
 // stop() returns only once the frame being handed over has been taken.

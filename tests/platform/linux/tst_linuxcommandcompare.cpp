@@ -17,6 +17,8 @@ using test::CommandCamera;
 
 namespace {
 
+constexpr int kStatusSelector = 6;
+
 // A scenario: commands whose results it returns in order.
 using Scenario = std::function<QList<double>(CommandCamera&)>;
 
@@ -47,26 +49,38 @@ struct Outcome
     QByteArray status;
 };
 
-// Requests as text. The driver answers the range, length and capability requests of camera-
-// terminal and processing-unit controls from what it learnt when the camera appeared: those are
-// on the wire only over the sim backend, and left out.
+// Requests as text, reads of current values left out. uvcvideo answers the range, length and
+// capability requests of camera-terminal and processing-unit controls from what it asked the
+// camera itself, keeps its own copy of their current values (reading one before it writes part
+// of it), and where it does, the camera code reads the zoom from the status record (extension
+// unit selector 6): what is written, and every other extension-unit request, is the same.
 QStringList wireOf(const CommandCamera& cam)
 {
     QStringList out;
     for (const sim::SimTraceRecord& r : cam.commandRequests()) {
         const bool standard = r.unit == cam.ct() || r.unit == cam.pu();
-        if (standard && r.request != UvcRequest::GetCur && r.request != UvcRequest::SetCur)
+        const bool statusRead = r.unit == cam.xu() && r.selector == kStatusSelector && r.request == UvcRequest::GetCur;
+        if ((standard && r.request != UvcRequest::SetCur) || statusRead)
             continue;
         out << test::wireText(r);
     }
     return out;
 }
 
+// A camera whose relative pan/tilt range says how fast it turns back (GET_MIN FF 1E FF 14), as
+// uvcvideo needs to turn it back at all.
+sim::SimCameraConfig camera()
+{
+    sim::SimCameraConfig config;
+    config.controls.relativeRange = sim::SimControlOptions::RelativeRange::FastestReverse;
+    return config;
+}
+
 Outcome play(const Scenario& scenario, bool overLinux)
 {
     qputenv(platform::kPlatformEnv, overLinux ? "linux" : "sim");
     Outcome outcome;
-    CommandCamera cam;
+    CommandCamera cam(camera());
     if (!cam.ok)
         return outcome;
     cam.camera->setTimeScale(100);

@@ -86,6 +86,8 @@ private slots:
     void listsEachCameraOnceWithItsIds();
     void opensTheVideoControlInterface();
     void cameraWithoutAccessIsSkippedWithOneWarning();
+    void scanningOpensNoNode();
+    void longDescriptorsFileIsReadWhole();
     void damagedDescriptorsGiveNoCamera();
     void monitorReportsPresentCamerasThenChanges();
     void restartedCameraLeavesAndComesBackAtItsLocation();
@@ -141,18 +143,66 @@ void TestLinuxUsbBus::cameraWithoutAccessIsSkippedWithOneWarning()
     const QStringList warnings = log.messages(QtWarningMsg);
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().contains(QString::fromLatin1(node)), qPrintable(warnings.first()));
-    QVERIFY(warnings.first().contains(QLatin1String("70-kalven-vistrel.rules")));
+    // Debian's own udev rules give every camera to the active local session (uaccess): the
+    // advice is about the session, and the group that works in any.
+    QVERIFY(warnings.first().contains(QLatin1String("active local session")));
+    QVERIFY(warnings.first().contains(QLatin1String("\"video\" group")));
     fx.emulation.kernel().denyAccess(kFirst, false);
     QCOMPARE(fx.bus().list().size(), 1);
 }
 
+// Scanning asks whether a node may be opened without opening it, which would wake every other
+// camera from autosuspend; only opening a camera's interface opens its node.
+void TestLinuxUsbBus::scanningOpensNoNode()
+{
+    Bus fx;
+    fx.attach(kFirst);
+    fx.attach(kSecond, "sela4k");
+    QCOMPARE(fx.bus().list().size(), 2);
+    Events events;
+    QVERIFY(fx.bus().startMonitor(events.callback()));
+    QTRY_COMPARE(events.list().size(), 2);
+    fx.bus().stopMonitor();
+    QCOMPARE(fx.emulation.kernel().opens(), 0);
+    QVERIFY(fx.bus().openVideoControl(events.list().first().ref));
+    QCOMPARE(fx.emulation.kernel().opens(), 1);
+}
+
+// A composite device's descriptors run to kilobytes: the file is read to its end, however it is
+// read, and the video-control interface at its end is found.
+void TestLinuxUsbBus::longDescriptorsFileIsReadWhole()
+{
+    Bus fx;
+    const auto camera = fx.attach(kFirst);
+    using B = test::UsbDescriptorBuilder;
+    QByteArray others;
+    for (uint8_t number = 2; number < 40; number += 2) {
+        others += B::interface(number, 0, 1, 0xFF, 0x00) + B::endpoint(uint8_t(0x80 | number), 0x02, 512, 0)
+                  + B::interface(uint8_t(number + 1), 0, 1, 0xFF, 0x00) + B::endpoint(uint8_t(number), 0x02, 512, 0);
+    }
+    const QByteArray body = others + B::interface(0, 0, 1, 0x0E, 0x01) + camera->classDescriptors();
+    QVERIFY(body.size() > 600);  // more than the first read takes
+    fx.emulation.kernel().replaceDescriptors(kFirst, B::device(camera->vendorId(), camera->productId())
+                                                         + B::configuration(1, 40, body));
+    const QList<UsbDeviceRef> refs = fx.bus().list();
+    QCOMPARE(refs.size(), 1);
+    const auto control = fx.bus().openVideoControl(refs.first());
+    QVERIFY(control);
+    QCOMPARE(control->classDescriptors(), camera->classDescriptors());
+}
+
+// The kernel writes only well-formed descriptor lengths to sysfs, but keeps a descriptor too
+// short for its type (it skips it itself): such a file names no camera, with one warning.
 void TestLinuxUsbBus::damagedDescriptorsGiveNoCamera()
 {
     Bus fx;
     const auto camera = fx.attach(kFirst);
-    const QByteArray file = test::UsbDescriptorBuilder::camera(camera->vendorId(), camera->productId(),
-                                                               camera->classDescriptors());
-    fx.emulation.kernel().replaceDescriptors(kFirst, file.left(file.indexOf(camera->classDescriptors()) + 5));
+    QByteArray file = test::UsbDescriptorBuilder::camera(camera->vendorId(), camera->productId(),
+                                                         camera->classDescriptors());
+    const int afterConfiguration = 18 + 9;
+    file.insert(afterConfiguration, QByteArray::fromHex("0504000001"));
+    file[afterConfiguration - 9 + 2] = char(uint8_t(file.at(afterConfiguration - 9 + 2)) + 5);  // wTotalLength
+    fx.emulation.kernel().replaceDescriptors(kFirst, file);
     test::LogCapture log;
     QVERIFY(fx.bus().list().isEmpty());
     QVERIFY(fx.bus().list().isEmpty());

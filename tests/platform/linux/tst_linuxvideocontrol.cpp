@@ -1,11 +1,12 @@
 // The linux backend's video-control interface over the emulated uvcvideo kernel, compared with
 // the simulated camera's own answers: extension-unit requests pass through the driver's query,
 // camera-terminal and processing-unit requests are translated to V4L2 controls and back into
-// UVC wire bytes.
+// UVC wire bytes (tst_linuxstandardcontrols holds them to the driver's rules).
 #include "platform/linux/UvcControlMap.h"
 #include "sim/faults/SimFaults.h"
 #include "tests/package/LogCapture.h"
 #include "tests/platform/linux/TwinCamera.h"
+#include "tests/uvc/XuFault.h"
 #include "tests/platform/linux/emulation/EmulatedUvcDevice.h"
 #include "uvc/commands/StandardControlTable.h"
 
@@ -22,33 +23,9 @@ namespace {
 
 constexpr double kFastGimbal = 100.0;
 
-const QList<UvcRequest> kGets{UvcRequest::GetInfo, UvcRequest::GetLen, UvcRequest::GetMin, UvcRequest::GetMax,
-                              UvcRequest::GetRes, UvcRequest::GetDef, UvcRequest::GetCur};
-
-int lengthOf(UvcRequest request, int valueLength)
-{
-    return request == UvcRequest::GetInfo ? 1 : request == UvcRequest::GetLen ? 2 : valueLength;
-}
-
-uint8_t unitOf(const TwinCamera& twin, const StandardControlRow& row)
-{
-    const sim::SimUnitIds ids = twin.camera->unitIds();
-    return row.unit == UvcUnitKind::CameraTerminal ? ids.cameraTerminal : ids.processingUnit;
-}
-
 QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-// A value the control takes that differs from `current`: its maximum, or its minimum when it is
-// at its maximum; for the exposure-mode bitmap manual or auto.
-QByteArray otherValue(TwinCamera& twin, uint8_t unit, const StandardControlRow& row, const QByteArray& current)
-{
-    if (row.selector == 0x02 && row.unit == UvcUnitKind::CameraTerminal)
-        return QByteArray(1, current == QByteArray(1, 1) ? 2 : 1);
-    const QByteArray max = twin.viaSim(UvcRequest::GetMax, unit, row.selector, row.length).data;
-    return max != current ? max : twin.viaSim(UvcRequest::GetMin, unit, row.selector, row.length).data;
 }
 
 }  // namespace
@@ -59,13 +36,9 @@ class TestLinuxVideoControl : public QObject
 
 private slots:
     void mapHasARowForEveryStandardControl();
-    void standardControlsAnswerAsTheCamera_data();
-    void standardControlsAnswerAsTheCamera();
-    void relativeControlsCarryDirectionAndSpeed_data();
-    void relativeControlsCarryDirectionAndSpeed();
     void panTiltAbsoluteIsOneValueOfTwoControls();
-    void infoFollowsTheControlFlags_data();
-    void infoFollowsTheControlFlags();
+    void infoIsWhatTheDriverTells_data();
+    void infoIsWhatTheDriverTells();
     void valuesOutsideTheRangeAreRefused_data();
     void valuesOutsideTheRangeAreRefused();
     void unitIdsComeFromTheDescriptors();
@@ -73,7 +46,11 @@ private slots:
     void extensionUnitRequestsPassThrough();
     void stalledRequestsFail_data();
     void stalledRequestsFail();
+    void stallsCarryTheCamerasReason_data();
+    void stallsCarryTheCamerasReason();
+    void shortExtensionUnitRepliesCountAsShort();
     void requestsFailOnceTheCameraIsGone();
+    void repeatedFailuresAreWarnedOnce();
 };
 
 // The table of the camera code and the backend's map name the same controls the same way.
@@ -92,107 +69,16 @@ void TestLinuxVideoControl::mapHasARowForEveryStandardControl()
     QCOMPARE(int(UvcControlMap::end() - UvcControlMap::begin()), kStandardControlCount);
 }
 
-void TestLinuxVideoControl::standardControlsAnswerAsTheCamera_data()
-{
-    QTest::addColumn<int>("index");
-    for (int i = 0; i < kStandardControlCount; ++i) {
-        const QByteArray name(kStandardControls[i].name);
-        // Relative controls lose their speed when they stop: they have their own test.
-        if (name != "PANTILT_RELATIVE" && name != "ZOOM_RELATIVE")
-            QTest::newRow(name.constData()) << i;
-    }
-}
-
-// Every request gives the bytes the camera gives; a value written one way is read the other.
-// Contrast auto has no V4L2 counterpart: its requests fail, with one warning naming it.
-void TestLinuxVideoControl::standardControlsAnswerAsTheCamera()
-{
-    QFETCH(int, index);
-    const StandardControlRow& row = kStandardControls[index];
-    const bool unreachable = QByteArray(row.name) == "CONTRAST_AUTO";
-    TwinCamera twin;
-    QVERIFY(twin.ready());
-    const uint8_t unit = unitOf(twin, row);
-    test::LogCapture log;
-
-    for (const UvcRequest request : kGets) {
-        const int length = lengthOf(request, row.length);
-        const TwinCamera::Answer sim = twin.viaSim(request, unit, row.selector, length);
-        const TwinCamera::Answer linux = twin.viaLinux(request, unit, row.selector, length);
-        const QByteArray what = QByteArray(row.name) + " request " + QByteArray::number(int(request), 16);
-        if (unreachable) {
-            QVERIFY2(sim.result == length, what);
-            QVERIFY2(linux.result == -1, what);
-            continue;
-        }
-        QVERIFY2(linux.result == sim.result, what);
-        QVERIFY2(linux.data == sim.data, what + ": " + linux.data.toHex(' ') + " / " + sim.data.toHex(' '));
-    }
-    const QStringList warnings = log.messages(QtWarningMsg);
-    QCOMPARE(warnings.size(), unreachable ? 1 : 0);
-    if (unreachable)
-        QVERIFY(warnings.first().contains(QLatin1String("CONTRAST_AUTO")));
-
-    const QByteArray original = twin.viaSim(UvcRequest::GetCur, unit, row.selector, row.length).data;
-    if (original.isEmpty() || unreachable)
-        return;
-    // Pan and tilt read where the gimbal is: it gets there after a while.
-    twin.camera->setTimeScale(kFastGimbal);
-    const QByteArray changed = otherValue(twin, unit, row, original);
-    QCOMPARE(twin.viaLinux(UvcRequest::SetCur, unit, row.selector, row.length, changed).result, int(row.length));
-    QTRY_COMPARE(twin.viaSim(UvcRequest::GetCur, unit, row.selector, row.length).data.toHex(' '), changed.toHex(' '));
-    QCOMPARE(twin.viaSim(UvcRequest::SetCur, unit, row.selector, row.length, original).result, int(row.length));
-    QTRY_COMPARE(twin.viaLinux(UvcRequest::GetCur, unit, row.selector, row.length).data.toHex(' '), original.toHex(' '));
-}
-
-void TestLinuxVideoControl::relativeControlsCarryDirectionAndSpeed_data()
-{
-    QTest::addColumn<int>("selector");
-    QTest::addColumn<QByteArray>("min");
-    QTest::addColumn<QByteArray>("max");
-    QTest::addColumn<QByteArray>("res");
-    QTest::addColumn<QByteArray>("def");
-    QTest::addColumn<QByteArray>("moving");
-    // The camera's pan speeds reach 30, tilt 20, zoom 7. V4L2 has one signed speed per axis: its
-    // minimum is the fastest move the other way, its default standing still, and a digital zoom
-    // it cannot ask for.
-    QTest::newRow("pan/tilt") << 0x0E << hex("ff 1e ff 14") << hex("01 1e 01 14") << hex("01 01 01 01")
-                              << hex("00 00 00 00") << hex("ff 05 01 14");
-    QTest::newRow("zoom") << 0x0C << hex("ff 00 07") << hex("01 00 07") << hex("01 00 01") << hex("00 00 00")
-                          << hex("01 00 03");
-}
-
-void TestLinuxVideoControl::relativeControlsCarryDirectionAndSpeed()
-{
-    QFETCH(int, selector);
-    QFETCH(QByteArray, min);
-    QFETCH(QByteArray, max);
-    QFETCH(QByteArray, res);
-    QFETCH(QByteArray, def);
-    QFETCH(QByteArray, moving);
-    TwinCamera twin;
-    QVERIFY(twin.ready());
-    const uint8_t ct = twin.camera->unitIds().cameraTerminal;
-    const int length = moving.size();
-    QCOMPARE(twin.viaLinux(UvcRequest::GetMin, ct, uint8_t(selector), length).data.toHex(' '), min.toHex(' '));
-    QCOMPARE(twin.viaLinux(UvcRequest::GetMax, ct, uint8_t(selector), length).data.toHex(' '), max.toHex(' '));
-    QCOMPARE(twin.viaLinux(UvcRequest::GetRes, ct, uint8_t(selector), length).data.toHex(' '), res.toHex(' '));
-    QCOMPARE(twin.viaLinux(UvcRequest::GetDef, ct, uint8_t(selector), length).data.toHex(' '), def.toHex(' '));
-
-    QCOMPARE(twin.viaLinux(UvcRequest::SetCur, ct, uint8_t(selector), length, moving).result, length);
-    QCOMPARE(twin.viaSim(UvcRequest::GetCur, ct, uint8_t(selector), length).data.toHex(' '), moving.toHex(' '));
-    QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ct, uint8_t(selector), length).data.toHex(' '), moving.toHex(' '));
-    QByteArray digital = moving;
-    digital[1] = 1;
-    if (selector == 0x0C)
-        QCOMPARE(twin.viaLinux(UvcRequest::SetCur, ct, uint8_t(selector), length, digital).result, -1);
-}
-
-// Pan and tilt, signed 32-bit arc seconds, are written as one UVC value in one request. The
-// camera reports where its gimbal is, which reaches a new position after a while.
+// Pan and tilt, signed 32-bit arc seconds, are written as one UVC value in one request (the
+// driver reads the value first, as it does for every control of which a V4L2 control covers only
+// some bits). The camera reports where its gimbal is, which reaches a new position after a
+// while; it says that the value changes by itself (GET_INFO), so the driver asks it again at
+// every read.
 void TestLinuxVideoControl::panTiltAbsoluteIsOneValueOfTwoControls()
 {
-    TwinCamera twin;
+    sim::SimCameraConfig config;
+    config.controls.autoUpdate = sim::SimControlOptions::selfChangingControls();
+    TwinCamera twin(config);
     QVERIFY(twin.ready());
     twin.camera->setTimeScale(kFastGimbal);
     const uint8_t ct = twin.camera->unitIds().cameraTerminal;
@@ -200,9 +86,10 @@ void TestLinuxVideoControl::panTiltAbsoluteIsOneValueOfTwoControls()
     twin.sim.bus().trace().clear();
     QCOMPARE(twin.viaLinux(UvcRequest::SetCur, ct, 0x0D, 8, there).result, 8);
     const QList<sim::SimTraceRecord> sent = twin.sim.bus().trace().records();
-    QCOMPARE(sent.size(), 1);
-    QCOMPARE(sent.first().request, UvcRequest::SetCur);
-    QCOMPARE(sent.first().data.toHex(' '), there.toHex(' '));
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.first().request, UvcRequest::GetCur);
+    QCOMPARE(sent.last().request, UvcRequest::SetCur);
+    QCOMPARE(sent.last().data.toHex(' '), there.toHex(' '));
     QTRY_COMPARE(twin.viaSim(UvcRequest::GetCur, ct, 0x0D, 8).data.toHex(' '), there.toHex(' '));
 
     const QByteArray back = hex("60 a9 f6 ff a0 f1 04 00");  // -170 and 90 degrees
@@ -211,33 +98,34 @@ void TestLinuxVideoControl::panTiltAbsoluteIsOneValueOfTwoControls()
     QCOMPARE(twin.viaLinux(UvcRequest::GetMin, ct, 0x0D, 8).data.toHex(' '), hex("60 a9 f6 ff 60 0e fb ff").toHex(' '));
 }
 
-void TestLinuxVideoControl::infoFollowsTheControlFlags_data()
+void TestLinuxVideoControl::infoIsWhatTheDriverTells_data()
 {
-    QTest::addColumn<uint>("id");
-    QTest::addColumn<uint>("flags");
     QTest::addColumn<int>("selector");
+    QTest::addColumn<int>("cameraInfo");  // the camera's GET_INFO answer; -1 its usual 0x03
     QTest::addColumn<int>("info");
     // GET_INFO bits: 0 GET, 1 SET, 2 disabled by an automatic mode, 3 changes on its own.
-    QTest::newRow("plain") << uint(V4L2_CID_FOCUS_ABSOLUTE) << 0u << 0x06 << 0x03;
-    QTest::newRow("inactive") << uint(V4L2_CID_FOCUS_ABSOLUTE) << uint(V4L2_CTRL_FLAG_INACTIVE) << 0x06 << 0x07;
-    QTest::newRow("volatile") << uint(V4L2_CID_FOCUS_ABSOLUTE) << uint(V4L2_CTRL_FLAG_VOLATILE) << 0x06 << 0x0B;
-    QTest::newRow("read-only") << uint(V4L2_CID_FOCUS_ABSOLUTE) << uint(V4L2_CTRL_FLAG_READ_ONLY) << 0x06 << 0x01;
-    QTest::newRow("write-only") << uint(V4L2_CID_FOCUS_ABSOLUTE) << uint(V4L2_CTRL_FLAG_WRITE_ONLY) << 0x06 << 0x02;
-    QTest::newRow("one half of pan/tilt read-only")
-        << uint(V4L2_CID_TILT_ABSOLUTE) << uint(V4L2_CTRL_FLAG_READ_ONLY) << 0x0D << 0x01;
+    QTest::newRow("zoom as the camera gives it") << 0x0B << -1 << 0x03;
+    QTest::newRow("focus while auto focus is on") << 0x06 << -1 << 0x07;
+    QTest::newRow("read-only") << 0x0B << 0x01 << 0x01;
+    QTest::newRow("write-only") << 0x0B << 0x02 << 0x02;
+    QTest::newRow("read-only pan/tilt") << 0x0D << 0x01 << 0x01;
+    // uvcvideo keeps the bit to itself: no V4L2 flag carries it.
+    QTest::newRow("auto-update bit") << 0x0B << 0x0B << 0x03;
 }
 
-void TestLinuxVideoControl::infoFollowsTheControlFlags()
+void TestLinuxVideoControl::infoIsWhatTheDriverTells()
 {
-    QFETCH(uint, id);
-    QFETCH(uint, flags);
     QFETCH(int, selector);
+    QFETCH(int, cameraInfo);
     QFETCH(int, info);
-    TwinCamera twin;
+    sim::SimCameraConfig config;
+    if (cameraInfo >= 0)
+        config.controls.info = {{sim::SimUnitKind::CameraTerminal, uint8_t(selector), uint8_t(cameraInfo)}};
+    TwinCamera twin(config);
     QVERIFY(twin.ready());
-    twin.emulation.kernel().device(twin.camera->locationId())->controls().addFlags(id, flags);
-    const TwinCamera::Answer answer = twin.viaLinux(UvcRequest::GetInfo, twin.camera->unitIds().cameraTerminal,
-                                                    uint8_t(selector), 1);
+    const uint8_t ct = twin.camera->unitIds().cameraTerminal;
+    QCOMPARE(twin.viaSim(UvcRequest::GetInfo, ct, uint8_t(selector), 1).data, QByteArray(1, char(cameraInfo >= 0 ? cameraInfo : 0x03)));
+    const TwinCamera::Answer answer = twin.viaLinux(UvcRequest::GetInfo, ct, uint8_t(selector), 1);
     QCOMPARE(answer.result, 1);
     QCOMPARE(int(uint8_t(answer.data.at(0))), info);
 }
@@ -255,6 +143,7 @@ void TestLinuxVideoControl::valuesOutsideTheRangeAreRefused_data()
 }
 
 // V4L2 would bring such a value into the range; the camera refuses it, and so does the backend.
+// (Auto focus is off, so that focus may be written at all.)
 void TestLinuxVideoControl::valuesOutsideTheRangeAreRefused()
 {
     QFETCH(int, unitKind);
@@ -262,6 +151,7 @@ void TestLinuxVideoControl::valuesOutsideTheRangeAreRefused()
     QFETCH(QByteArray, value);
     TwinCamera twin;
     QVERIFY(twin.ready());
+    QVERIFY(twin.camera->setControlValue(sim::SimUnitKind::CameraTerminal, 0x08, 0));
     const uint8_t unit = unitKind == 1 ? twin.camera->unitIds().cameraTerminal : twin.camera->unitIds().processingUnit;
     const QByteArray before = twin.viaSim(UvcRequest::GetCur, unit, uint8_t(selector), value.size()).data;
     QCOMPARE(twin.viaLinux(UvcRequest::SetCur, unit, uint8_t(selector), value.size(), value).result, -1);
@@ -378,6 +268,68 @@ void TestLinuxVideoControl::stalledRequestsFail()
     QCOMPARE(twin.viaLinux(code, unit, uint8_t(selector), length, value).result, length);
 }
 
+void TestLinuxVideoControl::stallsCarryTheCamerasReason_data()
+{
+    QTest::addColumn<int>("code");  // the camera's request error code; -1: its own refusal
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("error");
+    // uvc_video.c:102-121 turns the request error code control's answer into the errno.
+    const QByteArray frame(60, '\0');
+    QTest::newRow("not ready") << 1 << 2 << frame << "EBUSY";
+    QTest::newRow("wrong state") << 2 << 2 << frame << "EILSEQ";
+    QTest::newRow("power") << 3 << 2 << frame << "EREMOTE";
+    QTest::newRow("out of range") << 4 << 2 << frame << "ERANGE";
+    QTest::newRow("invalid control") << 6 << 2 << frame << "EIO";
+    QTest::newRow("invalid value within range") << 8 << 2 << frame << "EINVAL";
+    QTest::newRow("unknown") << 0xFF << 2 << frame << "EPIPE";
+    // Power-line frequency's driver menu has "auto" (3) on a UVC 1.5 camera whatever the camera
+    // takes: this one takes 0..2 and refuses 3 as out of range.
+    QTest::newRow("power-line frequency auto") << -1 << 0x05 << hex("03") << "ERANGE";
+}
+
+// The errno, and what it means, reaches the log: the camera code above sees only a failure.
+void TestLinuxVideoControl::stallsCarryTheCamerasReason()
+{
+    QFETCH(int, code);
+    QFETCH(int, selector);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, error);
+    TwinCamera twin;
+    QVERIFY(twin.ready());
+    const sim::SimUnitIds ids = twin.camera->unitIds();
+    const bool standard = code < 0;
+    if (!standard) {
+        sim::SimTransferFault fault = test::xuFault(selector, UvcRequest::SetCur, sim::SimCountedFault::times(1));
+        fault.errorCode = uint8_t(code);
+        twin.camera->updateFaults([&](sim::SimFaults& f) { f.transferFaults << fault; });
+    }
+    test::LogCapture log;
+    const uint8_t unit = standard ? ids.processingUnit : ids.extensionUnit;
+    QCOMPARE(twin.viaLinux(UvcRequest::SetCur, unit, uint8_t(selector), value.size(), value).result, -1);
+    const QStringList warnings = log.messages(QtWarningMsg);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(error + QLatin1String(" (")), qPrintable(warnings.first()));
+}
+
+// uvcvideo 6.1 passes a short reply on as its byte count, with the rest of the buffer its own:
+// the backend counts it as short and leaves none of the driver's bytes behind.
+void TestLinuxVideoControl::shortExtensionUnitRepliesCountAsShort()
+{
+    TwinCamera twin;
+    QVERIFY(twin.ready());
+    const uint8_t xu = twin.camera->unitIds().extensionUnit;
+    const QByteArray whole = twin.viaSim(UvcRequest::GetCur, xu, 6, 60).data;
+    twin.camera->updateFaults([](sim::SimFaults& f) {
+        f.transferFaults << test::xuFault(6, UvcRequest::GetCur, sim::SimCountedFault::times(1), 30);
+    });
+    QByteArray buffer(60, char(0xA5));
+    QCOMPARE(twin.linuxControl->request(UvcRequest::GetCur, xu, 6, reinterpret_cast<uint8_t*>(buffer.data()), 60), 30);
+    QCOMPARE(buffer.left(30).toHex(' '), whole.left(30).toHex(' '));
+    QCOMPARE(buffer.mid(30), QByteArray(30, '\0'));
+    QCOMPARE(twin.viaLinux(UvcRequest::GetCur, xu, 6, 60).result, 60);
+}
+
 void TestLinuxVideoControl::requestsFailOnceTheCameraIsGone()
 {
     TwinCamera twin;
@@ -386,9 +338,27 @@ void TestLinuxVideoControl::requestsFailOnceTheCameraIsGone()
     QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ids.extensionUnit, 6, 60).result, 60);
     QVERIFY(twin.sim.bus().detach(twin.camera->locationId()));
     QVERIFY(twin.emulation.kernel().waitAbsent(twin.camera->locationId()));
+    test::LogCapture log;
     QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ids.extensionUnit, 6, 60).result, -1);
+    QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ids.extensionUnit, 2, 60).result, -1);
     QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ids.processingUnit, 0x02, 2).result, -1);
     QVERIFY(!twin.emulation.backend()->usbBus().openVideoControl(twin.ref));
+    // Said once, with the errno, not once a request.
+    const QStringList warnings = log.messages(QtWarningMsg);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY(warnings.first().contains(QLatin1String("ENODEV")));
+}
+
+// A request the camera keeps refusing is a warning the first time and a debug line after.
+void TestLinuxVideoControl::repeatedFailuresAreWarnedOnce()
+{
+    TwinCamera twin;
+    QVERIFY(twin.ready());
+    test::LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(twin.viaLinux(UvcRequest::GetCur, twin.camera->unitIds().extensionUnit, 6, 59).result, -1);
+    QCOMPARE(log.messages(QtWarningMsg).size(), 1);
+    QCOMPARE(log.messages(QtDebugMsg).filter(QLatin1String("ENOBUFS")).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestLinuxVideoControl)

@@ -75,6 +75,13 @@ void TestUsbDescriptorFile::findsTheVideoControlInterface_data()
     QTest::newRow("overstated total length is not trusted")
         << B::device(0x3575, 0x0101) + B::configuration(1, 2, videoFunction(0, 1, kVideoControl), 300) << 1 << -1 << 0
         << kVideoControl;
+    // The kernel writes the device descriptor as 18 bytes whatever its bLength says.
+    QByteArray longDevice = camera(videoFunction(0, 1, kVideoControl));
+    longDevice[0] = char(20);
+    QTest::newRow("device descriptor with a bLength of 20") << longDevice << 1 << -1 << 0 << kVideoControl;
+    QByteArray shortDevice = longDevice;
+    shortDevice[0] = char(12);
+    QTest::newRow("device descriptor with a bLength of 12") << shortDevice << 1 << -1 << 0 << kVideoControl;
     QTest::newRow("file ends with the interface")
         << camera(B::interface(0, 0, 0, 0x0E, 0x01) + kVideoControl, 1) << 1 << -1 << 0 << kVideoControl;
     QTest::newRow("interface without class descriptors")

@@ -1,4 +1,5 @@
 // The camera list on a thread of its own, fed by the simulated bus's hot-plug monitor.
+#include "tests/package/LogCapture.h"
 #include "tests/uvc/UvcSimFixture.h"
 #include "uvc/device/DeviceNotification.h"
 #include "uvc/device/DeviceTimings.h"
@@ -113,7 +114,7 @@ private slots:
     void repeatedArrivalMakesOneObject();
     void unplugDuringInitDelayStopsArrival();
     void unplugBeforeOpenLeavesNothing();
-    void failingIdentityIsRetriedAndNotAnnounced();
+    void failingIdentityIsRetriedThenDropped();
     void camerasPluggedTogetherAreAllAnnounced();
     void arrivalsDoNotWaitForOneAnother();
     void unplugDuringIdentityReadEndsArrival();
@@ -262,11 +263,10 @@ void TestUvcDevices::unplugDuringInitDelayStopsArrival()
     QVERIFY(rig.startMonitor());
     QTRY_COMPARE(rig.list->devList().size(), 1);  // opened, waiting to initialise
     QVERIFY(rig.fx.bus().detach(camera->locationId()));
-    // Announced as removed with the serial it holds: none yet.
-    QTRY_COMPARE(rig.announcements.seen, (QList<Announcement>{{QByteArray(), false}}));
+    // Removed, but never announced: it has no serial to name.
+    QTRY_VERIFY(rig.list->devList().isEmpty());
     QTest::qWait(500);  // past the end of the init delay
-    QCOMPARE(rig.announcements.count(true), 0);
-    QVERIFY(rig.list->devList().isEmpty());
+    QVERIFY(rig.announcements.seen.isEmpty());
     QVERIFY(rig.fx.requests(-1, 2).isEmpty());  // no identity request was made
 }
 
@@ -282,9 +282,10 @@ void TestUvcDevices::unplugBeforeOpenLeavesNothing()
     QVERIFY(rig.announcements.seen.isEmpty());
 }
 
-// An identity that cannot be read is asked three times, the retry wait apart; the camera stays
-// listed but is never announced.
-void TestUvcDevices::failingIdentityIsRetriedAndNotAnnounced()
+// An identity that cannot be read is asked three times, the retry wait apart. Then the camera is
+// said to be unusable, once, and taken off the list unannounced; its departure announces nothing,
+// and plugged in again it is set up anew.
+void TestUvcDevices::failingIdentityIsRetriedThenDropped()
 {
     ListRig rig;
     SimCameraConfig config;
@@ -293,9 +294,11 @@ void TestUvcDevices::failingIdentityIsRetriedAndNotAnnounced()
         f.shortReplies = SimCountedFault::always();
         f.shortBytes = 1;
     });
+    test::LogCapture log;
     QVERIFY(rig.startMonitor());
     const int xu = camera->unitIds().extensionUnit;
     QTRY_COMPARE(rig.fx.requests(xu, 2, UvcRequest::SetCur).size(), 3);
+    QTRY_VERIFY(rig.list->devList().isEmpty());
     QTest::qWait(kRetryMs + 100);
     const QList<sim::SimTraceRecord> uuidRequests = rig.fx.requests(xu, 2, UvcRequest::SetCur);
     QCOMPARE(uuidRequests.size(), 3);  // only the uuid request, once per attempt
@@ -304,18 +307,20 @@ void TestUvcDevices::failingIdentityIsRetriedAndNotAnnounced()
         QVERIFY(uuidRequests[i].tMs - uuidRequests[i - 1].tMs >= kRetryMs - 5);
     }
     QVERIFY(rig.announcements.seen.isEmpty());
-    QCOMPARE(rig.list->devList().size(), 1);
-    QVERIFY(!rig.list->devList().first()->devInited());
+    const QStringList said = log.messages(QtWarningMsg).filter(QStringLiteral("could not be set up"));
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.first().contains(QStringLiteral("%1").arg(camera->locationId(), 8, 16, QLatin1Char('0'))));
     // Unidentified, it is nobody's current camera: "no camera" does not find it.
     QVERIFY(rig.list->getDevBySn(QString()).isNull());
-    QVERIFY(rig.list->getDevByName(QString()).isNull());
-    QVERIFY(rig.list->getDevByUuid(QByteArray()).isNull());
     QVERIFY(!rig.list->containDev(QByteArray()));
 
-    // Its departure is still handled.
-    QVERIFY(rig.fx.bus().detach(camera->locationId()));
-    QTRY_COMPARE(rig.announcements.count(false), 1);
-    QVERIFY(rig.list->devList().isEmpty());
+    const uint32_t location = camera->locationId();
+    QVERIFY(rig.fx.bus().detach(location));
+    QTest::qWait(kSettleMs + 100);
+    QVERIFY(rig.announcements.seen.isEmpty());
+    config.locationId = location;
+    const auto again = rig.fx.attach(config);
+    QTRY_COMPARE(rig.announcements.seen, (QList<Announcement>{{snOf(again), true}}));
 }
 
 void TestUvcDevices::camerasPluggedTogetherAreAllAnnounced()
@@ -366,12 +371,14 @@ void TestUvcDevices::arrivalsDoNotWaitForOneAnother()
     QTRY_COMPARE(rig.announcements.seen, (QList<Announcement>{{snOf(first), true}}));
     QVERIFY2(failingAsked < 3, qPrintable(QString::number(failingAsked)));
     QTRY_COMPARE_WITH_TIMEOUT(identityRequests(rig.fx, xu, failing->locationId()), 3, 10000);
+    // After its third attempt the failing camera is taken off the list; the first stays.
+    QTRY_COMPARE(rig.list->devList().size(), 1);
+    QCOMPARE(rig.list->devList().first()->devSn().toLatin1(), snOf(first));
     QCOMPARE(rig.announcements.count(true), 1);
-    QCOMPARE(rig.list->devList().size(), 2);
 }
 
 // The camera leaves while its identity is being read: it is removed at once and never
-// announced as added.
+// announced, neither as added nor, without a serial to name, as gone.
 void TestUvcDevices::unplugDuringIdentityReadEndsArrival()
 {
     ListRig rig;
@@ -380,10 +387,9 @@ void TestUvcDevices::unplugDuringIdentityReadEndsArrival()
     QVERIFY(rig.startMonitor());
     QTRY_VERIFY(identityRequests(rig.fx, camera->unitIds().extensionUnit, camera->locationId()) >= 1);
     QVERIFY(rig.fx.bus().detach(camera->locationId()));
-    QTRY_COMPARE(rig.announcements.seen, (QList<Announcement>{{QByteArray(), false}}));
+    QTRY_VERIFY(rig.list->devList().isEmpty());
     QTest::qWait(2 * kRetryMs + 700);  // past any retry the failed read could lead to
-    QCOMPARE(rig.announcements.count(true), 0);
-    QVERIFY(rig.list->devList().isEmpty());
+    QVERIFY(rig.announcements.seen.isEmpty());
 }
 
 // The list shuts down while a camera's identity is being read: the read ends with the camera

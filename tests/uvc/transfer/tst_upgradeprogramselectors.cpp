@@ -256,13 +256,14 @@ void TestUpgradeProgramSelectors::failedTransferIsReported()
     QCOMPARE(requests[0].length, 60);
 }
 
-// A transfer that moves fewer than 60 bytes is a failure as well.
+// A transfer that moves fewer than 60 bytes is a failure as well. (The fault strikes the read
+// itself: uvcvideo asks the control's GET_LEN and GET_INFO before its first query.)
 void TestUpgradeProgramSelectors::shortTransferIsFailure()
 {
     UpgradeCamera cam;
     QVERIFY(cam.ok);
     cam.camera->updateFaults([](sim::SimFaults& f) {
-        f.transferFaults.append(test::xuFault(7, -1, SimCountedFault::times(1), 4));
+        f.transferFaults.append(test::xuFault(7, int(UvcRequest::GetCur), SimCountedFault::times(1), 4));
     });
     QTest::ignoreMessage(QtCriticalMsg, "getUpgradeProgramVer failed");
     QCOMPARE(cam.device->getUpgradeProgramVer(), 0u);

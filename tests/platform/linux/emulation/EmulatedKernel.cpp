@@ -128,7 +128,9 @@ void EmulatedKernel::arrive(uint32_t locationId)
     const std::shared_ptr<sim::SimCamera> camera = m_sim != nullptr ? m_sim->bus().camera(locationId) : nullptr;
     if (!camera || m_present.contains(locationId))
         return;
-    EmulatedCamera link{camera, camera->bootCount(), m_sim->bus().openVideoControl(sim::SimBus::refOf(*camera))};
+    EmulatedCamera link{camera, camera->bootCount(),
+                        std::dynamic_pointer_cast<sim::SimVideoControl>(
+                            m_sim->bus().openVideoControl(sim::SimBus::refOf(*camera)))};
     if (!link.traced)
         return;  // gone again already
     sim::SimCapture* capture = &m_sim->simCapture();
@@ -138,8 +140,8 @@ void EmulatedKernel::arrive(uint32_t locationId)
     present.sysfs.vendorId = camera->vendorId();
     present.sysfs.productId = camera->productId();
     present.sysfs.product = QStringLiteral("KALVEN ") + camera->modelName();
-    present.sysfs.descriptors = m_descriptors.value(
-        locationId, UsbDescriptorBuilder::camera(camera->vendorId(), camera->productId(), camera->classDescriptors()));
+    present.sysfs.descriptors = EmulatedSysfs::asKernelWrites(m_descriptors.value(
+        locationId, UsbDescriptorBuilder::camera(camera->vendorId(), camera->productId(), camera->classDescriptors())));
     present.sysfs.nodes = freeNodes();
     present.syspaths = m_sysfs.add(present.sysfs);
     for (int i = 0; i < present.sysfs.nodes.size(); ++i)
@@ -183,8 +185,18 @@ int EmulatedKernel::open(const QByteArray& path, int)
     if (m_denied.contains(locationId))
         return -EACCES;
     const int fd = m_nextFd++;
+    ++m_opens;
     m_files.insert(fd, std::make_shared<OpenFile>(OpenFile{it->first, it->second}));
     return fd;
+}
+
+int EmulatedKernel::access(const QByteArray& path, int)
+{
+    QMutexLocker locker(&m_mutex);
+    const auto it = m_nodes.find(path);
+    if (it == m_nodes.end() || it->first->isGone())
+        return -ENOENT;
+    return m_denied.contains(it->first->camera().camera->locationId()) ? -EACCES : 0;
 }
 
 std::shared_ptr<EmulatedKernel::OpenFile> EmulatedKernel::file(int fd) const
@@ -311,10 +323,10 @@ void EmulatedKernel::replaceDescriptors(uint32_t locationId, const QByteArray& d
     QMutexLocker locker(&m_mutex);
     m_descriptors.insert(locationId, descriptors);
     if (m_present.contains(locationId)) {
-        m_present[locationId].sysfs.descriptors = descriptors;
+        m_present[locationId].sysfs.descriptors = EmulatedSysfs::asKernelWrites(descriptors);
         QFile file(m_sysfs.usbDir(locationId) + QStringLiteral("/descriptors"));
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(descriptors);
+            file.write(m_present[locationId].sysfs.descriptors);
     }
 }
 
@@ -341,6 +353,12 @@ int EmulatedKernel::openFiles() const
 {
     QMutexLocker locker(&m_mutex);
     return m_files.size();
+}
+
+int EmulatedKernel::opens() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_opens;
 }
 
 }  // namespace vexa::pc::test

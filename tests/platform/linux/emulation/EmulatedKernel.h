@@ -38,6 +38,7 @@ public:
     void shutdown();
 
     int open(const QByteArray& path, int flags) override;
+    int access(const QByteArray& path, int mode) override;
     int close(int fd) override;
     int ioctl(int fd, unsigned long request, void* argument) override;
     int poll(pollfd* fds, nfds_t count, int timeoutMs) override;
@@ -53,7 +54,8 @@ public:
 
     // Knobs, each for the devices that appear from now on at `locationId`.
     void denyAccess(uint32_t locationId, bool deny);
-    // Replaces the descriptors file of the camera at `locationId`, present or to come.
+    // Replaces the descriptors the camera at `locationId` answers, present or to come; its sysfs
+    // file shows them as the kernel writes them.
     void replaceDescriptors(uint32_t locationId, const QByteArray& descriptors);
     // Whether video4linuxMonitor() gives a monitor.
     void setMonitorAvailable(bool available);
@@ -62,6 +64,8 @@ public:
     std::shared_ptr<EmulatedUvcDevice> device(uint32_t locationId) const;
     QByteArray captureNode(uint32_t locationId) const;
     int openFiles() const;
+    // How often a node has been opened so far.
+    int opens() const;
 
 private:
     struct Present
@@ -93,6 +97,7 @@ private:
     QMap<QByteArray, std::pair<std::shared_ptr<EmulatedUvcDevice>, int>> m_nodes;  // device file -> device, node
     QHash<int, std::shared_ptr<OpenFile>> m_files;
     int m_nextFd = 1000;
+    int m_opens = 0;
     QSet<uint32_t> m_denied;
     QMap<uint32_t, QByteArray> m_descriptors;
     bool m_monitorAvailable = true;

@@ -47,7 +47,7 @@ uint32_t imageSize(uint32_t width, uint32_t height)
 EmulatedStream::EmulatedStream(EmulatedCamera camera, std::function<double()> frameRate)
     : m_camera(std::move(camera)), m_frameRate(std::move(frameRate))
 {
-    const Size& first = kSizes[0];
+    const Size& first = kSizes[0];  // the format before any is set
     m_format.pixelformat = first.pixelFormat;
     m_format.width = first.width;
     m_format.height = first.height;
@@ -201,11 +201,9 @@ int EmulatedStream::requestBuffers(int fd, v4l2_requestbuffers& request)
 {
     if (request.type != V4L2_BUF_TYPE_VIDEO_CAPTURE || request.memory != V4L2_MEMORY_MMAP)
         return -EINVAL;
-    const bool mapped = std::any_of(m_buffers.begin(), m_buffers.end(), [](const Buffer& b) { return b.mapped; });
-    if (!mayOwn(fd) || m_streaming || mapped)
+    if (!mayOwn(fd) || m_streaming)
         return -EBUSY;
-    m_buffers.clear();
-    m_filled.clear();
+    freeBuffers();
     request.capabilities = V4L2_BUF_CAP_SUPPORTS_MMAP;
     if (request.count == 0) {
         m_owner = -1;  // freeing the buffers gives the stream up
@@ -309,19 +307,38 @@ bool EmulatedStream::fillDueBuffer()
     if (queued == m_buffers.end())
         return false;  // no buffer for this frame: it is lost
     const int format = m_format.pixelformat == V4L2_PIX_FMT_YUYV ? 1 : 0;
-    const QByteArray frame = m_camera.camera->videoFrameInBoot(m_camera.boot, format);
+    QByteArray frame = m_camera.camera->videoFrameInBoot(m_camera.boot, format);
     if (frame.isEmpty())
         return false;
+    if (m_framesToCut > 0) {
+        --m_framesToCut;
+        frame.truncate(int(std::min(m_cutTo, size_t(frame.size()))));
+    }
     Buffer& b = *queued;
     const size_t size = std::min(size_t(frame.size()), b.memory.size());
     std::memcpy(b.memory.data(), frame.constData(), size);
+    const uint32_t sequence = m_sequence++;
+    const bool overflow = size < size_t(frame.size());
+    const bool wrongSize = m_format.pixelformat == V4L2_PIX_FMT_YUYV && size_t(frame.size()) != m_format.sizeimage;
+    if (overflow || wrongSize)
+        return false;  // marked as an error, and given back to the driver's queue: the frame is lost
     b.bytesUsed = uint32_t(size);
-    b.flags = size < size_t(frame.size()) ? V4L2_BUF_FLAG_ERROR : 0;
-    b.sequence = m_sequence++;
+    b.flags = 0;
+    b.sequence = sequence;
     b.queued = false;
     b.done = true;
     m_filled.push_back(uint32_t(queued - m_buffers.begin()));
     return true;
+}
+
+void EmulatedStream::freeBuffers()
+{
+    for (Buffer& b : m_buffers) {
+        if (b.mapped)
+            m_orphans.push_back(std::move(b.memory));
+    }
+    m_buffers.clear();
+    m_filled.clear();
 }
 
 short EmulatedStream::poll(int fd, int timeoutMs)
@@ -365,10 +382,16 @@ int EmulatedStream::munmap(void* address, size_t)
             return 0;
         }
     }
+    for (auto it = m_orphans.begin(); it != m_orphans.end(); ++it) {
+        if (it->data() == address) {
+            m_orphans.erase(it);
+            return 0;
+        }
+    }
     return -EINVAL;
 }
 
-// A mapping outlives the handle in the kernel; here the buffers stay until they are unmapped.
+// Closing the owner frees its buffers; a mapping outlives the handle.
 void EmulatedStream::release(int fd)
 {
     QMutexLocker locker(&m_mutex);
@@ -376,8 +399,14 @@ void EmulatedStream::release(int fd)
         return;
     streamOff();
     m_owner = -1;
-    if (std::none_of(m_buffers.begin(), m_buffers.end(), [](const Buffer& b) { return b.mapped; }))
-        m_buffers.clear();
+    freeBuffers();
+}
+
+void EmulatedStream::cutNextFrames(int count, size_t keep)
+{
+    QMutexLocker locker(&m_mutex);
+    m_framesToCut = count;
+    m_cutTo = keep;
 }
 
 void EmulatedStream::disconnect()

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <deque>
+#include <list>
 #include <functional>
 #include <vector>
 
@@ -22,7 +23,12 @@ namespace vexa::pc::test {
 // it does while the simulated camera's stream is busy), buffers to query, map, queue and
 // dequeue, and poll() that waits for the next frame. The formats are those the simulated camera
 // offers now; frames are the simulated camera's, made when they are due at the capture's frame
-// rate. Thread-safe.
+// rate. As uvcvideo 6.1 does with its default module options (uvc_queue.c:472-487,
+// uvc_video.c:1280-1310, 1455-1461), a damaged frame (one larger than the buffer, an uncompressed
+// one of the wrong size) never reaches the program: its buffer is queued again; a motion JPEG
+// frame cut short arrives as it is, without an error flag. As videobuf2 does, buffers freed
+// while still mapped (VIDIOC_REQBUFS, closing the owner) stay readable until they are unmapped.
+// Thread-safe.
 class EmulatedStream
 {
 public:
@@ -39,6 +45,9 @@ public:
     void release(int fd);
     // The device has gone: every wait ends and every call fails.
     void disconnect();
+    // The next `count` frames arrive cut to their first `keep` bytes, as when packets of a bulk
+    // transfer are lost: the driver hands on a motion JPEG frame so, and drops a YUY2 one.
+    void cutNextFrames(int count, size_t keep);
 
 private:
     struct Buffer
@@ -66,6 +75,8 @@ private:
     void streamOff();
     void describe(uint32_t index, v4l2_buffer& buffer) const;
     bool fillDueBuffer();
+    // Frees the buffers; those still mapped become orphans.
+    void freeBuffers();
     std::vector<uint32_t> pixelFormats() const;
 
     const EmulatedCamera m_camera;
@@ -78,10 +89,13 @@ private:
     std::vector<Buffer> m_buffers;
     std::deque<uint32_t> m_filled;
     bool m_streaming = false;
+    std::list<std::vector<uint8_t>> m_orphans;  // freed while mapped, kept until unmapped
     QElapsedTimer m_clock;
     qint64 m_dueNs = 0;
     double m_periodNs = 0;
     uint32_t m_sequence = 0;
+    int m_framesToCut = 0;
+    size_t m_cutTo = 0;
 };
 
 }  // namespace vexa::pc::test

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace vexa::pc::test {
 
 namespace {
@@ -44,7 +46,44 @@ QString portPath(uint32_t locationId)
     return ports.join(QLatin1Char('.'));
 }
 
+constexpr int kDeviceDescriptorSize = 18;
+constexpr int kConfigurationSize = 9;
+constexpr char kConfigurationType = 0x02;
+
+// usb_parse_configuration's walk (config.c:700-766): the configuration ends before the first
+// descriptor whose length is below 2 or beyond the bytes read, and before fewer than 2 bytes.
+int parsedLength(const QByteArray& configuration)
+{
+    const auto* d = reinterpret_cast<const uint8_t*>(configuration.constData());
+    const int size = configuration.size();
+    if (size < kConfigurationSize || d[0] < kConfigurationSize || d[0] > size)
+        return 0;
+    int pos = d[0];
+    while (size - pos >= 2 && d[pos] >= 2 && d[pos] <= size - pos)
+        pos += d[pos];
+    return pos;
+}
+
 }  // namespace
+
+QByteArray EmulatedSysfs::asKernelWrites(const QByteArray& device)
+{
+    QByteArray file = device.left(kDeviceDescriptorSize);
+    file.append(QByteArray(kDeviceDescriptorSize - file.size(), '\0'));
+    const int configurations = uint8_t(file.at(kDeviceDescriptorSize - 1));
+    int pos = device.isEmpty() ? 0 : std::max(2, int(uint8_t(device.at(0))));
+    for (int i = 0; i < configurations && pos + kConfigurationSize <= device.size(); ++i) {
+        int next = pos + kConfigurationSize;
+        while (next + 1 < device.size() && !(device.at(next + 1) == kConfigurationType && uint8_t(device.at(next)) == kConfigurationSize))
+            next += std::max(2, int(uint8_t(device.at(next))));
+        const QByteArray sent = device.mid(pos, next - pos);
+        const int total = uint8_t(sent.at(2)) | uint8_t(sent.at(3)) << 8;
+        const QByteArray read = sent.left(std::max(total, kConfigurationSize));
+        file += read.left(parsedLength(read));
+        pos = next;
+    }
+    return file;
+}
 
 EmulatedSysfs::EmulatedSysfs(QString root) : m_root(std::move(root))
 {

@@ -20,7 +20,7 @@ public:
         uint16_t vendorId = 0;
         uint16_t productId = 0;
         QString product;
-        QByteArray descriptors;
+        QByteArray descriptors;  // as the device answers them: see asKernelWrites
         QStringList nodes;  // "video0", "video1": capture node first
     };
 
@@ -29,6 +29,13 @@ public:
     // The syspaths of the camera's nodes, in the order of Camera::nodes.
     QStringList add(const Camera& camera);
     void remove(const Camera& camera);
+
+    // The `descriptors` file as the USB core writes it (drivers/usb/core/sysfs.c:862-898,
+    // config.c:700-766) from what the device answers: the device descriptor's first 18 bytes
+    // whatever its bLength, then each configuration up to the end of its last well-formed
+    // descriptor (wTotalLength as the core recounts it). `device` holds the device descriptor
+    // (bLength bytes), then the configurations, each running to the next or to the end.
+    static QByteArray asKernelWrites(const QByteArray& device);
 
     // Bus number and port path ("1.4") of a location id whose port fields are filled from the
     // top, as the simulated bus hands them out.

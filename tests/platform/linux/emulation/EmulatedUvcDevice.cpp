@@ -12,15 +12,16 @@ constexpr int kCaptureNode = 0;
 bool isControlRequest(unsigned long request)
 {
     return request == VIDIOC_QUERY_EXT_CTRL || request == VIDIOC_QUERYMENU || request == VIDIOC_G_EXT_CTRLS
-           || request == VIDIOC_S_EXT_CTRLS;
+           || request == VIDIOC_S_EXT_CTRLS || request == VIDIOC_TRY_EXT_CTRLS;
 }
 
 }  // namespace
 
 EmulatedUvcDevice::EmulatedUvcDevice(EmulatedCamera camera, std::function<double()> frameRate)
     : m_camera(std::move(camera))
-    , m_extensionUnits(m_camera)
-    , m_controls(m_camera)
+    , m_topology(EmulatedTopology::parse(m_camera.camera->classDescriptors()))
+    , m_extensionUnits(m_topology)
+    , m_controls(m_camera, m_topology)
     , m_stream(m_camera, std::move(frameRate))
 {
 }

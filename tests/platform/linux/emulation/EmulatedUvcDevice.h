@@ -2,6 +2,7 @@
 
 #include "tests/platform/linux/emulation/EmulatedCamera.h"
 #include "tests/platform/linux/emulation/EmulatedStream.h"
+#include "tests/platform/linux/emulation/EmulatedTopology.h"
 #include "tests/platform/linux/emulation/EmulatedV4l2Controls.h"
 #include "tests/platform/linux/emulation/EmulatedXuQuery.h"
 
@@ -29,12 +30,13 @@ public:
     bool isGone() const { return m_gone.load() || !m_camera.isPresent(); }
 
     const EmulatedCamera& camera() const { return m_camera; }
-    EmulatedV4l2Controls& controls() { return m_controls; }
+    EmulatedStream& stream() { return m_stream; }
 
 private:
     int queryCapabilities(int node, v4l2_capability& capability) const;
 
     const EmulatedCamera m_camera;
+    const EmulatedTopology m_topology;
     EmulatedXuQuery m_extensionUnits;
     EmulatedV4l2Controls m_controls;
     EmulatedStream m_stream;

@@ -1,274 +1,220 @@
 #include "tests/platform/linux/emulation/EmulatedV4l2Controls.h"
 
+#include "tests/platform/linux/emulation/EmulatedTopology.h"
+
 #include <QMutexLocker>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 namespace vexa::pc::test {
 
 using platform::UvcRequest;
+using uvcdriver::Entity;
+using uvcdriver::Mapping;
+using uvcdriver::V4l2Type;
+using Caller = EmulatedCamera::Caller;
 
 namespace {
 
-using Kind = EmulatedV4l2Controls::Kind;
-using Mapping = EmulatedV4l2Controls::Mapping;
-
-constexpr uint8_t CT = 1;
-constexpr uint8_t PU = 2;
-
-// The V4L2 controls of the camera terminal (UVC 1.5, 4.2.2.1) and the processing unit
-// (4.2.2.3), as bit fields of the UVC control values. Auto white balance belongs to whichever
-// of the two auto white-balance controls the camera has, the temperature one first.
-constexpr Mapping kMappings[] = {
-    {V4L2_CID_EXPOSURE_AUTO, CT, 0x02, 1, 0, 8, false, Kind::ExposureMenu},
-    {V4L2_CID_EXPOSURE_AUTO_PRIORITY, CT, 0x03, 1, 0, 8, false, Kind::Boolean},
-    {V4L2_CID_EXPOSURE_ABSOLUTE, CT, 0x04, 4, 0, 32, false, Kind::Integer},
-    {V4L2_CID_FOCUS_ABSOLUTE, CT, 0x06, 2, 0, 16, false, Kind::Integer},
-    {V4L2_CID_FOCUS_AUTO, CT, 0x08, 1, 0, 8, false, Kind::Boolean},
-    {V4L2_CID_IRIS_ABSOLUTE, CT, 0x09, 2, 0, 16, false, Kind::Integer},
-    {V4L2_CID_IRIS_RELATIVE, CT, 0x0A, 1, 0, 8, true, Kind::Integer},
-    {V4L2_CID_ZOOM_ABSOLUTE, CT, 0x0B, 2, 0, 16, false, Kind::Integer},
-    {V4L2_CID_ZOOM_CONTINUOUS, CT, 0x0C, 3, 0, 24, false, Kind::ZoomSpeed},
-    {V4L2_CID_PAN_ABSOLUTE, CT, 0x0D, 8, 0, 32, true, Kind::Integer},
-    {V4L2_CID_TILT_ABSOLUTE, CT, 0x0D, 8, 32, 32, true, Kind::Integer},
-    {V4L2_CID_PAN_SPEED, CT, 0x0E, 4, 0, 16, false, Kind::RelativeSpeed},
-    {V4L2_CID_TILT_SPEED, CT, 0x0E, 4, 16, 16, false, Kind::RelativeSpeed},
-    {V4L2_CID_PRIVACY, CT, 0x11, 1, 0, 8, false, Kind::Boolean},
-    {V4L2_CID_BACKLIGHT_COMPENSATION, PU, 0x01, 2, 0, 16, false, Kind::Integer},
-    {V4L2_CID_BRIGHTNESS, PU, 0x02, 2, 0, 16, true, Kind::Integer},
-    {V4L2_CID_CONTRAST, PU, 0x03, 2, 0, 16, false, Kind::Integer},
-    {V4L2_CID_GAIN, PU, 0x04, 2, 0, 16, false, Kind::Integer},
-    {V4L2_CID_POWER_LINE_FREQUENCY, PU, 0x05, 1, 0, 8, false, Kind::Menu},
-    {V4L2_CID_HUE, PU, 0x06, 2, 0, 16, true, Kind::Integer},
-    {V4L2_CID_HUE_AUTO, PU, 0x10, 1, 0, 8, false, Kind::Boolean},
-    {V4L2_CID_SATURATION, PU, 0x07, 2, 0, 16, false, Kind::Integer},
-    {V4L2_CID_SHARPNESS, PU, 0x08, 2, 0, 16, false, Kind::Integer},
-    {V4L2_CID_GAMMA, PU, 0x09, 2, 0, 16, false, Kind::Integer},
-    {V4L2_CID_WHITE_BALANCE_TEMPERATURE, PU, 0x0A, 2, 0, 16, false, Kind::Integer},
-    {V4L2_CID_AUTO_WHITE_BALANCE, PU, 0x0B, 1, 0, 8, false, Kind::Boolean},
-    {V4L2_CID_BLUE_BALANCE, PU, 0x0C, 4, 0, 16, false, Kind::Integer},
-    {V4L2_CID_RED_BALANCE, PU, 0x0C, 4, 16, 16, false, Kind::Integer},
-    {V4L2_CID_AUTO_WHITE_BALANCE, PU, 0x0D, 1, 0, 8, false, Kind::Boolean},
-};
-
-// The auto-exposure menu, entry by entry: the UVC mode bits of auto, manual, shutter priority and
-// aperture priority.
-constexpr uint8_t kExposureModes[] = {0x02, 0x01, 0x04, 0x08};
-
-constexpr uint8_t kInfoGet = 0x01;
-constexpr uint8_t kInfoSet = 0x02;
-constexpr uint8_t kInfoAutoUpdate = 0x08;
-constexpr int kMaxValue = 8;  // the longest UVC value among the mapped controls
-
-uint8_t unitIdOf(const EmulatedCamera& camera, const Mapping& m)
+uint32_t typeOf(V4l2Type type)
 {
-    const sim::SimUnitIds ids = camera.camera->unitIds();
-    return m.unit == CT ? ids.cameraTerminal : ids.processingUnit;
+    switch (type) {
+    case V4l2Type::Boolean:
+        return V4L2_CTRL_TYPE_BOOLEAN;
+    case V4l2Type::Menu:
+        return V4L2_CTRL_TYPE_MENU;
+    case V4l2Type::Integer:
+        break;
+    }
+    return V4L2_CTRL_TYPE_INTEGER;
 }
 
-int64_t speedOf(uint8_t direction, uint8_t speed)
+uint8_t code(UvcRequest request)
 {
-    return direction == 0x01 ? speed : direction == 0xFF ? -int64_t(speed) : 0;
+    return uint8_t(request);
 }
 
-bool isMenu(Kind kind)
+// The kernel's clamp(): min(max(value, low), high), which gives `high` when low > high.
+template <typename T>
+T kernelClamp(T value, T low, T high)
 {
-    return kind == Kind::Menu || kind == Kind::ExposureMenu;
+    return std::min(std::max(value, low), high);
 }
 
-uint32_t typeOf(Kind kind)
+// The UVC value a menu index stands for; the index itself when it is no entry.
+int32_t menuDefaultIndex(const Mapping& m, int32_t value)
 {
-    return kind == Kind::Boolean ? V4L2_CTRL_TYPE_BOOLEAN : isMenu(kind) ? V4L2_CTRL_TYPE_MENU : V4L2_CTRL_TYPE_INTEGER;
-}
-
-bool sameUvcControl(const Mapping& a, const Mapping& b)
-{
-    return a.unit == b.unit && a.selector == b.selector;
+    for (int i = 0; i < 32 && (1u << i) <= m.menuMask; ++i) {
+        if ((m.menuMask & (1u << i)) != 0 && m.menuValues[i] == value)
+            return i;
+    }
+    return value;
 }
 
 }  // namespace
 
-// The UVC control values one call reads and writes, each read at most once.
-class EmulatedV4l2Controls::UvcValues
+EmulatedV4l2Controls::EmulatedV4l2Controls(const EmulatedCamera& camera, const EmulatedTopology& topology)
 {
-public:
-    // The control's current value, read from the camera on first use; null when that fails.
-    const uint8_t* current(const EmulatedCamera& camera, const Mapping& m)
-    {
-        Entry& entry = this->entry(m);
-        if (!entry.read) {
-            if (camera.request(UvcRequest::GetCur, unitIdOf(camera, m), m.selector, entry.value, m.uvcSize) != m.uvcSize)
-                return nullptr;
-            entry.read = true;
-        }
-        return entry.value;
+    // uvc_scan_chain walks back from the output terminal: the processing unit comes before the
+    // camera terminal behind it.
+    if (topology.processingUnit) {
+        addUnit(camera, Entity::ProcessingUnit, topology.processingUnit->id, topology.processingUnit->bmControls,
+                topology.bcdUvc);
     }
-    // The value to be written to the control.
-    uint8_t* pending(const Mapping& m)
-    {
-        Entry& entry = this->entry(m);
-        entry.written = true;
-        return entry.value;
-    }
-    bool commit(const EmulatedCamera& camera)
-    {
-        for (Entry& entry : m_entries) {
-            const Mapping& m = *entry.mapping;
-            if (entry.written
-                && camera.request(UvcRequest::SetCur, unitIdOf(camera, m), m.selector, entry.value, m.uvcSize)
-                       != m.uvcSize) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    struct Entry
-    {
-        const Mapping* mapping = nullptr;
-        bool read = false;
-        bool written = false;
-        uint8_t value[kMaxValue] = {};
-    };
-    Entry& entry(const Mapping& m)
-    {
-        for (Entry& entry : m_entries) {
-            if (sameUvcControl(*entry.mapping, m))
-                return entry;
-        }
-        m_entries.push_back(Entry{&m});
-        return m_entries.back();
-    }
-    std::vector<Entry> m_entries;
-};
-
-EmulatedV4l2Controls::EmulatedV4l2Controls(const EmulatedCamera& camera)
-{
-    for (const Mapping& mapping : kMappings) {
-        if (!find(mapping.id))
-            learn(camera, mapping);
+    if (topology.cameraTerminal) {
+        addUnit(camera, Entity::CameraTerminal, topology.cameraTerminal->id, topology.cameraTerminal->bmControls,
+                topology.bcdUvc);
     }
 }
 
-int64_t EmulatedV4l2Controls::read(const Mapping& m, const uint8_t* value)
+// uvc_ctrl_init_chain and uvc_ctrl_init_ctrl (uvc_ctrl.c:2574-2700): a control for every bit of
+// bmControls the driver's table knows, its flags from GET_INFO when the camera answers it.
+void EmulatedV4l2Controls::addUnit(const EmulatedCamera& camera, Entity entity, uint8_t unitId,
+                                   const QByteArray& bmControls, uint16_t bcdUvc)
 {
-    const uint8_t* at = value + m.offsetBits / 8;
-    switch (m.kind) {
-    case Kind::ExposureMenu:
-        for (size_t i = 0; i < std::size(kExposureModes); ++i) {
-            if (kExposureModes[i] == at[0])
-                return int64_t(i);
+    for (int index = 0; index < bmControls.size() * 8; ++index) {
+        if (((uint8_t(bmControls.at(index / 8)) >> (index % 8)) & 1) == 0)
+            continue;
+        const uvcdriver::ControlInfo* info = uvcdriver::controlAt(entity, uint8_t(index));
+        if (info == nullptr)
+            continue;
+        Control control;
+        control.info = info;
+        control.unitId = unitId;
+        control.flags = info->flags;
+        control.mappings = uvcdriver::mappingsOf(*info, bcdUvc);
+        uint8_t capabilities = 0;
+        if (camera.query(Caller::Driver, UvcRequest::GetInfo, unitId, info->selector, &capabilities, 1) == 0) {
+            control.flags &= ~uint32_t(uvcdriver::GetCur | uvcdriver::SetCur | uvcdriver::AutoUpdate
+                                       | uvcdriver::Asynchronous);
+            control.flags |= ((capabilities & 0x01) ? uvcdriver::GetCur : 0u)
+                             | ((capabilities & 0x02) ? uvcdriver::SetCur : 0u)
+                             | ((capabilities & 0x08) ? uvcdriver::AutoUpdate : 0u)
+                             | ((capabilities & 0x10) ? uvcdriver::Asynchronous : 0u);
         }
-        return -1;
-    case Kind::RelativeSpeed:
-        return speedOf(at[0], at[1]);
-    case Kind::ZoomSpeed:
-        return speedOf(at[0], at[2]);
-    default:
-        break;
+        m_controls.push_back(control);
     }
-    uint64_t raw = 0;
-    for (int i = 0; i < m.sizeBits / 8; ++i)
-        raw |= uint64_t(at[i]) << (8 * i);
-    if (m.isSigned && m.sizeBits < 64 && (raw >> (m.sizeBits - 1)) != 0)
-        return int64_t(raw) - (int64_t(1) << m.sizeBits);
-    return int64_t(raw);
 }
 
-void EmulatedV4l2Controls::write(const Mapping& m, int64_t v, uint8_t* value)
+// uvc_find_control: the first control, in chain order and then by index, with a mapping of `id`.
+EmulatedV4l2Controls::Found EmulatedV4l2Controls::find(uint32_t id)
 {
-    uint8_t* at = value + m.offsetBits / 8;
-    const uint8_t direction = v > 0 ? 0x01 : v < 0 ? 0xFF : 0x00;
-    switch (m.kind) {
-    case Kind::ExposureMenu:
-        at[0] = kExposureModes[v];
-        return;
-    case Kind::RelativeSpeed:
-        at[0] = direction;
-        at[1] = uint8_t(std::llabs(v));
-        return;
-    case Kind::ZoomSpeed:
-        at[0] = direction;
-        at[1] = 0;
-        at[2] = uint8_t(std::llabs(v));
-        return;
-    default:
-        break;
-    }
-    for (int i = 0; i < m.sizeBits / 8; ++i)
-        at[i] = uint8_t(uint64_t(v) >> (8 * i));
-}
-
-void EmulatedV4l2Controls::learn(const EmulatedCamera& camera, const Mapping& m)
-{
-    const uint8_t unit = unitIdOf(camera, m);
-    Control control;
-    control.mapping = &m;
-    if (camera.probe(UvcRequest::GetInfo, unit, m.selector, &control.info, 1) != 1)
-        return;
-    uint8_t min[kMaxValue] = {}, max[kMaxValue] = {}, res[kMaxValue] = {}, def[kMaxValue] = {};
-    const bool ranged = m.kind != Kind::ExposureMenu && m.kind != Kind::Boolean;
-    if ((ranged && (camera.probe(UvcRequest::GetMin, unit, m.selector, min, m.uvcSize) != m.uvcSize
-                    || camera.probe(UvcRequest::GetMax, unit, m.selector, max, m.uvcSize) != m.uvcSize))
-        || camera.probe(UvcRequest::GetRes, unit, m.selector, res, m.uvcSize) != m.uvcSize
-        || camera.probe(UvcRequest::GetDef, unit, m.selector, def, m.uvcSize) != m.uvcSize) {
-        return;
-    }
-    control.defaultValue = read(m, def);
-    switch (m.kind) {
-    case Kind::Boolean:
-        control.maximum = 1;
-        break;
-    case Kind::ExposureMenu:
-        for (size_t i = 0; i < std::size(kExposureModes); ++i) {
-            if ((res[0] & kExposureModes[i]) != 0)
-                control.menuMask |= 1u << i;
-        }
-        if (control.menuMask == 0)
-            return;
-        control.minimum = __builtin_ctz(control.menuMask);
-        control.maximum = 31 - __builtin_clz(control.menuMask);
-        break;
-    case Kind::RelativeSpeed:
-    case Kind::ZoomSpeed:
-        control.maximum = std::llabs(read(m, max));
-        control.minimum = -control.maximum;
-        control.step = std::max<int64_t>(1, std::llabs(read(m, res)));
-        break;
-    default:
-        control.minimum = read(m, min);
-        control.maximum = read(m, max);
-        control.step = std::max<int64_t>(1, read(m, res));
-        if (m.kind == Kind::Menu && (control.minimum < 0 || control.maximum > 31))
-            return;
-        if (m.kind == Kind::Menu)
-            control.menuMask = uint32_t(((uint64_t(1) << (control.maximum + 1)) - 1) & ~((uint64_t(1) << control.minimum) - 1));
-        break;
-    }
-    m_controls.push_back(control);
-}
-
-void EmulatedV4l2Controls::addFlags(uint32_t id, uint32_t flags)
-{
-    QMutexLocker locker(&m_mutex);
     for (Control& control : m_controls) {
-        if (control.mapping->id == id)
-            control.extraFlags |= flags;
+        for (const Mapping* mapping : control.mappings) {
+            if (mapping->id == id)
+                return {&control, mapping};
+        }
     }
+    return {};
 }
 
-const EmulatedV4l2Controls::Control* EmulatedV4l2Controls::find(uint32_t id) const
+// __uvc_find_control on one entity: how a master control is found.
+EmulatedV4l2Controls::Found EmulatedV4l2Controls::findInEntity(Entity entity, uint32_t id)
 {
-    for (const Control& control : m_controls) {
-        if (control.mapping->id == id)
-            return &control;
+    for (Control& control : m_controls) {
+        if (control.info->entity != entity)
+            continue;
+        for (const Mapping* mapping : control.mappings) {
+            if (mapping->id == id)
+                return {&control, mapping};
+        }
     }
-    return nullptr;
+    return {};
+}
+
+// uvc_ctrl_populate_cache (uvc_ctrl.c:936-990).
+int EmulatedV4l2Controls::populate(const EmulatedCamera& camera, Control& control)
+{
+    const std::pair<uint32_t, std::pair<UvcRequest, DataSlot>> asks[] = {
+        {uvcdriver::GetDef, {UvcRequest::GetDef, Default}},
+        {uvcdriver::GetMin, {UvcRequest::GetMin, Minimum}},
+        {uvcdriver::GetMax, {UvcRequest::GetMax, Maximum}},
+        {uvcdriver::GetRes, {UvcRequest::GetRes, Resolution}},
+    };
+    for (const auto& [flag, what] : asks) {
+        if ((control.flags & flag) == 0)
+            continue;
+        const int result = camera.query(Caller::Driver, what.first, control.unitId, control.info->selector,
+                                        control.data[what.second].data(), control.info->size);
+        if (result < 0)
+            return result;
+    }
+    control.cached = true;
+    return 0;
+}
+
+// __uvc_ctrl_load_cur (uvc_ctrl.c:1015-1048): the camera is asked only while nothing is held.
+int EmulatedV4l2Controls::loadCurrent(const EmulatedCamera& camera, Control& control)
+{
+    if (control.loaded)
+        return 0;
+    if ((control.flags & uvcdriver::GetCur) == 0) {
+        control.data[Current].fill(0);
+        control.loaded = true;
+        return 0;
+    }
+    const int result = camera.query(Caller::Program, UvcRequest::GetCur, control.unitId, control.info->selector,
+                                    control.data[Current].data(), control.info->size);
+    if (result < 0)
+        return result;
+    control.loaded = true;  // also after a short reply, whatever the rest of the value holds
+    return result;
+}
+
+// __uvc_ctrl_get (uvc_ctrl.c:1050-1067).
+int EmulatedV4l2Controls::get(const EmulatedCamera& camera, const Found& found, int32_t* value)
+{
+    if ((found.control->flags & uvcdriver::GetCur) == 0)
+        return -EACCES;
+    const int result = loadCurrent(camera, *found.control);
+    if (result < 0)
+        return result;
+    *value = uvcdriver::currentValue(*found.mapping, found.control->data[Current].data());
+    return 0;
+}
+
+// uvc_ctrl_is_accessible (uvc_ctrl.c:1124-1178).
+int EmulatedV4l2Controls::isAccessible(const EmulatedCamera& camera, uint32_t id, const v4l2_ext_controls& list,
+                                       unsigned long request)
+{
+    const Found found = find(id);
+    if (found.control == nullptr)
+        return -EINVAL;
+    const bool read = request == VIDIOC_G_EXT_CTRLS;
+    if ((found.control->flags & uvcdriver::GetCur) == 0 && read)
+        return -EACCES;
+    if ((found.control->flags & uvcdriver::SetCur) == 0 && !read)
+        return -EACCES;
+    const Mapping& mapping = *found.mapping;
+    if (request != VIDIOC_S_EXT_CTRLS || mapping.masterId == 0)
+        return 0;
+    for (int i = int(list.count) - 1; i >= 0; --i) {
+        if (list.controls[i].id == mapping.masterId)
+            return list.controls[i].value == mapping.masterManual ? 0 : -EACCES;
+    }
+    const Found master = findInEntity(found.control->info->entity, mapping.masterId);
+    if (master.control == nullptr || (master.control->flags & uvcdriver::GetCur) == 0)
+        return 0;
+    int32_t value = 0;
+    if (get(camera, master, &value) >= 0 && value != mapping.masterManual)
+        return -EACCES;
+    return 0;
+}
+
+// uvc_ctrl_check_access (uvc_v4l2.c:1021-1038).
+int EmulatedV4l2Controls::checkAccess(const EmulatedCamera& camera, v4l2_ext_controls& list, unsigned long request)
+{
+    int result = 0;
+    uint32_t i = 0;
+    for (; i < list.count; ++i) {
+        result = isAccessible(camera, list.controls[i].id, list, request);
+        if (result != 0)
+            break;
+    }
+    list.error_idx = request == VIDIOC_TRY_EXT_CTRLS ? i : list.count;
+    return result;
 }
 
 int EmulatedV4l2Controls::ioctl(const EmulatedCamera& camera, unsigned long request, void* argument)
@@ -276,138 +222,287 @@ int EmulatedV4l2Controls::ioctl(const EmulatedCamera& camera, unsigned long requ
     QMutexLocker locker(&m_mutex);
     switch (request) {
     case VIDIOC_QUERY_EXT_CTRL:
-        return query(*static_cast<v4l2_query_ext_ctrl*>(argument));
+        return query(camera, *static_cast<v4l2_query_ext_ctrl*>(argument));
     case VIDIOC_QUERYMENU:
-        return queryMenu(*static_cast<v4l2_querymenu*>(argument));
+        return queryMenu(camera, *static_cast<v4l2_querymenu*>(argument));
     case VIDIOC_G_EXT_CTRLS:
-        return get(camera, *static_cast<v4l2_ext_controls*>(argument));
+        return getControls(camera, *static_cast<v4l2_ext_controls*>(argument));
     case VIDIOC_S_EXT_CTRLS:
-        return set(camera, *static_cast<v4l2_ext_controls*>(argument));
+    case VIDIOC_TRY_EXT_CTRLS:
+        return setControls(camera, *static_cast<v4l2_ext_controls*>(argument), request);
     default:
         return -ENOTTY;
     }
 }
 
-int EmulatedV4l2Controls::query(v4l2_query_ext_ctrl& out) const
+// __uvc_query_v4l2_ctrl (uvc_ctrl.c:1190-1285) as uvc_ioctl_query_ext_ctrl passes it on.
+int EmulatedV4l2Controls::query(const EmulatedCamera& camera, v4l2_query_ext_ctrl& out)
 {
-    const Control* control = find(out.id);
-    if (control == nullptr)
+    const Found found = find(out.id);
+    if (found.control == nullptr)
         return -EINVAL;
-    const uint32_t id = out.id;
+    Control& control = *found.control;
+    const Mapping& mapping = *found.mapping;
+    v4l2_queryctrl q;  // the driver fills the 32-bit form; the ioctl widens it
+    std::memset(&q, 0, sizeof q);
+    q.id = mapping.id;
+    q.type = typeOf(mapping.type);
+    std::strncpy(reinterpret_cast<char*>(q.name), "emulated", sizeof q.name - 1);
+    if ((control.flags & uvcdriver::GetCur) == 0)
+        q.flags |= V4L2_CTRL_FLAG_WRITE_ONLY;
+    if ((control.flags & uvcdriver::SetCur) == 0)
+        q.flags |= V4L2_CTRL_FLAG_READ_ONLY;
+    if (mapping.masterId != 0) {
+        const Found master = findInEntity(control.info->entity, mapping.masterId);
+        if (master.control != nullptr && (master.control->flags & uvcdriver::GetCur) != 0) {
+            int32_t value = 0;
+            if (const int result = get(camera, master, &value); result < 0)
+                return result;
+            if (value != mapping.masterManual)
+                q.flags |= V4L2_CTRL_FLAG_INACTIVE;
+        }
+    }
+    if (!control.cached) {
+        if (const int result = populate(camera, control); result < 0)
+            return result;
+    }
+    if ((control.flags & uvcdriver::GetDef) != 0)
+        q.default_value = uvcdriver::getValue(mapping, code(UvcRequest::GetDef), control.data[Default].data());
+    switch (mapping.type) {
+    case V4l2Type::Menu:
+        q.minimum = uvcdriver::menuMinimum(mapping);
+        q.maximum = uvcdriver::menuMaximum(mapping);
+        q.step = 1;
+        q.default_value = menuDefaultIndex(mapping, q.default_value);
+        break;
+    case V4l2Type::Boolean:
+        q.minimum = 0;
+        q.maximum = 1;
+        q.step = 1;
+        break;
+    case V4l2Type::Integer:
+        if ((control.flags & uvcdriver::GetMin) != 0)
+            q.minimum = uvcdriver::getValue(mapping, code(UvcRequest::GetMin), control.data[Minimum].data());
+        if ((control.flags & uvcdriver::GetMax) != 0)
+            q.maximum = uvcdriver::getValue(mapping, code(UvcRequest::GetMax), control.data[Maximum].data());
+        if ((control.flags & uvcdriver::GetRes) != 0)
+            q.step = uvcdriver::getValue(mapping, code(UvcRequest::GetRes), control.data[Resolution].data());
+        break;
+    }
     std::memset(&out, 0, sizeof out);
-    out.id = id;
-    out.type = typeOf(control->mapping->kind);
-    std::strncpy(out.name, "emulated", sizeof out.name - 1);
-    out.minimum = control->minimum;
-    out.maximum = control->maximum;
-    out.step = uint64_t(control->step);
-    out.default_value = control->defaultValue;
-    out.flags = control->extraFlags;
-    if ((control->info & kInfoGet) == 0)
-        out.flags |= V4L2_CTRL_FLAG_WRITE_ONLY;
-    if ((control->info & kInfoSet) == 0)
-        out.flags |= V4L2_CTRL_FLAG_READ_ONLY;
-    if ((control->info & kInfoAutoUpdate) != 0)
-        out.flags |= V4L2_CTRL_FLAG_VOLATILE;
+    out.id = q.id;
+    out.type = q.type;
+    std::memcpy(out.name, q.name, sizeof out.name);
+    out.minimum = q.minimum;
+    out.maximum = q.maximum;
+    out.step = uint64_t(int64_t(q.step));
+    out.default_value = q.default_value;
+    out.flags = q.flags;
     out.elem_size = 4;
     out.elems = 1;
     return 0;
 }
 
-int EmulatedV4l2Controls::queryMenu(v4l2_querymenu& entry) const
+// uvc_query_v4l2_menu (uvc_ctrl.c:1336-1390): a bitmask menu offers the entries GET_RES has.
+int EmulatedV4l2Controls::queryMenu(const EmulatedCamera& camera, v4l2_querymenu& entry)
 {
-    const Control* control = find(entry.id);
-    if (control == nullptr || !isMenu(control->mapping->kind) || entry.index > 31
-        || (control->menuMask & (1u << entry.index)) == 0) {
+    const uint32_t id = entry.id;
+    const uint32_t index = entry.index;
+    std::memset(&entry, 0, sizeof entry);
+    entry.id = id;
+    entry.index = index;
+    if (index >= 32)
         return -EINVAL;
+    const Found found = find(id);
+    if (found.control == nullptr || found.mapping->type != V4l2Type::Menu)
+        return -EINVAL;
+    const Mapping& mapping = *found.mapping;
+    if ((mapping.menuMask & (1u << index)) == 0)
+        return -EINVAL;
+    if (mapping.dataType == uvcdriver::DataType::Bitmask && (found.control->flags & uvcdriver::GetRes) != 0) {
+        if (!found.control->cached) {
+            if (const int result = populate(camera, *found.control); result < 0)
+                return result;
+        }
+        const int32_t bitmap =
+            uvcdriver::getValue(mapping, code(UvcRequest::GetRes), found.control->data[Resolution].data());
+        if ((bitmap & mapping.menuValues[index]) == 0)
+            return -EINVAL;
     }
     std::strncpy(reinterpret_cast<char*>(entry.name), "entry", sizeof entry.name - 1);
     return 0;
 }
 
-// One read of each UVC control, however many of its fields are asked for, as the driver does.
-int EmulatedV4l2Controls::get(const EmulatedCamera& camera, v4l2_ext_controls& list) const
+// uvc_ioctl_g_ext_ctrls (uvc_v4l2.c:1040-1085).
+int EmulatedV4l2Controls::getControls(const EmulatedCamera& camera, v4l2_ext_controls& list)
 {
-    list.error_idx = list.count;
-    for (uint32_t i = 0; i < list.count; ++i) {
-        const Control* control = find(list.controls[i].id);
-        if (control == nullptr)
-            return -EINVAL;
-        if ((control->info & kInfoGet) == 0)
-            return -EACCES;
-    }
-    UvcValues values;
-    for (uint32_t i = 0; i < list.count; ++i) {
-        const Control& control = *find(list.controls[i].id);
-        if (list.which == V4L2_CTRL_WHICH_DEF_VAL) {
-            list.controls[i].value = int32_t(control.defaultValue);
-            continue;
+    if (const int result = checkAccess(camera, list, VIDIOC_G_EXT_CTRLS); result < 0)
+        return result;
+    if (list.which == V4L2_CTRL_WHICH_DEF_VAL) {
+        for (uint32_t i = 0; i < list.count; ++i) {
+            v4l2_query_ext_ctrl q;
+            std::memset(&q, 0, sizeof q);
+            q.id = list.controls[i].id;
+            if (const int result = query(camera, q); result < 0) {
+                list.error_idx = i;
+                return result;
+            }
+            list.controls[i].value = int32_t(q.default_value);
         }
-        const uint8_t* value = values.current(camera, *control.mapping);
-        if (value == nullptr) {
+        return 0;
+    }
+    for (uint32_t i = 0; i < list.count; ++i) {
+        const Found found = find(list.controls[i].id);
+        int32_t value = 0;
+        const int result = found.control != nullptr ? get(camera, found, &value) : -EINVAL;
+        if (result == 0)
+            list.controls[i].value = value;
+        if (result < 0) {
+            commit(camera, true, nullptr);
             list.error_idx = i;
-            return -EIO;
+            return result;
         }
-        list.controls[i].value = int32_t(read(*control.mapping, value));
     }
+    list.error_idx = 0;
+    return commit(camera, true, nullptr);
+}
+
+// uvc_ioctl_s_try_ext_ctrls (uvc_v4l2.c:1087-1122), after the V4L2 core refused to set defaults.
+int EmulatedV4l2Controls::setControls(const EmulatedCamera& camera, v4l2_ext_controls& list, unsigned long request)
+{
+    if (list.which == V4L2_CTRL_WHICH_DEF_VAL) {
+        list.error_idx = list.count;
+        return -EINVAL;
+    }
+    if (const int result = checkAccess(camera, list, request); result < 0)
+        return result;
+    for (uint32_t i = 0; i < list.count; ++i) {
+        if (const int result = set(camera, list.controls[i]); result < 0) {
+            commit(camera, true, nullptr);
+            list.error_idx = request == VIDIOC_S_EXT_CTRLS ? list.count : i;
+            return result;
+        }
+    }
+    list.error_idx = 0;
+    return commit(camera, request != VIDIOC_S_EXT_CTRLS, &list);
+}
+
+// The integer branch of uvc_ctrl_set (uvc_ctrl.c:1912-1934): rounded to the step from the
+// minimum in unsigned 32-bit arithmetic, then clamped, signed or unsigned as the data are.
+int EmulatedV4l2Controls::clamped(const EmulatedCamera& camera, Control& control, const Mapping& mapping,
+                                  int32_t* value)
+{
+    if (!control.cached) {
+        if (const int result = populate(camera, control); result < 0)
+            return result;
+    }
+    const int32_t min = uvcdriver::getValue(mapping, code(UvcRequest::GetMin), control.data[Minimum].data());
+    const int32_t max = uvcdriver::getValue(mapping, code(UvcRequest::GetMax), control.data[Maximum].data());
+    uint32_t step = uint32_t(uvcdriver::getValue(mapping, code(UvcRequest::GetRes), control.data[Resolution].data()));
+    if (step == 0)
+        step = 1;
+    const uint32_t steps = (uint32_t(*value) - uint32_t(min) + step / 2) / step;
+    const auto rounded = int32_t(uint32_t(min) + steps * step);
+    if (mapping.dataType == uvcdriver::DataType::Signed)
+        *value = kernelClamp(rounded, min, max);
+    else
+        *value = int32_t(kernelClamp(uint32_t(rounded), uint32_t(min), uint32_t(max)));
     return 0;
 }
 
-// Every value is checked before anything is written; a UVC control of which only some fields are
-// given is read first, so that the others keep their values.
-int EmulatedV4l2Controls::set(const EmulatedCamera& camera, v4l2_ext_controls& list) const
+// uvc_ctrl_set (uvc_ctrl.c:1890-2004).
+int EmulatedV4l2Controls::set(const EmulatedCamera& camera, v4l2_ext_control& item)
 {
-    list.error_idx = list.count;
-    if (list.which == V4L2_CTRL_WHICH_DEF_VAL)
+    const Found found = find(item.id);
+    if (found.control == nullptr)
         return -EINVAL;
-    for (uint32_t i = 0; i < list.count; ++i) {
-        const Control* control = find(list.controls[i].id);
-        if (control == nullptr)
+    Control& control = *found.control;
+    const Mapping& mapping = *found.mapping;
+    if ((control.flags & uvcdriver::SetCur) == 0)
+        return -EACCES;
+    int32_t value = item.value;
+    switch (mapping.type) {
+    case V4l2Type::Integer:
+        if (const int result = clamped(camera, control, mapping, &value); result < 0)
+            return result;
+        item.value = value;
+        break;
+    case V4l2Type::Boolean:
+        item.value = kernelClamp(item.value, 0, 1);
+        value = item.value;
+        break;
+    case V4l2Type::Menu:
+        if (item.value < uvcdriver::menuMinimum(mapping) || item.value > uvcdriver::menuMaximum(mapping))
+            return -ERANGE;
+        if ((mapping.menuMask & (1u << item.value)) == 0)
             return -EINVAL;
-        if ((control->info & kInfoSet) == 0)
-            return -EACCES;
-        const std::optional<int64_t> value = valid(*control, list.controls[i].value);
-        if (!value)
-            return -EINVAL;
-        list.controls[i].value = int32_t(*value);
-    }
-    UvcValues values;
-    for (uint32_t i = 0; i < list.count; ++i) {
-        const Mapping& m = *find(list.controls[i].id)->mapping;
-        uint8_t* value = values.pending(m);
-        if (!coversAllFields(list, m) && values.current(camera, m) == nullptr) {
-            list.error_idx = i;
-            return -EIO;
+        value = mapping.menuValues[item.value];
+        if (mapping.dataType == uvcdriver::DataType::Bitmask && (control.flags & uvcdriver::GetRes) != 0) {
+            if (!control.cached) {
+                if (const int result = populate(camera, control); result < 0)
+                    return result;
+            }
+            if ((uvcdriver::getValue(mapping, code(UvcRequest::GetRes), control.data[Resolution].data()) & value) == 0)
+                return -EINVAL;
         }
-        write(m, list.controls[i].value, value);
+        break;
     }
-    return values.commit(camera) ? 0 : -EIO;
+    // A mapping that covers only some bits of the UVC value writes it back with the others as
+    // the driver last read them.
+    if (control.info->size * 8 != mapping.sizeBits) {
+        if (const int result = loadCurrent(camera, control); result < 0)
+            return result;
+    }
+    if (!control.dirty)
+        control.data[Backup] = control.data[Current];
+    uvcdriver::setValue(mapping, value, control.data[Current].data());
+    control.dirty = true;
+    return 0;
 }
 
-bool EmulatedV4l2Controls::coversAllFields(const v4l2_ext_controls& list, const Mapping& m) const
+// __uvc_ctrl_commit and uvc_ctrl_commit_entity (uvc_ctrl.c:1746-1860): entity by entity, every
+// control drops its current value if it updates by itself (or cannot be read); the written ones
+// go to the camera, and after a failure the rest are rolled back.
+int EmulatedV4l2Controls::commit(const EmulatedCamera& camera, bool rollback, v4l2_ext_controls* list)
 {
-    for (const Control& control : m_controls) {
-        if (!sameUvcControl(*control.mapping, m))
+    int failed = 0;
+    for (const Entity entity : {Entity::ProcessingUnit, Entity::CameraTerminal}) {
+        int result = 0;
+        const Control* error = nullptr;
+        for (Control& control : m_controls) {
+            if (control.info->entity != entity)
+                continue;
+            if ((control.flags & uvcdriver::AutoUpdate) != 0 || (control.flags & uvcdriver::GetCur) == 0)
+                control.loaded = false;
+            if (!control.dirty)
+                continue;
+            if (!rollback) {
+                result = camera.query(Caller::Program, UvcRequest::SetCur, control.unitId, control.info->selector,
+                                      control.data[Current].data(), control.info->size);
+            }
+            if (rollback || result < 0)
+                control.data[Current] = control.data[Backup];
+            control.dirty = false;
+            if (result < 0 && !rollback) {
+                error = &control;
+                rollback = true;
+            }
+        }
+        if (result >= 0)
             continue;
-        bool given = false;
-        for (uint32_t i = 0; i < list.count; ++i)
-            given |= list.controls[i].id == control.mapping->id;
-        if (!given)
-            return false;
+        if (list != nullptr) {
+            list->error_idx = list->count;
+            for (uint32_t i = 0; i < list->count; ++i) {
+                if (findInEntity(entity, list->controls[i].id).control == error) {
+                    list->error_idx = i;
+                    break;
+                }
+            }
+        }
+        rollback = true;
+        failed = result;
     }
-    return true;
-}
-
-std::optional<int64_t> EmulatedV4l2Controls::valid(const Control& control, int64_t value) const
-{
-    if (isMenu(control.mapping->kind)) {
-        if (value < control.minimum || value > control.maximum || (control.menuMask & (1u << value)) == 0)
-            return std::nullopt;
-        return value;
-    }
-    const int64_t clamped = std::clamp(value, control.minimum, control.maximum);
-    const int64_t steps = (clamped - control.minimum + control.step / 2) / control.step;
-    return std::min(control.maximum, control.minimum + steps * control.step);
+    return failed;
 }
 
 }  // namespace vexa::pc::test

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "tests/platform/linux/emulation/EmulatedCamera.h"
+#include "tests/platform/linux/emulation/EmulatedTopology.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QMutex>
 
@@ -10,41 +10,41 @@
 
 namespace vexa::pc::test {
 
-// The driver's extension-unit query (UVCIOC_CTRL_QUERY) as the uvcvideo documentation describes
-// it: the unit must be an extension unit of the device and the selector one of its controls
-// (ENOENT otherwise); GET_LEN takes 2 bytes, GET_INFO 1 and every other query exactly the
-// control's length (ENOBUFS otherwise); a query the control's GET_INFO does not allow is
-// refused (EBADRQC); a request the device stalls fails (EPIPE). The driver learns each control's
-// GET_INFO and GET_LEN from the device when the device appears (a control that failed to answer
-// then is asked again when it is used), so that faults a test sets later strike the program's
-// requests only.
+// uvcvideo's extension-unit query, UVCIOC_CTRL_QUERY (uvc_xu_ctrl_query, uvc_ctrl.c:2168-2267):
+// - the unit must be an extension unit and the selector one whose bit its bmControls set
+//   (ENOENT otherwise; bNumControls plays no part);
+// - the first query of a control asks the camera its GET_LEN, then its GET_INFO, and keeps both
+//   for the device's life; a control whose answers fail gives ENOENT and is asked again next time;
+// - GET_LEN takes 2 bytes, GET_INFO 1 and every other query exactly GET_LEN's (ENOBUFS);
+// - GET_CUR needs GET_INFO's GET bit and SET_CUR its SET bit (EBADRQC); GET_MIN, GET_MAX,
+//   GET_RES and GET_DEF are always let through;
+// - the request's errno is uvc_query_ctrl's: a stall explained by the request error code;
+//   a short reply returns its byte count, with the rest of the caller's buffer overwritten by
+//   whatever the driver's own buffer held (here 0xCC bytes).
 class EmulatedXuQuery
 {
 public:
-    explicit EmulatedXuQuery(const EmulatedCamera& camera);
+    explicit EmulatedXuQuery(const EmulatedTopology& topology);
 
-    // 0 or -errno.
+    // 0, the byte count of a short reply, or -errno.
     int query(const EmulatedCamera& camera, uvc_xu_control_query& query);
 
+    // What the driver's buffer holds beyond a short reply.
+    static constexpr uint8_t kStaleByte = 0xCC;
+
 private:
-    struct Unit
-    {
-        int controls = 0;
-        QByteArray bmControls;
-    };
     struct Control
     {
-        bool usable = false;
         uint8_t info = 0;
         uint16_t length = 0;
     };
 
-    bool hasControl(uint8_t unit, uint8_t selector) const;
-    Control control(const EmulatedCamera& camera, uint8_t unit, uint8_t selector);
+    const EmulatedTopology::Unit* unitOf(const uvc_xu_control_query& query) const;
+    bool initialise(const EmulatedCamera& camera, uint8_t unit, uint8_t selector, Control* control);
 
-    QHash<uint8_t, Unit> m_units;
+    const QList<EmulatedTopology::Unit> m_units;
     QMutex m_mutex;
-    QHash<uint16_t, Control> m_controls;  // by unit << 8 | selector
+    QHash<uint16_t, Control> m_controls;  // by unit << 8 | selector, once initialised
 };
 
 }  // namespace vexa::pc::test

@@ -29,6 +29,7 @@ public:
     static bool isWanted();
 
     EmulatedKernel& kernel() { return *m_kernel; }
+    std::shared_ptr<EmulatedKernel> sharedKernel() const { return m_kernel; }
     const std::shared_ptr<platform::Backend>& backend() const { return m_backend; }
 
     // The linux backend's entry for the camera, once the camera has its nodes.
