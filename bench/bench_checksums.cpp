@@ -66,7 +66,8 @@ int main(int argc, char* argv[])
         QFile file(path);
         bool ok = false;
         const quint32 value = Util::crc32ForFile(&file, offset, static_cast<quint32>(length), &ok);
-        return ok ? QString::number(value, 16).rightJustified(8, QLatin1Char('0')) : QStringLiteral("failed");
+        return ok ? QString::number(value, 16).rightJustified(8, QLatin1Char('0'))
+                  : QStringLiteral("failed");
     });
     const Result md5 = bestOf(rounds, [&] {
         QFile file(path);

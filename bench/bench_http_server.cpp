@@ -10,7 +10,6 @@
 #include <QTcpServer>
 #include <QTextStream>
 
-
 using namespace qhttp;
 using namespace qhttp::server;
 

@@ -22,7 +22,6 @@
 #include <QTextStream>
 #include <QThread>
 
-
 using namespace vexa::pc;
 using bench::BenchPackage;
 using bench::FirmwareImages;
@@ -34,10 +33,11 @@ constexpr int kMiB = 1024 * 1024;
 QString writePackage(const QString& store)
 {
     const QByteArray camera = BenchPackage::cameraPackage(
-        { { 0, FirmwareImages::code(24 * kMiB, 41) }, { 10, FirmwareImages::code(2 * kMiB, 42) } });
+        {{0, FirmwareImages::code(24 * kMiB, 41)}, {10, FirmwareImages::code(2 * kMiB, 42)}});
     const QByteArray package = BenchPackage::package(
-        { { 2, FirmwareImages::code(kMiB, 43) }, { 1, camera },
-          { 4, FirmwareImages::code(32 * kMiB - camera.size() - kMiB - 1024, 44) } });
+        {{2, FirmwareImages::code(kMiB, 43)},
+         {1, camera},
+         {4, FirmwareImages::code(32 * kMiB - camera.size() - kMiB - 1024, 44)}});
     QDir().mkpath(store);
     QFile file(store + QLatin1Char('/') + BenchPackage::fileName());
     if (!file.open(QIODevice::WriteOnly) || file.write(package) != package.size())
@@ -81,11 +81,12 @@ int main(int argc, char** argv)
     out << "PACKAGE " << BenchPackage::fileName() << ' ' << size << Qt::endl;
     QStringList addresses;
     for (int k = 0; k < cameras; ++k)
-        addresses << GlobalParams::get().applyForAnIpAddr(QByteArray("bench-camera-") + QByteArray::number(k), true);
+        addresses << GlobalParams::get().applyForAnIpAddr(
+            QByteArray("bench-camera-") + QByteArray::number(k), true);
     out << "ADDRESSES " << addresses.join(QLatin1Char(' ')) << Qt::endl;
     const ServiceLimits limits = ServiceLimits::current();
-    out << "LIMITS " << limits.connectionsPerPeer << ' ' << limits.connectionsInAll << ' ' << limits.requestMs
-        << Qt::endl;
+    out << "LIMITS " << limits.connectionsPerPeer << ' ' << limits.connectionsInAll << ' '
+        << limits.requestMs << Qt::endl;
 
     const quint16 port = freePort();
     GlobalParams::get().host_port = port;

@@ -30,21 +30,21 @@ enum class Rule {
 };
 
 constexpr Rule kRules[ActionButt + 1] = {
-    Rule::RunState, Rule::RunState, Rule::RunState, Rule::LockUnlock,          // 0-3
-    Rule::Text, Rule::PanTilt, Rule::Empty, Rule::Preset,                      // 4-7
-    Rule::Preset, Rule::Text, Rule::Text, Rule::Text,                          // 8-11
-    Rule::Text, Rule::OnOff, Rule::SingleGroup, Rule::UpperBody,               // 12-15
-    Rule::CropArea, Rule::Empty, Rule::OnOff, Rule::Text,                      // 16-19
-    Rule::Text, Rule::Text, Rule::Text, Rule::None,                            // 20-23
-    Rule::AutoSleep, Rule::OnOff, Rule::OnOff, Rule::Number,                   // 24-27
-    Rule::Empty, Rule::TrackMode, Rule::Empty, Rule::Empty,                    // 28-31
-    Rule::NotImplemented, Rule::NotImplemented, Rule::NotImplemented,          // 32-34
-    Rule::NotImplemented, Rule::NotImplemented, Rule::NotImplemented,          // 35-37
-    Rule::AntiFlicker, Rule::OnOff, Rule::BootPosition, Rule::OnOff,           // 38-41
-    Rule::OnOff, Rule::OnOff, Rule::Empty, Rule::Empty,                        // 42-45
-    Rule::OnOff, Rule::Text, Rule::OnOff, Rule::Empty,                         // 46-49
-    Rule::Empty, Rule::None, Rule::Text, Rule::Text,                           // 50-53
-    Rule::Text, Rule::None,                                                    // 54-55
+    Rule::RunState,       Rule::RunState,       Rule::RunState,       Rule::LockUnlock,  // 0-3
+    Rule::Text,           Rule::PanTilt,        Rule::Empty,          Rule::Preset,      // 4-7
+    Rule::Preset,         Rule::Text,           Rule::Text,           Rule::Text,        // 8-11
+    Rule::Text,           Rule::OnOff,          Rule::SingleGroup,    Rule::UpperBody,   // 12-15
+    Rule::CropArea,       Rule::Empty,          Rule::OnOff,          Rule::Text,        // 16-19
+    Rule::Text,           Rule::Text,           Rule::Text,           Rule::None,        // 20-23
+    Rule::AutoSleep,      Rule::OnOff,          Rule::OnOff,          Rule::Number,      // 24-27
+    Rule::Empty,          Rule::TrackMode,      Rule::Empty,          Rule::Empty,       // 28-31
+    Rule::NotImplemented, Rule::NotImplemented, Rule::NotImplemented,                    // 32-34
+    Rule::NotImplemented, Rule::NotImplemented, Rule::NotImplemented,                    // 35-37
+    Rule::AntiFlicker,    Rule::OnOff,          Rule::BootPosition,   Rule::OnOff,       // 38-41
+    Rule::OnOff,          Rule::OnOff,          Rule::Empty,          Rule::Empty,       // 42-45
+    Rule::OnOff,          Rule::Text,           Rule::OnOff,          Rule::Empty,       // 46-49
+    Rule::Empty,          Rule::None,           Rule::Text,           Rule::Text,        // 50-53
+    Rule::Text,           Rule::None,                                                    // 54-55
 };
 
 QString choose(bool condition, const char* yes, const char* no)
@@ -67,13 +67,15 @@ QString runState(int value)
 // "pan=<value2>,pitch=<value3>,zoom=<value4>".
 QString positionComment(const ActionEventData::Values& v)
 {
-    return QStringLiteral("pan=%1,pitch=%2,zoom=%3").arg(v[1].toString(), v[2].toString(), v[3].toString());
+    return QStringLiteral("pan=%1,pitch=%2,zoom=%3")
+        .arg(v[1].toString(), v[2].toString(), v[3].toString());
 }
 
 QString cameraPosition(UvcDevice& device, const char* panName, const char* tiltName)
 {
     const ReportValues::PanTilt p = ReportValues::panTilt(device);
-    return QStringLiteral("%1=%2,%3=%4").arg(QLatin1String(panName), p.pan, QLatin1String(tiltName), p.tilt);
+    return QStringLiteral("%1=%2,%3=%4")
+        .arg(QLatin1String(panName), p.pan, QLatin1String(tiltName), p.tilt);
 }
 
 QJsonValue dataOf(Rule rule, const ActionEventData::Values& v, UvcDevice& device)
@@ -118,7 +120,8 @@ QJsonValue dataOf(Rule rule, const ActionEventData::Values& v, UvcDevice& device
 
 }  // namespace
 
-void ActionEventData::add(ActionType action, const Values& values, UvcDevice& device, QJsonObject& body)
+void ActionEventData::add(ActionType action, const Values& values, UvcDevice& device,
+                          QJsonObject& body)
 {
     if (action < 0 || action > ActionButt)
         return;

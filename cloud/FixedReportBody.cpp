@@ -1,7 +1,7 @@
 #include "cloud/FixedReportBody.h"
 
-#include "comm/GlobalParams.h"
 #include "cloud/ReportValues.h"
+#include "comm/GlobalParams.h"
 
 #include <array>
 

@@ -16,8 +16,8 @@ namespace {
 
 struct ModelReports
 {
-    const char* name;      // the model's part of the path
-    unsigned int first;    // value of its main state report; the other three follow
+    const char* name;    // the model's part of the path
+    unsigned int first;  // value of its main state report; the other three follow
 };
 
 // Indexed by product type: 0 Vuro, 1 Vuro4K, 2 Sela, 3 Sela4K.
@@ -29,7 +29,10 @@ constexpr std::array<ModelReports, 4> kModels = {{
 }};
 
 constexpr std::array<const char*, 4> kReports = {
-    "main_status", "ext_status", "main_event", "ext_event",
+    "main_status",
+    "ext_status",
+    "main_event",
+    "ext_event",
 };
 
 bool isListed(const QString& sn)
@@ -92,7 +95,8 @@ void PushDevUsageState::pushInfoToServer(DevUsageStateType reportType)
     const QString url = getUrl(reportType);
     if (url.isEmpty() || body.isEmpty())
         return;
-    CloudExchange(QUrl(url), StatisticsServer::reportOptions("Connecting timeout: PushDevUsageState failed"))
+    CloudExchange(QUrl(url),
+                  StatisticsServer::reportOptions("Connecting timeout: PushDevUsageState failed"))
         .post(body);
 }
 

@@ -14,10 +14,8 @@ namespace vexa::pc {
 namespace {
 
 constexpr std::array<const char*, 5> kPaths = {
-    "/dev/submit/",
-    "/dev/status/submit/",
-    "/dev/function/count/",
-    "/vistrel/status/submit/",
+    "/dev/submit/",          "/dev/status/submit/",
+    "/dev/function/count/",  "/vistrel/status/submit/",
     "/vistrel/devnum/stat/",
 };
 

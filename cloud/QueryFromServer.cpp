@@ -2,8 +2,8 @@
 
 #include "cloud/CloudExchange.h"
 #include "cloud/CloudTimings.h"
-#include "comm/GlobalParams.h"
 #include "cloud/PackageOffer.h"
+#include "comm/GlobalParams.h"
 
 #include <QDebug>
 
@@ -44,8 +44,8 @@ void QueryFromServer::run()
     options.refusalLevel = QtDebugMsg;
     options.guardMs = CloudTimings::jobGuardMs();
     CloudExchange exchange(QUrl(GlobalParams::get().fw_query_url), options);
-    const CloudExchange::Result result
-        = exchange.post(body, [this](QJsonObject& request) { completeBody(request); });
+    const CloudExchange::Result result = exchange.post(
+        body, [this](QJsonObject& request) { completeBody(request); });
     if (result == CloudExchange::NotStarted)
         return;
     QJsonObject package;

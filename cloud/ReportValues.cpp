@@ -24,9 +24,12 @@ const std::array<ImageSetting, 6>& imageSettings()
         {"white_balance",
          [](UvcDevice& d, bool& a, int& v) { return d.uvcWhiteBalanceTemperatureControlGet(a, v); },
          "K"},
-        {"brightness", [](UvcDevice& d, bool&, int& v) { return d.uvcBrightnessControlGet(v); }, ""},
-        {"contrast", [](UvcDevice& d, bool& a, int& v) { return d.uvcContrastControlGet(a, v); }, ""},
-        {"saturation", [](UvcDevice& d, bool&, int& v) { return d.uvcSaturationControlGet(v); }, ""},
+        {"brightness", [](UvcDevice& d, bool&, int& v) { return d.uvcBrightnessControlGet(v); },
+         ""},
+        {"contrast", [](UvcDevice& d, bool& a, int& v) { return d.uvcContrastControlGet(a, v); },
+         ""},
+        {"saturation", [](UvcDevice& d, bool&, int& v) { return d.uvcSaturationControlGet(v); },
+         ""},
         {"sharpness", [](UvcDevice& d, bool&, int& v) { return d.uvcSharpnessControlGet(v); }, ""},
         {"hue", [](UvcDevice& d, bool& a, int& v) { return d.uvcHueControlGet(a, v); }, ""},
     }};
@@ -73,8 +76,9 @@ void ReportValues::addImageSettings(UvcDevice& device, QJsonObject& out)
         bool autoOn = false;
         int value = 0;
         setting.read(device, autoOn, value);
-        out.insert(QLatin1String(setting.key), autoOn ? QStringLiteral("AUTO")
-                                                      : QString::number(value) + QLatin1String(setting.unit));
+        out.insert(
+            QLatin1String(setting.key),
+            autoOn ? QStringLiteral("AUTO") : QString::number(value) + QLatin1String(setting.unit));
     }
 }
 

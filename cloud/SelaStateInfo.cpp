@@ -37,10 +37,12 @@ void addBackground(const CameraStatus& status, QJsonObject& out)
     out.insert(QStringLiteral("background_enabled"),
                status.u8(CameraStatus::SelaMediaMode) == kMediaBackground);
     out.insert(QStringLiteral("background_blur"),
-               background == kBackgroundBlur ? QString::number(status.u8(CameraStatus::SelaBlurLevel))
-                                             : QStringLiteral("OFF"));
+               background == kBackgroundBlur
+                   ? QString::number(status.u8(CameraStatus::SelaBlurLevel))
+                   : QStringLiteral("OFF"));
     out.insert(QStringLiteral("background_green_color"), screenColor(background));
-    out.insert(QStringLiteral("background_replacement_image_index"), ReportValues::onOff(background == kBackgroundImage));
+    out.insert(QStringLiteral("background_replacement_image_index"),
+               ReportValues::onOff(background == kBackgroundImage));
 }
 
 // With auto framing the camera picks its own view, so no crop position is read.
@@ -49,15 +51,16 @@ void addFraming(UvcDevice& device, const CameraStatus& status, QJsonObject& out)
     const bool autoFraming = status.u8(CameraStatus::SelaMediaMode) == kMediaAutoFraming;
     out.insert(QStringLiteral("auto_framing"), ReportValues::onOff(autoFraming));
     out.insert(QStringLiteral("view"), autoFraming ? QStringLiteral("OFF") : QStringLiteral("1"));
-    out.insert(QStringLiteral("zoom_ratio"), ReportValues::zoomRatio(device, status.u16(CameraStatus::SelaZoom)));
+    out.insert(QStringLiteral("zoom_ratio"),
+               ReportValues::zoomRatio(device, status.u16(CameraStatus::SelaZoom)));
     ReportValues::PanTilt crop{QStringLiteral("OFF"), QStringLiteral("OFF")};
     if (!autoFraming)
         crop = ReportValues::panTilt(device);
     out.insert(QStringLiteral("crop_cx"), crop.pan);
     out.insert(QStringLiteral("crop_cy"), crop.tilt);
-    out.insert(QStringLiteral("auto_framing_size"), status.u8(CameraStatus::SelaAutoFramingSize) != 0
-                                                        ? QStringLiteral("UPPER BODY")
-                                                        : QStringLiteral("CLOSEUP"));
+    out.insert(QStringLiteral("auto_framing_size"),
+               status.u8(CameraStatus::SelaAutoFramingSize) != 0 ? QStringLiteral("UPPER BODY")
+                                                                 : QStringLiteral("CLOSEUP"));
 }
 
 }  // namespace
@@ -69,7 +72,8 @@ QJsonObject selaMainStateInfo(const QString& sn)
         return {};
     const CameraStatus status = device->lastCameraStatus();
     QJsonObject out = ReportValues::reportHead(*device);
-    out.insert(QStringLiteral("state"), ReportValues::runState(status.u8(CameraStatus::SelaRunState)));
+    out.insert(QStringLiteral("state"),
+               ReportValues::runState(status.u8(CameraStatus::SelaRunState)));
     addBackground(status, out);
     addFraming(*device, status, out);
     return out;
@@ -83,13 +87,17 @@ QJsonObject selaExtStateInfo(const QString& sn)
     const CameraStatus status = device->lastCameraStatus();
     const bool autoFocus = status.u8(CameraStatus::SelaAutoFocus) != 0;
     QJsonObject out = ReportValues::reportHead(*device);
-    out.insert(QStringLiteral("auto_sleep"), ReportValues::autoSleep(status.s16(CameraStatus::SelaSleepTime)));
+    out.insert(QStringLiteral("auto_sleep"),
+               ReportValues::autoSleep(status.s16(CameraStatus::SelaSleepTime)));
     out.insert(QStringLiteral("face_ae"), status.u8(CameraStatus::SelaFaceExposure) != 0);
-    out.insert(QStringLiteral("anti_flicker"), ReportValues::antiFlicker(status.u8(CameraStatus::SelaAntiFlicker)));
-    out.insert(QStringLiteral("noise_cancellation"), status.u8(CameraStatus::SelaNoiseCancellation) != 0);
+    out.insert(QStringLiteral("anti_flicker"),
+               ReportValues::antiFlicker(status.u8(CameraStatus::SelaAntiFlicker)));
+    out.insert(QStringLiteral("noise_cancellation"),
+               status.u8(CameraStatus::SelaNoiseCancellation) != 0);
     out.insert(QStringLiteral("hdr"), status.u8(CameraStatus::SelaHdr) != 0);
     out.insert(QStringLiteral("auto_focus"), autoFocus);
-    out.insert(QStringLiteral("face_focus"), autoFocus && status.u8(CameraStatus::SelaFaceFocus) != 0);
+    out.insert(QStringLiteral("face_focus"),
+               autoFocus && status.u8(CameraStatus::SelaFaceFocus) != 0);
     ReportValues::addImageSettings(*device, out);
     out.insert(QStringLiteral("screen_mode"), status.u8(CameraStatus::SelaScreenMode) != 0
                                                   ? QStringLiteral("PORTRAIT")

@@ -1,8 +1,8 @@
 // The state reports of the Vuro and Vuro4K models, which write their status record in the
 // Vuro layout.
 #include "cloud/DevStateInfo.h"
-#include "comm/GlobalParams.h"
 #include "cloud/ReportValues.h"
+#include "comm/GlobalParams.h"
 
 #include "uvc/device/UvcDevice.h"
 
@@ -53,8 +53,7 @@ void addPresets(UvcDevice& device, const QString& sn, QJsonObject& out)
 
 // The 4K-only part of the extended report. The tracking mode of a camera in portrait is the
 // AI status's portrait mode, which knows only motion or not.
-void add4KState(UvcDevice& device, const CameraStatus& status, const AiStatus& ai,
-                QJsonObject& out)
+void add4KState(UvcDevice& device, const CameraStatus& status, const AiStatus& ai, QJsonObject& out)
 {
     out.insert(QStringLiteral("hdr"), status.u8(CameraStatus::VuroHdr) != 0);
     const bool portrait = status.u8(CameraStatus::VuroScreenMode) != 0;
@@ -68,8 +67,8 @@ void add4KState(UvcDevice& device, const CameraStatus& status, const AiStatus& a
     device.cameraGetFocusRatio(&autoFocus);
     out.insert(QStringLiteral("auto_focus"), autoFocus != 0);
     // Only an answer of the camera counts as on: a refused request is -1.
-    const bool faceFocus =
-        autoFocus != 0 && device.cameraGetFaceFocus({}, nullptr, UvcDevice::GetSync) > 0;
+    const bool faceFocus = autoFocus != 0
+                           && device.cameraGetFaceFocus({}, nullptr, UvcDevice::GetSync) > 0;
     out.insert(QStringLiteral("face_focus"), faceFocus);
 }
 
@@ -94,11 +93,13 @@ QJsonObject vuroMainStateInfo(const QString& sn)
         return {};
     const CameraStatus status = device->lastCameraStatus();
     QJsonObject out = ReportValues::reportHead(*device);
-    out.insert(QStringLiteral("state"), ReportValues::runState(status.u8(CameraStatus::VuroRunState)));
+    out.insert(QStringLiteral("state"),
+               ReportValues::runState(status.u8(CameraStatus::VuroRunState)));
     out.insert(QStringLiteral("tracking"), status.u8(CameraStatus::VuroAiTargetLock) != 0
                                                ? QStringLiteral("YES")
                                                : QStringLiteral("NO"));
-    out.insert(QStringLiteral("pos_z"), ReportValues::zoomRatio(*device, status.u16(CameraStatus::VuroZoom)));
+    out.insert(QStringLiteral("pos_z"),
+               ReportValues::zoomRatio(*device, status.u16(CameraStatus::VuroZoom)));
     const ReportValues::PanTilt position = ReportValues::panTilt(*device);
     out.insert(QStringLiteral("pos_p"), position.pan);
     out.insert(QStringLiteral("pos_t"), position.tilt);
@@ -113,13 +114,16 @@ QJsonObject vuroExtStateInfo(const QString& sn)
         return {};
     const CameraStatus status = device->lastCameraStatus();
     QJsonObject out = ReportValues::reportHead(*device);
-    out.insert(QStringLiteral("auto_sleep"), ReportValues::autoSleep(status.s16(CameraStatus::VuroSleepTime)));
+    out.insert(QStringLiteral("auto_sleep"),
+               ReportValues::autoSleep(status.s16(CameraStatus::VuroSleepTime)));
     AiStatus ai;
     device->aiGetAiStatus(&ai, {}, nullptr, UvcDevice::GetSync);
     out.insert(QStringLiteral("tracking_mode"), ReportValues::trackingMode(ai.trackMode));
     out.insert(QStringLiteral("face_ae"), status.u8(CameraStatus::VuroFaceExposure) != 0);
-    out.insert(QStringLiteral("anti_flicker"), ReportValues::antiFlicker(status.u8(CameraStatus::VuroAntiFlicker)));
-    out.insert(QStringLiteral("noise_cancellation"), status.u8(CameraStatus::VuroNoiseCancellation) != 0);
+    out.insert(QStringLiteral("anti_flicker"),
+               ReportValues::antiFlicker(status.u8(CameraStatus::VuroAntiFlicker)));
+    out.insert(QStringLiteral("noise_cancellation"),
+               status.u8(CameraStatus::VuroNoiseCancellation) != 0);
     if (device->is4K())
         add4KState(*device, status, ai, out);
     ReportValues::addImageSettings(*device, out);

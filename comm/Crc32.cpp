@@ -29,7 +29,8 @@ quint32 updateSliced(quint32 reg, const uchar* data, std::size_t length)
         const quint32 lo = reg ^ qFromLittleEndian<quint32>(data);
         const quint32 hi = qFromLittleEndian<quint32>(data + 4);
         reg = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24]
-              ^ t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
+              ^ t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu]
+              ^ t[0][hi >> 24];
         data += 8;
         length -= 8;
     }
@@ -63,7 +64,7 @@ __attribute__((target("pclmul,sse2"))) inline __m128i load(const uchar* p)
 // block through the table with a zero register, which leaves the register the bytes would
 // have produced. Returns the number of bytes consumed.
 __attribute__((target("pclmul,sse2"))) std::size_t updateFolded(quint32& reg, const uchar* data,
-                                                                 std::size_t length)
+                                                                std::size_t length)
 {
     const __m128i k512 = _mm_set_epi64x(kFold512Low, kFold512High);
     const __m128i k128 = _mm_set_epi64x(kFold128Low, kFold128High);
@@ -89,7 +90,8 @@ __attribute__((target("pclmul,sse2"))) std::size_t updateFolded(quint32& reg, co
 
 bool hasClmul()
 {
-    static const bool available = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+    static const bool available = __builtin_cpu_supports("pclmul")
+                                  && __builtin_cpu_supports("sse2");
     return available;
 }
 

@@ -24,8 +24,8 @@ PrePosParam readPreset(const QSettings& settings, int number)
     preset.x = static_cast<qint16>(settings.value(QStringLiteral("prepset_x"), 0).toInt());
     preset.y = static_cast<qint16>(settings.value(QStringLiteral("prepset_y"), 0).toInt());
     preset.z = static_cast<qint16>(settings.value(QStringLiteral("prepset_z"), 0).toInt());
-    const QString defaultName =
-        QCoreApplication::translate("GlobalParams", "Preset Location ") + QString::number(number);
+    const QString defaultName = QCoreApplication::translate("GlobalParams", "Preset Location ")
+                                + QString::number(number);
     preset.name = settings.value(QStringLiteral("name"), defaultName).toString();
     preset.zoom = settings.value(QStringLiteral("zoom"), 1.0).toDouble();
     preset.used = settings.value(QStringLiteral("used"), false).toBool();

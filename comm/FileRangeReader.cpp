@@ -38,7 +38,8 @@ FileRangeReader::Status FileRangeReader::read(qint64 offset, qint64 length, cons
         return m_status;
     if (!m_device->seek(offset))
         return Status::SeekFailed;
-    const auto buffer = std::make_unique<uchar[]>(static_cast<std::size_t>(qMin(length, kChunkSize)));
+    const auto buffer =
+        std::make_unique<uchar[]>(static_cast<std::size_t>(qMin(length, kChunkSize)));
     while (length > 0) {
         const qint64 wanted = qMin(length, kChunkSize);
         const qint64 got = m_device->read(reinterpret_cast<char*>(buffer.get()), wanted);

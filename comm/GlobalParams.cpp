@@ -43,11 +43,12 @@ GlobalParams& GlobalParams::get()
 
 QString GlobalParams::settingsFilePath()
 {
-    const QString userCopy =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1String(kSettingsFile);
+    const QString userCopy = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                             + QLatin1String(kSettingsFile);
     if (QFile::exists(userCopy))
         return userCopy;
-    return QCoreApplication::applicationDirPath() + QLatin1String("/..") + QLatin1String(kSettingsFile);
+    return QCoreApplication::applicationDirPath() + QLatin1String("/..")
+           + QLatin1String(kSettingsFile);
 }
 
 GlobalParams::GlobalParams(const QString& settingsFile, LocalAddresses local, SaveMode saving)
@@ -98,9 +99,9 @@ QJsonObject GlobalParams::getProductInfo() const
 {
     QMutexLocker locker(paramMutex.get());
     return {
-        {QStringLiteral("product"), product}, {QStringLiteral("branch"), branch},
+        {QStringLiteral("product"), product},   {QStringLiteral("branch"), branch},
         {QStringLiteral("platform"), platform}, {QStringLiteral("status"), status},
-        {QStringLiteral("version"), version},  {QStringLiteral("seqid"), seqid},
+        {QStringLiteral("version"), version},   {QStringLiteral("seqid"), seqid},
         {QStringLiteral("pkg_type"), 1},
     };
 }
@@ -108,7 +109,9 @@ QJsonObject GlobalParams::getProductInfo() const
 void GlobalParams::setProductInfo(const QJsonObject& info)
 {
     QMutexLocker locker(paramMutex.get());
-    const auto text = [&info](const char* key) { return info.value(QLatin1String(key)).toString(); };
+    const auto text = [&info](const char* key) {
+        return info.value(QLatin1String(key)).toString();
+    };
     product = text("product");
     branch = text("branch");
     platform = text("platform");

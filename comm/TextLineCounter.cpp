@@ -86,7 +86,8 @@ int TextLineCounter::countPart(const QString& part, int linesBefore) const
     }
 }
 
-TextLineCounter::Break TextLineCounter::findBreak(const QString& rest, int fitting, bool firstLineOfText) const
+TextLineCounter::Break TextLineCounter::findBreak(const QString& rest, int fitting,
+                                                  bool firstLineOfText) const
 {
     QChar last = rest.at(fitting - 1);
     QChar next = charAtOrSpace(rest, fitting);
@@ -104,8 +105,8 @@ TextLineCounter::Break TextLineCounter::findBreak(const QString& rest, int fitti
     return breakInsideWord(rest, fitting, lastIndexAtOrBefore(rest, kSpace, n), firstLineOfText);
 }
 
-TextLineCounter::Break TextLineCounter::breakInsideWord(const QString& rest, int fitting, int lastSpace,
-                                                        bool firstLineOfText) const
+TextLineCounter::Break TextLineCounter::breakInsideWord(const QString& rest, int fitting,
+                                                        int lastSpace, bool firstLineOfText) const
 {
     if (lastSpace < 0)
         return breakInUnspacedWord(rest, fitting);

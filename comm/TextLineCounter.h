@@ -21,13 +21,14 @@ public:
 private:
     struct Break
     {
-        int position;     // characters of the rest that go on this line
-        bool wholeWord;   // the rest is one unbreakable word, counted with what follows it
+        int position;    // characters of the rest that go on this line
+        bool wholeWord;  // the rest is one unbreakable word, counted with what follows it
     };
 
     int countPart(const QString& part, int linesBefore) const;
     Break findBreak(const QString& rest, int fitting, bool firstLineOfText) const;
-    Break breakInsideWord(const QString& rest, int fitting, int lastSpace, bool firstLineOfText) const;
+    Break breakInsideWord(const QString& rest, int fitting, int lastSpace,
+                          bool firstLineOfText) const;
     Break breakInUnspacedWord(const QString& rest, int fitting) const;
     static int breakAfterLeadingSpaces(const QString& rest, int fitting);
 

@@ -14,8 +14,8 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 #include <QNetworkInterface>
 #include <QSaveFile>
 #include <QStringList>
@@ -55,8 +55,8 @@ bool readRange(const char* function, QIODevice* dev, quint32 offset, qint64 leng
         status = reader.read(offset, length, consume);
     if (status == FileRangeReader::Status::Ok)
         return true;
-    qWarning().nospace() << function << ": cannot read the range at offset " << offset << " of length "
-                         << length << ": " << FileRangeReader::describe(status);
+    qWarning().nospace() << function << ": cannot read the range at offset " << offset
+                         << " of length " << length << ": " << FileRangeReader::describe(status);
     return false;
 }
 
@@ -107,7 +107,8 @@ quint32 Util::crc32ForFile(QIODevice* dev, quint32 offset, quint32 len, bool* ok
     quint32 reg = kCrc32Start;
     const bool complete = readRange("Util::crc32ForFile", dev, offset, len == 0 ? kToEnd : len,
                                     [&reg](const uchar* data, qint64 size) {
-                                        reg = Crc32::update(reg, data, static_cast<std::size_t>(size));
+                                        reg = Crc32::update(reg, data,
+                                                            static_cast<std::size_t>(size));
                                     });
     if (ok)
         *ok = complete;
@@ -256,11 +257,12 @@ bool Util::resizeImage(const QString& src, const QString& dst, int width, int he
         qCritical() << "Image format invalid";
         return false;
     }
-    const QImage scaled = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled = image.scaled(width, height, Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
     const QByteArray format = QFileInfo(dst).suffix().toLower().toLatin1();
     QSaveFile file(dst);
-    if (scaled.isNull() || !file.open(QIODevice::WriteOnly) || !scaled.save(&file, format.constData(), 100)
-        || !file.commit()) {
+    if (scaled.isNull() || !file.open(QIODevice::WriteOnly)
+        || !scaled.save(&file, format.constData(), 100) || !file.commit()) {
         qCritical() << "Save image failed:" << dst;
         return false;
     }

@@ -46,7 +46,8 @@ bool PackageStaging::publish(const QStringList& names) const
         if (std::rename(QFile::encodeName(stagedPath(name)).constData(),
                         QFile::encodeName(targetPath(name)).constData())
             != 0) {
-            qCritical().noquote() << "Move file failed:" << stagedPath(name) << "to" << targetPath(name);
+            qCritical().noquote() << "Move file failed:" << stagedPath(name) << "to"
+                                  << targetPath(name);
             return false;
         }
     }

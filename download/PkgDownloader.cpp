@@ -5,8 +5,8 @@
 
 #include "cloud/CloudExchange.h"
 #include "cloud/CloudTimings.h"
-#include "comm/GlobalParams.h"
 #include "cloud/PackageOffer.h"
+#include "comm/GlobalParams.h"
 #include "http/client/QHttpClient.h"
 #include "http/client/QHttpResponse.h"
 #include "package/FileMd5.h"
@@ -44,9 +44,11 @@ const char* const kUpToDate = "Local package is up to update";
 const char* const kDone = "Download successfully";
 
 // The parts of the file name, in order.
-constexpr std::array<const char*, 5> kNameKeys = {"product", "branch", "platform", "version", "status"};
+constexpr std::array<const char*, 5> kNameKeys = {"product", "branch", "platform", "version",
+                                                  "status"};
 // The keys of the query body that are copied from the description of the wanted package.
-constexpr std::array<const char*, 6> kQueryKeys = {"product", "branch", "platform", "status", "version", "seqid"};
+constexpr std::array<const char*, 6> kQueryKeys = {"product", "branch",  "platform",
+                                                   "status",  "version", "seqid"};
 
 QString text(const QJsonObject& object, const char* key)
 {
@@ -64,13 +66,14 @@ qint32 announcedSize(const QJsonObject& package)
 bool md5Matches(const QString& path, const QJsonObject& package)
 {
     const QString wanted = text(package, "md5").toLower();
-    const std::optional<bool> matches = StoppableWork::run([&path, &wanted](const std::atomic<bool>& stop) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray digest = FileMd5::hex(file, &stop);
-        return !digest.isEmpty() && QString::fromLatin1(digest) == wanted;
-    });
+    const std::optional<bool> matches =
+        StoppableWork::run([&path, &wanted](const std::atomic<bool>& stop) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray digest = FileMd5::hex(file, &stop);
+            return !digest.isEmpty() && QString::fromLatin1(digest) == wanted;
+        });
     return matches.value_or(false);
 }
 
@@ -103,7 +106,8 @@ QString PkgDownloader::getPkgName() const
     QStringList parts;
     for (const char* key : kNameKeys)
         parts << PackageNaming::safeComponent(text(pkgLatestInfo, key));
-    return parts.join(QLatin1Char('_')) + (isInstaller() ? installerExtension() : QStringLiteral(".bin"));
+    return parts.join(QLatin1Char('_'))
+           + (isInstaller() ? installerExtension() : QStringLiteral(".bin"));
 }
 
 // An installer keeps the kind its URL's file name gives it (".deb", ".AppImage", ...), letters
@@ -115,9 +119,10 @@ QString PkgDownloader::installerExtension() const
     if (dot < 0)
         return QString();
     const QString extension = fileName.mid(dot + 1, kMaxExtensionLength);
-    const bool plain = !extension.isEmpty() && std::all_of(extension.begin(), extension.end(), [](QChar c) {
-        return c.unicode() < 0x80 && c.isLetterOrNumber();
-    });
+    const bool plain = !extension.isEmpty()
+                       && std::all_of(extension.begin(), extension.end(), [](QChar c) {
+                              return c.unicode() < 0x80 && c.isLetterOrNumber();
+                          });
     return plain ? QLatin1Char('.') + extension : QString();
 }
 
@@ -204,7 +209,8 @@ void PkgDownloader::run()
     if (isInstaller()) {
         const bool published = PackageStaging(pkgSaveDir).publish({name});
         PackageStaging(pkgSaveDir).discard({name});
-        emit notifyInfo(published ? Finished : Error, 0, QLatin1String(published ? kDone : kDownloadFailed));
+        emit notifyInfo(published ? Finished : Error, 0,
+                        QLatin1String(published ? kDone : kDownloadFailed));
         return;
     }
     finishFirmware(name);
@@ -285,7 +291,8 @@ bool PkgDownloader::downloadFirmware()
     const auto onResponse = [&](QHttpResponse* response) {
         qDebug().noquote() << "Http resp status  =" << response->statusString();
         qDebug().noquote() << "Http resp version =" << response->httpVersion();
-        qDebug() << "File length =" << response->headers().value(QByteArrayLiteral("content-length")).toInt();
+        qDebug() << "File length ="
+                 << response->headers().value(QByteArrayLiteral("content-length")).toInt();
         guard.start();
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             qCritical() << "Open file failed";

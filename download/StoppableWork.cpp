@@ -13,7 +13,8 @@ constexpr int kWorkEnded = 1;
 
 }  // namespace
 
-std::optional<bool> StoppableWork::run(const std::function<bool(const std::atomic<bool>& stop)>& work)
+std::optional<bool> StoppableWork::run(
+    const std::function<bool(const std::atomic<bool>& stop)>& work)
 {
     std::atomic<bool> stop{false};
     std::atomic<bool> result{false};

@@ -65,7 +65,7 @@ private:
 
 QByteArray compressed(const QByteArray& records)
 {
-    bz_stream stream {};
+    bz_stream stream{};
     stream.bzalloc = &BlockPool::take;
     stream.bzfree = &BlockPool::give;
     // The smallest block: the decoder then takes 400 KB per run, not 3.6 MB.

@@ -25,12 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzInput input(data, size);
     const bool bundle = !(input.u8() & 1);
     const QByteArray file = input.rest();
-    const QString name =
-        packageFileName(file, bundle ? QLatin1String(PackageNaming::kBundlePlatform) : kPlatform);
+    const QString name = packageFileName(
+        file, bundle ? QLatin1String(PackageNaming::kBundlePlatform) : kPlatform);
     const QString outDir = ScratchDir::file(QStringLiteral("store/"));
     if (!ScratchDir::write(name, file) || !QDir().mkpath(outDir))
         return 0;
-    const QString copy = FirmwarePackage::extractFirmware(ScratchDir::file(name), kPlatform, outDir);
+    const QString copy = FirmwarePackage::extractFirmware(ScratchDir::file(name), kPlatform,
+                                                          outDir);
     if (!copy.isEmpty()) {
         FirmwarePackage package(copy, FirmwarePackage::PkgTypeFull);
         (void)package.verifyFirmware();

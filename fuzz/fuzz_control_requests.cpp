@@ -32,24 +32,27 @@ constexpr uint8_t kExtensionUnit = 6;
 constexpr int kMaxRequests = 64;
 constexpr int kExtensionUnitLength = 60;
 
-constexpr UvcRequest kRequests[] = {UvcRequest::SetCur, UvcRequest::GetCur, UvcRequest::GetMin, UvcRequest::GetMax,
-                                    UvcRequest::GetRes, UvcRequest::GetLen, UvcRequest::GetInfo, UvcRequest::GetDef};
+constexpr UvcRequest kRequests[] = {UvcRequest::SetCur,  UvcRequest::GetCur, UvcRequest::GetMin,
+                                    UvcRequest::GetMax,  UvcRequest::GetRes, UvcRequest::GetLen,
+                                    UvcRequest::GetInfo, UvcRequest::GetDef};
 constexpr uint8_t kUnits[] = {kCameraTerminal, kProcessingUnit, kExtensionUnit, 9};
-constexpr int kErrors[] = {EPIPE, EBUSY, EILSEQ, EREMOTE, ERANGE, EIO, EINVAL, ENOBUFS, EBADRQC,
-                           ENOENT, EACCES, ENODEV, ETIMEDOUT, EPROTO, ENOTTY, 999};
+constexpr int kErrors[] = {EPIPE,   EBUSY,  EILSEQ, EREMOTE, ERANGE,    EIO,    EINVAL, ENOBUFS,
+                           EBADRQC, ENOENT, EACCES, ENODEV,  ETIMEDOUT, EPROTO, ENOTTY, 999};
 constexpr uint32_t kTypes[] = {V4L2_CTRL_TYPE_INTEGER, V4L2_CTRL_TYPE_BOOLEAN, V4L2_CTRL_TYPE_MENU,
                                V4L2_CTRL_TYPE_INTEGER64};
-constexpr uint32_t kFlags[] = {V4L2_CTRL_FLAG_DISABLED, V4L2_CTRL_FLAG_READ_ONLY, V4L2_CTRL_FLAG_WRITE_ONLY,
-                               V4L2_CTRL_FLAG_INACTIVE, V4L2_CTRL_FLAG_VOLATILE, V4L2_CTRL_FLAG_GRABBED};
+constexpr uint32_t kFlags[] = {V4L2_CTRL_FLAG_DISABLED,   V4L2_CTRL_FLAG_READ_ONLY,
+                               V4L2_CTRL_FLAG_WRITE_ONLY, V4L2_CTRL_FLAG_INACTIVE,
+                               V4L2_CTRL_FLAG_VOLATILE,   V4L2_CTRL_FLAG_GRABBED};
 
 // A header, camera terminal 1, processing unit 2 and extension unit 6 with seven controls; the
 // two standard units' bmControls come from the input.
 QByteArray descriptors(FuzzInput& input)
 {
-    QByteArray d = QByteArray::fromHex("0d24010001 4d00 80c3c901 0101"
-                                       "122402 01 0102 0000 000000000000 03 000000"
-                                       "0c2405 02 01 0000 03 000000 00"
-                                       "1c2406 06 4b414c56454e11e99a5c2c1e3d70a106 07 01 02 01 7f 00");
+    QByteArray d = QByteArray::fromHex(
+        "0d24010001 4d00 80c3c901 0101"
+        "122402 01 0102 0000 000000000000 03 000000"
+        "0c2405 02 01 0000 03 000000 00"
+        "1c2406 06 4b414c56454e11e99a5c2c1e3d70a106 07 01 02 01 7f 00");
     const QByteArray ct = input.bytes(3).leftJustified(3, '\0');
     const QByteArray pu = input.bytes(3).leftJustified(3, '\0');
     d.replace(13 + 15, 3, ct);
@@ -73,7 +76,10 @@ int describe(FuzzInput& input, v4l2_query_ext_ctrl& control)
     for (size_t bit = 0; bit < std::size(kFlags); ++bit)
         control.flags |= (flags >> bit & 1) != 0 ? kFlags[bit] : 0;
     const bool wide = control.type == V4L2_CTRL_TYPE_INTEGER64;
-    const auto value = [&] { return wide ? int64_t(uint64_t(input.u32()) << 32 | input.u32()) : int64_t(int32_t(input.u32())); };
+    const auto value = [&] {
+        return wide ? int64_t(uint64_t(input.u32()) << 32 | input.u32())
+                    : int64_t(int32_t(input.u32()));
+    };
     control.minimum = value();
     control.maximum = value();
     control.step = wide ? uint64_t(value()) : uint64_t(int64_t(int32_t(input.u32())));
@@ -139,8 +145,8 @@ int lengthFor(UvcRequest request, uint8_t unit, uint8_t selector)
     if (unit == kExtensionUnit)
         return kExtensionUnitLength;
     using Unit = platform::UvcControlMap::Unit;
-    const auto* row = platform::UvcControlMap::find(unit == kCameraTerminal ? Unit::CameraTerminal : Unit::ProcessingUnit,
-                                                    selector);
+    const auto* row = platform::UvcControlMap::find(
+        unit == kCameraTerminal ? Unit::CameraTerminal : Unit::ProcessingUnit, selector);
     return row != nullptr ? row->length : 1;
 }
 
@@ -151,8 +157,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     initQt();
     FuzzInput input(data, size);
     auto kernel = std::make_shared<FuzzKernel>();
-    kernel->setIoctl([&input](unsigned long request, void* argument) { return answer(input, request, argument); });
-    platform::LinuxVideoControl control(kernel, FuzzKernel::kFd, "/dev/video0", {0, descriptors(input)});
+    kernel->setIoctl([&input](unsigned long request, void* argument) {
+        return answer(input, request, argument);
+    });
+    platform::LinuxVideoControl control(kernel, FuzzKernel::kFd, "/dev/video0",
+                                        {0, descriptors(input)});
     for (int round = 0; round < kMaxRequests && input.remaining() > 0; ++round) {
         const uint8_t op = input.u8();
         const UvcRequest request = kRequests[op % std::size(kRequests)];
@@ -160,9 +169,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t selector = (op & 0x20) != 0 ? uint8_t(input.u8() % 0x16) : input.u8();
         const uint8_t lengthByte = input.u8();
         const int length = (op & 0x40) != 0 ? lengthFor(request, unit, selector) : lengthByte % 70;
-        QByteArray buffer = request == UvcRequest::SetCur ? input.bytes(size_t(length)).leftJustified(length, '\0')
-                                                          : QByteArray(length, char(0xA5));
-        const int result = control.request(request, unit, selector, reinterpret_cast<uint8_t*>(buffer.data()), length);
+        QByteArray buffer = request == UvcRequest::SetCur
+                                ? input.bytes(size_t(length)).leftJustified(length, '\0')
+                                : QByteArray(length, char(0xA5));
+        const int result = control.request(request, unit, selector,
+                                           reinterpret_cast<uint8_t*>(buffer.data()), length);
         if (result < -1 || result > length)
             std::abort();
         (void)control.reaches(unit, selector);

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             });
         const int server = acceptClient();
         if (server >= 0) {
-            FuzzSockets::exchange(server, QByteArray(reinterpret_cast<const char*>(data), int(size)),
+            FuzzSockets::exchange(server,
+                                  QByteArray(reinterpret_cast<const char*>(data), int(size)),
                                   [&ended] { return ended; });
             ::close(server);
         }

@@ -52,8 +52,8 @@ bool setUpDataFolder()
     ini.replace("host_ip_seg_end=128", "host_ip_seg_end=30");
     TestPackage package;
     package.version = QStringLiteral("1.0.5.1");
-    package.modules = {{1, TestPackage::cameraPackage({{0, TestBytes::code(300, 21)},
-                                                       {10, TestBytes::code(120, 23)}})},
+    package.modules = {{1, TestPackage::cameraPackage(
+                               {{0, TestBytes::code(300, 21)}, {10, TestBytes::code(120, 23)}})},
                        {5, TestBytes::code(50, 24)}};
     return writeFile(data + QStringLiteral("/config/kalven_macos.ini"), ini)
            && writeFile(data + QStringLiteral("/firmware/") + package.fileName(), package.build());

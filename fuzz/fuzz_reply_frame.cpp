@@ -97,9 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                    &camera->receiver);
     camera->queue.writeNext();
     const QByteArray written = backend.lastSet();
-    const uint16_t seq = written.size() >= 6
-                             ? uint16_t((uint8_t(written[4]) << 8) | uint8_t(written[5]))
-                             : 0;
+    const uint16_t seq =
+        written.size() >= 6 ? uint16_t((uint8_t(written[4]) << 8) | uint8_t(written[5])) : 0;
     for (int poll = 0; poll < kPolls && input.remaining() > 0; ++poll) {
         const uint8_t mode = input.u8();
         QByteArray frame = input.bytes(kTransfer);

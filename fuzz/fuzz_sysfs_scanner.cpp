@@ -34,13 +34,12 @@ const char* const kHid = "hid";
 
 // A camera's descriptors: device, configuration 1, its video-control interface 0 with a header,
 // a camera terminal and a processing unit.
-const QByteArray kDescriptors = QByteArray::fromHex(
-    "120100 02ef020140 7535 0101 0001 010203 01"
-    "0902 3c00 010100 80fa"
-    "0904000000 0e010000"
-    "0d2401 0001 4d00 80c3c901 0101"
-    "122402 01 0102 0000 000000000000 03 0e0000"
-    "0b2405 02 01 0000 02 7f17 00");
+const QByteArray kDescriptors = QByteArray::fromHex("120100 02ef020140 7535 0101 0001 010203 01"
+                                                    "0902 3c00 010100 80fa"
+                                                    "0904000000 0e010000"
+                                                    "0d2401 0001 4d00 80c3c901 0101"
+                                                    "122402 01 0102 0000 000000000000 03 0e0000"
+                                                    "0b2405 02 01 0000 02 7f17 00");
 
 struct Attribute
 {
@@ -69,7 +68,8 @@ QList<Attribute> defaults()
         {node0 + QStringLiteral("uevent"), "MAJOR=81\nMINOR=0\nDEVNAME=video0\n"},
         {node1 + QStringLiteral("index"), "1\n"},
         {node1 + QStringLiteral("uevent"), "MAJOR=81\nMINOR=1\nDEVNAME=video1\n"},
-        {QLatin1String(kHid) + QStringLiteral("/0003:046D:C52B.0001/uevent"), "HID_ID=0003:0000046D:0000C52B\n"},
+        {QLatin1String(kHid) + QStringLiteral("/0003:046D:C52B.0001/uevent"),
+         "HID_ID=0003:0000046D:0000C52B\n"},
     };
 }
 
@@ -81,7 +81,9 @@ QString hidName(const QByteArray& bytes)
         if (QByteArray("0123456789abcdefABCDEF:.").contains(c) && name.size() < 32)
             name.append(QLatin1Char(c));
     }
-    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ? QStringLiteral("x") : name;
+    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+               ? QStringLiteral("x")
+               : name;
 }
 
 void link(const QString& target, const QString& at)
@@ -109,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else if (which == attributes.size())
             hid = hidName(bytes);
     }
-    attributes.last().path = QLatin1String(kHid) + QLatin1Char('/') + hid + QStringLiteral("/uevent");
+    attributes.last().path = QLatin1String(kHid) + QLatin1Char('/') + hid
+                             + QStringLiteral("/uevent");
 
     // The tree stays from one input to the next: only the files whose bytes differ from the last
     // input's are written again, and the HID entry is made anew when its name changes.
@@ -134,9 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString usbDir = root + QLatin1Char('/') + QLatin1String(kUsb);
     static int lastLinks = -1;
     if ((variant & 6) != lastLinks) {
-        link((variant & 2) != 0 ? QString() : (variant & 4) != 0 ? usbDir : interfaceDir,
+        link((variant & 2) != 0   ? QString()
+             : (variant & 4) != 0 ? usbDir
+                                  : interfaceDir,
              root + QLatin1Char('/') + QLatin1String(kNodes[0]) + QStringLiteral("/device"));
-        link(interfaceDir, root + QLatin1Char('/') + QLatin1String(kNodes[1]) + QStringLiteral("/device"));
+        link(interfaceDir,
+             root + QLatin1Char('/') + QLatin1String(kNodes[1]) + QStringLiteral("/device"));
         lastLinks = variant & 6;
     }
 
@@ -151,8 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const platform::LinuxCamera& camera : scanner.cameras()) {
         // A camera is one of the nodes listed (whichever says it is index 0), and its device file
         // lies under /dev.
-        if (!devices.contains(camera.syspath) || !camera.node.startsWith("/dev/") || camera.node.contains("/../")
-            || camera.node.endsWith("/.."))
+        if (!devices.contains(camera.syspath) || !camera.node.startsWith("/dev/")
+            || camera.node.contains("/../") || camera.node.endsWith("/.."))
             std::abort();
         if (!scanner.cameraOf(camera.ref))
             std::abort();

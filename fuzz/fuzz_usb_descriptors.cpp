@@ -34,11 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     const uint8_t configuration = data[0];
-    const std::optional<uint8_t> interfaceNumber = data[1] == 0xFF ? std::nullopt : std::optional<uint8_t>(data[1]);
-    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 2), int(size - 2));
+    const std::optional<uint8_t> interfaceNumber =
+        data[1] == 0xFF ? std::nullopt : std::optional<uint8_t>(data[1]);
+    const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 2),
+                                                    int(size - 2));
     QString error;
-    const std::optional<VideoControlInterface> found = UsbDescriptorFile::videoControl(file, configuration,
-                                                                                       interfaceNumber, &error);
+    const std::optional<VideoControlInterface> found = UsbDescriptorFile::videoControl(
+        file, configuration, interfaceNumber, &error);
     if (found) {
         if (found->classDescriptors.size() > file.size() || !error.isEmpty())
             std::abort();

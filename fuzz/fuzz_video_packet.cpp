@@ -49,10 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     bool sealNext = false;
-    CaptureHooks hooks([] { return QStringLiteral("0x14100000"); },
-                       [&](QByteArray packet) {
-                           receiver.take(sealNext ? sealed(std::move(packet)) : packet);
-                       });
+    CaptureHooks hooks(
+        [] { return QStringLiteral("0x14100000"); },
+        [&](QByteArray packet) { receiver.take(sealNext ? sealed(std::move(packet)) : packet); });
     while (input.remaining() > 0) {
         sealNext = input.u8() & 1;
         const int length = input.u8() | (input.u8() << 8);

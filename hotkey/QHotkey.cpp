@@ -42,7 +42,8 @@ QHotkey::QHotkey(const QKeySequence& shortcut, bool autoRegister, QObject* paren
     setShortcut(shortcut, autoRegister);
 }
 
-QHotkey::QHotkey(Qt::Key keyCode, Qt::KeyboardModifiers modifiers, bool autoRegister, QObject* parent)
+QHotkey::QHotkey(Qt::Key keyCode, Qt::KeyboardModifiers modifiers, bool autoRegister,
+                 QObject* parent)
     : QHotkey(parent)
 {
     setShortcut(keyCode, modifiers, autoRegister);
@@ -73,7 +74,8 @@ void QHotkey::addGlobalMapping(const QKeySequence& shortcut, NativeShortcut nati
         return;
     const int combination = shortcut[0];
     registry->addMapping(Qt::Key(combination & ~Qt::KeyboardModifierMask),
-                         Qt::KeyboardModifiers(combination & Qt::KeyboardModifierMask), nativeShortcut);
+                         Qt::KeyboardModifiers(combination & Qt::KeyboardModifierMask),
+                         nativeShortcut);
 }
 
 bool QHotkey::isPlatformSupported()
@@ -104,7 +106,7 @@ bool QHotkey::setShortcut(const QKeySequence& shortcut, bool autoRegister)
     }
     if (shortcut.count() > 1) {
         qWarning(logQHotkey) << "Keysequences with multiple shortcuts are not allowed! "
-                                 "Only the first shortcut will be used!";
+                                "Only the first shortcut will be used!";
     }
     const int combination = shortcut[0];
     return setShortcut(Qt::Key(combination & ~Qt::KeyboardModifierMask),
@@ -125,7 +127,8 @@ bool QHotkey::setShortcut(Qt::Key keyCode, Qt::KeyboardModifiers modifiers, bool
     m_nativeShortcut = registry ? registry->nativeShortcut(keyCode, modifiers) : NativeShortcut();
     if (m_nativeShortcut.isValid())
         return autoRegister ? registry->addShortcut(this) : true;
-    qWarning(logQHotkey) << "Unable to map shortcut to native keys. Key:" << keyCode << "Modifiers:" << modifiers;
+    qWarning(logQHotkey) << "Unable to map shortcut to native keys. Key:" << keyCode
+                         << "Modifiers:" << modifiers;
     clear();
     return false;
 }

@@ -40,7 +40,8 @@ public:
 
     explicit QHotkey(QObject* parent = nullptr);
     QHotkey(const QKeySequence& shortcut, bool autoRegister, QObject* parent = nullptr);
-    QHotkey(Qt::Key keyCode, Qt::KeyboardModifiers modifiers, bool autoRegister, QObject* parent = nullptr);
+    QHotkey(Qt::Key keyCode, Qt::KeyboardModifiers modifiers, bool autoRegister,
+            QObject* parent = nullptr);
     QHotkey(NativeShortcut shortcut, bool autoRegister, QObject* parent = nullptr);
     ~QHotkey() override;
 

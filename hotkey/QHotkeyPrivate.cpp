@@ -42,7 +42,8 @@ Result QHotkeyPrivate::callOnRegistryThread(Call call, Result failed)
     return result;
 }
 
-QHotkey::NativeShortcut QHotkeyPrivate::nativeShortcut(Qt::Key keycode, Qt::KeyboardModifiers modifiers)
+QHotkey::NativeShortcut QHotkeyPrivate::nativeShortcut(Qt::Key keycode,
+                                                       Qt::KeyboardModifiers modifiers)
 {
     return callOnRegistryThread(
         [this, keycode, modifiers] { return nativeShortcutInvoked(keycode, modifiers); },
@@ -63,7 +64,8 @@ bool QHotkeyPrivate::removeShortcut(QHotkey* hotkey)
 {
     if (!hotkey->isRegistered())
         return false;
-    const bool removed = callOnRegistryThread([this, hotkey] { return removeShortcutInvoked(hotkey); }, false);
+    const bool removed = callOnRegistryThread(
+        [this, hotkey] { return removeShortcutInvoked(hotkey); }, false);
     // A failed platform unregistration still takes the hot key out of the tables: its state
     // changed, and whoever watches it must hear so even though the call reports failure.
     if (removed || !hotkey->isRegistered())
@@ -75,7 +77,10 @@ void QHotkeyPrivate::addMapping(Qt::Key keycode, Qt::KeyboardModifiers modifiers
                                 QHotkey::NativeShortcut nativeShortcut)
 {
     QMetaObject::invokeMethod(
-        this, [this, keycode, modifiers, nativeShortcut] { addMappingInvoked(keycode, modifiers, nativeShortcut); },
+        this,
+        [this, keycode, modifiers, nativeShortcut] {
+            addMappingInvoked(keycode, modifiers, nativeShortcut);
+        },
         Qt::QueuedConnection);
 }
 
@@ -142,7 +147,8 @@ bool QHotkeyPrivate::removeShortcutInvoked(QHotkey* hotkey)
     return ok;
 }
 
-QHotkey::NativeShortcut QHotkeyPrivate::nativeShortcutInvoked(Qt::Key keycode, Qt::KeyboardModifiers modifiers)
+QHotkey::NativeShortcut QHotkeyPrivate::nativeShortcutInvoked(Qt::Key keycode,
+                                                              Qt::KeyboardModifiers modifiers)
 {
     const auto mapped = mapping.constFind({int(keycode), int(modifiers)});
     if (mapped != mapping.constEnd())
@@ -158,8 +164,9 @@ QHotkey::NativeShortcut QHotkeyPrivate::nativeShortcutInvoked(Qt::Key keycode, Q
 
 void QHotkeyPrivate::warnFailure(const char* format, const QHotkey* hotkey) const
 {
-    qWarning(logQHotkey).noquote() << QCoreApplication::translate("QHotkey", format)
-                                           .arg(hotkey->shortcut().toString(QKeySequence::PortableText), error);
+    qWarning(logQHotkey).noquote()
+        << QCoreApplication::translate("QHotkey", format)
+               .arg(hotkey->shortcut().toString(QKeySequence::PortableText), error);
 }
 
 }  // namespace vexa::pc

@@ -37,7 +37,8 @@ public:
     bool addShortcut(QHotkey* hotkey);
     bool removeShortcut(QHotkey* hotkey);
     // Queued to the registry's thread without waiting.
-    void addMapping(Qt::Key keycode, Qt::KeyboardModifiers modifiers, QHotkey::NativeShortcut nativeShortcut);
+    void addMapping(Qt::Key keycode, Qt::KeyboardModifiers modifiers,
+                    QHotkey::NativeShortcut nativeShortcut);
 
     // The text of the last platform error, set by the backend.
     QString error;
@@ -58,7 +59,8 @@ private:
                                        QHotkey::NativeShortcut nativeShortcut);
     Q_INVOKABLE bool addShortcutInvoked(QHotkey* hotkey);
     Q_INVOKABLE bool removeShortcutInvoked(QHotkey* hotkey);
-    Q_INVOKABLE QHotkey::NativeShortcut nativeShortcutInvoked(Qt::Key keycode, Qt::KeyboardModifiers modifiers);
+    Q_INVOKABLE QHotkey::NativeShortcut nativeShortcutInvoked(Qt::Key keycode,
+                                                              Qt::KeyboardModifiers modifiers);
 
     // Runs `call` on the registry's thread: directly on it, else as a blocking queued call.
     // Returns `failed` when the call cannot be made.

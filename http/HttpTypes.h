@@ -35,4 +35,4 @@ enum TBackend : int {
 // Header field name to value. Names are always lower-case; one entry per name.
 using THeaderHash = QHash<QByteArray, QByteArray>;
 
-} // namespace qhttp
+}  // namespace qhttp

@@ -36,4 +36,4 @@ details::HttpReader& QHttpAbstractInput::mutableReader()
     return const_cast<details::HttpReader&>(std::as_const(*this).reader());
 }
 
-} // namespace qhttp
+}  // namespace qhttp

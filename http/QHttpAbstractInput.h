@@ -45,4 +45,4 @@ protected:
     details::HttpReader& mutableReader();
 };
 
-} // namespace qhttp
+}  // namespace qhttp

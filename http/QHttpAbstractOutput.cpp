@@ -41,7 +41,8 @@ void QHttpAbstractOutput::reportDrained()
 {
     // Queued like the socket's own report would be, and only for someone listening: a
     // listener that writes more from its slot must not recurse into write().
-    static const QMetaMethod drained = QMetaMethod::fromSignal(&QHttpAbstractOutput::allBytesWritten);
+    static const QMetaMethod drained =
+        QMetaMethod::fromSignal(&QHttpAbstractOutput::allBytesWritten);
     if (!writer().drainedByWrite || !isSignalConnected(drained))
         return;
     QMetaObject::invokeMethod(this, &QHttpAbstractOutput::allBytesWritten, Qt::QueuedConnection);
@@ -53,4 +54,4 @@ void addHeaderNumber(QHttpAbstractOutput* message, const QByteArray& field, int 
         message->addHeader(field, QByteArray::number(value));
 }
 
-} // namespace qhttp
+}  // namespace qhttp

@@ -49,4 +49,4 @@ private:
 // Adds the header `field` with the decimal text of `value`; used for "content-length".
 void addHeaderNumber(QHttpAbstractOutput* message, const QByteArray& field, int value);
 
-} // namespace qhttp
+}  // namespace qhttp

@@ -14,4 +14,4 @@ public:
     static const char* toString(THttpMethod method);
 };
 
-} // namespace qhttp
+}  // namespace qhttp

@@ -53,7 +53,8 @@ void ConnectionGuard::count(QHttpConnection* connection, const QString& peer)
 {
     ++m_total;
     ++m_perPeer[peer];
-    connect(connection, &QObject::destroyed, this, [this, connection, peer] { forget(connection, peer); });
+    connect(connection, &QObject::destroyed, this,
+            [this, connection, peer] { forget(connection, peer); });
 }
 
 void ConnectionGuard::forget(QHttpConnection* connection, const QString& peer)
@@ -87,7 +88,8 @@ void ConnectionGuard::requestArrived(qhttp::server::QHttpRequest* request,
 {
     QHttpConnection* connection = request->connection();
     // The body is still to come: the deadline ends once it has arrived.
-    connect(request, &qhttp::QHttpAbstractInput::end, this, [this, connection] { stopDeadline(connection); });
+    connect(request, &qhttp::QHttpAbstractInput::end, this,
+            [this, connection] { stopDeadline(connection); });
     // A connection kept open for a next request waits for it under the same deadline.
     connect(response, &qhttp::QHttpAbstractOutput::done, this, [this, connection](bool last) {
         if (!last)

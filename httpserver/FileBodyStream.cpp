@@ -20,7 +20,8 @@ FileBodyStream::FileBodyStream(qhttp::server::QHttpResponse* response, std::uniq
     , m_left(m_file->size())
 {
     response->addHeader(QByteArrayLiteral("content-length"), QByteArray::number(m_left));
-    connect(response, &qhttp::QHttpAbstractOutput::allBytesWritten, this, &FileBodyStream::sendNext);
+    connect(response, &qhttp::QHttpAbstractOutput::allBytesWritten, this,
+            &FileBodyStream::sendNext);
     sendNext();
 }
 
@@ -33,7 +34,8 @@ void FileBodyStream::sendNext()
     const QByteArray chunk = m_left > 0 ? m_file->read(qMin(kChunkBytes, m_left)) : QByteArray();
     if (m_left > 0 && chunk.isEmpty()) {
         // The length is promised already: only closing tells the peer the body is cut.
-        qWarning().noquote() << "Reading" << m_file->fileName() << "failed:" << m_file->errorString();
+        qWarning().noquote() << "Reading" << m_file->fileName()
+                             << "failed:" << m_file->errorString();
         m_ended = true;
         m_response->connection()->killConnection();
         return;

@@ -26,7 +26,9 @@ bool FileStamp::operator==(const FileStamp& other) const
 
 std::optional<FileStamp> FileStamp::ofOpen(const QFile& file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(file.handle(), &info) != 0)
         return std::nullopt;
     return stampOf(info);
@@ -34,7 +36,9 @@ std::optional<FileStamp> FileStamp::ofOpen(const QFile& file)
 
 std::optional<FileStamp> FileStamp::ofPath(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return stampOf(info);

@@ -49,7 +49,8 @@ void HttpServer::initServer()
     // A child of the server: it goes with the server and its connections.
     auto* guard = new ConnectionGuard(*m_server);
     const bool listening = m_server->listen(
-        address, port, [guard](qhttp::server::QHttpRequest* request, qhttp::server::QHttpResponse* response) {
+        address, port,
+        [guard](qhttp::server::QHttpRequest* request, qhttp::server::QHttpResponse* response) {
             guard->requestArrived(request, response);
             new HttpServerReqMapper(request, response);
         });

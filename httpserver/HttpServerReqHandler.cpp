@@ -37,7 +37,8 @@ constexpr int kCmdUpgradeDecision = 2;
 
 QJsonObject result(int errorcode, const char* reason)
 {
-    return {{QStringLiteral("errorcode"), errorcode}, {QStringLiteral("reason"), QLatin1String(reason)}};
+    return {{QStringLiteral("errorcode"), errorcode},
+            {QStringLiteral("reason"), QLatin1String(reason)}};
 }
 
 // The build statuses a download may fall back to, in order, and which wanted status each
@@ -54,8 +55,8 @@ bool fallbackServes(const QString& status, const QString& wanted)
 
 // Opens the file a download is to send, checked; or says why there is none. On the checks'
 // thread: the file goes to `service`, the thread that sends it.
-PackageChecks::Answer downloadAnswer(QHttpResponse* response, const QString& name, int cmd, QThread* service,
-                                     const std::atomic<bool>& stop)
+PackageChecks::Answer downloadAnswer(QHttpResponse* response, const QString& name, int cmd,
+                                     QThread* service, const std::atomic<bool>& stop)
 {
     const auto text = [response](const QString& message) -> PackageChecks::Answer {
         return [response, message] { HttpReply::text(response, message); };
@@ -64,13 +65,16 @@ PackageChecks::Answer downloadAnswer(QHttpResponse* response, const QString& nam
     if (cmd != kCmdTwin) {
         file = LocalPackageStore::openPackage(name, &stop);
         if (!file)
-            return text(QStringLiteral("Local firmware is invalid: ") + LocalPackageStore::pathOf(name));
+            return text(QStringLiteral("Local firmware is invalid: ")
+                        + LocalPackageStore::pathOf(name));
     } else {
         switch (LocalPackageStore::prepareTwin(name, &stop)) {
         case LocalPackageStore::TwinResult::InvalidPackage:
-            return text(QStringLiteral("Local firmware is invalid: ") + LocalPackageStore::pathOf(name));
+            return text(QStringLiteral("Local firmware is invalid: ")
+                        + LocalPackageStore::pathOf(name));
         case LocalPackageStore::TwinResult::GenerateFailed:
-            return text(QStringLiteral("Generate firmware failed: ") + LocalPackageStore::twinPathOf(name));
+            return text(QStringLiteral("Generate firmware failed: ")
+                        + LocalPackageStore::twinPathOf(name));
         case LocalPackageStore::TwinResult::Ready:
             break;
         }
@@ -92,8 +96,8 @@ void serveDownload(QHttpResponse* response, const QString& name, int cmd)
 }
 
 // The reply to a /query that found `best`; `described` is the file the camera is to fetch.
-QJsonObject describe(const PackageQuery& query, const LocalPackageStore::Newest& best, const QString& described,
-                     const std::atomic<bool>& stop)
+QJsonObject describe(const PackageQuery& query, const LocalPackageStore::Newest& best,
+                     const QString& described, const std::atomic<bool>& stop)
 {
     QFile file(described);
     file.open(QIODevice::ReadOnly);
@@ -105,13 +109,15 @@ QJsonObject describe(const PackageQuery& query, const LocalPackageStore::Newest&
     reply.insert(QStringLiteral("pkgsize"), double(file.size()));
     reply.insert(QStringLiteral("md5"), QString::fromLatin1(FileDigests::md5Hex(file, &stop)));
     reply.insert(QStringLiteral("version"), Util::verUintToStr(best.version));
-    reply.insert(QStringLiteral("status"), LocalPackageStore::statusOf(QFileInfo(described).fileName()));
+    reply.insert(QStringLiteral("status"),
+                 LocalPackageStore::statusOf(QFileInfo(described).fileName()));
     return reply;
 }
 
 QJsonObject queryReply(const PackageQuery& query, const std::atomic<bool>& stop)
 {
-    const LocalPackageStore::Newest best = LocalPackageStore::newest(query.namePrefix(), query.status());
+    const LocalPackageStore::Newest best = LocalPackageStore::newest(query.namePrefix(),
+                                                                     query.status());
     if (!best.found())
         return result(500, "Cannot find firmware in local, please download first");
     switch (query.cmd()) {
@@ -120,7 +126,8 @@ QJsonObject queryReply(const PackageQuery& query, const std::atomic<bool>& stop)
             return result(500, "Local firmware is invalid, please download again");
         return describe(query, best, LocalPackageStore::pathOf(best.name), stop);
     case kCmdTwin:
-        if (LocalPackageStore::prepareTwin(best.name, &stop) != LocalPackageStore::TwinResult::Ready)
+        if (LocalPackageStore::prepareTwin(best.name, &stop)
+            != LocalPackageStore::TwinResult::Ready)
             return result(500, "Local firmware is invalid, please download again");
         return describe(query, best, LocalPackageStore::twinPathOf(best.name), stop);
     default:
@@ -155,7 +162,8 @@ void HttpServerReqHandler::getServiceDownload(QHttpRequest* request, QHttpRespon
                 return serveDownload(response, name, query.cmd());
         }
     }
-    HttpReply::text(response, QStringLiteral("There is no corresponding firmware in local: ") + looked);
+    HttpReply::text(response,
+                    QStringLiteral("There is no corresponding firmware in local: ") + looked);
 }
 
 void HttpServerReqHandler::postServiceRespTask(QHttpRequest* request, QHttpResponse* response)
@@ -176,7 +184,8 @@ void HttpServerReqHandler::postServiceRespTask(QHttpRequest* request, QHttpRespo
     if (kind < GlobalParams::UgStarted || kind > GlobalParams::UgFailed)
         return reply(result(301, "Param error"));
     emit GlobalParams::get().devUpgradeProgress(GlobalParams::UgProgressEnum(kind),
-                                                report.value(uuid).toString(), report.value(msg).toString());
+                                                report.value(uuid).toString(),
+                                                report.value(msg).toString());
     reply(result(200, "OK"));
 }
 
@@ -188,7 +197,8 @@ void HttpServerReqHandler::getServiceCommon(QHttpRequest* request, QHttpResponse
         return HttpReply::json(response, qhttp::kStatusOk, kJsonUtf8, result(200, "OK"));
     case kCmdUpgradeDecision: {
         QJsonObject reply = result(200, "OK");
-        reply.insert(QStringLiteral("upgrade"), upgradeDecision(query.number(QStringLiteral("state"))));
+        reply.insert(QStringLiteral("upgrade"),
+                     upgradeDecision(query.number(QStringLiteral("state"))));
         return HttpReply::json(response, qhttp::kStatusOk, kJsonUtf8, reply);
     }
     default:
@@ -199,12 +209,13 @@ void HttpServerReqHandler::getServiceCommon(QHttpRequest* request, QHttpResponse
 void HttpServerReqHandler::getServiceQuery(QHttpRequest* request, QHttpResponse* response)
 {
     // Finding, verifying and describing the package reads it: off the service's thread.
-    PackageChecks::run(response, [response, query = PackageQuery(request->url())](const std::atomic<bool>& stop) {
-        const QJsonObject reply = queryReply(query, stop);
-        return PackageChecks::Answer([response, reply] {
-            HttpReply::json(response, qhttp::kStatusOk, kJsonUtf8, reply);
+    PackageChecks::run(
+        response, [response, query = PackageQuery(request->url())](const std::atomic<bool>& stop) {
+            const QJsonObject reply = queryReply(query, stop);
+            return PackageChecks::Answer([response, reply] {
+                HttpReply::json(response, qhttp::kStatusOk, kJsonUtf8, reply);
+            });
         });
-    });
 }
 
 }  // namespace vexa::pc

@@ -17,14 +17,18 @@ public:
 
     // A package file of the store: query items "cmd" (2: the "Ugsys_" twin), "product",
     // "branch", "platform", "version", "status".
-    static void getServiceDownload(qhttp::server::QHttpRequest* request, qhttp::server::QHttpResponse* response);
+    static void getServiceDownload(qhttp::server::QHttpRequest* request,
+                                   qhttp::server::QHttpResponse* response);
     // An upgrade progress report of a camera (any path), passed on as
     // GlobalParams::devUpgradeProgress.
-    static void postServiceRespTask(qhttp::server::QHttpRequest* request, qhttp::server::QHttpResponse* response);
+    static void postServiceRespTask(qhttp::server::QHttpRequest* request,
+                                    qhttp::server::QHttpResponse* response);
     // Liveness ("cmd" 1) and the upgrade decision ("cmd" 2 with "state").
-    static void getServiceCommon(qhttp::server::QHttpRequest* request, qhttp::server::QHttpResponse* response);
+    static void getServiceCommon(qhttp::server::QHttpRequest* request,
+                                 qhttp::server::QHttpResponse* response);
     // A description of the newest stored package of a product ("cmd" 1, or 2 for its twin).
-    static void getServiceQuery(qhttp::server::QHttpRequest* request, qhttp::server::QHttpResponse* response);
+    static void getServiceQuery(qhttp::server::QHttpRequest* request,
+                                qhttp::server::QHttpResponse* response);
 };
 
 }  // namespace vexa::pc

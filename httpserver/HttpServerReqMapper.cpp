@@ -41,7 +41,8 @@ HttpServerReqMapper::HttpServerReqMapper(QHttpRequest* request, QHttpResponse* r
         return;
     }
     request->collectData(kMaxBodyBytes);
-    connect(request, &QHttpRequest::end, this, [this, request, response] { route(request, response); });
+    connect(request, &QHttpRequest::end, this,
+            [this, request, response] { route(request, response); });
 }
 
 void HttpServerReqMapper::route(QHttpRequest* request, QHttpResponse* response)

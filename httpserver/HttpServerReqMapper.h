@@ -21,7 +21,8 @@ public:
     // Progress reports are a few hundred bytes; a body beyond this is no request of a camera.
     static constexpr int kMaxBodyBytes = 64 * 1024;
 
-    HttpServerReqMapper(qhttp::server::QHttpRequest* request, qhttp::server::QHttpResponse* response);
+    HttpServerReqMapper(qhttp::server::QHttpRequest* request,
+                        qhttp::server::QHttpResponse* response);
 
 private:
     void route(qhttp::server::QHttpRequest* request, qhttp::server::QHttpResponse* response);

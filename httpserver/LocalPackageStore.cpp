@@ -38,7 +38,8 @@ bool betterBuild(const QString& name, const QString& best)
 
 QString LocalPackageStore::directory()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/firmware");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+           + QStringLiteral("/firmware");
 }
 
 QString LocalPackageStore::pathOf(const QString& name)
@@ -56,15 +57,18 @@ QStringList LocalPackageStore::entries()
     return QDir(directory()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
-LocalPackageStore::Newest LocalPackageStore::newest(const QString& prefix, const QString& wantedStatus)
+LocalPackageStore::Newest LocalPackageStore::newest(const QString& prefix,
+                                                    const QString& wantedStatus)
 {
     Newest best;
     for (const QString& name : entries()) {
         if (!name.startsWith(prefix) || !statusWanted(name, wantedStatus))
             continue;
-        const uint version = Util::verStrToUint(name.mid(prefix.size()).section(QLatin1Char('_'), 0, 0));
+        const uint version =
+            Util::verStrToUint(name.mid(prefix.size()).section(QLatin1Char('_'), 0, 0));
         // A version that packs to 0 never counts: the best starts there.
-        if (version > best.version || (best.found() && version == best.version && betterBuild(name, best.name)))
+        if (version > best.version
+            || (best.found() && version == best.version && betterBuild(name, best.name)))
             best = {name, version};
     }
     return best;
@@ -75,20 +79,24 @@ bool LocalPackageStore::isValidPackage(const QString& name, const std::atomic<bo
     return VerifiedPackages::isValid(pathOf(name), FirmwarePackage::PkgTypeFull, stop);
 }
 
-std::unique_ptr<QFile> LocalPackageStore::openPackage(const QString& name, const std::atomic<bool>* stop)
+std::unique_ptr<QFile> LocalPackageStore::openPackage(const QString& name,
+                                                      const std::atomic<bool>* stop)
 {
     return VerifiedPackages::open(pathOf(name), FirmwarePackage::PkgTypeFull, stop);
 }
 
-std::unique_ptr<QFile> LocalPackageStore::openTwin(const QString& name, const std::atomic<bool>* stop)
+std::unique_ptr<QFile> LocalPackageStore::openTwin(const QString& name,
+                                                   const std::atomic<bool>* stop)
 {
     return VerifiedPackages::open(twinPathOf(name), FirmwarePackage::PkgTypeUgsys, stop);
 }
 
-LocalPackageStore::TwinResult LocalPackageStore::prepareTwin(const QString& name, const std::atomic<bool>* stop)
+LocalPackageStore::TwinResult LocalPackageStore::prepareTwin(const QString& name,
+                                                             const std::atomic<bool>* stop)
 {
     const QString twin = twinPathOf(name);
-    if (QFileInfo(twin).isFile() && VerifiedPackages::isValid(twin, FirmwarePackage::PkgTypeUgsys, stop))
+    if (QFileInfo(twin).isFile()
+        && VerifiedPackages::isValid(twin, FirmwarePackage::PkgTypeUgsys, stop))
         return TwinResult::Ready;
     // Making the twin needs the package read and checked by the object that makes it; this
     // happens once per change of the package, as the twin is kept.

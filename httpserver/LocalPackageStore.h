@@ -49,8 +49,10 @@ public:
     static bool isValidPackage(const QString& name, const std::atomic<bool>* stop = nullptr);
     // The package, or its twin, opened for reading when it passes verification; null when it
     // does not or cannot be opened.
-    static std::unique_ptr<QFile> openPackage(const QString& name, const std::atomic<bool>* stop = nullptr);
-    static std::unique_ptr<QFile> openTwin(const QString& name, const std::atomic<bool>* stop = nullptr);
+    static std::unique_ptr<QFile> openPackage(const QString& name,
+                                              const std::atomic<bool>* stop = nullptr);
+    static std::unique_ptr<QFile> openTwin(const QString& name,
+                                           const std::atomic<bool>* stop = nullptr);
     // Keeps a twin that passes verification; otherwise verifies the full package and writes
     // the twin from it.
     static TwinResult prepareTwin(const QString& name, const std::atomic<bool>* stop = nullptr);

@@ -6,7 +6,7 @@ namespace vexa::pc {
 // can shorten the deadline. Any thread may read them.
 struct ServiceLimits
 {
-    int connectionsPerPeer = 8;   // a camera fetches, asks and reports on a handful at most
+    int connectionsPerPeer = 8;  // a camera fetches, asks and reports on a handful at most
     int connectionsInAll = 64;
     // A request, head and body, must have arrived whole this long after the connection's
     // start or its previous response's end.

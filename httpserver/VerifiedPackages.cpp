@@ -24,8 +24,8 @@ QString keyOf(const QString& path, int pkgType)
 
 // Verifies the file at `path`, which must still be the file `stamp` describes afterwards for
 // the verdict to count; nullopt when it changed meanwhile.
-std::optional<bool> verify(const QString& path, const QString& key, const FileStamp& stamp, int pkgType,
-                           const std::atomic<bool>* stop)
+std::optional<bool> verify(const QString& path, const QString& key, const FileStamp& stamp,
+                           int pkgType, const std::atomic<bool>* stop)
 {
     ++g_verifications;
     FirmwarePackage package(path, FirmwarePackage::PKG_TYPE(pkgType));
@@ -42,7 +42,8 @@ std::optional<bool> verify(const QString& path, const QString& key, const FileSt
 
 }  // namespace
 
-std::unique_ptr<QFile> VerifiedPackages::open(const QString& path, int pkgType, const std::atomic<bool>* stop)
+std::unique_ptr<QFile> VerifiedPackages::open(const QString& path, int pkgType,
+                                              const std::atomic<bool>* stop)
 {
     const QString key = keyOf(path, pkgType);
     // A file replaced while it was verified is looked at once more, then given up on.

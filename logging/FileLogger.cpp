@@ -59,13 +59,16 @@ void FileLogger::readSettings()
     // A relative name (also the empty one) is taken against the configuration file's folder.
     const QString folder = QFileInfo(settings_->fileName()).absolutePath();
     const QString name = settings_->value(QStringLiteral("filename")).toString();
-    file_name_ = QFileInfo(name).isAbsolute() ? name : QDir::cleanPath(folder + QLatin1Char('/') + name);
+    file_name_ = QFileInfo(name).isAbsolute() ? name
+                                              : QDir::cleanPath(folder + QLatin1Char('/') + name);
     max_size_ = settings_->value(QStringLiteral("max_size"), 0).toLongLong();
     max_backups_ = settings_->value(QStringLiteral("max_backups"), 0).toInt();
-    msg_format_ = settings_->value(QStringLiteral("msg_format"), QStringLiteral("{timestamp} {type} {msg}"))
-                      .toString();
-    timestamp_format_ = settings_->value(QStringLiteral("timestamp_format"),
-                                         QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
+    msg_format_ =
+        settings_->value(QStringLiteral("msg_format"), QStringLiteral("{timestamp} {type} {msg}"))
+            .toString();
+    timestamp_format_ = settings_
+                            ->value(QStringLiteral("timestamp_format"),
+                                    QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
                             .toString();
     min_level_ = settings_->value(QStringLiteral("min_level"), 0).toInt();
     buffer_size_ = settings_->value(QStringLiteral("buffer_size"), 0).toInt();

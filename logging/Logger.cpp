@@ -47,8 +47,8 @@ Logger::Locker::~Locker()
 }
 
 Logger::Logger(QObject* parent)
-    : Logger(QStringLiteral("{timestamp} {type} {msg}"),
-             QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz"), QtDebugMsg, 0, parent)
+    : Logger(QStringLiteral("{timestamp} {type} {msg}"), QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz"),
+             QtDebugMsg, 0, parent)
 {
 }
 
@@ -147,8 +147,7 @@ void Logger::writeToStderr(const QString& text)
     std::fflush(stderr);
 }
 
-void Logger::msgHandler5(QtMsgType type, const QMessageLogContext& context,
-                         const QString& message)
+void Logger::msgHandler5(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     msgHandler(type, message, QString::fromUtf8(context.file), QString::fromUtf8(context.function),
                context.line);

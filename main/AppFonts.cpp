@@ -24,12 +24,9 @@ struct Sample
     const char* text;
 };
 const Sample kSamples[] = {
-    {"Latin", "Vistrel Gerät Posición ¿¡ ß"},
-    {"Simplified Chinese", "简体中文预置位"},
-    {"Traditional Chinese", "繁體中文預定位置"},
-    {"Japanese", "日本語ポジションメモリ"},
-    {"CJK punctuation", "「」！，。"},
-    {"Signs", "±° ® – „“ «» …"},
+    {"Latin", "Vistrel Gerät Posición ¿¡ ß"},    {"Simplified Chinese", "简体中文预置位"},
+    {"Traditional Chinese", "繁體中文預定位置"}, {"Japanese", "日本語ポジションメモリ"},
+    {"CJK punctuation", "「」！，。"},           {"Signs", "±° ® – „“ «» …"},
 };
 
 // The first family of a font file; empty when the file is missing or gives none.
@@ -113,7 +110,8 @@ QList<ScriptCoverage> coverage(const QFont& font)
 {
     QList<ScriptCoverage> result;
     for (const Sample& sample : kSamples)
-        result.append(coverageOf(font, QLatin1String(sample.script), QString::fromUtf8(sample.text)));
+        result.append(
+            coverageOf(font, QLatin1String(sample.script), QString::fromUtf8(sample.text)));
     return result;
 }
 
@@ -128,8 +126,8 @@ void logCoverage(const Families& families, const QFont& font)
             qWarning().noquote() << "No font draws all of" << row.script << row.sample
                                  << "- drawn with" << row.families.join(QLatin1String(", "));
         else
-            qInfo().noquote() << "Font for" << row.script << "text:"
-                              << row.families.join(QLatin1String(", "));
+            qInfo().noquote() << "Font for" << row.script
+                              << "text:" << row.families.join(QLatin1String(", "));
     }
 }
 

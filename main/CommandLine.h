@@ -9,8 +9,8 @@ namespace vexa::pc {
 // the help; unknown arguments are ignored.
 struct CommandLine
 {
-    bool logStd = false;  // keep Qt's console output instead of the log file
-    bool exitNow = false; // print `output` and exit with 0
+    bool logStd = false;   // keep Qt's console output instead of the log file
+    bool exitNow = false;  // print `output` and exit with 0
     QString output;
 
     // `arguments` includes the program name first.

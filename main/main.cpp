@@ -33,8 +33,8 @@ constexpr int kLogRefreshMs = 10000;
 
 void installFileLogger(KALVENApp& app, const QString& dataDir)
 {
-    const QString path =
-        DataFolder::configFile(dataDir, KALVENApp::installDir(), DataFolder::kLoggingFile);
+    const QString path = DataFolder::configFile(dataDir, KALVENApp::installDir(),
+                                                DataFolder::kLoggingFile);
     auto* settings = new QSettings(path, QSettings::IniFormat, &app);
     settings->beginGroup(QStringLiteral("logging"));
     auto* logger = new FileLogger(settings, kLogRefreshMs, &app);

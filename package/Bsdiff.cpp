@@ -7,7 +7,7 @@
 namespace vexa::pc {
 
 int bsdiff(const uint8_t* oldData, int64_t oldSize, const uint8_t* newData, int64_t newSize,
-    bsdiff_sink* sink)
+           bsdiff_sink* sink)
 {
     if (!sink || oldSize < 0 || newSize < 0 || (oldSize > 0 && !oldData)
         || (newSize > 0 && !newData)) {
@@ -36,10 +36,10 @@ bool readBytes(bspatch_source* source, uint8_t* into, int64_t length)
     return length == 0 || source->read(source, into, length) == 0;
 }
 
-} // namespace
+}  // namespace
 
 int bspatch(const uint8_t* oldData, int64_t oldSize, uint8_t* newData, int64_t newSize,
-    bspatch_source* source)
+            bspatch_source* source)
 {
     if (!source || oldSize < 0 || newSize < 0)
         return -1;
@@ -77,4 +77,4 @@ int bspatch(const uint8_t* oldData, int64_t oldSize, uint8_t* newData, int64_t n
     return 0;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

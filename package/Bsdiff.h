@@ -39,16 +39,16 @@ struct bspatch_source
 // 0 on success, -1 on a failed allocation, a failed write or sizes the index cannot hold
 // (each buffer must be shorter than 2^31 - 1 bytes).
 int bsdiff(const uint8_t* oldData, int64_t oldSize, const uint8_t* newData, int64_t newSize,
-    bsdiff_sink* sink);
+           bsdiff_sink* sink);
 
 // Rebuilds exactly newSize bytes of newData from oldData and the records read from source.
 // 0 on success; -1 on a failed read or a record that is malformed or would write past newSize.
 int bspatch(const uint8_t* oldData, int64_t oldSize, uint8_t* newData, int64_t newSize,
-    bspatch_source* source);
+            bspatch_source* source);
 
 // Sign-magnitude coding of a 64-bit number in 8 bytes: the magnitude little-endian in bytes
 // 0-6 and the low 7 bits of byte 7, the sign in bit 7 of byte 7.
 void offtout(int64_t n, uint8_t* bytes);
 int64_t offtin(const uint8_t* bytes);
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

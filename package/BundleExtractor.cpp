@@ -13,10 +13,10 @@ namespace {
 
 constexpr qint64 kCopyChunk = 1024 * 1024;
 
-} // namespace
+}  // namespace
 
-BundleExtractor::BundleExtractor(
-    const QString& pkgPath, const QString& platform, const QString& outDir, const char* where)
+BundleExtractor::BundleExtractor(const QString& pkgPath, const QString& platform,
+                                 const QString& outDir, const char* where)
     : m_pkgPath(pkgPath)
     , m_platform(platform)
     , m_outDir(outDir)
@@ -65,8 +65,8 @@ QString BundleExtractor::scanBundle()
             qWarning().noquote() << m_where << "read error";
             return {};
         }
-        const auto header
-            = UgFwPkgHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
+        const auto header =
+            UgFwPkgHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
         const QString reason = checkEntry(header, position);
         if (!reason.isEmpty()) {
             for (const QString& line : reason.split(QLatin1Char('\n')))
@@ -91,8 +91,8 @@ QString BundleExtractor::checkEntry(const UgFwPkgHeader& header, qint64 position
         || position + header.totalSize > m_bundle.size()) {
         return QStringLiteral("Package header error or size error");
     }
-    const QString prefix
-        = PackageNaming::namePrefix(header, QLatin1String(PackageNaming::kBundlePlatform));
+    const QString prefix = PackageNaming::namePrefix(header,
+                                                     QLatin1String(PackageNaming::kBundlePlatform));
     if (!m_fileName.startsWith(prefix))
         return QStringLiteral("File name invalid: ") + m_fileName;
     return PackageNaming::versionMismatch(header, m_pkgPath).join(QLatin1Char('\n'));
@@ -103,8 +103,8 @@ QString BundleExtractor::checkEntry(const UgFwPkgHeader& header, qint64 position
 QString BundleExtractor::copyEntry(qint64 position, const UgFwPkgHeader& header)
 {
     QString name = m_fileName;
-    name.replace(
-        QLatin1String(PackageNaming::kBundlePlatform), PackageNaming::safeComponent(m_platform));
+    name.replace(QLatin1String(PackageNaming::kBundlePlatform),
+                 PackageNaming::safeComponent(m_platform));
     return copyTo(m_outDir + name, position, header.totalSize);
 }
 
@@ -122,4 +122,4 @@ QString BundleExtractor::copyTo(const QString& target, qint64 position, qint64 l
     return target;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -14,8 +14,8 @@ namespace vexa::pc {
 class BundleExtractor
 {
 public:
-    BundleExtractor(
-        const QString& pkgPath, const QString& platform, const QString& outDir, const char* where);
+    BundleExtractor(const QString& pkgPath, const QString& platform, const QString& outDir,
+                    const char* where);
 
     // The copy's path, or empty (logged).
     QString extract();
@@ -36,4 +36,4 @@ private:
     QFile m_bundle;
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

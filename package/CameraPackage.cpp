@@ -16,7 +16,7 @@ namespace vexa::pc {
 CameraPackage::CameraPackage(QFile* file, int offset, qint64 length)
     : pkgFile(file)
     , pkgOffset(offset)
-    , camHeader {}
+    , camHeader{}
     , verified(false)
     , m_length(length)
 {
@@ -26,7 +26,7 @@ CameraPackage::~CameraPackage() = default;
 
 void CameraPackage::clear()
 {
-    camHeader = UgCamPkgInfoHeader {};
+    camHeader = UgCamPkgInfoHeader{};
     camMdlHeaders.clear();
     verified = false;
 }
@@ -46,8 +46,8 @@ QString CameraPackage::readHeader()
         return VerifyReason::crcMismatch(camHeader.headerCrc, camHeader.computeCrc());
     if (camHeader.magic != UgCamPkgInfoHeader::kMagic)
         return QStringLiteral("Package header error");
-    const qint64 headerBlock
-        = kHeaderRecordSize + qint64(kHeaderRecordSize) * camHeader.moduleCount;
+    const qint64 headerBlock = kHeaderRecordSize
+                               + qint64(kHeaderRecordSize) * camHeader.moduleCount;
     if (headerBlock > camHeader.dataOffset || camHeader.dataOffset > camHeader.endOffset
         || camHeader.endOffset > length) {
         return QStringLiteral("Camera package layout error: %1 modules, data %2 to %3 in %4 bytes")
@@ -64,35 +64,36 @@ QString CameraPackage::readHeader()
 void CameraPackage::planModule(int index)
 {
     QByteArray bytes;
-    if (!FileRange::read(
-            pkgFile, pkgOffset + kHeaderRecordSize * qint64(index + 1), kHeaderRecordSize, &bytes))
+    if (!FileRange::read(pkgFile, pkgOffset + kHeaderRecordSize * qint64(index + 1),
+                         kHeaderRecordSize, &bytes))
         return m_checks.fail(
-            { QStringLiteral("Camera package layout error: module header %1 cannot be read")
-                    .arg(index) });
-    const auto header
-        = UgCamMdlInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
+            {QStringLiteral("Camera package layout error: module header %1 cannot be read")
+                 .arg(index)});
+    const auto header =
+        UgCamMdlInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
     if (!header.crcMatches())
-        return m_checks.fail({ VerifyReason::crcMismatch(header.headerCrc, header.computeCrc()) });
+        return m_checks.fail({VerifyReason::crcMismatch(header.headerCrc, header.computeCrc())});
     if (header.offset < camHeader.dataOffset
         || qint64(header.offset) + header.size > camHeader.endOffset) {
-        return m_checks.fail({ QStringLiteral(
-            "Camera package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
-                                   .arg(index)
-                                   .arg(header.offset)
-                                   .arg(header.size)
-                                   .arg(camHeader.dataOffset)
-                                   .arg(camHeader.endOffset) });
+        return m_checks.fail(
+            {QStringLiteral(
+                 "Camera package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
+                 .arg(index)
+                 .arg(header.offset)
+                 .arg(header.size)
+                 .arg(camHeader.dataOffset)
+                 .arg(camHeader.endOffset)});
     }
     // Camera modules, too, lie at their own offsets.
     if (!m_placed.add(header.offset, header.size)) {
-        return m_checks.fail({ QStringLiteral(
-            "Camera package layout error: module %1 at %2 with %3 bytes overlaps another module")
-                                   .arg(index)
-                                   .arg(header.offset)
-                                   .arg(header.size) });
+        return m_checks.fail({QStringLiteral("Camera package layout error: module %1 at %2 with %3 "
+                                             "bytes overlaps another module")
+                                  .arg(index)
+                                  .arg(header.offset)
+                                  .arg(header.size)});
     }
-    m_checks.expectMd5(
-        *m_digests, qint64(quint32(pkgOffset)) + header.offset, header.size, header.dataMd5);
+    m_checks.expectMd5(*m_digests, qint64(quint32(pkgOffset)) + header.offset, header.size,
+                       header.dataMd5);
     camMdlHeaders.append(header);
 }
 
@@ -103,13 +104,13 @@ void CameraPackage::planChecks(std::shared_ptr<RangeDigests> digests)
     m_placed = DisjointRanges();
     m_digests = std::move(digests);
     if (!pkgFile || !pkgFile->isOpen())
-        return m_checks.fail({ QStringLiteral("There is no camera package in upgrade package") });
+        return m_checks.fail({QStringLiteral("There is no camera package in upgrade package")});
     const QString header = readHeader();
     if (!header.isEmpty())
-        return m_checks.fail({ header });
+        return m_checks.fail({header});
     // Step 4, the data digest, comes before any module header is judged.
     m_checks.expectMd5(*m_digests, qint64(quint32(pkgOffset)) + camHeader.dataOffset,
-        camHeader.endOffset - camHeader.dataOffset, camHeader.md5);
+                       camHeader.endOffset - camHeader.dataOffset, camHeader.md5);
     for (quint32 i = 0; !m_checks.stopped() && i < camHeader.moduleCount; ++i)
         planModule(int(i));
 }
@@ -133,8 +134,8 @@ bool CameraPackage::verifyFirmware()
     return true;
 }
 
-bool CameraPackage::generateCameraModule(
-    QString& outPath, QList<CAM_MDL_ID>& ids, DevPlatformType platform)
+bool CameraPackage::generateCameraModule(QString& outPath, QList<CAM_MDL_ID>& ids,
+                                         DevPlatformType platform)
 {
     Q_UNUSED(platform)
     if (!verified || !pkgFile || !pkgFile->isOpen()) {
@@ -151,7 +152,7 @@ bool CameraPackage::generateCameraModule(
         const int before = selected.size();
         for (const UgCamMdlInfoHeader& source : qAsConst(camMdlHeaders)) {
             if (source.camMdlId == id)
-                selected.append(Selected { source, source.offset });
+                selected.append(Selected{source, source.offset});
         }
         if (selected.size() == before) {
             qCritical().noquote() << Q_FUNC_INFO
@@ -166,7 +167,7 @@ bool CameraPackage::generateCameraModule(
     QCryptographicHash md5(QCryptographicHash::Md5);
     for (Selected& module : selected) {
         if (!Util::md5ForFile(pkgFile, quint32(pkgOffset) + module.sourceOffset,
-                qint32(module.header.size), md5)) {
+                              qint32(module.header.size), md5)) {
             qCritical().noquote() << Q_FUNC_INFO << "read file failed" << pkgFile->errorString();
             return false;
         }
@@ -184,7 +185,7 @@ bool CameraPackage::generateCameraModule(
 // Header, module headers, then each module's data from its old place, under a temporary name
 // until all of it is written.
 bool CameraPackage::writeSelection(const QString& outPath, const UgCamPkgInfoHeader& header,
-    const QList<Selected>& modules, const char* where) const
+                                   const QList<Selected>& modules, const char* where) const
 {
     QSaveFile out(outPath);
     if (!FileRange::openForWrite(out)) {
@@ -196,8 +197,8 @@ bool CameraPackage::writeSelection(const QString& outPath, const UgCamPkgInfoHea
         written = written && FileRange::write(&out, headerArray(module.header.toBytes()));
     for (const Selected& module : modules) {
         written = written
-            && FileRange::copy(pkgFile, pkgOffset + qint64(module.sourceOffset), module.header.size,
-                &out, FileRange::kModuleChunk);
+                  && FileRange::copy(pkgFile, pkgOffset + qint64(module.sourceOffset),
+                                     module.header.size, &out, FileRange::kModuleChunk);
     }
     if (!written || !out.commit()) {
         qCritical().noquote() << where << "Write file failed:" << outPath << out.errorString();
@@ -206,4 +207,4 @@ bool CameraPackage::writeSelection(const QString& outPath, const UgCamPkgInfoHea
     return true;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -23,9 +23,9 @@ class CameraPackage
 {
 public:
     enum CAM_MDL_ID : quint32 {
-        CamMdlMain = 0, // always part of a generated camera package
-        CamMdlUpdaterfsHisi = 7, // updater file system on Hi3516DV300 and Hi3516CV500
-        CamMdlUpdaterfsSsc = 10, // updater file system on SSC336Q and SSC339G
+        CamMdlMain = 0,           // always part of a generated camera package
+        CamMdlUpdaterfsHisi = 7,  // updater file system on Hi3516DV300 and Hi3516CV500
+        CamMdlUpdaterfsSsc = 10,  // updater file system on SSC336Q and SSC339G
     };
     using UgCamPkgInfoHeader = vexa::pc::UgCamPkgInfoHeader;
     using UgCamMdlInfoHeader = vexa::pc::UgCamMdlInfoHeader;
@@ -57,19 +57,19 @@ public:
 private:
     struct Selected
     {
-        UgCamMdlInfoHeader header; // as written: offset in the new camera package
-        quint32 sourceOffset; // where the data is in this one
+        UgCamMdlInfoHeader header;  // as written: offset in the new camera package
+        quint32 sourceOffset;       // where the data is in this one
     };
 
     QString readHeader();
     void planModule(int index);
     bool writeSelection(const QString& outPath, const UgCamPkgInfoHeader& header,
-        const QList<Selected>& modules, const char* where) const;
+                        const QList<Selected>& modules, const char* where) const;
 
     qint64 m_length;
     CheckSequence m_checks;
-    DisjointRanges m_placed; // the camera modules planned so far
-    std::shared_ptr<RangeDigests> m_digests; // planned and run, until verifyFirmware() judges
+    DisjointRanges m_placed;                  // the camera modules planned so far
+    std::shared_ptr<RangeDigests> m_digests;  // planned and run, until verifyFirmware() judges
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -13,8 +13,8 @@ void CheckSequence::fail(const QStringList& reasons)
     m_checks.append(check);
 }
 
-void CheckSequence::expectMd5(
-    RangeDigests& digests, qint64 offset, qint64 length, const uchar (&stored)[16])
+void CheckSequence::expectMd5(RangeDigests& digests, qint64 offset, qint64 length,
+                              const uchar (&stored)[16])
 {
     Check check;
     check.kind = RangeDigests::Kind::Md5;
@@ -56,12 +56,12 @@ QStringList CheckSequence::judge(const Check& check, const RangeDigests& digests
         const quint32 computed = digests.crc32(check.digest, &ok);
         if (ok && computed == check.storedCrc)
             return {};
-        return { VerifyReason::crcMismatch(check.storedCrc, computed) };
+        return {VerifyReason::crcMismatch(check.storedCrc, computed)};
     }
     const QByteArray computed = digests.md5(check.digest);
     if (computed.size() == 16 && std::memcmp(computed.constData(), check.storedMd5, 16) == 0)
         return {};
-    return { VerifyReason::md5Mismatch(computed, check.storedMd5) };
+    return {VerifyReason::md5Mismatch(computed, check.storedMd5)};
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

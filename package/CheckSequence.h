@@ -30,10 +30,10 @@ public:
 private:
     struct Check
     {
-        QStringList failure; // a planned failure, or empty for a comparison
+        QStringList failure;  // a planned failure, or empty for a comparison
         RangeDigests::Kind kind = RangeDigests::Kind::Md5;
         RangeDigests::Handle digest = -1;
-        uchar storedMd5[16] {};
+        uchar storedMd5[16]{};
         quint32 storedCrc = 0;
     };
 
@@ -42,4 +42,4 @@ private:
     QList<Check> m_checks;
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -11,4 +11,4 @@ int updaterfsModuleId(const QString& platform)
     return -1;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -20,4 +20,4 @@ enum DevPlatformType {
 // "Hi3516DV300" and "Hi3516CV500", -1 on any other platform text (compared case-sensitively).
 int updaterfsModuleId(const QString& platform);
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -23,10 +23,10 @@ constexpr int64_t kFilterAhead = 8;
 constexpr int64_t kControlSize = 24;
 constexpr int64_t kMaxWrite = std::numeric_limits<int32_t>::max();
 
-} // namespace
+}  // namespace
 
 DiffScanner::DiffScanner(const uint8_t* oldData, int64_t oldSize, const uint8_t* newData,
-    int64_t newSize, bsdiff_sink* sink)
+                         int64_t newSize, bsdiff_sink* sink)
     : m_old(oldData)
     , m_oldSize(oldSize)
     , m_new(newData)
@@ -104,7 +104,7 @@ bool DiffScanner::searchNeedless(int64_t newPos) const
 {
     static_assert(GramFilter::kGram - 1 <= kMinGain, "a match the filter rules out could win");
     return m_newSize - newPos >= GramFilter::kGram && !matchesPrevious(newPos)
-        && !m_filter.mayContain(m_new + newPos);
+           && !m_filter.mayContain(m_new + newPos);
 }
 
 // Returns the last position to pass over (the loop's increment moves one further).
@@ -196,7 +196,7 @@ bool DiffScanner::writeRecord(int64_t diffLength, int64_t extraLength, int64_t s
     offtout(extraLength, control + 8);
     offtout(seek, control + 16);
     return writeBody(control, kControlSize) && writeDiff(diffLength)
-        && writeBody(m_new + m_lastScan + diffLength, extraLength);
+           && writeBody(m_new + m_lastScan + diffLength, extraLength);
 }
 
 // The new bytes minus the old ones, from the previous match on.
@@ -227,4 +227,4 @@ bool DiffScanner::writeBody(const uint8_t* bytes, int64_t length)
     return true;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -15,7 +15,7 @@ class DiffScanner
 {
 public:
     DiffScanner(const uint8_t* oldData, int64_t oldSize, const uint8_t* newData, int64_t newSize,
-        bsdiff_sink* sink);
+                bsdiff_sink* sink);
     ~DiffScanner();
     DiffScanner(const DiffScanner&) = delete;
     DiffScanner& operator=(const DiffScanner&) = delete;
@@ -26,9 +26,9 @@ public:
 private:
     struct Match
     {
-        int64_t scan = 0; // new position the candidate match starts at
-        int64_t pos = 0; // old position of the candidate match
-        int64_t len = 0; // its length
+        int64_t scan = 0;  // new position the candidate match starts at
+        int64_t pos = 0;   // old position of the candidate match
+        int64_t len = 0;   // its length
     };
 
     void findNextMatch(Match& m);
@@ -64,4 +64,4 @@ private:
     int64_t m_oldScore = 0;
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

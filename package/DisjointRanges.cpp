@@ -18,4 +18,4 @@ bool DisjointRanges::add(qint64 offset, qint64 length)
     return true;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -17,7 +17,7 @@ public:
     bool add(qint64 offset, qint64 length);
 
 private:
-    std::map<qint64, qint64> m_ends; // end of each range, by its start
+    std::map<qint64, qint64> m_ends;  // end of each range, by its start
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

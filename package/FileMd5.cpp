@@ -9,7 +9,7 @@ namespace {
 
 constexpr qint64 kPiece = 1024 * 1024;
 
-} // namespace
+}  // namespace
 
 QByteArray FileMd5::hex(QIODevice& file, const std::atomic<bool>* stop)
 {
@@ -29,4 +29,4 @@ QByteArray FileMd5::hex(QIODevice& file, const std::atomic<bool>* stop)
     }
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

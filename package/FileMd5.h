@@ -19,4 +19,4 @@ public:
     static QByteArray hex(QIODevice& file, const std::atomic<bool>* stop = nullptr);
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -15,8 +15,8 @@ bool FileRange::read(QIODevice* source, qint64 offset, qint64 length, QByteArray
     return data->size() == length;
 }
 
-bool FileRange::copy(
-    QIODevice* source, qint64 offset, qint64 length, QIODevice* target, qint64 chunk)
+bool FileRange::copy(QIODevice* source, qint64 offset, qint64 length, QIODevice* target,
+                     qint64 chunk)
 {
     if (length < 0 || !source->seek(offset))
         return false;
@@ -47,4 +47,4 @@ quint32 FileRange::crc32(QIODevice* source, quint32 offset, quint32 length, bool
     return length == 0 ? 0 : Util::crc32ForFile(source, offset, length, ok);
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

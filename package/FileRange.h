@@ -18,8 +18,8 @@ public:
     static bool read(QIODevice* source, qint64 offset, qint64 length, QByteArray* data);
     // Copies length bytes from offset of source to the current position of target, chunk
     // bytes at a time.
-    static bool copy(
-        QIODevice* source, qint64 offset, qint64 length, QIODevice* target, qint64 chunk);
+    static bool copy(QIODevice* source, qint64 offset, qint64 length, QIODevice* target,
+                     qint64 chunk);
     // Writes all of data.
     static bool write(QIODevice* target, const QByteArray& data);
     // Opens a file that appears under its name only on commit(). Unbuffered, because a
@@ -31,4 +31,4 @@ public:
     static quint32 crc32(QIODevice* source, quint32 offset, quint32 length, bool* ok);
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

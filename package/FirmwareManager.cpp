@@ -15,7 +15,7 @@ namespace vexa::pc {
 
 namespace {
 
-const char* const kKeys[] = { "product", "branch", "platform" };
+const char* const kKeys[] = {"product", "branch", "platform"};
 
 // The first dotted version a.b.c.d in a file name, or empty.
 QString versionIn(const QString& name)
@@ -32,7 +32,7 @@ bool betterBuild(const QString& candidate, const QString& best)
     return candidate.contains(QLatin1String("test")) && best.contains(QLatin1String("debug"));
 }
 
-} // namespace
+}  // namespace
 
 FirmwareManager& FirmwareManager::get(const QJsonObject& info)
 {
@@ -52,9 +52,9 @@ void FirmwareManager::updateParam(QJsonObject info)
     fwPrefix.clear();
     for (const char* key : kKeys)
         fwPrefix += PackageNaming::safeComponent(info.value(QLatin1String(key)).toString())
-            + QLatin1Char('_');
+                    + QLatin1Char('_');
     fwDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QLatin1String("/firmware/");
+            + QLatin1String("/firmware/");
     if (!QDir(fwDir).exists() && !QDir().mkpath(fwDir))
         qWarning().noquote() << Q_FUNC_INFO << "Create folder failed:" << fwDir;
 }
@@ -64,7 +64,7 @@ void FirmwareManager::updateParam(QJsonObject info)
 QStringList FirmwareManager::listPackages() const
 {
     QDir dir(fwDir);
-    dir.setNameFilters({ fwPrefix + QLatin1Char('*') });
+    dir.setNameFilters({fwPrefix + QLatin1Char('*')});
     return dir.entryList();
 }
 
@@ -129,4 +129,4 @@ void FirmwareManager::deleteFirmware(const QString& name)
         QFile::remove(fwDir + name);
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

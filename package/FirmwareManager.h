@@ -40,8 +40,8 @@ public:
     // nothing.
     void deleteFirmware(const QString& name);
 
-    QString fwDir; // the store folder, ending with "/"
-    QString fwPrefix; // product_branch_platform_
+    QString fwDir;     // the store folder, ending with "/"
+    QString fwPrefix;  // product_branch_platform_
 
 private:
     FirmwareManager() = default;
@@ -49,4 +49,4 @@ private:
     QStringList listPackages() const;
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -24,14 +24,14 @@ namespace {
 // lengths: no package may be larger.
 constexpr qint64 kMaxPackageSize = std::numeric_limits<qint32>::max();
 
-const char* const kBuildTypes[] = { "release", "test", "debug" };
+const char* const kBuildTypes[] = {"release", "test", "debug"};
 
-} // namespace
+}  // namespace
 
 FirmwarePackage::FirmwarePackage(QString path, PKG_TYPE type)
     : pkgFile(std::make_unique<QFile>(path))
     , pkgPath(std::move(path))
-    , pkgHeader {}
+    , pkgHeader{}
     , verified(false)
     , pkgType(type)
 {
@@ -65,7 +65,7 @@ QStringList FirmwarePackage::checkName(const char* where) const
         qDebug().noquote() << where << pkgPath;
     const QString fileName = PackageNaming::fileNameOf(pkgPath);
     if (!fileName.startsWith(prefix))
-        return { QStringLiteral("File name invalid: ") + fileName };
+        return {QStringLiteral("File name invalid: ") + fileName};
     return PackageNaming::versionMismatch(pkgHeader, pkgPath);
 }
 
@@ -73,56 +73,58 @@ QStringList FirmwarePackage::checkName(const char* where) const
 QStringList FirmwarePackage::checkHeader() const
 {
     if (!pkgHeader.crcMatches())
-        return { VerifyReason::crcMismatch(pkgHeader.headerCrc, pkgHeader.computeCrc()) };
+        return {VerifyReason::crcMismatch(pkgHeader.headerCrc, pkgHeader.computeCrc())};
     if (pkgHeader.magic != UgFwPkgHeader::kMagic || pkgHeader.totalSize != pkgFile->size())
-        return { QStringLiteral("Package header error") };
+        return {QStringLiteral("Package header error")};
     const qint64 headerBlock = kHeaderRecordSize * (qint64(pkgHeader.moduleCount) + 1);
     if (pkgHeader.totalSize > kMaxPackageSize || headerBlock > pkgHeader.dataOffset
         || pkgHeader.dataOffset > pkgHeader.totalSize) {
-        return { QStringLiteral("Package layout error: %1 modules, data from %2 in %3 bytes")
-                     .arg(pkgHeader.moduleCount)
-                     .arg(pkgHeader.dataOffset)
-                     .arg(pkgHeader.totalSize) };
+        return {QStringLiteral("Package layout error: %1 modules, data from %2 in %3 bytes")
+                    .arg(pkgHeader.moduleCount)
+                    .arg(pkgHeader.dataOffset)
+                    .arg(pkgHeader.totalSize)};
     }
     return {};
 }
 
 // Step 8 for one module: header checksum and layout; its data checksum is planned. Modules
 // lie at their own offsets: one that shares bytes with another makes the package invalid.
-void FirmwarePackage::planModule(
-    quint32 index, RangeDigests& digests, CheckSequence& checks, DisjointRanges& placed)
+void FirmwarePackage::planModule(quint32 index, RangeDigests& digests, CheckSequence& checks,
+                                 DisjointRanges& placed)
 {
     QByteArray bytes;
-    if (!FileRange::read(
-            pkgFile.get(), kHeaderRecordSize * (qint64(index) + 1), kHeaderRecordSize, &bytes))
+    if (!FileRange::read(pkgFile.get(), kHeaderRecordSize * (qint64(index) + 1), kHeaderRecordSize,
+                         &bytes))
         return checks.fail(
-            { QStringLiteral("Package layout error: module header %1 cannot be read").arg(index) });
-    const auto header
-        = UgMdlPkgInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
+            {QStringLiteral("Package layout error: module header %1 cannot be read").arg(index)});
+    const auto header =
+        UgMdlPkgInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
     if (!header.crcMatches())
-        return checks.fail({ VerifyReason::crcMismatch(header.headerCrc, header.computeCrc()) });
+        return checks.fail({VerifyReason::crcMismatch(header.headerCrc, header.computeCrc())});
     if (header.offset < pkgHeader.dataOffset
         || qint64(header.offset) + header.size > pkgHeader.totalSize) {
-        return checks.fail({ QStringLiteral(
-            "Package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
-                                 .arg(index)
-                                 .arg(header.offset)
-                                 .arg(header.size)
-                                 .arg(pkgHeader.dataOffset)
-                                 .arg(pkgHeader.totalSize) });
+        return checks.fail(
+            {QStringLiteral(
+                 "Package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
+                 .arg(index)
+                 .arg(header.offset)
+                 .arg(header.size)
+                 .arg(pkgHeader.dataOffset)
+                 .arg(pkgHeader.totalSize)});
     }
     if (!placed.add(header.offset, header.size)) {
-        return checks.fail({ QStringLiteral(
-            "Package layout error: module %1 at %2 with %3 bytes overlaps another module")
-                                 .arg(index)
-                                 .arg(header.offset)
-                                 .arg(header.size) });
+        return checks.fail(
+            {QStringLiteral(
+                 "Package layout error: module %1 at %2 with %3 bytes overlaps another module")
+                 .arg(index)
+                 .arg(header.offset)
+                 .arg(header.size)});
     }
     checks.expectCrc32(digests, header.offset, header.size, header.dataCrc);
     mdlHeaders.append(header);
     if (header.devId == DevIdCamera)
-        camPackage
-            = std::make_unique<CameraPackage>(pkgFile.get(), int(header.offset), header.size);
+        camPackage = std::make_unique<CameraPackage>(pkgFile.get(), int(header.offset),
+                                                     header.size);
 }
 
 // Steps 7 and 8, and the digests of the camera package, from one pass over the file: the
@@ -134,7 +136,7 @@ QStringList FirmwarePackage::checkData()
     auto digests = std::make_shared<RangeDigests>();
     CheckSequence checks;
     checks.expectMd5(*digests, pkgHeader.dataOffset,
-        pkgHeader.totalSize - qint64(pkgHeader.dataOffset), pkgHeader.md5);
+                     pkgHeader.totalSize - qint64(pkgHeader.dataOffset), pkgHeader.md5);
     DisjointRanges placed;
     for (quint32 i = 0; !checks.stopped() && i < pkgHeader.moduleCount; ++i)
         planModule(i, *digests, checks, placed);
@@ -144,7 +146,7 @@ QStringList FirmwarePackage::checkData()
         camPackage->planChecks(digests);
     digests->run(pkgFile.get(), m_cancelled);
     if (digests->wasCancelled())
-        return { QStringLiteral("Verification cancelled") };
+        return {QStringLiteral("Verification cancelled")};
     return checks.firstFailure(*digests);
 }
 
@@ -188,22 +190,24 @@ bool FirmwarePackage::generateUgsysFwPackage()
     }
     if (!requireVerified(Q_FUNC_INFO))
         return false;
-    QList<DEV_ID> devIds { DevIdCamera };
-    const bool ssc
-        = updaterfsModuleId(recordText(pkgHeader.platform)) == CameraPackage::CamMdlUpdaterfsSsc;
-    QList<CameraPackage::CAM_MDL_ID> camMdlIds { CameraPackage::CamMdlMain,
-        ssc ? CameraPackage::CamMdlUpdaterfsSsc : CameraPackage::CamMdlUpdaterfsHisi };
+    QList<DEV_ID> devIds{DevIdCamera};
+    const bool ssc = updaterfsModuleId(recordText(pkgHeader.platform))
+                     == CameraPackage::CamMdlUpdaterfsSsc;
+    QList<CameraPackage::CAM_MDL_ID> camMdlIds{
+        CameraPackage::CamMdlMain,
+        ssc ? CameraPackage::CamMdlUpdaterfsSsc : CameraPackage::CamMdlUpdaterfsHisi};
     const QFileInfo info(pkgPath);
     QString outPath = info.path() + QLatin1Char('/') + QLatin1String(PackageNaming::kUgsysPrefix)
-        + info.fileName();
+                      + info.fileName();
     const bool generated = generateFwPackage(devIds, camMdlIds, outPath);
     if (!generated)
         qCritical().noquote() << Q_FUNC_INFO << "Generate package failed: " + outPath;
     return generated;
 }
 
-bool FirmwarePackage::generateFwPackage(
-    QList<DEV_ID>& devIds, QList<CameraPackage::CAM_MDL_ID>& camMdlIds, QString& outPath)
+bool FirmwarePackage::generateFwPackage(QList<DEV_ID>& devIds,
+                                        QList<CameraPackage::CAM_MDL_ID>& camMdlIds,
+                                        QString& outPath)
 {
     if (!requireVerified(Q_FUNC_INFO))
         return false;
@@ -257,10 +261,10 @@ bool FirmwarePackage::extractUpdaterfs(const QString& outPath)
     return true;
 }
 
-QString FirmwarePackage::extractFirmware(
-    const QString& pkgPath, const QString& platform, const QString& outDir)
+QString FirmwarePackage::extractFirmware(const QString& pkgPath, const QString& platform,
+                                         const QString& outDir)
 {
     return BundleExtractor(pkgPath, platform, outDir, Q_FUNC_INFO).extract();
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -25,11 +25,11 @@ class FirmwarePackage
 {
 public:
     enum PKG_TYPE {
-        PkgTypeFull = 0, // product_branch_platform...
-        PkgTypeUgsys = 1, // the reduced package for the camera's upgrade system: Ugsys_...
+        PkgTypeFull = 0,   // product_branch_platform...
+        PkgTypeUgsys = 1,  // the reduced package for the camera's upgrade system: Ugsys_...
     };
     enum DEV_ID : quint32 {
-        DevIdCamera = 1, // the module that holds the camera package; other ids are opaque
+        DevIdCamera = 1,  // the module that holds the camera package; other ids are opaque
     };
     using UgFwPkgHeader = vexa::pc::UgFwPkgHeader;
     using UgMdlPkgInfoHeader = vexa::pc::UgMdlPkgInfoHeader;
@@ -53,8 +53,8 @@ public:
     bool generateUgsysFwPackage();
     // Writes a package of the modules with the ids listed, the camera package reduced to the
     // camera modules listed.
-    bool generateFwPackage(
-        QList<DEV_ID>& devIds, QList<CameraPackage::CAM_MDL_ID>& camMdlIds, QString& outPath);
+    bool generateFwPackage(QList<DEV_ID>& devIds, QList<CameraPackage::CAM_MDL_ID>& camMdlIds,
+                           QString& outPath);
     // Writes the patch head (header block, camera headers, other modules whole) and appends
     // the segment bounds of the package.
     bool generateFwPatchHead(QString& outPath, QList<uint32_t>& bounds);
@@ -63,8 +63,8 @@ public:
     // Copies the package for platform out of the file pkgPath (a package whose name holds the
     // platform, or a bundle "..._All..." of packages end to end) into outDir, which ends with
     // "/"; the copy's path, or empty.
-    static QString extractFirmware(
-        const QString& pkgPath, const QString& platform, const QString& outDir);
+    static QString extractFirmware(const QString& pkgPath, const QString& platform,
+                                   const QString& outDir);
 
     std::unique_ptr<QFile> pkgFile;
     QString pkgPath;
@@ -78,11 +78,11 @@ private:
     QStringList checkName(const char* where) const;
     QStringList checkHeader() const;
     QStringList checkData();
-    void planModule(
-        quint32 index, RangeDigests& digests, CheckSequence& checks, DisjointRanges& placed);
+    void planModule(quint32 index, RangeDigests& digests, CheckSequence& checks,
+                    DisjointRanges& placed);
     bool requireVerified(const char* where) const;
 
     const std::atomic<bool>* m_cancelled = nullptr;
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

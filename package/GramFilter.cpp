@@ -11,7 +11,7 @@ constexpr int64_t kBytesPerWord = 8;
 constexpr int kMinWordBits = 6;
 constexpr int kBatch = 16;
 
-} // namespace
+}  // namespace
 
 GramFilter::GramFilter(Allocate allocate, Release release)
     : m_allocate(allocate)
@@ -57,4 +57,4 @@ void GramFilter::enterBatch(const uint8_t* bytes)
         enter(hashes[j]);
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -65,7 +65,7 @@ private:
     Allocate m_allocate;
     Release m_release;
     uint64_t* m_words = nullptr;
-    int m_shift = 64; // the hash's top bits pick the word
+    int m_shift = 64;  // the hash's top bits pick the word
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

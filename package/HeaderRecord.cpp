@@ -9,4 +9,4 @@ quint32 headerRecordCrc(const HeaderBytes& bytes)
     return Util::crc32ForBuf(bytes.data(), kHeaderCrcOffset);
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

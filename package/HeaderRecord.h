@@ -26,7 +26,8 @@ inline QByteArray headerArray(const HeaderBytes& bytes)
 }
 
 // A fixed-size text field up to its first NUL (all of it when there is none), as Latin-1.
-template <size_t N> QString recordText(const char (&field)[N])
+template <size_t N>
+QString recordText(const char (&field)[N])
 {
     return QString::fromLatin1(field, int(qstrnlen(field, N)));
 }
@@ -58,8 +59,16 @@ public:
     }
     void u32(quint32& value) { value = qFromLittleEndian<quint32>(m_data + take(4)); }
     void i8(qint8& value) { value = qint8(m_data[take(1)]); }
-    template <size_t N> void bytes(char (&field)[N]) { std::memcpy(field, m_data + take(N), N); }
-    template <size_t N> void bytes(uchar (&field)[N]) { std::memcpy(field, m_data + take(N), N); }
+    template <size_t N>
+    void bytes(char (&field)[N])
+    {
+        std::memcpy(field, m_data + take(N), N);
+    }
+    template <size_t N>
+    void bytes(uchar (&field)[N])
+    {
+        std::memcpy(field, m_data + take(N), N);
+    }
 
 private:
     const uchar* m_data;
@@ -74,11 +83,13 @@ public:
     }
     void u32(const quint32& value) { qToLittleEndian<quint32>(value, m_data + take(4)); }
     void i8(const qint8& value) { m_data[take(1)] = uchar(value); }
-    template <size_t N> void bytes(const char (&field)[N])
+    template <size_t N>
+    void bytes(const char (&field)[N])
     {
         std::memcpy(m_data + take(N), field, N);
     }
-    template <size_t N> void bytes(const uchar (&field)[N])
+    template <size_t N>
+    void bytes(const uchar (&field)[N])
     {
         std::memcpy(m_data + take(N), field, N);
     }
@@ -89,13 +100,14 @@ private:
 
 // Conversions shared by the record types; Record provides `static void fields(Io&, R&)` and
 // a `headerCrc` member.
-template <class Record> class HeaderRecord
+template <class Record>
+class HeaderRecord
 {
 public:
     // The record in the first 256 bytes of data.
     static Record fromBytes(const uchar* data)
     {
-        Record record {};
+        Record record{};
         HeaderReader reader(data);
         Record::fields(reader, record);
         Q_ASSERT(reader.position() == kHeaderRecordSize);
@@ -104,7 +116,7 @@ public:
 
     HeaderBytes toBytes() const
     {
-        HeaderBytes bytes {};
+        HeaderBytes bytes{};
         HeaderWriter writer(bytes.data());
         Record::fields(writer, self());
         Q_ASSERT(writer.position() == kHeaderRecordSize);
@@ -114,10 +126,10 @@ public:
     quint32 computeCrc() const { return headerRecordCrc(toBytes()); }
     bool crcMatches() const { return computeCrc() == self().headerCrc; }
     void updateCrc() { static_cast<Record&>(*this).headerCrc = computeCrc(); }
-    void printInfo() const { }
+    void printInfo() const {}
 
 private:
     const Record& self() const { return static_cast<const Record&>(*this); }
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

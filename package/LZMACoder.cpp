@@ -58,7 +58,7 @@ void LZMACoder::encode2(int compression_level)
     if (code == kOk) {
         const qint64 start = m_in->pos();
         code = stream.run(m_in, m_out, kUnknownSize,
-            [&](qint64 consumed) { reportProgress(start + consumed, &last); });
+                          [&](qint64 consumed) { reportProgress(start + consumed, &last); });
     }
     if (code != kOk) {
         emit error(code);
@@ -89,4 +89,4 @@ void LZMACoder::decode2()
     emit done(0);
 }
 
-} // namespace vexa::pc::LZMA
+}  // namespace vexa::pc::LZMA

@@ -45,4 +45,4 @@ private:
     uchar m_prop = 0;
 };
 
-} // namespace vexa::pc::LZMA
+}  // namespace vexa::pc::LZMA

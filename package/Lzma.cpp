@@ -9,8 +9,8 @@ namespace vexa::pc::LZMA {
 namespace {
 
 // Runs an initialised coder from in to out through buffer devices.
-int runOnArrays(
-    LzmaStream& stream, int initResult, const QByteArray& in, QByteArray* out, quint64 size)
+int runOnArrays(LzmaStream& stream, int initResult, const QByteArray& in, QByteArray* out,
+                quint64 size)
 {
     if (initResult != kOk)
         return initResult;
@@ -22,7 +22,7 @@ int runOnArrays(
     return stream.run(&input, &output, size);
 }
 
-} // namespace
+}  // namespace
 
 int encode2(const QByteArray& in, QByteArray* out, uchar* prop, int level)
 {
@@ -56,4 +56,4 @@ int decode2(const QByteArray& in, QByteArray* out, quint64 size, uchar prop)
     return runOnArrays(stream, stream.initLzma2Decoder(prop), in, out, size);
 }
 
-} // namespace vexa::pc::LZMA
+}  // namespace vexa::pc::LZMA

@@ -14,13 +14,13 @@ namespace vexa::pc::LZMA {
 // Result codes shared by the functions of this unit and LZMACoder's error signal.
 enum Result : int {
     kOk = 0,
-    kErrorData = 1, // the compressed data is damaged or ends early
-    kErrorMem = 2, // the coder could not get memory
-    kErrorUnsupported = 4, // properties the coder does not support
-    kErrorParam = 5, // a bad argument (level, missing device)
-    kErrorRead = 8, // the input device failed
-    kErrorWrite = 9, // the output device took fewer bytes than given
-    kErrorFail = 11, // any other coder failure
+    kErrorData = 1,         // the compressed data is damaged or ends early
+    kErrorMem = 2,          // the coder could not get memory
+    kErrorUnsupported = 4,  // properties the coder does not support
+    kErrorParam = 5,        // a bad argument (level, missing device)
+    kErrorRead = 8,         // the input device failed
+    kErrorWrite = 9,        // the output device took fewer bytes than given
+    kErrorFail = 11,        // any other coder failure
 };
 
 // The decoders' size argument for "unknown: decode up to the end mark".
@@ -51,4 +51,4 @@ int decode(const QByteArray& in, QByteArray* out, quint64 size, QByteArray props
 // byte every upload file carries, is taken: any other is kErrorUnsupported.
 int decode2(const QByteArray& in, QByteArray* out, quint64 size, uchar prop);
 
-} // namespace vexa::pc::LZMA
+}  // namespace vexa::pc::LZMA

@@ -12,7 +12,7 @@ namespace {
 
 constexpr qint64 kPieceSize = 65536;
 
-} // namespace
+}  // namespace
 
 void* lzmaAlloc(void*, size_t count, size_t size)
 {
@@ -25,7 +25,7 @@ void lzmaFree(void*, void* address)
     std::free(address);
 }
 
-const lzma_allocator lzmaAllocator { &lzmaAlloc, &lzmaFree, nullptr };
+const lzma_allocator lzmaAllocator{&lzmaAlloc, &lzmaFree, nullptr};
 
 int resultCode(lzma_ret result)
 {
@@ -91,8 +91,7 @@ int LzmaStream::initLzma2Encoder(int level, uchar* prop)
 {
     if (const int code = presetOptions(level, &m_options))
         return code;
-    const lzma_filter filters[]
-        = { { LZMA_FILTER_LZMA2, &m_options }, { LZMA_VLI_UNKNOWN, nullptr } };
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &m_options}, {LZMA_VLI_UNKNOWN, nullptr}};
     uint8_t encoded = 0;
     if (lzma_properties_encode(&filters[0], &encoded) != LZMA_OK)
         return kErrorParam;
@@ -104,8 +103,7 @@ int LzmaStream::initLzmaEncoder(int level, QByteArray* props)
 {
     if (const int code = presetOptions(level, &m_options))
         return code;
-    const lzma_filter filters[]
-        = { { LZMA_FILTER_LZMA1, &m_options }, { LZMA_VLI_UNKNOWN, nullptr } };
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &m_options}, {LZMA_VLI_UNKNOWN, nullptr}};
     uint8_t encoded[5] = {};
     if (lzma_properties_encode(&filters[0], encoded) != LZMA_OK)
         return kErrorParam;
@@ -115,23 +113,22 @@ int LzmaStream::initLzmaEncoder(int level, QByteArray* props)
 
 int LzmaStream::initLzma2Decoder(uchar prop)
 {
-    lzma_filter filter { LZMA_FILTER_LZMA2, nullptr };
+    lzma_filter filter{LZMA_FILTER_LZMA2, nullptr};
     if (prop != kLzma2Prop || lzma_properties_decode(&filter, &lzmaAllocator, &prop, 1) != LZMA_OK)
         return kErrorUnsupported;
     std::memcpy(&m_options, filter.options, sizeof m_options);
     lzmaFree(nullptr, filter.options);
-    const lzma_filter filters[]
-        = { { LZMA_FILTER_LZMA2, &m_options }, { LZMA_VLI_UNKNOWN, nullptr } };
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &m_options}, {LZMA_VLI_UNKNOWN, nullptr}};
     return start(lzma_raw_decoder(&m_stream, filters), false);
 }
 
 int LzmaStream::initLzmaDecoder(const QByteArray& props, quint64 size)
 {
-    lzma_filter filter { LZMA_FILTER_LZMA1, nullptr };
+    lzma_filter filter{LZMA_FILTER_LZMA1, nullptr};
     if (props.size() < 5
-        || lzma_properties_decode(
-               &filter, &lzmaAllocator, reinterpret_cast<const uint8_t*>(props.constData()), 5)
-            != LZMA_OK) {
+        || lzma_properties_decode(&filter, &lzmaAllocator,
+                                  reinterpret_cast<const uint8_t*>(props.constData()), 5)
+               != LZMA_OK) {
         return kErrorUnsupported;
     }
     std::memcpy(&m_options, filter.options, sizeof m_options);
@@ -142,8 +139,7 @@ int LzmaStream::initLzmaDecoder(const QByteArray& props, quint64 size)
     m_options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     m_options.ext_size_low = uint32_t(size);
     m_options.ext_size_high = uint32_t(size >> 32);
-    const lzma_filter filters[]
-        = { { LZMA_FILTER_LZMA1EXT, &m_options }, { LZMA_VLI_UNKNOWN, nullptr } };
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &m_options}, {LZMA_VLI_UNKNOWN, nullptr}};
     return start(lzma_raw_decoder(&m_stream, filters), false);
 }
 
@@ -174,8 +170,8 @@ int LzmaStream::run(QIODevice* in, QIODevice* out, quint64 size, const Progress&
             if (progress)
                 progress(consumed);
         }
-        const quint64 room
-            = m_encoder ? quint64(kPieceSize) : std::min<quint64>(kPieceSize, size - produced);
+        const quint64 room = m_encoder ? quint64(kPieceSize)
+                                       : std::min<quint64>(kPieceSize, size - produced);
         m_stream.next_out = reinterpret_cast<uint8_t*>(output.data());
         m_stream.avail_out = size_t(room);
         const lzma_ret result = lzma_code(&m_stream, inputEnded ? LZMA_FINISH : LZMA_RUN);
@@ -192,4 +188,4 @@ int LzmaStream::run(QIODevice* in, QIODevice* out, quint64 size, const Progress&
     return kOk;
 }
 
-} // namespace vexa::pc::LZMA
+}  // namespace vexa::pc::LZMA

@@ -29,8 +29,8 @@ public:
 
     // Encoders code the whole input; decoders stop after size bytes (kUnknownSize: at the
     // end mark).
-    int run(
-        QIODevice* in, QIODevice* out, quint64 size = ~quint64(0), const Progress& progress = {});
+    int run(QIODevice* in, QIODevice* out, quint64 size = ~quint64(0),
+            const Progress& progress = {});
 
     // Bytes of a device into a buffer: the count read, or kErrorRead through *error.
     static qint64 streamRead(QIODevice* device, char* data, qint64 length, int* error);
@@ -43,7 +43,7 @@ private:
     int finishDecoding(lzma_ret result, quint64 produced, quint64 size) const;
 
     lzma_stream m_stream = LZMA_STREAM_INIT;
-    lzma_options_lzma m_options {};
+    lzma_options_lzma m_options{};
     bool m_encoder = false;
 };
 
@@ -55,4 +55,4 @@ void lzmaFree(void* opaque, void* address);
 // liblzma's result as one of the unit's result codes.
 int resultCode(lzma_ret result);
 
-} // namespace vexa::pc::LZMA
+}  // namespace vexa::pc::LZMA

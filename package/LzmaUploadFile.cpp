@@ -29,4 +29,4 @@ int LzmaUploadFile::build(const QByteArray& data, QByteArray* file)
     return LZMA::kOk;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

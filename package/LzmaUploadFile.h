@@ -17,4 +17,4 @@ public:
     static int build(const QByteArray& data, QByteArray* file);
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

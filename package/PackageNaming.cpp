@@ -12,10 +12,10 @@ bool isSafeCharacter(QChar c)
 {
     const ushort u = c.unicode();
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.'
-        || u == '-' || u == '_';
+           || u == '-' || u == '_';
 }
 
-} // namespace
+}  // namespace
 
 QString PackageNaming::fileNameOf(const QString& path)
 {
@@ -26,7 +26,7 @@ QString PackageNaming::namePrefix(const UgFwPkgHeader& header, const QString& pl
 {
     const QString platform = platformText.isNull() ? recordText(header.platform) : platformText;
     return recordText(header.product) + QLatin1Char('_') + recordText(header.branch)
-        + QLatin1Char('_') + platform;
+           + QLatin1Char('_') + platform;
 }
 
 QString PackageNaming::versionText(const UgFwPkgHeader& header)
@@ -39,8 +39,8 @@ QStringList PackageNaming::versionMismatch(const UgFwPkgHeader& header, const QS
     const QString version = versionText(header);
     if (path.contains(version))
         return {};
-    return { QStringLiteral("Version in file name: ") + fileNameOf(path),
-        QStringLiteral("Version in pkg header: ") + version };
+    return {QStringLiteral("Version in file name: ") + fileNameOf(path),
+            QStringLiteral("Version in pkg header: ") + version};
 }
 
 QString PackageNaming::safeComponent(const QString& name)
@@ -55,4 +55,4 @@ QString PackageNaming::safeComponent(const QString& name)
     return out;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -31,4 +31,4 @@ public:
     static QString safeComponent(const QString& name);
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -26,7 +26,7 @@ DevPlatformType platformOfPath(const QString& path)
     return DevPlatformHi3516DV300;
 }
 
-} // namespace
+}  // namespace
 
 PackageWriter::PackageWriter(FirmwarePackage& package, const char* where)
     : m_package(package)
@@ -42,7 +42,7 @@ PackageWriter::~PackageWriter()
 }
 
 bool PackageWriter::write(QList<FirmwarePackage::DEV_ID>& devIds,
-    QList<CameraPackage::CAM_MDL_ID>& camMdlIds, const QString& outPath)
+                          QList<CameraPackage::CAM_MDL_ID>& camMdlIds, const QString& outPath)
 {
     // Without a camera package the source has no module 1, which the search for the
     // requested modules then reports.
@@ -58,8 +58,8 @@ bool PackageWriter::write(QList<FirmwarePackage::DEV_ID>& devIds,
 
 // The selected camera modules go to a camera package of their own beside the output first;
 // its size and checksums go into the camera module's header.
-bool PackageWriter::writeCameraPackage(
-    const QString& outPath, QList<CameraPackage::CAM_MDL_ID>& ids)
+bool PackageWriter::writeCameraPackage(const QString& outPath,
+                                       QList<CameraPackage::CAM_MDL_ID>& ids)
 {
     m_cameraPath = outPath + QLatin1String(".cam_temp");
     if (!m_package.camPackage->generateCameraModule(m_cameraPath, ids, platformOfPath(outPath))) {
@@ -87,8 +87,8 @@ bool PackageWriter::writeCameraPackage(
 // Every source module of each requested id, in request order, with its new offset. The header
 // counts the modules actually copied, so that a source with a repeated id still gives a
 // consistent package.
-bool PackageWriter::collectModules(
-    const QList<FirmwarePackage::DEV_ID>& devIds, UgFwPkgHeader& header)
+bool PackageWriter::collectModules(const QList<FirmwarePackage::DEV_ID>& devIds,
+                                   UgFwPkgHeader& header)
 {
     for (const FirmwarePackage::DEV_ID id : devIds) {
         bool found = false;
@@ -96,12 +96,12 @@ bool PackageWriter::collectModules(
             if (source.devId != id)
                 continue;
             found = true;
-            Module module { source, source.offset };
+            Module module{source, source.offset};
             if (id == FirmwarePackage::DevIdCamera && !m_cameraPath.isEmpty()) {
                 module.header.size = m_cameraModule.size;
                 module.header.dataCrc = m_cameraModule.dataCrc;
                 std::copy(std::begin(m_cameraModule.dataMd5), std::end(m_cameraModule.dataMd5),
-                    module.header.dataMd5);
+                          module.header.dataMd5);
                 module.sourceOffset = -1;
             }
             m_modules.append(module);
@@ -122,7 +122,7 @@ bool PackageWriter::collectModules(
         running += module.header.size;
         if (running > std::numeric_limits<qint32>::max()
             || !Util::md5ForFile(sourceOf(module), quint32(sourceOffsetOf(module)),
-                qint32(module.header.size), md5)) {
+                                 qint32(module.header.size), md5)) {
             qCritical().noquote() << m_where << "read file failed";
             return false;
         }
@@ -156,8 +156,8 @@ bool PackageWriter::writeFile(const QString& outPath, const UgFwPkgHeader& heade
         written = written && FileRange::write(&out, headerArray(module.header.toBytes()));
     for (const Module& module : qAsConst(m_modules)) {
         written = written
-            && FileRange::copy(sourceOf(module), sourceOffsetOf(module), module.header.size, &out,
-                FileRange::kModuleChunk);
+                  && FileRange::copy(sourceOf(module), sourceOffsetOf(module), module.header.size,
+                                     &out, FileRange::kModuleChunk);
     }
     if (!written || !out.commit()) {
         qCritical().noquote() << m_where << "Write file failed:" << outPath << out.errorString();
@@ -166,4 +166,4 @@ bool PackageWriter::writeFile(const QString& outPath, const UgFwPkgHeader& heade
     return true;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

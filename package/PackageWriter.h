@@ -17,13 +17,13 @@ public:
     PackageWriter& operator=(const PackageWriter&) = delete;
 
     bool write(QList<FirmwarePackage::DEV_ID>& devIds, QList<CameraPackage::CAM_MDL_ID>& camMdlIds,
-        const QString& outPath);
+               const QString& outPath);
 
 private:
     struct Module
     {
-        UgMdlPkgInfoHeader header; // as written
-        qint64 sourceOffset; // where the data comes from; -1: the camera file
+        UgMdlPkgInfoHeader header;  // as written
+        qint64 sourceOffset;        // where the data comes from; -1: the camera file
     };
 
     bool writeCameraPackage(const QString& outPath, QList<CameraPackage::CAM_MDL_ID>& ids);
@@ -34,10 +34,10 @@ private:
 
     FirmwarePackage& m_package;
     const char* m_where;
-    QString m_cameraPath; // the regenerated camera package, removed by the destructor
+    QString m_cameraPath;  // the regenerated camera package, removed by the destructor
     QFile m_camera;
-    UgMdlPkgInfoHeader m_cameraModule {}; // its size and checksums
+    UgMdlPkgInfoHeader m_cameraModule{};  // its size and checksums
     QList<Module> m_modules;
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

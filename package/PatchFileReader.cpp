@@ -22,7 +22,7 @@ int bzRead(const bspatch_source* source, void* bytes, int64_t length)
     return ok && count == length ? 0 : -1;
 }
 
-} // namespace
+}  // namespace
 
 PatchFileReader::PatchFileReader(const QString& path, const char* where)
     : m_path(path)
@@ -70,9 +70,10 @@ bool PatchFileReader::apply(const QByteArray& oldData, QByteArray* newData)
         return false;
     }
     newData->resize(int(m_newSize));
-    bspatch_source source { bz, &bzRead };
+    bspatch_source source{bz, &bzRead};
     const int result = bspatch(reinterpret_cast<const uint8_t*>(oldData.constData()),
-        oldData.size(), reinterpret_cast<uint8_t*>(newData->data()), m_newSize, &source);
+                               oldData.size(), reinterpret_cast<uint8_t*>(newData->data()),
+                               m_newSize, &source);
     BZ2_bzReadClose(&bzError, bz);
     if (result != 0) {
         qCritical().noquote() << m_where << "bspatch failed";
@@ -81,4 +82,4 @@ bool PatchFileReader::apply(const QByteArray& oldData, QByteArray* newData)
     return true;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -34,4 +34,4 @@ private:
     int64_t m_newSize = -1;
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

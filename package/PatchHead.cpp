@@ -89,4 +89,4 @@ bool PatchHead::write(const QString& outPath, QList<uint32_t>& bounds)
     return true;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -28,4 +28,4 @@ private:
     const char* m_where;
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

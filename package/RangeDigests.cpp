@@ -54,7 +54,7 @@ std::thread startWorker(std::function<void()> work)
     return std::thread(std::move(work));
 }
 
-} // namespace
+}  // namespace
 
 struct RangeDigests::Range
 {
@@ -64,7 +64,7 @@ struct RangeDigests::Range
     qint64 fed = 0;
     std::unique_ptr<QCryptographicHash> md5;
     quint32 crc = Util::crc32Init();
-    QByteArray digest; // the MD5 once complete
+    QByteArray digest;  // the MD5 once complete
     bool complete = false;
 };
 
@@ -97,8 +97,9 @@ std::vector<RangeDigests::Share> RangeDigests::tracks() const
         if (m_ranges[size_t(i)]->end > m_ranges[size_t(i)]->begin)
             order.push_back(i);
     }
-    std::stable_sort(order.begin(), order.end(),
-        [this](int a, int b) { return m_ranges[size_t(a)]->begin < m_ranges[size_t(b)]->begin; });
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return m_ranges[size_t(a)]->begin < m_ranges[size_t(b)]->begin;
+    });
     std::vector<Share> result;
     for (int index : order) {
         const auto fits = std::find_if(result.begin(), result.end(), [&](const Share& track) {
@@ -107,7 +108,7 @@ std::vector<RangeDigests::Share> RangeDigests::tracks() const
         if (fits != result.end())
             fits->push_back(index);
         else
-            result.push_back({ index });
+            result.push_back({index});
     }
     return result;
 }
@@ -149,7 +150,8 @@ std::vector<RangeDigests::Share> RangeDigests::shareOut(const std::vector<Share>
 // Feeds one piece to the ranges of the share that hold bytes of it. Only the ranges the
 // reading has reached and not passed are looked at, so a share of many small ranges costs
 // each range once, not once per piece.
-void RangeDigests::feed(const Share& share, Window& window, qint64 at, const uchar* data, qint64 length)
+void RangeDigests::feed(const Share& share, Window& window, qint64 at, const uchar* data,
+                        qint64 length)
 {
     const qint64 pieceEnd = at + length;
     while (window.next < share.size() && m_ranges[size_t(share[window.next])]->begin < pieceEnd)
@@ -167,8 +169,9 @@ void RangeDigests::feed(const Share& share, Window& window, qint64 at, const uch
             range.crc = Util::crc32Update(bytes, quint32(to - from), range.crc);
         range.fed += to - from;
     }
-    window.open.erase(std::remove_if(window.open.begin(), window.open.end(),
-                          [&](int index) { return m_ranges[size_t(index)]->end <= pieceEnd; }),
+    window.open.erase(
+        std::remove_if(window.open.begin(), window.open.end(),
+                       [&](int index) { return m_ranges[size_t(index)]->end <= pieceEnd; }),
         window.open.end());
 }
 
@@ -199,7 +202,7 @@ bool RangeDigests::readShare(int descriptor, const Share& share)
 // share whose thread cannot be started; false when a share could not be read whole.
 bool RangeDigests::readShares(int descriptor, const std::vector<Share>& shares)
 {
-    std::atomic<bool> whole { true };
+    std::atomic<bool> whole{true};
     auto work = [&](const Share& share) {
         if (!readShare(descriptor, share))
             whole = false;
@@ -270,4 +273,4 @@ quint32 RangeDigests::crc32(Handle handle, bool* ok) const
     return range.complete ? Util::crc32Final(range.crc) : 0;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -62,12 +62,12 @@ public:
 
 private:
     struct Range;
-    using Share = std::vector<int>; // ranges fed by one thread, by their start
+    using Share = std::vector<int>;  // ranges fed by one thread, by their start
 
     // The ranges of a share that the reading has reached and not yet passed.
     struct Window
     {
-        size_t next = 0; // the first range of the share not reached yet
+        size_t next = 0;  // the first range of the share not reached yet
         std::vector<int> open;
     };
 
@@ -80,8 +80,8 @@ private:
 
     qint64 m_piece;
     std::vector<std::unique_ptr<Range>> m_ranges;
-    const std::atomic<bool>* m_cancel = nullptr; // during run()
+    const std::atomic<bool>* m_cancel = nullptr;  // during run()
     bool m_cancelled = false;
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -13,10 +13,10 @@ namespace {
 // How often a wait looks at the job's cancellation.
 constexpr unsigned long kCancelPollMs = 50;
 
-} // namespace
+}  // namespace
 
-SegmentPatches::SegmentPatches(
-    const QString& oldPath, const QString& newPath, QVector<Segment> segments)
+SegmentPatches::SegmentPatches(const QString& oldPath, const QString& newPath,
+                               QVector<Segment> segments)
     : m_oldPath(oldPath)
     , m_newPath(newPath)
     , m_segments(std::move(segments))
@@ -80,7 +80,7 @@ bool SegmentPatches::makePatch(const Segment& segment) const
                reinterpret_cast<const uint8_t*>(oldBytes.constData()), oldBytes.size(),
                reinterpret_cast<const uint8_t*>(newBytes.constData()), newBytes.size(),
                segment.patchPath)
-        == 0;
+           == 0;
 }
 
 bool SegmentPatches::readSegment(const QString& path, const Segment& segment, QByteArray& out) const
@@ -98,4 +98,4 @@ bool SegmentPatches::readSegment(const QString& path, const Segment& segment, QB
     return true;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -22,7 +22,7 @@ public:
     {
         qint64 start = 0;
         qint64 length = 0;
-        QString patchPath; // written by UpgradePkgPatch::generatePatchFile
+        QString patchPath;  // written by UpgradePkgPatch::generatePatchFile
     };
 
     SegmentPatches(const QString& oldPath, const QString& newPath, QVector<Segment> segments);
@@ -51,9 +51,9 @@ private:
 
     QMutex m_mutex;
     QWaitCondition m_changed;
-    QVector<State> m_states; // by segment, guarded by m_mutex
-    int m_next = 0; // next segment to take, guarded by m_mutex
-    bool m_stopping = false; // guarded by m_mutex
+    QVector<State> m_states;  // by segment, guarded by m_mutex
+    int m_next = 0;           // next segment to take, guarded by m_mutex
+    bool m_stopping = false;  // guarded by m_mutex
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -63,4 +63,4 @@ QString StdioSaveFile::errorString() const
     return m_error;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -10,7 +10,7 @@
 namespace vexa::pc {
 
 SuffixMatcher::SuffixMatcher(const uint8_t* oldData, int64_t oldSize, const uint8_t* newData,
-    int64_t newSize, Allocate allocate, Release release)
+                             int64_t newSize, Allocate allocate, Release release)
     : m_old(oldData)
     , m_oldSize(oldSize)
     , m_new(newData)
@@ -122,8 +122,8 @@ int64_t SuffixMatcher::longestMatch(int64_t newPos, int64_t* oldPos) const
     if (newPos + 1 < m_newSize) {
         const unsigned pair = first * 256 + m_new[newPos + 1];
         if (m_pairCount[pair] > 0) {
-            return searchRange(
-                newPos, m_pairStart[pair], m_pairStart[pair] + m_pairCount[pair] - 1, 2, oldPos);
+            return searchRange(newPos, m_pairStart[pair], m_pairStart[pair] + m_pairCount[pair] - 1,
+                               2, oldPos);
         }
     }
     if (m_byteStart[first + 1] > m_byteStart[first]) {
@@ -136,8 +136,8 @@ int64_t SuffixMatcher::longestMatch(int64_t newPos, int64_t* oldPos) const
 // Binary search over the sorted suffixes lo..hi, which all share `known` bytes with the new
 // data. Every suffix between lo and hi shares at least min(loCommon, hiCommon) bytes with the
 // new data, so comparisons start there.
-int64_t SuffixMatcher::searchRange(
-    int64_t newPos, int64_t lo, int64_t hi, int64_t known, int64_t* oldPos) const
+int64_t SuffixMatcher::searchRange(int64_t newPos, int64_t lo, int64_t hi, int64_t known,
+                                   int64_t* oldPos) const
 {
     int64_t loCommon = commonLength(m_suffixes[lo], newPos, known);
     int64_t hiCommon = commonLength(m_suffixes[hi], newPos, known);
@@ -166,4 +166,4 @@ int64_t SuffixMatcher::searchRange(
     return hiCommon;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -20,7 +20,7 @@ public:
     using Release = void (*)(void*);
 
     SuffixMatcher(const uint8_t* oldData, int64_t oldSize, const uint8_t* newData, int64_t newSize,
-        Allocate allocate, Release release);
+                  Allocate allocate, Release release);
     ~SuffixMatcher();
     SuffixMatcher(const SuffixMatcher&) = delete;
     SuffixMatcher& operator=(const SuffixMatcher&) = delete;
@@ -39,8 +39,8 @@ private:
     static constexpr size_t kBucketInts = 2 * 65536 + 257;
 
     void fillBuckets();
-    int64_t searchRange(
-        int64_t newPos, int64_t lo, int64_t hi, int64_t known, int64_t* oldPos) const;
+    int64_t searchRange(int64_t newPos, int64_t lo, int64_t hi, int64_t known,
+                        int64_t* oldPos) const;
     int64_t commonLength(int64_t oldPos, int64_t newPos, int64_t from) const;
     bool oldSuffixBelowNew(int64_t oldPos, int64_t newPos, int64_t common) const;
 
@@ -51,10 +51,10 @@ private:
     Allocate m_allocate;
     Release m_release;
     int32_t* m_suffixes = nullptr;
-    int32_t* m_buckets = nullptr; // one allocation holding the three tables below
-    int32_t* m_pairStart = nullptr; // 65536: first sorted index of suffixes starting with a pair
-    int32_t* m_pairCount = nullptr; // 65536: number of suffixes starting with a pair
-    int32_t* m_byteStart = nullptr; // 257: first sorted index of suffixes starting with a byte
+    int32_t* m_buckets = nullptr;    // one allocation holding the three tables below
+    int32_t* m_pairStart = nullptr;  // 65536: first sorted index of suffixes starting with a pair
+    int32_t* m_pairCount = nullptr;  // 65536: number of suffixes starting with a pair
+    int32_t* m_byteStart = nullptr;  // 257: first sorted index of suffixes starting with a byte
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -10,21 +10,22 @@ struct UgFwPkgHeader : HeaderRecord<UgFwPkgHeader>
     static constexpr quint32 kMagic = 0xAB20EC98;
 
     quint32 magic;
-    quint32 dataOffset; // 256 + 256 x moduleCount: module data and the MD5 range start here
-    quint32 totalSize; // size of the whole package
+    quint32 dataOffset;  // 256 + 256 x moduleCount: module data and the MD5 range start here
+    quint32 totalSize;   // size of the whole package
     quint32 moduleCount;
     char product[16];
     char branch[16];
-    quint32 version; // a.b.c.d, a in the highest byte
+    quint32 version;  // a.b.c.d, a in the highest byte
     uchar reserved52[4];
-    uchar md5[16]; // of the bytes from dataOffset to the end
+    uchar md5[16];  // of the bytes from dataOffset to the end
     char platform[16];
-    char buildType[16]; // "release", "test" or "debug"
-    qint8 socVersion; // 0 fits every camera, else the camera's SoC version
+    char buildType[16];  // "release", "test" or "debug"
+    qint8 socVersion;    // 0 fits every camera, else the camera's SoC version
     uchar reserved105[147];
     quint32 headerCrc;
 
-    template <class Io, class Self> static void fields(Io& io, Self& r)
+    template <class Io, class Self>
+    static void fields(Io& io, Self& r)
     {
         io.u32(r.magic);
         io.u32(r.dataOffset);
@@ -43,4 +44,4 @@ struct UgFwPkgHeader : HeaderRecord<UgFwPkgHeader>
     }
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -7,19 +7,20 @@ namespace vexa::pc {
 // The 256-byte header of one module of an upgrade package.
 struct UgMdlPkgInfoHeader : HeaderRecord<UgMdlPkgInfoHeader>
 {
-    quint32 devId; // 1: camera package; other ids are opaque modules
-    quint32 size; // module data length
-    quint32 offset; // module data position from the start of the package
+    quint32 devId;   // 1: camera package; other ids are opaque modules
+    quint32 size;    // module data length
+    quint32 offset;  // module data position from the start of the package
     uchar reserved12[56];
-    quint32 dataCrc; // CRC-32 of the module data
-    uchar dataMd5[16]; // MD5 of the module data (written for a regenerated camera module)
+    quint32 dataCrc;    // CRC-32 of the module data
+    uchar dataMd5[16];  // MD5 of the module data (written for a regenerated camera module)
     uchar reserved88[64];
-    quint32 headOffset; // only in a patch head: where this module's bytes are in it
-    quint32 headLength; // only in a patch head: how many of this module's bytes it holds
+    quint32 headOffset;  // only in a patch head: where this module's bytes are in it
+    quint32 headLength;  // only in a patch head: how many of this module's bytes it holds
     uchar reserved160[92];
     quint32 headerCrc;
 
-    template <class Io, class Self> static void fields(Io& io, Self& r)
+    template <class Io, class Self>
+    static void fields(Io& io, Self& r)
     {
         io.u32(r.devId);
         io.u32(r.size);
@@ -35,4 +36,4 @@ struct UgMdlPkgInfoHeader : HeaderRecord<UgMdlPkgInfoHeader>
     }
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

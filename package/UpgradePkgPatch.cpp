@@ -49,7 +49,7 @@ int closeBzStream(BZFILE* bz, FILE* file, bool abandon)
 // Runs bsdiff into an open bzip2 stream and finishes the stream; the result counts only when
 // both worked, since a patch without the end of its stream cannot be applied.
 int writeBody(FILE* file, const uint8_t* oldData, int64_t oldSize, const uint8_t* newData,
-    int64_t newSize, const char* where)
+              int64_t newSize, const char* where)
 {
     int bzError = BZ_OK;
     BZFILE* bz = BZ2_bzWriteOpen(&bzError, file, kBzBlockSize, 0, 0);
@@ -57,7 +57,7 @@ int writeBody(FILE* file, const uint8_t* oldData, int64_t oldSize, const uint8_t
         qCritical().noquote() << where << "BZ2_bzWriteOpen failed, bz2err =" << bzError;
         return -1;
     }
-    bsdiff_sink sink { bz, &std::malloc, &std::free, &bzWrite };
+    bsdiff_sink sink{bz, &std::malloc, &std::free, &bzWrite};
     const int diffResult = bsdiff(oldData, oldSize, newData, newSize, &sink);
     if (diffResult != 0)
         qDebug().noquote() << where << "bsdiff failed";
@@ -92,10 +92,11 @@ bool readWholeFile(const QString& path, QByteArray* data, const char* where)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int UpgradePkgPatch::generatePatchFile(const uint8_t* oldData, int64_t oldSize,
-    const uint8_t* newData, int64_t newSize, const QString& patchPath)
+                                       const uint8_t* newData, int64_t newSize,
+                                       const QString& patchPath)
 {
     StdioSaveFile out(patchPath);
     if (!out.open()) {
@@ -119,8 +120,8 @@ int UpgradePkgPatch::generatePatchFile(const uint8_t* oldData, int64_t oldSize,
     return 0;
 }
 
-int UpgradePkgPatch::generatePatchFile(
-    const QString& oldPath, const QString& newPath, const QString& patchPath)
+int UpgradePkgPatch::generatePatchFile(const QString& oldPath, const QString& newPath,
+                                       const QString& patchPath)
 {
     QElapsedTimer timer;
     timer.start();
@@ -132,9 +133,9 @@ int UpgradePkgPatch::generatePatchFile(
         || !readWholeFile(newPath, &newData, Q_FUNC_INFO)) {
         return -1;
     }
-    const int result
-        = generatePatchFile(reinterpret_cast<const uint8_t*>(oldData.constData()), oldData.size(),
-            reinterpret_cast<const uint8_t*>(newData.constData()), newData.size(), patchPath);
+    const int result = generatePatchFile(
+        reinterpret_cast<const uint8_t*>(oldData.constData()), oldData.size(),
+        reinterpret_cast<const uint8_t*>(newData.constData()), newData.size(), patchPath);
     if (result == 0) {
         qDebug().noquote() << Q_FUNC_INFO << QFileInfo(patchPath).fileName()
                            << "Time for bsdiff:" << timer.elapsed();
@@ -142,8 +143,8 @@ int UpgradePkgPatch::generatePatchFile(
     return result;
 }
 
-int UpgradePkgPatch::generateNewFile(
-    const QString& oldPath, const QString& patchPath, const QString& newPath)
+int UpgradePkgPatch::generateNewFile(const QString& oldPath, const QString& patchPath,
+                                     const QString& newPath)
 {
     QElapsedTimer timer;
     timer.start();
@@ -174,4 +175,4 @@ int UpgradePkgPatch::generateNewFile(
     return 0;
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -23,13 +23,13 @@ public:
 
     // One patch from buffers in memory. 0 on success, -1 on failure (logged).
     static int generatePatchFile(const uint8_t* oldData, int64_t oldSize, const uint8_t* newData,
-        int64_t newSize, const QString& patchPath);
+                                 int64_t newSize, const QString& patchPath);
     // The same from two files read whole.
-    static int generatePatchFile(
-        const QString& oldPath, const QString& newPath, const QString& patchPath);
+    static int generatePatchFile(const QString& oldPath, const QString& newPath,
+                                 const QString& patchPath);
     // Applies patchPath to the file oldPath and writes the result to newPath.
-    static int generateNewFile(
-        const QString& oldPath, const QString& patchPath, const QString& newPath);
+    static int generateNewFile(const QString& oldPath, const QString& patchPath,
+                               const QString& newPath);
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

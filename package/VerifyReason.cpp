@@ -11,10 +11,10 @@ QString VerifyReason::crcMismatch(quint32 stored, quint32 computed)
 
 QString VerifyReason::md5Mismatch(const QByteArray& computed, const uchar (&stored)[16])
 {
-    const QByteArray storedHex
-        = QByteArray(reinterpret_cast<const char*>(stored), int(sizeof stored)).toHex();
+    const QByteArray storedHex =
+        QByteArray(reinterpret_cast<const char*>(stored), int(sizeof stored)).toHex();
     return QStringLiteral("Md5 check failed: %1 vs %2")
         .arg(QString::fromLatin1(computed.toHex()), QString::fromLatin1(storedHex));
 }
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

@@ -17,4 +17,4 @@ public:
     static QString md5Mismatch(const QByteArray& computed, const uchar (&stored)[16]);
 };
 
-} // namespace vexa::pc
+}  // namespace vexa::pc

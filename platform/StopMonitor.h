@@ -11,7 +11,8 @@ namespace vexa::pc::platform {
 // its own callback cannot join its own thread: it is kept in `retired` and joined when the next
 // monitor starts or the bus goes away. `Monitor` has stop() and isMonitorThread().
 template <class Monitor>
-void stopMonitorOf(QMutex& mutex, std::unique_ptr<Monitor>& current, std::unique_ptr<Monitor>& retired)
+void stopMonitorOf(QMutex& mutex, std::unique_ptr<Monitor>& current,
+                   std::unique_ptr<Monitor>& retired)
 {
     std::unique_ptr<Monitor> monitor;
     {

@@ -18,8 +18,8 @@ struct UsbDeviceRef
     uint32_t locationId = kUnknownLocation;  // bus topology id, stable across re-enumeration
     int vendorId = kNoId;                    // -1 when the entry has none (passes any id filter)
     int productId = kNoId;
-    QString name;                            // registry or sysfs name, for logs
-    QString backendKey;                      // what the backend needs to find the device again
+    QString name;        // registry or sysfs name, for logs
+    QString backendKey;  // what the backend needs to find the device again
 
     bool isValid() const { return !backendKey.isEmpty(); }
     bool operator==(const UsbDeviceRef& other) const

@@ -50,8 +50,8 @@ bool parseLine(const QString& text, int line, IconEntry* entry)
         const int eq = fields[i].indexOf(QLatin1Char('='));
         if (eq <= 0)
             return false;
-        entry->replacements.append({QLatin1Char('@') + fields[i].left(eq) + QLatin1Char('@'),
-                                    fields[i].mid(eq + 1)});
+        entry->replacements.append(
+            {QLatin1Char('@') + fields[i].left(eq) + QLatin1Char('@'), fields[i].mid(eq + 1)});
     }
     return true;
 }
@@ -65,7 +65,9 @@ QByteArray substitutedSvg(const IconEntry& entry, const QString& svgDir)
     for (const auto& [token, value] : entry.replacements)
         svg.replace(token, value);
     if (svg.contains(QLatin1Char('@')))
-        fail(QStringLiteral("line %1: a placeholder of %2 is left unset").arg(entry.line).arg(entry.source));
+        fail(QStringLiteral("line %1: a placeholder of %2 is left unset")
+                 .arg(entry.line)
+                 .arg(entry.source));
     return svg.toUtf8();
 }
 
@@ -79,7 +81,8 @@ QImage render(const QByteArray& svg, const QSize& size)
     image.fill(Qt::transparent);
     QSizeF drawn = renderer.viewBoxF().size();
     drawn.scale(QSizeF(size), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), drawn);
+    const QRectF target(
+        QPointF((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), drawn);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, target);
@@ -130,7 +133,9 @@ bool produce(const IconEntry& entry, const QString& svgDir, const QString& outDi
     const QByteArray svg = substitutedSvg(entry, svgDir);
     const QByteArray bytes = svg.isEmpty() ? QByteArray() : encode(entry, svg);
     if (bytes.isEmpty()) {
-        fail(QStringLiteral("line %1: cannot draw %2 from %3").arg(entry.line).arg(entry.output, entry.source));
+        fail(QStringLiteral("line %1: cannot draw %2 from %3")
+                 .arg(entry.line)
+                 .arg(entry.output, entry.source));
         return false;
     }
     const QString path = outDir + QLatin1Char('/') + entry.output;

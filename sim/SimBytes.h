@@ -17,8 +17,14 @@ inline uint32_t simGetLe(const uint8_t* p, int width)
     return value;
 }
 
-inline uint16_t simGetLe16(const uint8_t* p) { return static_cast<uint16_t>(simGetLe(p, 2)); }
-inline uint32_t simGetLe32(const uint8_t* p) { return simGetLe(p, 4); }
+inline uint16_t simGetLe16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(simGetLe(p, 2));
+}
+inline uint32_t simGetLe32(const uint8_t* p)
+{
+    return simGetLe(p, 4);
+}
 
 inline void simPutLe(uint8_t* p, uint32_t value, int width)
 {
@@ -26,8 +32,14 @@ inline void simPutLe(uint8_t* p, uint32_t value, int width)
         p[b] = static_cast<uint8_t>(value >> (8 * b));
 }
 
-inline void simPutLe16(uint8_t* p, uint16_t value) { simPutLe(p, value, 2); }
-inline void simPutLe32(uint8_t* p, uint32_t value) { simPutLe(p, value, 4); }
+inline void simPutLe16(uint8_t* p, uint16_t value)
+{
+    simPutLe(p, value, 2);
+}
+inline void simPutLe32(uint8_t* p, uint32_t value)
+{
+    simPutLe(p, value, 4);
+}
 
 inline float simGetFloat(const uint8_t* p)
 {
@@ -63,7 +75,8 @@ inline QByteArray simTerminatedText(const uint8_t* p, int length, bool* ok)
     *ok = nul != nullptr;
     if (nul == nullptr)
         return {};
-    return QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(static_cast<const uint8_t*>(nul) - p));
+    return QByteArray(reinterpret_cast<const char*>(p),
+                      static_cast<int>(static_cast<const uint8_t*>(nul) - p));
 }
 
 }  // namespace vexa::pc::sim

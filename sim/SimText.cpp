@@ -19,7 +19,8 @@ std::optional<qint64> parseSimNumber(const QString& text)
         value = digits.mid(2).toLongLong(&ok, 16);
     else
         value = digits.toLongLong(&ok, 10);
-    if (!ok || digits.isEmpty() || digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-')))
+    if (!ok || digits.isEmpty() || digits.startsWith(QLatin1Char('+'))
+        || digits.startsWith(QLatin1Char('-')))
         return std::nullopt;
     return negative ? -value : value;
 }

@@ -38,7 +38,8 @@ int DownloadProgress::exec()
     return answer;
 }
 
-void DownloadProgress::onDownloadProgressUpdate(PkgDownloader::InfoType type, int value, const QString& info)
+void DownloadProgress::onDownloadProgressUpdate(PkgDownloader::InfoType type, int value,
+                                                const QString& info)
 {
     switch (type) {
     case PkgDownloader::Start:
@@ -52,9 +53,10 @@ void DownloadProgress::onDownloadProgressUpdate(PkgDownloader::InfoType type, in
         break;
     case PkgDownloader::UpToDate:
     case PkgDownloader::Finished:
-        onProgressUpdate(vexa::pc::kErrCodeSuccess,
-                         fileName + QLatin1Char('\n')
-                             + tr("0MB/s - %1MB, total %2MB").arg(megabytes(totalSize), megabytes(totalSize)));
+        onProgressUpdate(
+            vexa::pc::kErrCodeSuccess,
+            fileName + QLatin1Char('\n')
+                + tr("0MB/s - %1MB, total %2MB").arg(megabytes(totalSize), megabytes(totalSize)));
         break;
     }
 }
@@ -67,7 +69,8 @@ void DownloadProgress::onStart(int size, const QString& name)
     lastReceivedSize = 0;
     started = true;
     redrawnAtMs = vexa::pc::MonotonicClock::nowMs();
-    onProgressUpdate(0, fileName + QLatin1Char('\n') + tr("0MB/s - 0MB, total %1MB").arg(megabytes(totalSize)));
+    onProgressUpdate(
+        0, fileName + QLatin1Char('\n') + tr("0MB/s - 0MB, total %1MB").arg(megabytes(totalSize)));
 }
 
 // The downloader reports about every 51 ms; the dialog redraws at most every 101 ms and
@@ -79,13 +82,15 @@ void DownloadProgress::onData(int bytes)
     if (!started || now - redrawnAtMs < kRedrawIntervalMs)
         return;
     // Bytes per millisecond over 1024: close enough to MB/s for a progress line.
-    speed = static_cast<float>(receivedSize - lastReceivedSize) / static_cast<float>(now - redrawnAtMs) / 1024.0f;
+    speed = static_cast<float>(receivedSize - lastReceivedSize)
+            / static_cast<float>(now - redrawnAtMs) / 1024.0f;
     lastReceivedSize = receivedSize;
     redrawnAtMs = now;
-    onProgressUpdate(percentReceived(), fileName + QLatin1Char('\n')
-                                            + tr("%1MB/s - %2MB, total %3MB")
-                                                  .arg(QString::number(static_cast<double>(speed), 'f', 2),
-                                                       megabytes(receivedSize), megabytes(totalSize)));
+    onProgressUpdate(percentReceived(),
+                     fileName + QLatin1Char('\n')
+                         + tr("%1MB/s - %2MB, total %3MB")
+                               .arg(QString::number(static_cast<double>(speed), 'f', 2),
+                                    megabytes(receivedSize), megabytes(totalSize)));
 }
 
 // 100 only when exactly the announced size arrived; an unknown size shows 0 and more bytes

@@ -23,7 +23,8 @@ public:
     int exec() override;
 
 public slots:
-    void onDownloadProgressUpdate(vexa::pc::PkgDownloader::InfoType type, int value, const QString& info);
+    void onDownloadProgressUpdate(vexa::pc::PkgDownloader::InfoType type, int value,
+                                  const QString& info);
     void onTimeout();
 
 private:

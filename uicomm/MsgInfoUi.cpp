@@ -170,8 +170,9 @@ void MsgInfoUi::keyPressEvent(QKeyEvent* event)
 {
     // The answer Tab moved the focus to is the one Return gives, whichever is the default.
     QWidget* focused = focusWidget();
-    QPushButton* answer = focused == ui->pbYes || focused == ui->pbNo ? static_cast<QPushButton*>(focused)
-                                                                      : defaultButton();
+    QPushButton* answer = focused == ui->pbYes || focused == ui->pbNo
+                              ? static_cast<QPushButton*>(focused)
+                              : defaultButton();
     if (!DialogKeys::handle(event, answer, ui->pbNo))
         OWidget::keyPressEvent(event);
 }

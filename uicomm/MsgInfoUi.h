@@ -62,7 +62,8 @@ private slots:
     void openLink(const QString& link);
 
 private:
-    void forEachButton(QMessageBox::StandardButtons buttons, const std::function<void(QPushButton*)>& apply);
+    void forEachButton(QMessageBox::StandardButtons buttons,
+                       const std::function<void(QPushButton*)>& apply);
     QPushButton* defaultButton() const;
 
     Ui::MsgInfoUi* ui;

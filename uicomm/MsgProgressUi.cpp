@@ -9,8 +9,8 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QMessageBox>
+#include <QTimer>
 #include <QtDebug>
 
 #include <algorithm>
@@ -20,8 +20,8 @@ using namespace vexa::pc;
 
 namespace {
 
-const char kInfoRules[] =
-    "padding-left:20px;\npadding-right:20px;\nfont-size:13px;\npadding-bottom:10px;\npadding-top:8px;\n";
+const char kInfoRules[] = "padding-left:20px;\npadding-right:20px;\nfont-size:13px;\npadding-"
+                          "bottom:10px;\npadding-top:8px;\n";
 
 // What an outcome code does to the dialog; progress (0-99) is handled apart.
 struct Outcome
@@ -131,8 +131,9 @@ void MsgProgressUi::onProgressUpdate(int value, const QString& info)
             failed = false;
         if (!failed && !info.isEmpty())
             showInfo("color:white;", info);
-    } else if (const auto* outcome = std::find_if(std::begin(kOutcomes), std::end(kOutcomes),
-                                                  [value](const Outcome& o) { return o.code == value; });
+    } else if (const auto* outcome = std::find_if(
+                   std::begin(kOutcomes), std::end(kOutcomes),
+                   [value](const Outcome& o) { return o.code == value; });
                outcome != std::end(kOutcomes)) {
         if (value == kErrCodeSuccess)
             setProgress(100);
@@ -162,8 +163,8 @@ void MsgProgressUi::fitTextHeight()
     const QFontMetrics metrics = ui->lbInfo->fontMetrics();
     const QString text = ui->lbInfo->text();
     const int lines = Util::calculateTextHeight(text, metrics, width() - 40);
-    const int lineHeight =
-        std::max(metrics.lineSpacing(), Util::drawnLineHeight(text, ui->lbInfo->font()));
+    const int lineHeight = std::max(metrics.lineSpacing(),
+                                    Util::drawnLineHeight(text, ui->lbInfo->font()));
     ui->lbInfo->setFixedHeight(lineHeight * lines + 24);
     adjustSize();
 }

@@ -30,10 +30,12 @@ void UpgradeProgress::init()
     progress = 0;
     setFixedWidth(360);
     setMaxProg(100);
-    onUpgradeProgressUpdate(GlobalParams::UgStarted, QString(), tr("Start to upgrade. Please do not disconnect!"));
+    onUpgradeProgressUpdate(GlobalParams::UgStarted, QString(),
+                            tr("Start to upgrade. Please do not disconnect!"));
 }
 
-void UpgradeProgress::setCamera(vexa::pc::UvcDevices& list, const QByteArray& uuid, const QString& version)
+void UpgradeProgress::setCamera(vexa::pc::UvcDevices& list, const QByteArray& uuid,
+                                const QString& version)
 {
     cameras = &list;
     cameraUuid = uuid;
@@ -47,7 +49,8 @@ int UpgradeProgress::exec()
 
 bool UpgradeProgress::fromCamera(const QString& uuid) const
 {
-    return !cameras || uuid.compare(QString::fromLatin1(cameraUuid.toHex()), Qt::CaseInsensitive) == 0;
+    return !cameras
+           || uuid.compare(QString::fromLatin1(cameraUuid.toHex()), Qt::CaseInsensitive) == 0;
 }
 
 bool UpgradeProgress::cameraIsBack() const
@@ -76,8 +79,8 @@ bool UpgradeProgress::awaitCameraBack()
     return true;
 }
 
-void UpgradeProgress::onUpgradeProgressUpdate(GlobalParams::UgProgressEnum type, const QString& uuid,
-                                              const QString& msg)
+void UpgradeProgress::onUpgradeProgressUpdate(GlobalParams::UgProgressEnum type,
+                                              const QString& uuid, const QString& msg)
 {
     qDebug() << "type =" << static_cast<int>(type) << "uuid =" << uuid << "msg =" << msg;
     if (!fromCamera(uuid)) {
@@ -85,8 +88,9 @@ void UpgradeProgress::onUpgradeProgressUpdate(GlobalParams::UgProgressEnum type,
         return;
     }
     const QString text = GlobalParams::get().ug_info_type != 0
-        ? msg
-        : tr("Warning: Do not disconnect the device during upgrade, otherwise the device will crash!");
+                             ? msg
+                             : tr("Warning: Do not disconnect the device during upgrade, otherwise "
+                                  "the device will crash!");
     switch (type) {
     case GlobalParams::UgStarted:
         progress = 0;
@@ -105,7 +109,8 @@ void UpgradeProgress::onUpgradeProgressUpdate(GlobalParams::UgProgressEnum type,
         finished = true;
         vexa::pc::Util::delayMs(vexa::pc::DialogTimings::current().upgradeSettleMs, 100);
         if (cameras && !awaitCameraBack())
-            onProgressUpdate(vexa::pc::kErrCodeFailure, tr("Upgrade failed, please try again later."));
+            onProgressUpdate(vexa::pc::kErrCodeFailure,
+                             tr("Upgrade failed, please try again later."));
         else
             onProgressUpdate(vexa::pc::kErrCodeSuccess, tr("Upgrade successfully!"));
         break;
@@ -122,6 +127,7 @@ void UpgradeProgress::onTimeout()
 {
     if (finished)
         return;
-    onProgressUpdate(vexa::pc::kErrCodeFailure,
-                     tr("No response from device for a long time, please restart device and try again!"));
+    onProgressUpdate(
+        vexa::pc::kErrCodeFailure,
+        tr("No response from device for a long time, please restart device and try again!"));
 }

@@ -21,9 +21,11 @@ UvcUpgradeProgress::UvcUpgradeProgress(const QString& sn, QWidget* parent)
 {
     setFixedWidth(360);
     setMaxProg(100);
-    onProgressUpdate(0, tr("Warning:\n1 Do not disconnect the device during upgrade, otherwise the device will "
-                           "crash!\n2 Please make sure that you close all applications that may use device during "
-                           "upgrade, such as OBS Studio, Zoom, Skype, and Google Meet, etc.\n"));
+    onProgressUpdate(
+        0,
+        tr("Warning:\n1 Do not disconnect the device during upgrade, otherwise the device will "
+           "crash!\n2 Please make sure that you close all applications that may use device during "
+           "upgrade, such as OBS Studio, Zoom, Skype, and Google Meet, etc.\n"));
     startJob(sn);
 }
 
@@ -50,7 +52,8 @@ void UvcUpgradeProgress::startJob(const QString& sn)
     }
     // The job lives in the interface thread and emits from its own: the reports arrive queued
     // (those of its progress timer directly), in the order they were sent.
-    if (!connect(upgradeJob, SIGNAL(progressUpdate(int, QString)), this, SLOT(onProgressUpdate(int, QString))))
+    if (!connect(upgradeJob, SIGNAL(progressUpdate(int, QString)), this,
+                 SLOT(onProgressUpdate(int, QString))))
         qCritical() << "Upgrade job reports no progress, sn =" << sn;
     upgradeJob->setStackSize(kJobStackSize);
     upgradeJob->start(QThread::HighPriority);

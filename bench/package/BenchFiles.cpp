@@ -16,4 +16,4 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace vexa::pc::bench
+}  // namespace vexa::pc::bench

@@ -10,4 +10,4 @@ bool writeFile(const QString& path, const QByteArray& data);
 // Empty when the file cannot be read.
 QByteArray readFile(const QString& path);
 
-} // namespace vexa::pc::bench
+}  // namespace vexa::pc::bench

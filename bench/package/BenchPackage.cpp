@@ -26,18 +26,18 @@ void copyText(const char* text, char (&field)[16])
     std::strncpy(field, text, 16);
 }
 
-} // namespace
+}  // namespace
 
 QByteArray BenchPackage::cameraPackage(const QList<Part>& modules)
 {
-    UgCamPkgInfoHeader header {};
+    UgCamPkgInfoHeader header{};
     header.magic = UgCamPkgInfoHeader::kMagic;
     header.moduleCount = quint32(modules.size());
     header.dataOffset = quint32(256 * (modules.size() + 1));
     QByteArray headers;
     QByteArray data;
     for (const Part& part : modules) {
-        UgCamMdlInfoHeader module {};
+        UgCamMdlInfoHeader module{};
         module.camMdlId = part.first;
         module.size = quint32(part.second.size());
         module.offset = header.dataOffset + quint32(data.size());
@@ -54,7 +54,7 @@ QByteArray BenchPackage::cameraPackage(const QList<Part>& modules)
 
 QByteArray BenchPackage::package(const QList<Part>& modules)
 {
-    UgFwPkgHeader header {};
+    UgFwPkgHeader header{};
     header.magic = UgFwPkgHeader::kMagic;
     header.moduleCount = quint32(modules.size());
     header.dataOffset = quint32(256 * (modules.size() + 1));
@@ -66,7 +66,7 @@ QByteArray BenchPackage::package(const QList<Part>& modules)
     QByteArray headers;
     QByteArray data;
     for (const Part& part : modules) {
-        UgMdlPkgInfoHeader module {};
+        UgMdlPkgInfoHeader module{};
         module.devId = part.first;
         module.size = quint32(part.second.size());
         module.offset = header.dataOffset + quint32(data.size());
@@ -87,4 +87,4 @@ QString BenchPackage::fileName()
     return QStringLiteral("Kalven_vuro_2P_XB_E_SSC339G_1.2.3.4_release.bin");
 }
 
-} // namespace vexa::pc::bench
+}  // namespace vexa::pc::bench

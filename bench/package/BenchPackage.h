@@ -11,7 +11,7 @@ namespace vexa::pc::bench {
 class BenchPackage
 {
 public:
-    using Part = QPair<quint32, QByteArray>; // module id and data
+    using Part = QPair<quint32, QByteArray>;  // module id and data
 
     // A camera package of the camera modules given.
     static QByteArray cameraPackage(const QList<Part>& modules);
@@ -20,4 +20,4 @@ public:
     static QString fileName();
 };
 
-} // namespace vexa::pc::bench
+}  // namespace vexa::pc::bench

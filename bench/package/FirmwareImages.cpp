@@ -35,17 +35,17 @@ void place(QByteArray& image, int at, const QByteArray& data)
     std::copy(data.begin(), data.end(), image.begin() + at);
 }
 
-} // namespace
+}  // namespace
 
 QByteArray FirmwareImages::code(int size, uint64_t seed)
 {
-    static const uint8_t kOpcodes[] = { 0xE5, 0xE3, 0xEB, 0xE1, 0xE2, 0x1A, 0x0A, 0xE8, 0xE9 };
+    static const uint8_t kOpcodes[] = {0xE5, 0xE3, 0xEB, 0xE1, 0xE2, 0x1A, 0x0A, 0xE8, 0xE9};
     Random random(seed);
     QByteArray out(size, '\0');
     for (int i = 0; i + 4 <= size; i += 4) {
         const uint32_t r = random.next();
         uint8_t* word = reinterpret_cast<uint8_t*>(out.data() + i);
-        if (r % 16 == 0) { // literal pool entry: an address in a small window
+        if (r % 16 == 0) {  // literal pool entry: an address in a small window
             const uint32_t address = 0x80000000u + (random.next() % 4096) * 4;
             for (int b = 0; b < 4; ++b)
                 word[b] = uint8_t(address >> (8 * b));
@@ -97,4 +97,4 @@ QByteArray FirmwareImages::newImage(const QByteArray& oldImage)
     return image;
 }
 
-} // namespace vexa::pc::bench
+}  // namespace vexa::pc::bench

@@ -20,4 +20,4 @@ public:
     static QByteArray code(int size, uint64_t seed);
 };
 
-} // namespace vexa::pc::bench
+}  // namespace vexa::pc::bench

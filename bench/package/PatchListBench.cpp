@@ -31,10 +31,10 @@ struct Usage
 
 Usage usage()
 {
-    rusage now {};
+    rusage now{};
     getrusage(RUSAGE_SELF, &now);
     const auto ms = [](const timeval& t) { return t.tv_sec * 1000LL + t.tv_usec / 1000; };
-    return { ms(now.ru_utime) + ms(now.ru_stime), now.ru_maxrss };
+    return {ms(now.ru_utime) + ms(now.ru_stime), now.ru_maxrss};
 }
 
 uint32_t field(const QByteArray& list, int at)
@@ -42,7 +42,7 @@ uint32_t field(const QByteArray& list, int at)
     return wire::u32(reinterpret_cast<const uint8_t*>(list.constData()) + at);
 }
 
-} // namespace
+}  // namespace
 
 int PatchListBench::makeScaledImages(const QString& dir, int mib)
 {
@@ -60,8 +60,8 @@ int PatchListBench::makeList(const QString& dir)
     QElapsedTimer timer;
     timer.start();
     const long long cpuStart = usage().cpuMs;
-    if (!BsptPatchList(session).bspatchListGenerate(
-            dir + "/old.bin", dir + "/new.bin", dir + "/list.bin", { uint32_t(size) }, 0)) {
+    if (!BsptPatchList(session).bspatchListGenerate(dir + "/old.bin", dir + "/new.bin",
+                                                    dir + "/list.bin", {uint32_t(size)}, 0)) {
         return 1;
     }
     const qint64 elapsed = timer.elapsed();
@@ -70,8 +70,8 @@ int PatchListBench::makeList(const QString& dir)
     const int count = int(field(list, 12));
     std::printf("list_ms=%lld list_cpu_ms=%lld peak_rss_kib=%ld list_bytes=%d patch_bytes=%d "
                 "segments=%d\n",
-        static_cast<long long>(elapsed), after.cpuMs - cpuStart, after.peakKiB, int(list.size()),
-        int(list.size()) - kRecord * (count + 1), count);
+                static_cast<long long>(elapsed), after.cpuMs - cpuStart, after.peakKiB,
+                int(list.size()), int(list.size()) - kRecord * (count + 1), count);
     return 0;
 }
 
@@ -86,12 +86,13 @@ int PatchListBench::checkList(const QString& dir)
         const int start = int(field(list, entry + 12));
         const int length = int(field(list, entry + 16));
         const QString stem = QStringLiteral("%1/check%2").arg(dir).arg(k);
-        const bool rebuilt = writeFile(stem + ".old", oldImage.mid(start, length))
-            && writeFile(
-                stem + ".patch", list.mid(int(field(list, entry + 4)), int(field(list, entry + 8))))
+        const bool rebuilt =
+            writeFile(stem + ".old", oldImage.mid(start, length))
+            && writeFile(stem + ".patch",
+                         list.mid(int(field(list, entry + 4)), int(field(list, entry + 8))))
             && UpgradePkgPatch::generateNewFile(stem + ".old", stem + ".patch", stem + ".new") == 0
             && readFile(stem + ".new") == newImage.mid(start, length);
-        for (const char* suffix : { ".old", ".patch", ".new" })
+        for (const char* suffix : {".old", ".patch", ".new"})
             QFile::remove(stem + suffix);
         if (!rebuilt) {
             std::printf("check=failed segment=%d\n", k);
@@ -102,4 +103,4 @@ int PatchListBench::checkList(const QString& dir)
     return count > 0 ? 0 : 1;
 }
 
-} // namespace vexa::pc::bench
+}  // namespace vexa::pc::bench

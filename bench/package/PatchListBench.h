@@ -18,4 +18,4 @@ public:
     static int checkList(const QString& dir);
 };
 
-} // namespace vexa::pc::bench
+}  // namespace vexa::pc::bench

@@ -30,7 +30,7 @@ uint32_t nextRandom(uint64_t& state)
     return uint32_t(state >> 16);
 }
 
-} // namespace
+}  // namespace
 
 // Layout: code 2560 KiB | FF 1280 KiB | code 1536 KiB | FF 768 KiB | code 1280 KiB | FF 768 KiB.
 ScaledImages::Pair ScaledImages::unit(int index)
@@ -76,4 +76,4 @@ ScaledImages::Pair ScaledImages::pair(int units)
     return pair;
 }
 
-} // namespace vexa::pc::bench
+}  // namespace vexa::pc::bench

@@ -25,4 +25,4 @@ private:
     static Pair unit(int index);
 };
 
-} // namespace vexa::pc::bench
+}  // namespace vexa::pc::bench

@@ -28,7 +28,7 @@ namespace {
 
 long peakRssKiB()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -36,7 +36,7 @@ long peakRssKiB()
 // Processor time of this process so far: on a shared machine it varies less than wall time.
 long long cpuMs()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto ms = [](const timeval& t) { return t.tv_sec * 1000LL + t.tv_usec / 1000; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
@@ -63,9 +63,9 @@ QByteArray packageWithMiBHead()
     const QByteArray tree = FirmwareImages::code(200 * 1024, 22);
     const int config = kMiB - 1280 - 768 - boot.size() - tree.size();
     const QByteArray camera = BenchPackage::cameraPackage(
-        { { 0, FirmwareImages::code(2 * kMiB, 23) }, { 10, FirmwareImages::code(kMiB, 24) } });
+        {{0, FirmwareImages::code(2 * kMiB, 23)}, {10, FirmwareImages::code(kMiB, 24)}});
     return BenchPackage::package(
-        { { 2, boot }, { 3, tree }, { 1, camera }, { 4, FirmwareImages::code(config, 25) } });
+        {{2, boot}, {3, tree}, {1, camera}, {4, FirmwareImages::code(config, 25)}});
 }
 
 // LZMA upload file of a 1 MiB patch head, as the upgrade compresses "fwheader.bin".
@@ -88,21 +88,23 @@ int lzmaHead(const QString& dir)
     const qint64 elapsed = timer.elapsed();
     std::printf("lzma_head_bytes=%d lzma_ms=%lld lzma_cpu_ms=%lld lzma_bytes=%d prop=%d "
                 "peak_rss_kib=%ld result=%d\n",
-        int(head.size()), static_cast<long long>(elapsed), cpuMs() - cpuStart, int(file.size()),
-        file.size() > 4 ? int(quint8(file[4])) : -1, peakRssKiB(), result);
+                int(head.size()), static_cast<long long>(elapsed), cpuMs() - cpuStart,
+                int(file.size()), file.size() > 4 ? int(quint8(file[4])) : -1, peakRssKiB(),
+                result);
     return writeFile(dir + "/fwheader.bin.lzma", file) && result == 0 ? 0 : 1;
 }
 
 // A valid 64 MiB package: opaque modules and a camera package of code and padding.
 int makePackage(const QString& dir)
 {
-    const QByteArray camera
-        = BenchPackage::cameraPackage({ { 0, FirmwareImages::code(24 * kMiB, 31) },
-            { 10, FirmwareImages::code(6 * kMiB, 32) + QByteArray(2 * kMiB, '\xFF') },
-            { 3, FirmwareImages::code(16 * kMiB, 33) } });
+    const QByteArray camera = BenchPackage::cameraPackage(
+        {{0, FirmwareImages::code(24 * kMiB, 31)},
+         {10, FirmwareImages::code(6 * kMiB, 32) + QByteArray(2 * kMiB, '\xFF')},
+         {3, FirmwareImages::code(16 * kMiB, 33)}});
     const int rest = 64 * kMiB - 256 * 4 - camera.size();
-    const QByteArray package = BenchPackage::package({ { 2, FirmwareImages::code(kMiB, 34) },
-        { 1, camera }, { 4, FirmwareImages::code(rest - kMiB, 35) } });
+    const QByteArray package = BenchPackage::package({{2, FirmwareImages::code(kMiB, 34)},
+                                                      {1, camera},
+                                                      {4, FirmwareImages::code(rest - kMiB, 35)}});
     const QString path = dir + "/" + BenchPackage::fileName();
     std::printf("package=%s size=%d\n", qPrintable(path), int(package.size()));
     return writeFile(path, package) ? 0 : 1;
@@ -131,7 +133,7 @@ int verifyPackage(const QString& path, int rounds)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -152,9 +154,8 @@ int main(int argc, char** argv)
         return makePackage(args[2]);
     if (args.size() == 4 && args[1] == "verify")
         return verifyPackage(args[2], args[3].toInt());
-    std::fprintf(stderr,
-        "usage: bench_package images|list|checklist|lzma|package DIR\n"
-        "       bench_package scaled DIR MIB\n"
-        "       bench_package verify PACKAGE ROUNDS\n");
+    std::fprintf(stderr, "usage: bench_package images|list|checklist|lzma|package DIR\n"
+                         "       bench_package scaled DIR MIB\n"
+                         "       bench_package verify PACKAGE ROUNDS\n");
     return 2;
 }

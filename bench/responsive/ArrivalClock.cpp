@@ -7,15 +7,15 @@
 ArrivalClock::ArrivalClock()
     : m_origin(Clock::now())
 {
-    QObject::connect(&vexa::pc::UvcDevices::get(), &vexa::pc::UvcDevices::devChanged,
-                     [this](const QByteArray&, bool added) {
-                         if (!added)
-                             return;
-                         const Clock::time_point now = Clock::now();
-                         QMutexLocker locker(&m_mutex);
-                         m_announcedMs.append(
-                             std::chrono::duration<double, std::milli>(now - m_origin).count());
-                     });
+    QObject::connect(
+        &vexa::pc::UvcDevices::get(), &vexa::pc::UvcDevices::devChanged,
+        [this](const QByteArray&, bool added) {
+            if (!added)
+                return;
+            const Clock::time_point now = Clock::now();
+            QMutexLocker locker(&m_mutex);
+            m_announcedMs.append(std::chrono::duration<double, std::milli>(now - m_origin).count());
+        });
 }
 
 void ArrivalClock::restart(Clock::time_point since)

@@ -24,7 +24,8 @@ void FlowScript::add(const QString& phase, Action act, Condition until, int time
 void FlowScript::pause(const QString& phase, int ms)
 {
     // The step clock starts when the step does, so the pause is measured from there.
-    add(phase, nullptr, [this, ms] { return m_stepClock.elapsed() >= ms; }, ms + 1000);
+    add(
+        phase, nullptr, [this, ms] { return m_stepClock.elapsed() >= ms; }, ms + 1000);
 }
 
 void FlowScript::start()

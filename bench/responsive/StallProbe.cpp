@@ -92,7 +92,9 @@ StallProbe::StallProbe(int thresholdMs, std::function<QString()> phase)
     , m_samples(std::make_unique<Samples>())
 {
     backtrace(g_frames, 1);  // loads the unwinder now, not inside the handler
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onSample;
     action.sa_flags = SA_RESTART;
     sigaction(SIGPROF, &action, nullptr);
@@ -136,15 +138,14 @@ void StallProbe::report(double wallMs, const QString& phase)
 {
     const double cpuMs = (threadCpuNs() - m_cpuAtBeatNs) / 1e6;
     const double othersMs = (processCpuNs() - m_processCpuAtBeatNs) / 1e6 - cpuMs;
-    const double waitMs =
-        (runQueueWaitNs(m_watchedTid) - m_waitAtBeatNs) / 1e6;
+    const double waitMs = (runQueueWaitNs(m_watchedTid) - m_waitAtBeatNs) / 1e6;
     std::lock_guard<std::mutex> hold(m_samples->lock);
     std::fprintf(stderr,
                  "STALL %s wall %.1f ms cpu %.1f ms cpu-wait %.1f ms other-threads-cpu %.1f ms "
                  "major-faults %lld watcher-late %.1f ms watcher-saw %.1f ms samples %d\n",
                  phase.toUtf8().constData(), wallMs, cpuMs, waitMs, othersMs,
-                 majorFaults() - m_faultsAtBeat, m_longestWatcherOvershootNs.load() / 1e6, m_longestGapSeenNs.load() / 1e6,
-                 m_samples->count);
+                 majorFaults() - m_faultsAtBeat, m_longestWatcherOvershootNs.load() / 1e6,
+                 m_longestGapSeenNs.load() / 1e6, m_samples->count);
     for (auto it = m_samples->stacks.cbegin(); it != m_samples->stacks.cend(); ++it)
         std::fprintf(stderr, "  seen %d:\n%s", it.value(), it.key().constData());
     std::fflush(stderr);
@@ -154,7 +155,8 @@ QByteArray StallProbe::kernelState() const
 {
     QByteArray text = "    no answer; ";
     for (const char* name : {"stat", "syscall", "wchan"}) {
-        QFile file(QStringLiteral("/proc/self/task/%1/%2").arg(m_watchedTid).arg(QLatin1String(name)));
+        QFile file(
+            QStringLiteral("/proc/self/task/%1/%2").arg(m_watchedTid).arg(QLatin1String(name)));
         if (file.open(QIODevice::ReadOnly))
             text += QByteArray(name) + ": " + file.readAll().trimmed().left(160) + "; ";
     }

@@ -15,10 +15,10 @@
 // (through a signal) every few milliseconds once it has gone without a heartbeat for half the
 // threshold, and when a heartbeat ends a gap longer than the threshold, the stall is written
 // to stderr: the thread's CPU time, its time runnable but waiting for a CPU (the rest it was
-// blocked), the CPU time of the process's other threads meanwhile, its major page faults, how late the watcher itself woke (the whole
-// process held up), and the distinct stacks seen, each with how often. A thread that does not
-// answer (blocked in the kernel) is shown by its state, system call and wait channel.
-// Addresses are printed as binary(+offset), to be resolved with addr2line.
+// blocked), the CPU time of the process's other threads meanwhile, its major page faults, how late
+// the watcher itself woke (the whole process held up), and the distinct stacks seen, each with how
+// often. A thread that does not answer (blocked in the kernel) is shown by its state, system call
+// and wait channel. Addresses are printed as binary(+offset), to be resolved with addr2line.
 class StallProbe
 {
 public:

@@ -96,8 +96,8 @@ double steadyMs()
 // As the application installs it: the logging settings of the data folder.
 void installFileLogger(KALVENApp& app, const QString& dataDir)
 {
-    const QString path =
-        DataFolder::configFile(dataDir, KALVENApp::installDir(), DataFolder::kLoggingFile);
+    const QString path = DataFolder::configFile(dataDir, KALVENApp::installDir(),
+                                                DataFolder::kLoggingFile);
     auto* settings = new QSettings(path, QSettings::IniFormat, &app);
     settings->beginGroup(QStringLiteral("logging"));
     auto* logger = new FileLogger(settings, 10000, &app);
@@ -116,7 +116,8 @@ bool placeCloud(const QString& scenario, const BlackHole& hole)
         statistics = QStringLiteral("http://127.0.0.1:%1").arg(hole.port());
         query = statistics;
     } else if (scenario == QLatin1String("unresolvable")) {
-        statistics = QStringLiteral("http://%1:%2").arg(QLatin1String(kUnresolvableHost))
+        statistics = QStringLiteral("http://%1:%2")
+                         .arg(QLatin1String(kUnresolvableHost))
                          .arg(StatisticsServer::kPort);
         query = QStringLiteral("http://%1:10010").arg(QLatin1String(kUnresolvableHost));
     } else if (scenario == QLatin1String("placeholder")) {
@@ -169,7 +170,8 @@ public:
     void start(int stacksThresholdMs)
     {
         if (stacksThresholdMs > 0)
-            m_probe = std::make_unique<StallProbe>(stacksThresholdMs, [this] { return m_watch.phase(); });
+            m_probe = std::make_unique<StallProbe>(stacksThresholdMs,
+                                                   [this] { return m_watch.phase(); });
         m_watch.start();
         m_script.start();
     }
@@ -254,9 +256,10 @@ private:
                 byHand([this, unplugged] { m_bus.detach(unplugged->locationId); });
             },
             boundIs(kCameraCount - 1));
-        m_script.add(QStringLiteral("attach"),
-                     [this, unplugged] { byHand([this, unplugged] { m_bus.attach(*unplugged); }); },
-                     boundIs(kCameraCount));
+        m_script.add(
+            QStringLiteral("attach"),
+            [this, unplugged] { byHand([this, unplugged] { m_bus.attach(*unplugged); }); },
+            boundIs(kCameraCount));
     }
 
     // The Vuro stops answering its requests (its replies are lost) while the user goes on:
@@ -291,20 +294,27 @@ private:
         m_script.pause(after, 300);
         // Each dialog opens from the event loop, as a click does; the ones that cannot read the
         // camera say so in a box, the others are cancelled.
-        for (const char* dialog : {"on_pbInitPosition_clicked", "on_pbGestureCtrlZoomFactor_clicked",
-                                   "on_pbCameraSettings_clicked"}) {
-            m_script.add(after, [this, dialog] {
-                QMetaObject::invokeMethod(window().systemSettingUi, dialog, Qt::QueuedConnection);
-            }, [] { return QApplication::activeModalWidget() != nullptr; }, 10000);
+        for (const char* dialog :
+             {"on_pbInitPosition_clicked", "on_pbGestureCtrlZoomFactor_clicked",
+              "on_pbCameraSettings_clicked"}) {
+            m_script.add(
+                after,
+                [this, dialog] {
+                    QMetaObject::invokeMethod(window().systemSettingUi, dialog,
+                                              Qt::QueuedConnection);
+                },
+                [] { return QApplication::activeModalWidget() != nullptr; }, 10000);
             m_script.pause(after, 200);
-            m_script.add(after, [] { endModalWindows(); },
-                         [] { return QApplication::activeModalWidget() == nullptr; }, 10000);
+            m_script.add(
+                after, [] { endModalWindows(); },
+                [] { return QApplication::activeModalWidget() == nullptr; }, 10000);
         }
         m_script.add(after, [this] { window().on_pbCameraCtrl_clicked(); });
         m_script.pause(after, 200);
 
-        m_script.add(QStringLiteral("silent-recover"), [this] { setVuroSilent(false); },
-                     [this] { return !notRespondingShown(); }, 10000);
+        m_script.add(
+            QStringLiteral("silent-recover"), [this] { setVuroSilent(false); },
+            [this] { return !notRespondingShown(); }, 10000);
     }
 
     void setVuroSilent(bool silent)
@@ -340,12 +350,14 @@ private:
     // closes the box.
     void addPresetAnswered(const QString& phase)
     {
-        m_script.add(phase, [this] {
-            QTimer::singleShot(0, window().presetBtnList.at(0), &QPushButton::click);
-        }, [] { return QApplication::activeModalWidget() != nullptr; }, 10000);
+        m_script.add(
+            phase,
+            [this] { QTimer::singleShot(0, window().presetBtnList.at(0), &QPushButton::click); },
+            [] { return QApplication::activeModalWidget() != nullptr; }, 10000);
         m_script.pause(phase, 100);
-        m_script.add(phase, [] { endModalWindows(); },
-                     [] { return QApplication::activeModalWidget() == nullptr; }, 10000);
+        m_script.add(
+            phase, [] { endModalWindows(); },
+            [] { return QApplication::activeModalWidget() == nullptr; }, 10000);
     }
 
     // As the user ends them: a box by its Yes button, a dialog by its Cancel button.
@@ -384,8 +396,7 @@ private:
                 });
             },
             boundIs(kCameraCount));
-        m_script.add(QStringLiteral("together"),
-                     [this] { m_together = m_arrivals.announcedMs(); });
+        m_script.add(QStringLiteral("together"), [this] { m_together = m_arrivals.announcedMs(); });
     }
 
     // A report is on its way when the window closes.
@@ -403,7 +414,8 @@ private:
             const QByteArray name = "stall." + phase.toUtf8() + "_ms";
             print(name.constData(), QString::number(m_watch.longestMs(phase), 'f', 1));
             const QByteArray when = "stall_ended." + phase.toUtf8();
-            print(when.constData(), m_watch.longestEnded(phase).toString(QStringLiteral("hh:mm:ss.zzz")));
+            print(when.constData(),
+                  m_watch.longestEnded(phase).toString(QStringLiteral("hh:mm:ss.zzz")));
             const QByteArray own = "own." + phase.toUtf8() + "_ms";
             print(own.constData(), QString::number(m_watch.longestOwnMs(phase), 'f', 1));
             const QByteArray cpu = "cpu." + phase.toUtf8() + "_ms";

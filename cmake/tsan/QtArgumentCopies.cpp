@@ -123,10 +123,10 @@ int QMetaType::registerNormalizedType(const ::QByteArray& normalizedTypeName, De
                                       Constructor constructor, int size, TypeFlags flags,
                                       const QMetaObject* metaObject)
 {
-    KALVEN_REAL(int (*)(const ::QByteArray&, Destructor, Constructor, int, TypeFlags,
-                        const QMetaObject*),
-                "_ZN9QMetaType22registerNormalizedTypeERK10QByteArrayPFvPvEPFS3_S3_PKvEi6QFlags"
-                "INS_8TypeFlagEEPK11QMetaObject");
+    KALVEN_REAL(
+        int (*)(const ::QByteArray&, Destructor, Constructor, int, TypeFlags, const QMetaObject*),
+        "_ZN9QMetaType22registerNormalizedTypeERK10QByteArrayPFvPvEPFS3_S3_PKvEi6QFlags"
+        "INS_8TypeFlagEEPK11QMetaObject");
     const Functions functions = constructor && destructor ? wrapped({constructor, destructor})
                                                           : Functions{constructor, destructor};
     return real(normalizedTypeName, functions.destruct, functions.construct, size, flags,

@@ -60,8 +60,8 @@ bool beforeDelivery(void** arguments)
 }
 
 // Registered before main(), while no other thread runs: Qt reads its list of callbacks unlocked.
-[[maybe_unused]] const bool registered =
-    QInternal::registerCallback(QInternal::EventNotifyCallback, &beforeDelivery);
+[[maybe_unused]] const bool registered = QInternal::registerCallback(QInternal::EventNotifyCallback,
+                                                                     &beforeDelivery);
 
 // A function handed to Qt to be called on the receiver's thread, wrapped: what the caller did
 // before handing it over is released on the wrapper, which the receiving side acquires before
@@ -79,7 +79,8 @@ public:
 
 private:
     explicit AnnouncedCall(QtPrivate::QSlotObjectBase* function)
-        : QSlotObjectBase(&impl), m_function(function)
+        : QSlotObjectBase(&impl)
+        , m_function(function)
     {
     }
 
@@ -110,7 +111,8 @@ private:
 
 void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 {
-    KALVEN_REAL(void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+    KALVEN_REAL(void (*)(QObject*, QEvent*, int),
+                "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
     __tsan_release(event);
     real(receiver, event, priority);
 }
@@ -143,7 +145,8 @@ void QMetaObject::activate(QObject* sender, const QMetaObject* metaObject, int l
     emitAnnounced(real, sender, metaObject, localSignalIndex, arguments);
 }
 
-void QMetaObject::activate(QObject* sender, int signalOffset, int localSignalIndex, void** arguments)
+void QMetaObject::activate(QObject* sender, int signalOffset, int localSignalIndex,
+                           void** arguments)
 {
     KALVEN_REAL(void (*)(QObject*, int, int, void**), "_ZN11QMetaObject8activateEP7QObjectiiPPv");
     emitAnnounced(real, sender, signalOffset, localSignalIndex, arguments);
@@ -186,8 +189,9 @@ bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* 
 void QTimer::singleShotImpl(int msec, Qt::TimerType timerType, const QObject* receiver,
                             QtPrivate::QSlotObjectBase* slotObj)
 {
-    KALVEN_REAL(void (*)(int, Qt::TimerType, const QObject*, QtPrivate::QSlotObjectBase*),
-                "_ZN6QTimer14singleShotImplEiN2Qt9TimerTypeEPK7QObjectPN9QtPrivate15QSlotObjectBaseE");
+    KALVEN_REAL(
+        void (*)(int, Qt::TimerType, const QObject*, QtPrivate::QSlotObjectBase*),
+        "_ZN6QTimer14singleShotImplEiN2Qt9TimerTypeEPK7QObjectPN9QtPrivate15QSlotObjectBaseE");
     real(msec, timerType, receiver, AnnouncedCall::wrap(slotObj));
 }
 

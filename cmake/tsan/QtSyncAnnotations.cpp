@@ -128,8 +128,8 @@ void QThread::start(Priority priority)
     static const char kAnnotated[] = "_kalven_tsan_annotated";
     if (!property(kAnnotated).toBool()) {
         setProperty(kAnnotated, true);
-        connect(this, &QThread::finished, this, [this] { __tsan_release(this); },
-                Qt::DirectConnection);
+        connect(
+            this, &QThread::finished, this, [this] { __tsan_release(this); }, Qt::DirectConnection);
     }
     real(this, priority);
 }

@@ -25,7 +25,7 @@ constexpr int kEventRounds = 64;
 int loopbackListener(sockaddr_in* address)
 {
     static int listener = -1;
-    static sockaddr_in bound {};
+    static sockaddr_in bound{};
     if (listener < 0) {
         listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         bound.sin_family = AF_INET;
@@ -52,14 +52,16 @@ int localListener()
 {
     static int listener = -1;
     if (listener < 0) {
-        const QByteArray path = QFile::encodeName(ScratchDir::file(QStringLiteral("listener.sock")));
-        sockaddr_un address {};
+        const QByteArray path =
+            QFile::encodeName(ScratchDir::file(QStringLiteral("listener.sock")));
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         if (size_t(path.size()) >= sizeof address.sun_path)
             return -1;
         std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
         listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        if (listener < 0
+            || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
             || ::listen(listener, 4) != 0) {
             return -1;
         }
@@ -88,15 +90,15 @@ bool FuzzSockets::localPair(int fds[2])
 
 bool FuzzSockets::tcpPair(const char* peerAddress, int* peer, int* accepted)
 {
-    sockaddr_in server {};
+    sockaddr_in server{};
     const int listener = loopbackListener(&server);
     if (listener < 0)
         return false;
     *peer = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in local {};
+    sockaddr_in local{};
     local.sin_family = AF_INET;
     ::inet_pton(AF_INET, peerAddress, &local.sin_addr);
-    const linger reset {1, 0};
+    const linger reset{1, 0};
     ::setsockopt(*peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     if (*peer < 0 || ::bind(*peer, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
         || ::connect(*peer, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
@@ -112,8 +114,7 @@ bool FuzzSockets::tcpPair(const char* peerAddress, int* peer, int* accepted)
     return true;
 }
 
-void FuzzSockets::exchange(int peer, const QByteArray& bytes,
-                           const std::function<bool()>& finished)
+void FuzzSockets::exchange(int peer, const QByteArray& bytes, const std::function<bool()>& finished)
 {
     ::fcntl(peer, F_SETFL, ::fcntl(peer, F_GETFL) | O_NONBLOCK);
     qsizetype sent = 0;

@@ -42,7 +42,7 @@ QList<QHostAddress> resolve(const QByteArray& host)
     return addresses;
 }
 
-} // namespace
+}  // namespace
 
 HostLookup::HostLookup(const QByteArray& host, QObject* receiver, Found found)
     : m_mailbox(std::make_shared<Mailbox>())
@@ -74,4 +74,4 @@ HostLookup::~HostLookup()
     m_mailbox->found = nullptr;
 }
 
-} // namespace qhttp::client
+}  // namespace qhttp::client

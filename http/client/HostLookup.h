@@ -35,4 +35,4 @@ private:
     std::shared_ptr<Mailbox> m_mailbox;
 };
 
-} // namespace qhttp::client
+}  // namespace qhttp::client

@@ -17,7 +17,7 @@ QHttpClient::QHttpClient(QObject* parent)
 QHttpClient::~QHttpClient() = default;
 
 bool QHttpClient::request(THttpMethod method, const QUrl& url, const TRequestHandler& reqHandler,
-    const TResponseHandler& respHandler)
+                          const TResponseHandler& respHandler)
 {
     return d->request(method, url, reqHandler, respHandler);
 }
@@ -80,4 +80,4 @@ void QHttpClient::onResponseReady(QHttpResponse* res)
     emit newResponse(res);
 }
 
-} // namespace qhttp::client
+}  // namespace qhttp::client

@@ -42,7 +42,7 @@ public:
     // Without a response handler both handlers are ignored and httpConnected() / newResponse()
     // are emitted instead.
     bool request(THttpMethod method, const QUrl& url, const TRequestHandler& reqHandler = nullptr,
-        const TResponseHandler& respHandler = nullptr);
+                 const TResponseHandler& respHandler = nullptr);
 
     // (Re)starts the connecting time-out; 0 stops it. On expiry only connectingTimeOut() is
     // emitted: the connection attempt goes on until the caller gives up.
@@ -81,4 +81,4 @@ private:
     std::unique_ptr<QHttpClientPrivate> d;
 };
 
-} // namespace qhttp::client
+}  // namespace qhttp::client

@@ -21,7 +21,7 @@ void sendDefaultRequest(QHttpRequest* request)
     request->end();
 }
 
-} // namespace
+}  // namespace
 
 QHttpClientPrivate::QHttpClientPrivate(QHttpClient* owner)
     : HttpParser(HTTP_RESPONSE)
@@ -38,8 +38,8 @@ QHttpClientPrivate::~QHttpClientPrivate()
 }
 
 bool QHttpClientPrivate::request(THttpMethod method, const QUrl& url,
-    const QHttpClient::TRequestHandler& reqHandler,
-    const QHttpClient::TResponseHandler& respHandler)
+                                 const QHttpClient::TRequestHandler& reqHandler,
+                                 const QHttpClient::TResponseHandler& respHandler)
 {
     m_reqHandler = nullptr;
     m_respHandler = nullptr;
@@ -49,8 +49,8 @@ bool QHttpClientPrivate::request(THttpMethod method, const QUrl& url,
         m_respHandler = respHandler;
         m_reqHandler = reqHandler ? reqHandler : QHttpClient::TRequestHandler(sendDefaultRequest);
     }
-    const TBackend backend
-        = url.scheme().toLower() == QLatin1String("file") ? kBackendLocal : kBackendTcp;
+    const TBackend backend = url.scheme().toLower() == QLatin1String("file") ? kBackendLocal
+                                                                             : kBackendTcp;
     const bool reused = reuseOrCreateSocket(backend);
     createRequest(method, url);
     if (reused) {
@@ -70,7 +70,7 @@ bool QHttpClientPrivate::reuseOrCreateSocket(TBackend backend)
     if (connected)
         release();
     else
-        m_socket.release(); // an attempt still under way, or a socket already closed
+        m_socket.release();  // an attempt still under way, or a socket already closed
     keepAlive = false;
     if (backend == kBackendLocal)
         createSocket<QLocalSocket>();
@@ -79,7 +79,8 @@ bool QHttpClientPrivate::reuseOrCreateSocket(TBackend backend)
     return false;
 }
 
-template <class Socket> void QHttpClientPrivate::createSocket()
+template <class Socket>
+void QHttpClientPrivate::createSocket()
 {
     resetParser();
     auto* socket = new Socket(q);
@@ -93,10 +94,13 @@ template <class Socket> void QHttpClientPrivate::createSocket()
         QObject::connect(socket, &QAbstractSocket::errorOccurred, q, [this, socket] {
             if (socket->state() != QAbstractSocket::UnconnectedState || m_addresses.isEmpty())
                 return;
-            QMetaObject::invokeMethod(q, [this, socket] {
-                if (m_socket.tcpSocket() == socket)
-                    connectToNextAddress();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                q,
+                [this, socket] {
+                    if (m_socket.tcpSocket() == socket)
+                        connectToNextAddress();
+                },
+                Qt::QueuedConnection);
         });
     }
     m_socket.adopt(socket);
@@ -108,7 +112,7 @@ void QHttpClientPrivate::createRequest(THttpMethod method, const QUrl& url)
         m_request->deleteLater();
     m_request = new QHttpRequest(q, m_socket, method, url);
     QObject::connect(m_request, &QHttpAbstractOutput::done, q,
-        [this](bool wasTheLastPacket) { keepAlive = !wasTheLastPacket; });
+                     [this](bool wasTheLastPacket) { keepAlive = !wasTheLastPacket; });
 }
 
 void QHttpClientPrivate::connectSocket(const QUrl& url)
@@ -121,13 +125,14 @@ void QHttpClientPrivate::connectSocket(const QUrl& url)
     const QString host = url.host(QUrl::FullyDecoded);
     m_port = quint16(url.port(80));
     if (!QHostAddress(host).isNull()) {
-        m_socket.tcpSocket()->connectToHost(
-            host, m_port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+        m_socket.tcpSocket()->connectToHost(host, m_port, QIODevice::ReadWrite,
+                                            QAbstractSocket::AnyIPProtocol);
         return;
     }
     // A name is looked up here rather than by the socket, whose lookup the application would
     // wait for at exit.
-    m_lookup = std::make_unique<HostLookup>(url.host(QUrl::FullyEncoded).toLatin1(), q,
+    m_lookup = std::make_unique<HostLookup>(
+        url.host(QUrl::FullyEncoded).toLatin1(), q,
         [this](const QList<QHostAddress>& addresses) { lookedUp(addresses); });
 }
 
@@ -226,7 +231,7 @@ details::HttpParser::Input QHttpClientPrivate::currentInput() const
 {
     if (m_awaitingStatus || !m_response)
         return {};
-    return { m_response, m_response->d.get() };
+    return {m_response, m_response->d.get()};
 }
 
 void QHttpClientPrivate::messageBegin()
@@ -268,4 +273,4 @@ void QHttpClientPrivate::parseFailed()
     killConnection();
 }
 
-} // namespace qhttp::client
+}  // namespace qhttp::client

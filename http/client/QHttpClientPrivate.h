@@ -19,8 +19,8 @@ public:
     ~QHttpClientPrivate() override;
 
     bool request(THttpMethod method, const QUrl& url,
-        const QHttpClient::TRequestHandler& reqHandler,
-        const QHttpClient::TResponseHandler& respHandler);
+                 const QHttpClient::TRequestHandler& reqHandler,
+                 const QHttpClient::TResponseHandler& respHandler);
     // The release step, run first on every disconnected().
     void release();
     void killConnection();
@@ -39,7 +39,8 @@ protected:
 
 private:
     bool reuseOrCreateSocket(TBackend backend);
-    template <class Socket> void createSocket();
+    template <class Socket>
+    void createSocket();
     void createRequest(THttpMethod method, const QUrl& url);
     void connectSocket(const QUrl& url);
     void lookedUp(const QList<QHostAddress>& addresses);
@@ -54,11 +55,11 @@ private:
     QPointer<QHttpResponse> m_response;
     QHttpClient::TRequestHandler m_reqHandler;
     QHttpClient::TResponseHandler m_respHandler;
-    bool m_awaitingStatus = false; // a response began and its object is not made yet
+    bool m_awaitingStatus = false;  // a response began and its object is not made yet
     // A host name being looked up, then the addresses still to try, and the port.
     std::unique_ptr<HostLookup> m_lookup;
     QList<QHostAddress> m_addresses;
     quint16 m_port = 0;
 };
 
-} // namespace qhttp::client
+}  // namespace qhttp::client

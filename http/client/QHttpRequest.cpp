@@ -7,7 +7,7 @@
 namespace qhttp::client {
 
 QHttpRequestPrivate::QHttpRequestPrivate(const details::HttpSocket& ownerSocket, QHttpClient* owner,
-    THttpMethod requestMethod, const QUrl& requestUrl)
+                                         THttpMethod requestMethod, const QUrl& requestUrl)
     : HttpWriter(ownerSocket)
     , url(requestUrl)
     , method(requestMethod)
@@ -40,8 +40,8 @@ void QHttpRequestPrivate::prepareHeadersToWrite()
     headers.insert(QByteArrayLiteral("host"), host + ':' + QByteArray::number(url.port(80)));
 }
 
-QHttpRequest::QHttpRequest(
-    QHttpClient* client, const details::HttpSocket& socket, THttpMethod method, const QUrl& url)
+QHttpRequest::QHttpRequest(QHttpClient* client, const details::HttpSocket& socket,
+                           THttpMethod method, const QUrl& url)
     : QHttpAbstractOutput(client)
     , d(std::make_unique<QHttpRequestPrivate>(socket, client, method, url))
 {
@@ -59,4 +59,4 @@ details::HttpWriter& QHttpRequest::writer()
     return *d;
 }
 
-} // namespace qhttp::client
+}  // namespace qhttp::client

@@ -33,9 +33,9 @@ protected:
 private:
     friend class QHttpClientPrivate;
     QHttpRequest(QHttpClient* client, const details::HttpSocket& socket, THttpMethod method,
-        const QUrl& url);
+                 const QUrl& url);
 
     std::unique_ptr<QHttpRequestPrivate> d;
 };
 
-} // namespace qhttp::client
+}  // namespace qhttp::client

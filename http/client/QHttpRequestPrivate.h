@@ -12,8 +12,8 @@ class QHttpClient;
 class QHttpRequestPrivate : public details::HttpWriter
 {
 public:
-    QHttpRequestPrivate(
-        const details::HttpSocket& socket, QHttpClient* owner, THttpMethod method, const QUrl& url);
+    QHttpRequestPrivate(const details::HttpSocket& socket, QHttpClient* owner, THttpMethod method,
+                        const QUrl& url);
 
     QUrl url;
     THttpMethod method;
@@ -24,4 +24,4 @@ protected:
     void prepareHeadersToWrite() override;
 };
 
-} // namespace qhttp::client
+}  // namespace qhttp::client

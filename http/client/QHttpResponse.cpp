@@ -39,4 +39,4 @@ const details::HttpReader& QHttpResponse::reader() const
     return *d;
 }
 
-} // namespace qhttp::client
+}  // namespace qhttp::client

@@ -35,4 +35,4 @@ private:
     std::unique_ptr<QHttpResponsePrivate> d;
 };
 
-} // namespace qhttp::client
+}  // namespace qhttp::client

@@ -25,4 +25,4 @@ public:
     QHttpClient* const client;
 };
 
-} // namespace qhttp::client
+}  // namespace qhttp::client

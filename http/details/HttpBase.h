@@ -9,8 +9,8 @@ namespace qhttp::details {
 // What every message record holds, incoming or outgoing.
 struct HttpBase
 {
-    QString version = QStringLiteral("1.1"); // without the "HTTP/" prefix
-    THeaderHash headers; // lower-case names
+    QString version = QStringLiteral("1.1");  // without the "HTTP/" prefix
+    THeaderHash headers;                      // lower-case names
 };
 
-} // namespace qhttp::details
+}  // namespace qhttp::details

@@ -17,7 +17,7 @@ constexpr qint64 kReadPieceSize = 4096;
 // slowed down by TCP instead of filling this process's memory.
 constexpr qint64 kHeldReadBuffer = 16 * kReadPieceSize;
 
-} // namespace
+}  // namespace
 
 HttpParser::HttpParser(http_parser_type type)
     : m_type(type)
@@ -52,15 +52,15 @@ QString HttpParser::versionText() const
     if (major == 1 && minor == 0)
         return kVersion10;
     if (major < 10 && minor < 10) {
-        const QChar text[] = { QChar(u'0' + major), QChar(u'.'), QChar(u'0' + minor) };
+        const QChar text[] = {QChar(u'0' + major), QChar(u'.'), QChar(u'0' + minor)};
         return QString(text, 3);
     }
     return QStringLiteral("%1.%2").arg(major).arg(minor);
 }
 
-void HttpParser::urlPiece(const char*, size_t) { }
+void HttpParser::urlPiece(const char*, size_t) {}
 
-void HttpParser::statusPiece(const char*, size_t) { }
+void HttpParser::statusPiece(const char*, size_t) {}
 
 void HttpParser::resetParser()
 {
@@ -245,4 +245,4 @@ void HttpParser::storePendingHeader(HttpReader& reader)
     m_valueSeen = false;
 }
 
-} // namespace qhttp::details
+}  // namespace qhttp::details

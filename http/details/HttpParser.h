@@ -27,9 +27,9 @@ public:
     // Starts a coarse timer on `receiver`; milliseconds above INT_MAX are clamped.
     static void startTimer(QBasicTimer& timer, quint32 milliseconds, QObject* receiver);
 
-    quint32 timeOut = 0; // milliseconds, 0 = none
-    QBasicTimer timer; // runs timeOut
-    bool keepAlive = false; // the last outgoing message asked to keep the connection
+    quint32 timeOut = 0;     // milliseconds, 0 = none
+    QBasicTimer timer;       // runs timeOut
+    bool keepAlive = false;  // the last outgoing message asked to keep the connection
 
 protected:
     explicit HttpParser(http_parser_type type);
@@ -47,7 +47,7 @@ protected:
     virtual bool holdsNextMessage() const { return false; }
 
     // Side-specific steps; headersComplete() returns 1 when the message has no body.
-    virtual void messageBegin() { }
+    virtual void messageBegin() {}
     virtual void urlPiece(const char* at, size_t length);
     virtual void statusPiece(const char* at, size_t length);
     virtual int headersComplete() = 0;
@@ -89,15 +89,15 @@ private:
     void storePendingHeader(HttpReader& reader);
 
     http_parser_type m_type;
-    http_parser m_parser {};
-    http_parser_settings m_settings {};
+    http_parser m_parser{};
+    http_parser_settings m_settings{};
     QByteArray tempField;
     QByteArray tempValue;
-    bool m_valueSeen = false; // tempValue belongs to tempField, even when empty
-    bool m_failed = false; // the stream could not be parsed; the rest is discarded
-    bool m_held = false; // the parser is paused after a message; nothing more is read
-    QByteArray m_heldBytes; // read from the socket after the held message, not parsed yet
-    int m_parsing = 0; // depth of http_parser_execute on the stack
+    bool m_valueSeen = false;  // tempValue belongs to tempField, even when empty
+    bool m_failed = false;     // the stream could not be parsed; the rest is discarded
+    bool m_held = false;       // the parser is paused after a message; nothing more is read
+    QByteArray m_heldBytes;    // read from the socket after the held message, not parsed yet
+    int m_parsing = 0;         // depth of http_parser_execute on the stack
 };
 
-} // namespace qhttp::details
+}  // namespace qhttp::details

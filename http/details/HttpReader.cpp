@@ -8,7 +8,7 @@ namespace {
 
 constexpr qint64 kMaxCollectable = std::numeric_limits<int>::max() - 4096;
 
-} // namespace
+}  // namespace
 
 void HttpReader::collect(int atMost)
 {
@@ -46,4 +46,4 @@ bool HttpReader::complete(bool success)
     return true;
 }
 
-} // namespace qhttp::details
+}  // namespace qhttp::details

@@ -11,9 +11,9 @@ class HttpReader : public HttpBase
 {
 public:
     enum ReadState : int {
-        kReadNothing = 0, // created, no body byte yet
-        kReadBody = 1, // body under way
-        kReadComplete = 2, // ended, successfully or not
+        kReadNothing = 0,   // created, no body byte yet
+        kReadBody = 1,      // body under way
+        kReadComplete = 2,  // ended, successfully or not
     };
 
     // What the parser glue does with a body chunk.
@@ -32,4 +32,4 @@ public:
     QByteArray collectedData;
 };
 
-} // namespace qhttp::details
+}  // namespace qhttp::details

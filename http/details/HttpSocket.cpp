@@ -73,8 +73,8 @@ qint64 HttpSocket::sendDirectly(const QByteArray& bytes)
     const qintptr descriptor = m_tcp->socketDescriptor();
     if (descriptor < 0)
         return 0;
-    const ssize_t sent = ::send(
-        int(descriptor), bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t sent = ::send(int(descriptor), bytes.constData(), size_t(bytes.size()),
+                                MSG_NOSIGNAL | MSG_DONTWAIT);
     // Errors are left to Qt's own write of the same bytes, which reports them as usual.
     return sent > 0 ? sent : 0;
 }
@@ -112,4 +112,4 @@ void HttpSocket::setReadBufferSize(qint64 size)
         m_local->setReadBufferSize(size);
 }
 
-} // namespace qhttp::details
+}  // namespace qhttp::details

@@ -56,4 +56,4 @@ private:
     QPointer<QLocalSocket> m_local;
 };
 
-} // namespace qhttp::details
+}  // namespace qhttp::details

@@ -43,7 +43,7 @@ int headerBlockSize(const THeaderHash& headers)
     return size;
 }
 
-} // namespace
+}  // namespace
 
 bool isSafeHeader(const QByteArray& field, const QByteArray& value)
 {
@@ -126,7 +126,7 @@ QByteArray HttpWriter::makeHead(int room)
 {
     const auto connection = headers.constFind(QByteArrayLiteral("connection"));
     keepAlive = connection != headers.constEnd()
-        && connection->compare(QByteArrayLiteral("keep-alive"), Qt::CaseInsensitive) == 0;
+                && connection->compare(QByteArrayLiteral("keep-alive"), Qt::CaseInsensitive) == 0;
     if (!keepAlive)
         headers.insert(QByteArrayLiteral("connection"), QByteArrayLiteral("close"));
     prepareHeadersToWrite();
@@ -151,4 +151,4 @@ QByteArray HttpWriter::makeHead(int room)
     return head;
 }
 
-} // namespace qhttp::details
+}  // namespace qhttp::details

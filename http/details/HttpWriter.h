@@ -18,9 +18,9 @@ public:
     // Finishes the message; true when this call did so (the caller then emits done()).
     bool end(const QByteArray& data);
     // The owner's own step on a finished message, taken before anyone hears of done().
-    virtual void ended() { }
+    virtual void ended() {}
 
-    HttpSocket socket; // borrowed from the owner
+    HttpSocket socket;  // borrowed from the owner
     bool finished = false;
     bool headerWritten = false;
     bool keepAlive = false;
@@ -31,7 +31,7 @@ public:
 protected:
     // Appends the first line, CR LF included.
     virtual void appendTitle(QByteArray& head) const = 0;
-    virtual void prepareHeadersToWrite() { }
+    virtual void prepareHeadersToWrite() {}
 
 private:
     // Writes the head first when it has not been written yet.
@@ -48,4 +48,4 @@ void appendNumber(QByteArray& text, int value);
 // Appends `text` in Latin-1, '?' for a character outside it, as QString::toLatin1() writes it.
 void appendLatin1(QByteArray& bytes, const QString& text);
 
-} // namespace qhttp::details
+}  // namespace qhttp::details

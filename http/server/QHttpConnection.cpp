@@ -62,4 +62,4 @@ void QHttpConnection::timerEvent(QTimerEvent* event)
     killConnection();
 }
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

@@ -56,4 +56,4 @@ private:
     std::unique_ptr<QHttpConnectionPrivate> d;
 };
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

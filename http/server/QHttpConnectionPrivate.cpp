@@ -25,8 +25,8 @@ QHttpConnectionPrivate::~QHttpConnectionPrivate()
 {
     m_socket.release();
     // The messages have no parent (see messageBegin()); they go with their connection.
-    QObject* const messages[]
-        = { m_olderRequest, m_olderResponse, m_retiredRequest, m_request, m_response };
+    QObject* const messages[] = {m_olderRequest, m_olderResponse, m_retiredRequest, m_request,
+                                 m_response};
     for (QObject* message : messages)
         delete message;
 }
@@ -51,7 +51,8 @@ void QHttpConnectionPrivate::adopt(qintptr handle, TBackend backend)
     QTimer::singleShot(0, q, [connection = q] { emit connection->disconnected(); });
 }
 
-template <class Socket> bool QHttpConnectionPrivate::adoptSocket(qintptr handle)
+template <class Socket>
+bool QHttpConnectionPrivate::adoptSocket(qintptr handle)
 {
     auto* socket = new Socket(q);
     if (!socket->setSocketDescriptor(handle, Socket::ConnectedState, QIODevice::ReadWrite)) {
@@ -60,8 +61,8 @@ template <class Socket> bool QHttpConnectionPrivate::adoptSocket(qintptr handle)
     }
     QObject::connect(socket, &QIODevice::readyRead, q, [this] { readSocket(); });
     QObject::connect(socket, &QIODevice::bytesWritten, q, [this] { bytesWritten(); });
-    QObject::connect(
-        socket, &Socket::disconnected, q, &QHttpConnection::disconnected, Qt::QueuedConnection);
+    QObject::connect(socket, &Socket::disconnected, q, &QHttpConnection::disconnected,
+                     Qt::QueuedConnection);
     m_socket.adopt(socket);
     return true;
 }
@@ -79,7 +80,7 @@ details::HttpParser::Input QHttpConnectionPrivate::currentInput() const
 {
     if (!m_request)
         return {};
-    return { m_request, m_request->d.get() };
+    return {m_request, m_request->d.get()};
 }
 
 void QHttpConnectionPrivate::messageBegin()
@@ -162,7 +163,8 @@ void QHttpConnectionPrivate::responseDone(bool wasTheLastPacket)
     }
     // The next request is read once this call has returned: its handler may answer at once,
     // and that must not happen inside the end() of the answer before it.
-    QMetaObject::invokeMethod(q, [this] { resumeParsing(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        q, [this] { resumeParsing(); }, Qt::QueuedConnection);
 }
 
 bool QHttpConnectionPrivate::holdsNextMessage() const
@@ -196,4 +198,4 @@ void QHttpConnectionPrivate::parseFailed()
     response->end();
 }
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

@@ -27,7 +27,7 @@ public:
 
     QByteArray urlBuffer;
     QHttpConnection::THandler handler;
-    QString localServerName; // reported as the peer of a local socket
+    QString localServerName;  // reported as the peer of a local socket
 
 protected:
     Input currentInput() const override;
@@ -38,7 +38,8 @@ protected:
     bool holdsNextMessage() const override;
 
 private:
-    template <class Socket> bool adoptSocket(qintptr handle);
+    template <class Socket>
+    bool adoptSocket(qintptr handle);
     void describeRequest(QHttpRequestPrivate& request);
     QHttpResponse* createResponse();
     void retirePrevious();
@@ -46,11 +47,11 @@ private:
 
     QHttpConnection* const q;
     QString m_peerAddress;
-    QByteArray m_lastTarget; // the last request's target and its URL
+    QByteArray m_lastTarget;  // the last request's target and its URL
     QUrl m_lastUrl;
     quint16 m_peerPort = 0;
-    QPointer<QHttpRequest> m_retiredRequest; // replaced by m_request, retired with the
-                                             // previous response
+    QPointer<QHttpRequest> m_retiredRequest;  // replaced by m_request, retired with the
+                                              // previous response
     QPointer<QHttpRequest> m_request;
     QPointer<QHttpResponse> m_response;
     // The pair retired one request earlier: deleted when the next pair retires.
@@ -58,4 +59,4 @@ private:
     QPointer<QHttpResponse> m_olderResponse;
 };
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

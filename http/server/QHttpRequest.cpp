@@ -49,4 +49,4 @@ const details::HttpReader& QHttpRequest::reader() const
     return *d;
 }
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

@@ -40,4 +40,4 @@ private:
     std::unique_ptr<QHttpRequestPrivate> d;
 };
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

@@ -24,4 +24,4 @@ public:
     QHttpConnection* const connection;
 };
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

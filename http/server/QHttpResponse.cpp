@@ -23,12 +23,12 @@ QByteArray currentDate()
         second = nowSecond;
         const QDateTime now = QDateTime::fromSecsSinceEpoch(nowSecond, Qt::UTC);
         text = QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1()
-            + " GMT";
+               + " GMT";
     }
     return text;
 }
 
-} // namespace
+}  // namespace
 
 void QHttpResponsePrivate::appendTitle(QByteArray& head) const
 {
@@ -76,4 +76,4 @@ details::HttpWriter& QHttpResponse::writer()
     return *d;
 }
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

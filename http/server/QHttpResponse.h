@@ -36,4 +36,4 @@ private:
     std::unique_ptr<QHttpResponsePrivate> d;
 };
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

@@ -26,4 +26,4 @@ protected:
     void prepareHeadersToWrite() override;
 };
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

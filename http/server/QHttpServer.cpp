@@ -137,4 +137,4 @@ void QHttpServer::incomingConnection(qintptr handle)
     }
 }
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

@@ -65,4 +65,4 @@ private:
     std::unique_ptr<QHttpServerPrivate> d;
 };
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

@@ -11,7 +11,8 @@ class QHttpServerPrivate
 {
 public:
     // A listener that hands each accepted socket handle to the server instead of queueing it.
-    template <class Listener, class Handle> class BackendServer : public Listener
+    template <class Listener, class Handle>
+    class BackendServer : public Listener
     {
     public:
         explicit BackendServer(QHttpServer* server)
@@ -45,4 +46,4 @@ public:
     LocalListener* localServer = nullptr;
 };
 
-} // namespace qhttp::server
+}  // namespace qhttp::server

@@ -15,7 +15,10 @@ namespace vexa::pc::platform {
 class KernelErrorLog
 {
 public:
-    explicit KernelErrorLog(QByteArray node) : m_node(std::move(node)) {}
+    explicit KernelErrorLog(QByteArray node)
+        : m_node(std::move(node))
+    {
+    }
 
     // `what` names the call ("UVCIOC_CTRL_QUERY GET_CUR unit 6 selector 2 (60 bytes)"); `error`
     // is -errno.

@@ -14,7 +14,9 @@ class LinuxBackend final : public Backend
 {
 public:
     explicit LinuxBackend(const std::shared_ptr<LinuxKernel>& kernel)
-        : m_scanner(std::make_shared<LinuxCameraScanner>(kernel)), m_bus(kernel, m_scanner), m_capture(kernel, m_scanner)
+        : m_scanner(std::make_shared<LinuxCameraScanner>(kernel))
+        , m_bus(kernel, m_scanner)
+        , m_capture(kernel, m_scanner)
     {
     }
 

@@ -7,9 +7,12 @@
 
 namespace vexa::pc::platform {
 
-LinuxBusMonitor::LinuxBusMonitor(std::shared_ptr<LinuxKernel> kernel, std::shared_ptr<LinuxCameraScanner> scanner,
+LinuxBusMonitor::LinuxBusMonitor(std::shared_ptr<LinuxKernel> kernel,
+                                 std::shared_ptr<LinuxCameraScanner> scanner,
                                  UsbBus::MonitorCallback callback)
-    : m_kernel(std::move(kernel)), m_scanner(std::move(scanner)), m_callback(std::move(callback))
+    : m_kernel(std::move(kernel))
+    , m_scanner(std::move(scanner))
+    , m_callback(std::move(callback))
 {
 }
 

@@ -22,8 +22,8 @@ struct UdevEvent;
 class LinuxBusMonitor
 {
 public:
-    LinuxBusMonitor(std::shared_ptr<LinuxKernel> kernel, std::shared_ptr<LinuxCameraScanner> scanner,
-                    UsbBus::MonitorCallback callback);
+    LinuxBusMonitor(std::shared_ptr<LinuxKernel> kernel,
+                    std::shared_ptr<LinuxCameraScanner> scanner, UsbBus::MonitorCallback callback);
     ~LinuxBusMonitor();
 
     LinuxBusMonitor(const LinuxBusMonitor&) = delete;

@@ -44,7 +44,9 @@ QByteArray readFile(const QString& path, qint64 limit)
 
 QString attribute(const QString& dir, const char* name)
 {
-    return QString::fromLatin1(readFile(dir + QLatin1Char('/') + QLatin1String(name), kMaxAttributeSize)).trimmed();
+    return QString::fromLatin1(
+               readFile(dir + QLatin1Char('/') + QLatin1String(name), kMaxAttributeSize))
+        .trimmed();
 }
 
 std::optional<int> number(const QString& dir, const char* name, int base)
@@ -57,11 +59,13 @@ std::optional<int> number(const QString& dir, const char* name, int base)
 // The device file named by DEVNAME in the node's uevent, relative to /dev.
 QByteArray deviceNode(const QString& syspath)
 {
-    static const QRegularExpression devName(QStringLiteral("^DEVNAME=([A-Za-z0-9_.-]+(/[A-Za-z0-9_.-]+)*)$"));
+    static const QRegularExpression devName(
+        QStringLiteral("^DEVNAME=([A-Za-z0-9_.-]+(/[A-Za-z0-9_.-]+)*)$"));
     const QByteArray uevent = readFile(syspath + QStringLiteral("/uevent"), kMaxAttributeSize);
     for (const QByteArray& line : uevent.split('\n')) {
         const QRegularExpressionMatch match = devName.match(QString::fromLatin1(line.trimmed()));
-        if (match.hasMatch() && !match.captured(1).split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        if (match.hasMatch()
+            && !match.captured(1).split(QLatin1Char('/')).contains(QStringLiteral("..")))
             return "/dev/" + match.captured(1).toLatin1();
     }
     return {};
@@ -70,13 +74,15 @@ QByteArray deviceNode(const QString& syspath)
 bool isVideoControlInterface(const QString& interfaceDir)
 {
     return number(interfaceDir, "bInterfaceClass", 16) == UsbDescriptorFile::kVideoClass
-           && number(interfaceDir, "bInterfaceSubClass", 16) == UsbDescriptorFile::kVideoControlSubclass;
+           && number(interfaceDir, "bInterfaceSubClass", 16)
+                  == UsbDescriptorFile::kVideoControlSubclass;
 }
 
 UsbDeviceRef refOf(const QString& syspath, const QString& usbDir)
 {
     UsbDeviceRef ref;
-    ref.locationId = UsbLocationId::fromTopology(number(usbDir, "busnum", 10).value_or(0), attribute(usbDir, "devpath"));
+    ref.locationId = UsbLocationId::fromTopology(number(usbDir, "busnum", 10).value_or(0),
+                                                 attribute(usbDir, "devpath"));
     ref.vendorId = number(usbDir, "idVendor", 16).value_or(UsbDeviceRef::kNoId);
     ref.productId = number(usbDir, "idProduct", 16).value_or(UsbDeviceRef::kNoId);
     ref.name = attribute(usbDir, "product");
@@ -88,7 +94,10 @@ UsbDeviceRef refOf(const QString& syspath, const QString& usbDir)
 
 }  // namespace
 
-LinuxCameraScanner::LinuxCameraScanner(std::shared_ptr<LinuxKernel> kernel) : m_kernel(std::move(kernel)) {}
+LinuxCameraScanner::LinuxCameraScanner(std::shared_ptr<LinuxKernel> kernel)
+    : m_kernel(std::move(kernel))
+{
+}
 
 QList<LinuxCamera> LinuxCameraScanner::cameras()
 {
@@ -121,8 +130,8 @@ std::optional<LinuxCamera> LinuxCameraScanner::cameraOf(const UsbDeviceRef& ref)
 
 QString LinuxCameraScanner::uniqueIdOf(const UsbDeviceRef& ref)
 {
-    return QString::asprintf("0x%x%04x%04x", unsigned(ref.locationId), unsigned(ref.vendorId & 0xFFFF),
-                             unsigned(ref.productId & 0xFFFF));
+    return QString::asprintf("0x%x%04x%04x", unsigned(ref.locationId),
+                             unsigned(ref.vendorId & 0xFFFF), unsigned(ref.productId & 0xFFFF));
 }
 
 std::optional<LinuxCamera> LinuxCameraScanner::describe(const QString& syspath)
@@ -147,10 +156,14 @@ std::optional<LinuxCamera> LinuxCameraScanner::describe(const QString& syspath)
         return std::nullopt;
     QString error;
     const std::optional<VideoControlInterface> interface = UsbDescriptorFile::videoControl(
-        readFile(usbDir + QStringLiteral("/descriptors"), kMaxDescriptorsSize), static_cast<uint8_t>(*configuration),
-        interfaceNumber ? std::optional<uint8_t>(static_cast<uint8_t>(*interfaceNumber)) : std::nullopt, &error);
+        readFile(usbDir + QStringLiteral("/descriptors"), kMaxDescriptorsSize),
+        static_cast<uint8_t>(*configuration),
+        interfaceNumber ? std::optional<uint8_t>(static_cast<uint8_t>(*interfaceNumber))
+                        : std::nullopt,
+        &error);
     if (!interface) {
-        warnOnce(usbDir, QStringLiteral("Ignoring the USB camera %1 (%2): its descriptors cannot be read: %3")
+        warnOnce(usbDir, QStringLiteral(
+                             "Ignoring the USB camera %1 (%2): its descriptors cannot be read: %3")
                              .arg(camera.ref.name, usbDir, error));
         return std::nullopt;
     }
@@ -166,12 +179,14 @@ bool LinuxCameraScanner::mayOpen(const LinuxCamera& camera)
     if (result == 0)
         return true;
     if (result == -EACCES || result == -EPERM) {
-        warnOnce(QString::fromLatin1(camera.node),
-                 QStringLiteral("Ignoring the camera %1: no permission to open %2. The system gives cameras to the "
-                                "user of the active local session (the \"uaccess\" udev tag): run KALVEN Vistrel "
-                                "in that session, not over ssh or as another user, or add the user to the "
-                                "\"video\" group and log in again.")
-                     .arg(camera.ref.name, QString::fromLatin1(camera.node)));
+        warnOnce(
+            QString::fromLatin1(camera.node),
+            QStringLiteral(
+                "Ignoring the camera %1: no permission to open %2. The system gives cameras to the "
+                "user of the active local session (the \"uaccess\" udev tag): run KALVEN Vistrel "
+                "in that session, not over ssh or as another user, or add the user to the "
+                "\"video\" group and log in again.")
+                .arg(camera.ref.name, QString::fromLatin1(camera.node)));
     } else {
         qDebug() << "Cannot open" << camera.node << ":" << -result;
     }

@@ -41,8 +41,10 @@ struct LinuxCapture::Runner
     }
 };
 
-LinuxCapture::LinuxCapture(std::shared_ptr<LinuxKernel> kernel, std::shared_ptr<LinuxCameraScanner> scanner)
-    : m_kernel(std::move(kernel)), m_scanner(std::move(scanner))
+LinuxCapture::LinuxCapture(std::shared_ptr<LinuxKernel> kernel,
+                           std::shared_ptr<LinuxCameraScanner> scanner)
+    : m_kernel(std::move(kernel))
+    , m_scanner(std::move(scanner))
 {
 }
 
@@ -108,7 +110,8 @@ bool LinuxCapture::init(const QString& uniqueId, int format, FrameSink* sink)
         return false;
     }
     auto stream = std::make_shared<V4l2Stream>(m_kernel, node);
-    const V4l2Formats::Wanted& wanted = format == Yuy2_640x360 ? V4l2Formats::kYuyv : V4l2Formats::kMotionJpeg;
+    const V4l2Formats::Wanted& wanted = format == Yuy2_640x360 ? V4l2Formats::kYuyv
+                                                               : V4l2Formats::kMotionJpeg;
     if (stream->open(wanted) != V4l2Stream::Setup::Ready)
         return false;
     QMutexLocker locker(&m_mutex);

@@ -12,8 +12,10 @@
 
 namespace vexa::pc::platform {
 
-LinuxUsbBus::LinuxUsbBus(std::shared_ptr<LinuxKernel> kernel, std::shared_ptr<LinuxCameraScanner> scanner)
-    : m_kernel(std::move(kernel)), m_scanner(std::move(scanner))
+LinuxUsbBus::LinuxUsbBus(std::shared_ptr<LinuxKernel> kernel,
+                         std::shared_ptr<LinuxCameraScanner> scanner)
+    : m_kernel(std::move(kernel))
+    , m_scanner(std::move(scanner))
 {
 }
 

@@ -30,7 +30,8 @@ private:
     const std::shared_ptr<LinuxCameraScanner> m_scanner;
     QMutex m_mutex;
     std::unique_ptr<LinuxBusMonitor> m_monitor;
-    std::unique_ptr<LinuxBusMonitor> m_retiredMonitor;  // stopped from its own callback, joined later
+    std::unique_ptr<LinuxBusMonitor>
+        m_retiredMonitor;  // stopped from its own callback, joined later
 };
 
 }  // namespace vexa::pc::platform

@@ -41,7 +41,8 @@ QByteArray LinuxVideoControl::classDescriptors() const
     return m_interface.classDescriptors;
 }
 
-int LinuxVideoControl::request(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
+int LinuxVideoControl::request(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
+                               int length)
 {
     if (length < 0 || length > kMaxQuerySize || (length > 0 && data == nullptr))
         return -1;
@@ -53,11 +54,14 @@ int LinuxVideoControl::request(UvcRequest request, uint8_t unitId, uint8_t selec
         return m_standard.request(*row, request, data, length);
     // A control the unit does not announce is one the camera would stall. One it announces but
     // the driver does not map cannot be reached at all: say so.
-    const auto unit = camera ? UvcControlMap::Unit::CameraTerminal : UvcControlMap::Unit::ProcessingUnit;
+    const auto unit = camera ? UvcControlMap::Unit::CameraTerminal
+                             : UvcControlMap::Unit::ProcessingUnit;
     const UvcControlMap::Row* row = UvcControlMap::find(unit, selector);
-    const QByteArray& bmControls = camera ? m_units.cameraTerminalControls : m_units.processingUnitControls;
+    const QByteArray& bmControls = camera ? m_units.cameraTerminalControls
+                                          : m_units.processingUnitControls;
     if (row != nullptr && VideoControlUnits::announces(bmControls, row->bmControlsBit)) {
-        m_log.notSent(QStringLiteral("%1 %2").arg(QLatin1String(uvcRequestName(request)), QLatin1String(row->name)),
+        m_log.notSent(QStringLiteral("%1 %2").arg(QLatin1String(uvcRequestName(request)),
+                                                  QLatin1String(row->name)),
                       QStringLiteral("uvcvideo offers no V4L2 control for it"));
     }
     return -1;
@@ -76,16 +80,21 @@ bool LinuxVideoControl::reaches(uint8_t unitId, uint8_t selector) const
 const UvcControlMap::Row* LinuxVideoControl::reachableRow(uint8_t unitId, uint8_t selector) const
 {
     const bool camera = m_units.cameraTerminal == unitId;
-    const auto unit = camera ? UvcControlMap::Unit::CameraTerminal : UvcControlMap::Unit::ProcessingUnit;
-    const QByteArray& bmControls = camera ? m_units.cameraTerminalControls : m_units.processingUnitControls;
+    const auto unit = camera ? UvcControlMap::Unit::CameraTerminal
+                             : UvcControlMap::Unit::ProcessingUnit;
+    const QByteArray& bmControls = camera ? m_units.cameraTerminalControls
+                                          : m_units.processingUnitControls;
     const UvcControlMap::Row* row = UvcControlMap::find(unit, selector);
     if (row == nullptr || row->encoding == UvcControlMap::Encoding::None
         || !VideoControlUnits::announces(bmControls, row->bmControlsBit)) {
         return nullptr;
     }
-    for (const UvcControlMap::Row* other = UvcControlMap::begin(); other != UvcControlMap::end(); ++other) {
-        if (other->unit == unit && other->fieldCount > 0 && other->fields[0].v4l2Id == row->fields[0].v4l2Id
-            && other->bmControlsBit < row->bmControlsBit && VideoControlUnits::announces(bmControls, other->bmControlsBit)) {
+    for (const UvcControlMap::Row* other = UvcControlMap::begin(); other != UvcControlMap::end();
+         ++other) {
+        if (other->unit == unit && other->fieldCount > 0
+            && other->fields[0].v4l2Id == row->fields[0].v4l2Id
+            && other->bmControlsBit < row->bmControlsBit
+            && VideoControlUnits::announces(bmControls, other->bmControlsBit)) {
             return nullptr;
         }
     }
@@ -96,8 +105,8 @@ const UvcControlMap::Row* LinuxVideoControl::reachableRow(uint8_t unitId, uint8_
 // which answers only for its extension units. uvcvideo 6.1 passes a short reply on as its byte
 // count and copies its whole buffer back: what lies beyond the reply is not the camera's and
 // is cleared. (A reply of no bytes at all it reports as a success: that cannot be told.)
-int LinuxVideoControl::extensionUnitRequest(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
-                                            int length)
+int LinuxVideoControl::extensionUnitRequest(UvcRequest request, uint8_t unitId, uint8_t selector,
+                                            uint8_t* data, int length)
 {
     uvc_xu_control_query query;
     std::memset(&query, 0, sizeof query);

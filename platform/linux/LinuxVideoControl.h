@@ -26,7 +26,8 @@ class LinuxVideoControl final : public VideoControl
 {
 public:
     // Takes over `fd`, the opened capture node `node`.
-    LinuxVideoControl(std::shared_ptr<LinuxKernel> kernel, int fd, QByteArray node, VideoControlInterface interface);
+    LinuxVideoControl(std::shared_ptr<LinuxKernel> kernel, int fd, QByteArray node,
+                      VideoControlInterface interface);
     ~LinuxVideoControl() override;
 
     LinuxVideoControl(const LinuxVideoControl&) = delete;
@@ -37,12 +38,14 @@ public:
     // Fails (-1) on a stall, a missing control and a device that is gone, with the errno in the
     // log. Each request is one ioctl, which the driver bounds in time. A short extension-unit
     // reply returns its byte count.
-    int request(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length) override;
+    int request(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
+                int length) override;
     bool reaches(uint8_t unitId, uint8_t selector) const override;
     bool mayAnswerFromCache() const override { return true; }
 
 private:
-    int extensionUnitRequest(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length);
+    int extensionUnitRequest(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
+                             int length);
     // The map's row of a camera-terminal or processing-unit control the driver offers a V4L2
     // control for; null for other units and for controls it cannot reach.
     const UvcControlMap::Row* reachableRow(uint8_t unitId, uint8_t selector) const;

@@ -72,20 +72,24 @@ bool inRange(const v4l2_query_ext_ctrl& control, int64_t value, bool isSigned)
 
 }  // namespace
 
-int StandardControlRequests::refuse(const UvcControlMap::Row& row, UvcRequest request, const QString& why) const
+int StandardControlRequests::refuse(const UvcControlMap::Row& row, UvcRequest request,
+                                    const QString& why) const
 {
-    m_log.notSent(QStringLiteral("%1 %2").arg(QLatin1String(uvcRequestName(request)), QLatin1String(row.name)), why);
+    m_log.notSent(QStringLiteral("%1 %2").arg(QLatin1String(uvcRequestName(request)),
+                                              QLatin1String(row.name)),
+                  why);
     return -1;
 }
 
-int StandardControlRequests::request(const UvcControlMap::Row& row, UvcRequest request, uint8_t* data,
-                                     int length) const
+int StandardControlRequests::request(const UvcControlMap::Row& row, UvcRequest request,
+                                     uint8_t* data, int length) const
 {
     if (data == nullptr)
         return -1;
     const uint8_t reads = readsBitOf(request);
     if (reads != 0 && (row.reads & reads) == 0)
-        return refuse(row, request, QStringLiteral("uvcvideo never asks the camera this, so it cannot tell it"));
+        return refuse(row, request,
+                      QStringLiteral("uvcvideo never asks the camera this, so it cannot tell it"));
     const auto controls = queryRow(row);
     if (!controls)
         return -1;
@@ -105,7 +109,8 @@ int StandardControlRequests::request(const UvcControlMap::Row& row, UvcRequest r
     }
 }
 
-std::optional<StandardControlRequests::Controls> StandardControlRequests::queryRow(const UvcControlMap::Row& row) const
+std::optional<StandardControlRequests::Controls> StandardControlRequests::queryRow(
+    const UvcControlMap::Row& row) const
 {
     Controls controls;
     for (int i = 0; i < row.fieldCount; ++i) {
@@ -136,8 +141,8 @@ int StandardControlRequests::getInfo(const Controls& controls, uint8_t* data) co
     return 1;
 }
 
-int StandardControlRequests::getValue(const UvcControlMap::Row& row, const Controls& controls, UvcRequest request,
-                                      uint8_t* data) const
+int StandardControlRequests::getValue(const UvcControlMap::Row& row, const Controls& controls,
+                                      UvcRequest request, uint8_t* data) const
 {
     std::vector<int64_t> values(controls.size());
     if (request == UvcRequest::GetCur) {
@@ -183,11 +188,14 @@ int StandardControlRequests::setValue(const UvcControlMap::Row& row, const Contr
 {
     std::vector<int64_t> values;
     for (size_t i = 0; i < controls.size(); ++i) {
-        const std::optional<int64_t> value = UvcControlMap::decode(row.encoding, row.fields[i], data);
+        const std::optional<int64_t> value = UvcControlMap::decode(row.encoding, row.fields[i],
+                                                                   data);
         if (!value)
-            return refuse(row, UvcRequest::SetCur, QStringLiteral("V4L2 has no value for these bytes"));
+            return refuse(row, UvcRequest::SetCur,
+                          QStringLiteral("V4L2 has no value for these bytes"));
         if ((controls[i].flags & V4L2_CTRL_FLAG_INACTIVE) != 0)
-            return refuse(row, UvcRequest::SetCur, QStringLiteral("its automatic mode is on, and uvcvideo refuses it then"));
+            return refuse(row, UvcRequest::SetCur,
+                          QStringLiteral("its automatic mode is on, and uvcvideo refuses it then"));
         if (const QString why = refusal(row, controls[i], *value); !why.isEmpty())
             return refuse(row, UvcRequest::SetCur, why);
         values.push_back(*value);
@@ -195,17 +203,21 @@ int StandardControlRequests::setValue(const UvcControlMap::Row& row, const Contr
     return m_controls.set(controls, values) ? row.length : -1;
 }
 
-QString StandardControlRequests::refusal(const UvcControlMap::Row& row, const v4l2_query_ext_ctrl& control,
-                                         int64_t value) const
+QString StandardControlRequests::refusal(const UvcControlMap::Row& row,
+                                         const v4l2_query_ext_ctrl& control, int64_t value) const
 {
     if (isMenu(control)) {
-        if (value < control.minimum || value > control.maximum || !m_controls.hasMenuEntry(control.id, value))
+        if (value < control.minimum || value > control.maximum
+            || !m_controls.hasMenuEntry(control.id, value))
             return QStringLiteral("%1 is no entry of the driver's menu").arg(value);
         return {};
     }
     const bool isSigned = row.encoding != Encoding::Unsigned;
     if (!inRange(control, value, isSigned))
-        return QStringLiteral("%1 is outside %2..%3, and uvcvideo would clamp it").arg(value).arg(control.minimum).arg(control.maximum);
+        return QStringLiteral("%1 is outside %2..%3, and uvcvideo would clamp it")
+            .arg(value)
+            .arg(control.minimum)
+            .arg(control.maximum);
     if (!isRelative(row.encoding))
         return {};
     const int64_t written = driverWrites(control, value, isSigned);
@@ -224,7 +236,8 @@ int64_t StandardControlRequests::modeBitmap(const v4l2_query_ext_ctrl& control) 
     // The menu has four entries; a wider range reported by a driver adds nothing.
     constexpr int64_t kLastEntry = 3;
     int64_t bitmap = 0;
-    for (int64_t index = std::max<int64_t>(control.minimum, 0); index <= std::min<int64_t>(control.maximum, kLastEntry); ++index) {
+    for (int64_t index = std::max<int64_t>(control.minimum, 0);
+         index <= std::min<int64_t>(control.maximum, kLastEntry); ++index) {
         if (m_controls.hasMenuEntry(control.id, index))
             bitmap |= UvcControlMap::modeBitOfMenuIndex(index);
     }

@@ -30,7 +30,8 @@ class StandardControlRequests
 {
 public:
     StandardControlRequests(V4l2Controls controls, KernelErrorLog& log)
-        : m_controls(std::move(controls)), m_log(log)
+        : m_controls(std::move(controls))
+        , m_log(log)
     {
     }
 
@@ -42,10 +43,13 @@ private:
 
     std::optional<Controls> queryRow(const UvcControlMap::Row& row) const;
     int getInfo(const Controls& controls, uint8_t* data) const;
-    int getValue(const UvcControlMap::Row& row, const Controls& controls, UvcRequest request, uint8_t* data) const;
-    int setValue(const UvcControlMap::Row& row, const Controls& controls, const uint8_t* data) const;
+    int getValue(const UvcControlMap::Row& row, const Controls& controls, UvcRequest request,
+                 uint8_t* data) const;
+    int setValue(const UvcControlMap::Row& row, const Controls& controls,
+                 const uint8_t* data) const;
     // Why the driver would refuse the value or write another; empty when it writes this one.
-    QString refusal(const UvcControlMap::Row& row, const v4l2_query_ext_ctrl& control, int64_t value) const;
+    QString refusal(const UvcControlMap::Row& row, const v4l2_query_ext_ctrl& control,
+                    int64_t value) const;
     int64_t modeBitmap(const v4l2_query_ext_ctrl& control) const;
     int refuse(const UvcControlMap::Row& row, UvcRequest request, const QString& why) const;
 

@@ -48,7 +48,8 @@ class SystemUdevMonitor final : public UdevMonitorSource
 {
 public:
     SystemUdevMonitor(UdevPtr<udev> context, UdevPtr<udev_monitor> monitor)
-        : m_context(std::move(context)), m_monitor(std::move(monitor))
+        : m_context(std::move(context))
+        , m_monitor(std::move(monitor))
     {
     }
 
@@ -128,7 +129,8 @@ public:
     {
         QStringList syspaths;
         const UdevPtr<udev> context(udev_new());
-        const UdevPtr<udev_enumerate> enumerate(context ? udev_enumerate_new(context.get()) : nullptr);
+        const UdevPtr<udev_enumerate> enumerate(context ? udev_enumerate_new(context.get())
+                                                        : nullptr);
         if (!enumerate || udev_enumerate_add_match_subsystem(enumerate.get(), kSubsystem) < 0
             || udev_enumerate_add_match_is_initialized(enumerate.get()) < 0
             || udev_enumerate_scan_devices(enumerate.get()) < 0) {
@@ -136,22 +138,26 @@ public:
             return syspaths;
         }
         udev_list_entry* entry = nullptr;
-        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get()))
-            syspaths << QString::fromLocal8Bit(udev_list_entry_get_name(entry));
+        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get())) syspaths
+            << QString::fromLocal8Bit(udev_list_entry_get_name(entry));
         return syspaths;
     }
 
     std::unique_ptr<UdevMonitorSource> video4linuxMonitor() override
     {
         UdevPtr<udev> context(udev_new());
-        UdevPtr<udev_monitor> monitor(context ? udev_monitor_new_from_netlink(context.get(), "udev") : nullptr);
-        if (!monitor || udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), kSubsystem, nullptr) < 0
+        UdevPtr<udev_monitor> monitor(context ? udev_monitor_new_from_netlink(context.get(), "udev")
+                                              : nullptr);
+        if (!monitor
+            || udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), kSubsystem, nullptr)
+                   < 0
             || udev_monitor_enable_receiving(monitor.get()) < 0) {
             qInfo() << "No udev monitor: cameras plugged in later are seen after a restart";
             return nullptr;
         }
         if (!QFileInfo::exists(QString::fromLatin1(kUdevControl)))
-            qInfo() << "The udev daemon is not running: cameras plugged in later are seen after a restart";
+            qInfo() << "The udev daemon is not running: cameras plugged in later are seen after a "
+                       "restart";
         return std::make_unique<SystemUdevMonitor>(std::move(context), std::move(monitor));
     }
 };

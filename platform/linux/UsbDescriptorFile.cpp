@@ -28,7 +28,8 @@ std::optional<VideoControlInterface> fail(QString* error, const QString& reason)
 class DescriptorWalk
 {
 public:
-    DescriptorWalk(const QByteArray& file, uint8_t configuration, std::optional<uint8_t> interfaceNumber)
+    DescriptorWalk(const QByteArray& file, uint8_t configuration,
+                   std::optional<uint8_t> interfaceNumber)
         : m_bytes(reinterpret_cast<const uint8_t*>(file.constData()))
         , m_size(file.size())
         , m_configuration(configuration)
@@ -45,16 +46,21 @@ public:
         for (int pos = kDeviceDescriptorSize; pos < m_size;) {
             const int length = m_bytes[pos];
             if (pos + kHeaderSize > m_size || length < kHeaderSize || pos + length > m_size)
-                return fail(error, QStringLiteral("descriptor at offset %1 has a bad length %2").arg(pos).arg(length));
+                return fail(error, QStringLiteral("descriptor at offset %1 has a bad length %2")
+                                       .arg(pos)
+                                       .arg(length));
             if (!take(m_bytes + pos, length))
-                return fail(error, QStringLiteral("descriptor at offset %1 is too short for its type").arg(pos));
+                return fail(
+                    error,
+                    QStringLiteral("descriptor at offset %1 is too short for its type").arg(pos));
             // What follows the interface does not matter, damaged or not.
             if (m_state == State::Done)
                 break;
             pos += length;
         }
         if (m_state == State::Searching)
-            return fail(error, QStringLiteral("no video-control interface in configuration %1").arg(m_configuration));
+            return fail(error, QStringLiteral("no video-control interface in configuration %1")
+                                   .arg(m_configuration));
         return m_found;
     }
 
@@ -114,9 +120,9 @@ private:
 
 }  // namespace
 
-std::optional<VideoControlInterface> UsbDescriptorFile::videoControl(const QByteArray& file, uint8_t configuration,
-                                                                     std::optional<uint8_t> interfaceNumber,
-                                                                     QString* error)
+std::optional<VideoControlInterface> UsbDescriptorFile::videoControl(
+    const QByteArray& file, uint8_t configuration, std::optional<uint8_t> interfaceNumber,
+    QString* error)
 {
     return DescriptorWalk(file, configuration, interfaceNumber).run(error);
 }

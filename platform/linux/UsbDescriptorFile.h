@@ -16,10 +16,10 @@ struct VideoControlInterface
 };
 
 // Reads a USB device's sysfs `descriptors` file: the device descriptor (its 18 bytes, whatever
-// its bLength) followed by the descriptors of each configuration (configuration descriptor, then interfaces, interface
-// associations, endpoints and class-specific descriptors). The file comes from a device:
-// every length is bounds-checked, and wTotalLength, which a device may overstate, is not
-// trusted; a configuration ends where the next one starts or the file ends.
+// its bLength) followed by the descriptors of each configuration (configuration descriptor, then
+// interfaces, interface associations, endpoints and class-specific descriptors). The file comes
+// from a device: every length is bounds-checked, and wTotalLength, which a device may overstate, is
+// not trusted; a configuration ends where the next one starts or the file ends.
 class UsbDescriptorFile
 {
 public:
@@ -35,7 +35,8 @@ public:
     // bConfigurationValue is `configuration`, with its class-specific descriptors; the one
     // numbered `interfaceNumber` when that is given, else the first. Nothing, with the reason in
     // `error`, when the file is damaged or short or has no such interface.
-    static std::optional<VideoControlInterface> videoControl(const QByteArray& file, uint8_t configuration,
+    static std::optional<VideoControlInterface> videoControl(const QByteArray& file,
+                                                             uint8_t configuration,
                                                              std::optional<uint8_t> interfaceNumber,
                                                              QString* error);
 };

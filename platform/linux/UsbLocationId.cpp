@@ -45,7 +45,8 @@ uint32_t UsbLocationId::fromTopology(int busNumber, const QString& devicePath)
     for (const int port : ports)
         regular = regular && port <= kMaxPort;
     if (!regular) {
-        const QByteArray key = QByteArray::number(busNumber) + '-' + devicePath.trimmed().toLatin1();
+        const QByteArray key = QByteArray::number(busNumber) + '-'
+                               + devicePath.trimmed().toLatin1();
         return (bus & 0xFF000000u) | (stableHash(key) & kHashMask);
     }
     uint32_t id = bus;

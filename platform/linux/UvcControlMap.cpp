@@ -22,25 +22,28 @@ constexpr uint8_t DEF = UvcControlMap::ReadsDef;
 constexpr uint8_t NOTHING = UvcControlMap::ReadsNothing;
 // The range of a relative control, whose GET_DEF the driver turns into a speed without its
 // direction (uvc_ctrl.c:407-424): what it reports is no value the camera gave.
-constexpr uint8_t SPEEDS = UvcControlMap::ReadsMin | UvcControlMap::ReadsMax | UvcControlMap::ReadsRes;
+constexpr uint8_t SPEEDS = UvcControlMap::ReadsMin | UvcControlMap::ReadsMax
+                           | UvcControlMap::ReadsRes;
 
 constexpr Row none(Unit unit, uint8_t selector, uint8_t length, uint8_t bit, const char* name)
 {
     return {unit, selector, length, bit, name, Encoding::None, NOTHING, 0, {}};
 }
 
-constexpr Row one(Unit unit, uint8_t selector, uint8_t length, uint8_t bit, const char* name, Encoding encoding,
-                  uint8_t reads, uint32_t id)
+constexpr Row one(Unit unit, uint8_t selector, uint8_t length, uint8_t bit, const char* name,
+                  Encoding encoding, uint8_t reads, uint32_t id)
 {
     return {unit, selector, length, bit, name, encoding, reads, 1, {{{id, 0, length}, {}}}};
 }
 
 // A UVC value of two equal halves, each its own V4L2 control.
-constexpr Row pair(Unit unit, uint8_t selector, uint8_t length, uint8_t bit, const char* name, Encoding encoding,
-                   uint8_t reads, uint32_t first, uint32_t second)
+constexpr Row pair(Unit unit, uint8_t selector, uint8_t length, uint8_t bit, const char* name,
+                   Encoding encoding, uint8_t reads, uint32_t first, uint32_t second)
 {
     const auto half = static_cast<uint8_t>(length / 2);
-    return {unit, selector, length, bit, name, encoding, reads, 2, {{{first, 0, half}, {second, half, half}}}};
+    return {unit,  selector, length,
+            bit,   name,     encoding,
+            reads, 2,        {{{first, 0, half}, {second, half, half}}}};
 }
 
 // Selectors, lengths and bmControls bits: UVC 1.5, A.9.4, A.9.5, tables 3-6 and 3-8. The V4L2
@@ -51,9 +54,12 @@ constexpr Row pair(Unit unit, uint8_t selector, uint8_t length, uint8_t bit, con
 // default is the camera's.
 constexpr Row kRows[] = {
     none(CT, 0x01, 1, 0, "SCANNING_MODE"),
-    one(CT, 0x02, 1, 1, "AE_MODE", Encoding::ModeBits, UvcControlMap::ReadsRes | DEF, V4L2_CID_EXPOSURE_AUTO),
-    one(CT, 0x03, 1, 2, "AE_PRIORITY", Encoding::Unsigned, NOTHING, V4L2_CID_EXPOSURE_AUTO_PRIORITY),
-    one(CT, 0x04, 4, 3, "EXPOSURE_TIME_ABSOLUTE", Encoding::Unsigned, RANGE, V4L2_CID_EXPOSURE_ABSOLUTE),
+    one(CT, 0x02, 1, 1, "AE_MODE", Encoding::ModeBits, UvcControlMap::ReadsRes | DEF,
+        V4L2_CID_EXPOSURE_AUTO),
+    one(CT, 0x03, 1, 2, "AE_PRIORITY", Encoding::Unsigned, NOTHING,
+        V4L2_CID_EXPOSURE_AUTO_PRIORITY),
+    one(CT, 0x04, 4, 3, "EXPOSURE_TIME_ABSOLUTE", Encoding::Unsigned, RANGE,
+        V4L2_CID_EXPOSURE_ABSOLUTE),
     none(CT, 0x05, 1, 4, "EXPOSURE_TIME_RELATIVE"),
     one(CT, 0x06, 2, 5, "FOCUS_ABSOLUTE", Encoding::Unsigned, RANGE, V4L2_CID_FOCUS_ABSOLUTE),
     none(CT, 0x07, 2, 6, "FOCUS_RELATIVE"),
@@ -64,7 +70,8 @@ constexpr Row kRows[] = {
     one(CT, 0x0A, 1, 8, "IRIS_RELATIVE", Encoding::Signed, NOTHING, V4L2_CID_IRIS_RELATIVE),
     one(CT, 0x0B, 2, 9, "ZOOM_ABSOLUTE", Encoding::Unsigned, RANGE, V4L2_CID_ZOOM_ABSOLUTE),
     one(CT, 0x0C, 3, 10, "ZOOM_RELATIVE", Encoding::ZoomSpeed, SPEEDS, V4L2_CID_ZOOM_CONTINUOUS),
-    pair(CT, 0x0D, 8, 11, "PANTILT_ABSOLUTE", Encoding::Signed, RANGE, V4L2_CID_PAN_ABSOLUTE, V4L2_CID_TILT_ABSOLUTE),
+    pair(CT, 0x0D, 8, 11, "PANTILT_ABSOLUTE", Encoding::Signed, RANGE, V4L2_CID_PAN_ABSOLUTE,
+         V4L2_CID_TILT_ABSOLUTE),
     pair(CT, 0x0E, 4, 12, "PANTILT_RELATIVE", Encoding::DirectionSpeed, SPEEDS, V4L2_CID_PAN_SPEED,
          V4L2_CID_TILT_SPEED),
     none(CT, 0x0F, 2, 13, "ROLL_ABSOLUTE"),
@@ -72,24 +79,29 @@ constexpr Row kRows[] = {
     one(CT, 0x11, 1, 18, "PRIVACY", Encoding::Unsigned, NOTHING, V4L2_CID_PRIVACY),
     none(CT, 0x13, 12, 20, "WINDOW"),
     none(CT, 0x14, 10, 21, "REGION_OF_INTEREST"),
-    one(PU, 0x01, 2, 8, "BACKLIGHT_COMPENSATION", Encoding::Unsigned, RANGE, V4L2_CID_BACKLIGHT_COMPENSATION),
+    one(PU, 0x01, 2, 8, "BACKLIGHT_COMPENSATION", Encoding::Unsigned, RANGE,
+        V4L2_CID_BACKLIGHT_COMPENSATION),
     one(PU, 0x02, 2, 0, "BRIGHTNESS", Encoding::Signed, RANGE, V4L2_CID_BRIGHTNESS),
     one(PU, 0x03, 2, 1, "CONTRAST", Encoding::Unsigned, RANGE, V4L2_CID_CONTRAST),
     none(PU, 0x13, 1, 18, "CONTRAST_AUTO"),
     one(PU, 0x04, 2, 9, "GAIN", Encoding::Unsigned, RANGE, V4L2_CID_GAIN),
-    one(PU, 0x05, 1, 10, "POWER_LINE_FREQUENCY", Encoding::Unsigned, DEF, V4L2_CID_POWER_LINE_FREQUENCY),
+    one(PU, 0x05, 1, 10, "POWER_LINE_FREQUENCY", Encoding::Unsigned, DEF,
+        V4L2_CID_POWER_LINE_FREQUENCY),
     one(PU, 0x06, 2, 2, "HUE", Encoding::Signed, RANGE, V4L2_CID_HUE),
     one(PU, 0x10, 1, 11, "HUE_AUTO", Encoding::Unsigned, DEF, V4L2_CID_HUE_AUTO),
     one(PU, 0x07, 2, 3, "SATURATION", Encoding::Unsigned, RANGE, V4L2_CID_SATURATION),
     one(PU, 0x08, 2, 4, "SHARPNESS", Encoding::Unsigned, RANGE, V4L2_CID_SHARPNESS),
     one(PU, 0x09, 2, 5, "GAMMA", Encoding::Unsigned, RANGE, V4L2_CID_GAMMA),
-    one(PU, 0x0A, 2, 6, "WHITE_BALANCE_TEMPERATURE", Encoding::Unsigned, RANGE, V4L2_CID_WHITE_BALANCE_TEMPERATURE),
-    one(PU, 0x0B, 1, 12, "WHITE_BALANCE_TEMPERATURE_AUTO", Encoding::Unsigned, DEF, V4L2_CID_AUTO_WHITE_BALANCE),
+    one(PU, 0x0A, 2, 6, "WHITE_BALANCE_TEMPERATURE", Encoding::Unsigned, RANGE,
+        V4L2_CID_WHITE_BALANCE_TEMPERATURE),
+    one(PU, 0x0B, 1, 12, "WHITE_BALANCE_TEMPERATURE_AUTO", Encoding::Unsigned, DEF,
+        V4L2_CID_AUTO_WHITE_BALANCE),
     pair(PU, 0x0C, 4, 7, "WHITE_BALANCE_COMPONENT", Encoding::Signed, RANGE, V4L2_CID_BLUE_BALANCE,
          V4L2_CID_RED_BALANCE),
     // Shares its V4L2 control with the temperature one, which the driver finds first when the
     // camera has both (uvc_find_control takes the lower bmControls bit).
-    one(PU, 0x0D, 1, 13, "WHITE_BALANCE_COMPONENT_AUTO", Encoding::Unsigned, DEF, V4L2_CID_AUTO_WHITE_BALANCE),
+    one(PU, 0x0D, 1, 13, "WHITE_BALANCE_COMPONENT_AUTO", Encoding::Unsigned, DEF,
+        V4L2_CID_AUTO_WHITE_BALANCE),
     none(PU, 0x0E, 2, 14, "DIGITAL_MULTIPLIER"),
     none(PU, 0x0F, 2, 15, "DIGITAL_MULTIPLIER_LIMIT"),
     none(PU, 0x11, 1, 16, "ANALOG_VIDEO_STANDARD"),
@@ -186,7 +198,8 @@ void UvcControlMap::encode(Encoding encoding, const Field& field, int64_t value,
     }
 }
 
-std::optional<int64_t> UvcControlMap::decode(Encoding encoding, const Field& field, const uint8_t* wire)
+std::optional<int64_t> UvcControlMap::decode(Encoding encoding, const Field& field,
+                                             const uint8_t* wire)
 {
     const uint8_t* in = wire + field.offset;
     switch (encoding) {

@@ -16,12 +16,12 @@ public:
     enum class Unit : uint8_t { CameraTerminal, ProcessingUnit };
 
     enum class Encoding : uint8_t {
-        None,          // no V4L2 counterpart: requests fail
-        Unsigned,      // an unsigned integer of the field's width
-        Signed,        // a two's-complement integer of the field's width
-        ModeBits,      // the auto-exposure menu: one bit of the UVC mode bitmap per menu entry
+        None,            // no V4L2 counterpart: requests fail
+        Unsigned,        // an unsigned integer of the field's width
+        Signed,          // a two's-complement integer of the field's width
+        ModeBits,        // the auto-exposure menu: one bit of the UVC mode bitmap per menu entry
         DirectionSpeed,  // a signed speed: direction byte (1, 0xFF, 0 to stop) then speed byte
-        ZoomSpeed,     // a signed zoom speed: bZoom (1, 0xFF, 0), bDigitalZoom 0, bSpeed
+        ZoomSpeed,       // a signed zoom speed: bZoom (1, 0xFF, 0), bDigitalZoom 0, bSpeed
     };
 
     // Which of the camera's answers to GET_MIN, GET_MAX, GET_RES and GET_DEF uvcvideo asks for
@@ -52,7 +52,7 @@ public:
         uint8_t bmControlsBit;  // the bit of the unit's bmControls that announces the control
         const char* name;
         Encoding encoding;
-        uint8_t reads;          // Reads
+        uint8_t reads;  // Reads
         uint8_t fieldCount;
         std::array<Field, 2> fields;
     };
@@ -65,7 +65,8 @@ public:
     // The wire bytes of `value` in the field `field` of a row of `encoding`.
     static void encode(Encoding encoding, const Field& field, int64_t value, uint8_t* wire);
     // The V4L2 value of the field's wire bytes; nothing for bytes the encoding cannot carry.
-    static std::optional<int64_t> decode(Encoding encoding, const Field& field, const uint8_t* wire);
+    static std::optional<int64_t> decode(Encoding encoding, const Field& field,
+                                         const uint8_t* wire);
 
     // The UVC auto-exposure mode bit of an auto-exposure menu entry, and back; 0 / nothing for
     // values that are neither.

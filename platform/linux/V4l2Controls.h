@@ -27,10 +27,12 @@ public:
     // Current values of the controls, in one call; nothing when it fails.
     std::optional<std::vector<int64_t>> get(const std::vector<v4l2_query_ext_ctrl>& controls) const;
     // Sets the controls to `values` in one call.
-    bool set(const std::vector<v4l2_query_ext_ctrl>& controls, const std::vector<int64_t>& values) const;
+    bool set(const std::vector<v4l2_query_ext_ctrl>& controls,
+             const std::vector<int64_t>& values) const;
 
 private:
-    std::optional<std::vector<int64_t>> exchange(unsigned long request, const std::vector<v4l2_query_ext_ctrl>& controls,
+    std::optional<std::vector<int64_t>> exchange(unsigned long request,
+                                                 const std::vector<v4l2_query_ext_ctrl>& controls,
                                                  const std::vector<int64_t>& values) const;
 
     const std::shared_ptr<LinuxKernel> m_kernel;

@@ -10,7 +10,8 @@
 
 namespace vexa::pc::platform {
 
-const V4l2Formats::Wanted V4l2Formats::kMotionJpeg{V4L2_PIX_FMT_MJPEG, 1280, 720, Capture::HasMotionJpeg1280x720};
+const V4l2Formats::Wanted V4l2Formats::kMotionJpeg{V4L2_PIX_FMT_MJPEG, 1280, 720,
+                                                   Capture::HasMotionJpeg1280x720};
 const V4l2Formats::Wanted V4l2Formats::kYuyv{V4L2_PIX_FMT_YUYV, 640, 360, Capture::HasYuy2_640x360};
 
 namespace {

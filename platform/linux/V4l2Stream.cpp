@@ -29,7 +29,8 @@ v4l2_buffer mmapBuffer(uint32_t index = 0)
 }  // namespace
 
 V4l2Stream::V4l2Stream(std::shared_ptr<LinuxKernel> kernel, QByteArray node)
-    : m_kernel(std::move(kernel)), m_node(std::move(node))
+    : m_kernel(std::move(kernel))
+    , m_node(std::move(node))
 {
 }
 
@@ -122,9 +123,11 @@ V4l2Stream::Setup V4l2Stream::fail(const char* step, int error)
 {
     const Setup result = error == -EBUSY ? Setup::Busy : Setup::Failed;
     if (result == Setup::Busy)
-        qWarning().nospace() << "Video capture on " << m_node << ": another program is using the stream";
+        qWarning().nospace() << "Video capture on " << m_node
+                             << ": another program is using the stream";
     else
-        qWarning().nospace() << "Video capture on " << m_node << ": " << step << " failed (" << strerror(-error) << ")";
+        qWarning().nospace() << "Video capture on " << m_node << ": " << step << " failed ("
+                             << strerror(-error) << ")";
     release();
     return result;
 }
@@ -149,7 +152,8 @@ int V4l2Stream::setFormat(const V4l2Formats::Wanted& wanted, const char** step)
     v4l2_streamparm parameters;
     std::memset(&parameters, 0, sizeof parameters);
     parameters.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    parameters.parm.capture.timeperframe = {V4l2Formats::kIntervalNumerator, V4l2Formats::kIntervalDenominator};
+    parameters.parm.capture.timeperframe = {V4l2Formats::kIntervalNumerator,
+                                            V4l2Formats::kIntervalDenominator};
     *step = "VIDIOC_S_PARM";
     const int error = m_kernel->ioctl(m_fd, VIDIOC_S_PARM, &parameters);
     return error < 0 ? error : 0;

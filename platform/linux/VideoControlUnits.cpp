@@ -31,7 +31,8 @@ void take(const uint8_t* d, int length, VideoControlUnits& units)
     const uint8_t id = d[3];
     switch (d[2]) {
     case kInputTerminal:
-        if (length >= kTerminalTypeAt + 2 && (d[kTerminalTypeAt] | d[kTerminalTypeAt + 1] << 8) == kCameraTerminalType
+        if (length >= kTerminalTypeAt + 2
+            && (d[kTerminalTypeAt] | d[kTerminalTypeAt + 1] << 8) == kCameraTerminalType
             && !units.cameraTerminal) {
             units.cameraTerminal = id;
             units.cameraTerminalControls = controlBytes(d, length, kCameraControlSizeAt);

@@ -57,8 +57,10 @@ X11KeyGrabber::X11KeyGrabber(_XDisplay* display)
     if (!detectable)
         qWarning() << "The X server has no detectable auto-repeat: held hot keys repeat";
     refreshModifierMasks();
-    m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_display), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readEvents(); });
+    m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_display),
+                                                   QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+                     [this] { readEvents(); });
     scheduleRead();
 }
 
@@ -195,8 +197,8 @@ void X11KeyGrabber::handleKey(quint32 keycode, unsigned state, bool pressed)
     if (m_held.contains(keycode))
         return;
     const unsigned modifiers = state & kKeyModifierBits & ~unsigned(LockMask);
-    for (const Combination& combination : {Combination(keycode, modifiers),
-                                           Combination(keycode, modifiers & ~m_numLockMask)}) {
+    for (const Combination& combination :
+         {Combination(keycode, modifiers), Combination(keycode, modifiers & ~m_numLockMask)}) {
         if (!m_grabs.contains(combination))
             continue;
         m_held.insert(keycode, combination);

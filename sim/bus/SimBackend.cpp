@@ -1,7 +1,7 @@
 #include "sim/bus/SimBackend.h"
 
-#include "sim/control/SimControlServer.h"
 #include "sim/SimText.h"
+#include "sim/control/SimControlServer.h"
 #include "sim/control/SimTrace.h"
 
 #include <QDebug>

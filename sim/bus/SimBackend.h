@@ -2,8 +2,8 @@
 
 #include "platform/Platform.h"
 #include "sim/bus/SimBus.h"
-#include "sim/transfer/SimCapture.h"
 #include "sim/bus/SimHidDevices.h"
+#include "sim/transfer/SimCapture.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
 #include "sim/bus/SimBus.h"
 
 #include "platform/StopMonitor.h"
+#include "sim/SimText.h"
 #include "sim/bus/SimBusMonitor.h"
+#include "sim/bus/SimScheduler.h"
+#include "sim/bus/SimVideoControl.h"
 #include "sim/camera/SimCamera.h"
 #include "sim/camera/SimModel.h"
-#include "sim/bus/SimScheduler.h"
-#include "sim/SimText.h"
 #include "sim/control/SimTrace.h"
-#include "sim/bus/SimVideoControl.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -20,7 +20,11 @@ const QString kKeyPrefix = QStringLiteral("sim:");
 
 }  // namespace
 
-SimBus::SimBus() : m_trace(std::make_shared<SimTrace>()), m_scheduler(std::make_shared<SimScheduler>()) {}
+SimBus::SimBus()
+    : m_trace(std::make_shared<SimTrace>())
+    , m_scheduler(std::make_shared<SimScheduler>())
+{
+}
 
 SimBus::~SimBus()
 {
@@ -53,10 +57,13 @@ std::shared_ptr<SimCamera> SimBus::attach(const SimCameraConfig& config, QString
     // scheduler runs nothing once the bus has stopped it.
     const std::weak_ptr<SimScheduler> scheduler = m_scheduler;
     const std::weak_ptr<SimCamera> weakCamera = camera;
-    camera->setBusLink(scheduler, [this, scheduler, weakCamera](uint32_t location, std::optional<double> back) {
-        if (const auto running = scheduler.lock())
-            running->post(0, [this, location, weakCamera, back] { cameraLeft(location, weakCamera, back); });
-    });
+    camera->setBusLink(
+        scheduler, [this, scheduler, weakCamera](uint32_t location, std::optional<double> back) {
+            if (const auto running = scheduler.lock())
+                running->post(0, [this, location, weakCamera, back] {
+                    cameraLeft(location, weakCamera, back);
+                });
+        });
     m_cameras.insert(locationId, camera);
     m_trace->recordEvent(locationId, true);
     if (m_monitor)
@@ -119,7 +126,8 @@ QList<platform::UsbDeviceRef> SimBus::list()
     return refs;
 }
 
-std::shared_ptr<platform::VideoControl> SimBus::openVideoControl(const platform::UsbDeviceRef& device)
+std::shared_ptr<platform::VideoControl> SimBus::openVideoControl(
+    const platform::UsbDeviceRef& device)
 {
     if (!device.backendKey.startsWith(kKeyPrefix))
         return nullptr;
@@ -164,7 +172,8 @@ platform::UsbDeviceRef SimBus::refOf(const SimCamera& camera)
 
 uint32_t SimBus::nextFreeLocationId() const
 {
-    for (uint64_t id = kFirstLocationId; id < platform::UsbDeviceRef::kUnknownLocation; id += kLocationIdStep) {
+    for (uint64_t id = kFirstLocationId; id < platform::UsbDeviceRef::kUnknownLocation;
+         id += kLocationIdStep) {
         if (!isTaken(static_cast<uint32_t>(id)))
             return static_cast<uint32_t>(id);
     }
@@ -176,7 +185,8 @@ bool SimBus::isTaken(uint32_t locationId) const
     return m_cameras.contains(locationId) || m_away.contains(locationId);
 }
 
-void SimBus::cameraLeft(uint32_t locationId, const std::weak_ptr<SimCamera>& camera, std::optional<double> backAfterMs)
+void SimBus::cameraLeft(uint32_t locationId, const std::weak_ptr<SimCamera>& camera,
+                        std::optional<double> backAfterMs)
 {
     QMutexLocker locker(&m_mutex);
     const auto it = m_cameras.find(locationId);
@@ -204,7 +214,8 @@ void SimBus::cameraBack(uint32_t locationId)
     m_trace->recordEvent(locationId, true);
     if (m_monitor)
         m_monitor->post(refOf(*camera), true);
-    qInfo() << "Simulated camera is back:" << simLocationText(locationId) << "boot" << camera->bootCount();
+    qInfo() << "Simulated camera is back:" << simLocationText(locationId) << "boot"
+            << camera->bootCount();
 }
 
 }  // namespace vexa::pc::sim

@@ -42,7 +42,8 @@ public:
     SimTrace& trace();
 
     QList<platform::UsbDeviceRef> list() override;
-    std::shared_ptr<platform::VideoControl> openVideoControl(const platform::UsbDeviceRef& device) override;
+    std::shared_ptr<platform::VideoControl> openVideoControl(
+        const platform::UsbDeviceRef& device) override;
     bool startMonitor(MonitorCallback callback) override;
     void stopMonitor() override;
 
@@ -52,7 +53,8 @@ private:
     uint32_t nextFreeLocationId() const;
     bool isTaken(uint32_t locationId) const;
     // A restarting camera's way off the bus and back, run by the scheduler.
-    void cameraLeft(uint32_t locationId, const std::weak_ptr<SimCamera>& camera, std::optional<double> backAfterMs);
+    void cameraLeft(uint32_t locationId, const std::weak_ptr<SimCamera>& camera,
+                    std::optional<double> backAfterMs);
     void cameraBack(uint32_t locationId);
 
     mutable QMutex m_mutex;

@@ -27,9 +27,9 @@ struct SimCameraConfig
     QString serial;                          // empty: derived from the model and location id
     QString firmwareVersion;                 // empty: the model's default, "a.b.c.d"
     DescriptorVariant descriptorVariant = DescriptorVariant::Standard;
-    int vendorId = -1;                       // -1: the model's default (0x3575)
-    int productId = -1;                      // -1: the model's default
-    SimControlOptions controls{};            // answers on standard controls that cameras vary in
+    int vendorId = -1;             // -1: the model's default (0x3575)
+    int productId = -1;            // -1: the model's default
+    SimControlOptions controls{};  // answers on standard controls that cameras vary in
 };
 
 }  // namespace vexa::pc::sim

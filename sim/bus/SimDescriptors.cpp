@@ -44,9 +44,9 @@ QByteArray cameraTerminal(uint8_t id, const QByteArray& controls)
 {
     QByteArray d;
     d.append(kCsInterface).append(char(0x02)).append(static_cast<char>(id));
-    appendLe16(d, 0x0201);                   // ITT_CAMERA
-    d.append(char(0)).append(char(0));       // bAssocTerminal, iTerminal
-    d.append(QByteArray(6, '\0'));           // objective and ocular focal lengths
+    appendLe16(d, 0x0201);              // ITT_CAMERA
+    d.append(char(0)).append(char(0));  // bAssocTerminal, iTerminal
+    d.append(QByteArray(6, '\0'));      // objective and ocular focal lengths
     d.append(static_cast<char>(controls.size())).append(controls);
     return withLength(d);
 }
@@ -57,10 +57,12 @@ QByteArray mediaTransportTerminal()
 {
     QByteArray d;
     d.append(kCsInterface).append(char(0x02)).append(static_cast<char>(kMediaTransportTerminalId));
-    appendLe16(d, 0x0202);                               // ITT_MEDIA_TRANSPORT_INPUT
+    appendLe16(d, 0x0202);  // ITT_MEDIA_TRANSPORT_INPUT
     d.append(char(0)).append(char(0));
     d.append(char(2)).append(QByteArray::fromHex("3f00"));  // bControlSize, bmControls
-    d.append(char(6)).append(QByteArray::fromHex("0000" "03" "ffffff"));  // transport modes
+    d.append(char(6)).append(QByteArray::fromHex("0000"
+                                                 "03"
+                                                 "ffffff"));  // transport modes
     return withLength(d);
 }
 
@@ -131,7 +133,8 @@ SimDescriptors SimDescriptors::build(DescriptorVariant variant, const QByteArray
         result.bytes += unit;
     if (variant != DescriptorVariant::NoHeader) {
         const QByteArray head = header(0);
-        result.bytes = header(static_cast<uint16_t>(head.size() + result.bytes.size())) + result.bytes;
+        result.bytes = header(static_cast<uint16_t>(head.size() + result.bytes.size()))
+                       + result.bytes;
     }
     return result;
 }

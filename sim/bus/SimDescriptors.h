@@ -14,7 +14,8 @@ struct SimUnitIds
     uint8_t cameraTerminal = 1;
     uint8_t processingUnit = 2;
     uint8_t extensionUnit = 6;
-    uint8_t foreignExtensionUnit = 0;  // another vendor's extension unit that answers nothing; 0: none
+    uint8_t foreignExtensionUnit =
+        0;  // another vendor's extension unit that answers nothing; 0: none
 };
 
 // The class-specific video-control interface descriptors (UVC 1.5, 3.7.2) of a camera.

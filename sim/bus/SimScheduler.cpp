@@ -21,7 +21,8 @@ bool SimScheduler::post(double delayMs, std::function<void()> work)
     QMutexLocker locker(&m_mutex);
     if (m_stopping || !work)
         return false;
-    const double delayNs = std::isfinite(delayMs) && delayMs > 0 ? std::min(delayMs, 8.64e7) * 1e6 : 0;
+    const double delayNs = std::isfinite(delayMs) && delayMs > 0 ? std::min(delayMs, 8.64e7) * 1e6
+                                                                 : 0;
     QDeadlineTimer due(Qt::PreciseTimer);
     due.setPreciseRemainingTime(0, static_cast<qint64>(delayNs), Qt::PreciseTimer);
     m_work.emplace(due.deadlineNSecs(), std::move(work));
@@ -56,7 +57,8 @@ void SimScheduler::run()
             continue;
         }
         const auto first = m_work.begin();
-        const qint64 remainingNs = first->first - QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+        const qint64 remainingNs = first->first
+                                   - QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
         if (remainingNs > 0) {
             QDeadlineTimer due(Qt::PreciseTimer);
             due.setPreciseRemainingTime(0, remainingNs, Qt::PreciseTimer);

@@ -8,7 +8,9 @@
 namespace vexa::pc::sim {
 
 SimVideoControl::SimVideoControl(std::shared_ptr<SimCamera> camera, std::shared_ptr<SimTrace> trace)
-    : m_camera(std::move(camera)), m_trace(std::move(trace)), m_boot(m_camera->bootCount())
+    : m_camera(std::move(camera))
+    , m_trace(std::move(trace))
+    , m_boot(m_camera->bootCount())
 {
 }
 
@@ -39,7 +41,8 @@ SimVideoControl::Transfer SimVideoControl::transfer(platform::UvcRequest request
     done.result = m_camera->requestInBoot(m_boot, request, unitId, selector, data, length, &timing);
     done.delayMs = timing.delayMs;
     done.lost = timing.lost;
-    m_trace->recordRequest(m_camera->locationId(), unitId, selector, request, length, data, done.result);
+    m_trace->recordRequest(m_camera->locationId(), unitId, selector, request, length, data,
+                           done.result);
     return done;
 }
 

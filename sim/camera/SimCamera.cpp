@@ -1,11 +1,11 @@
 #include "sim/camera/SimCamera.h"
 
-#include "sim/camera/SimModel.h"
-#include "sim/bus/SimScheduler.h"
-#include "sim/upgrade/SimShell.h"
-#include "sim/camera/SimStatusRecord.h"
 #include "sim/SimText.h"
+#include "sim/bus/SimScheduler.h"
+#include "sim/camera/SimModel.h"
+#include "sim/camera/SimStatusRecord.h"
 #include "sim/transfer/SimVideoFrames.h"
+#include "sim/upgrade/SimShell.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -25,7 +25,8 @@ constexpr int kMaxStandardValue = 16;
 
 QString defaultSerial(const SimModel& model, uint32_t locationId)
 {
-    return QLatin1String(model.serialPrefix) + QStringLiteral("%1").arg(locationId, 10, 10, QLatin1Char('0'));
+    return QLatin1String(model.serialPrefix)
+           + QStringLiteral("%1").arg(locationId, 10, 10, QLatin1Char('0'));
 }
 
 uint16_t idOr(int configured, uint16_t fallback)
@@ -36,20 +37,21 @@ uint16_t idOr(int configured, uint16_t fallback)
 }  // namespace
 
 SimCamera::SimCamera(const SimCameraConfig& config, const SimModel& model, uint32_t locationId)
-    : m_model(model),
-      m_locationId(locationId),
-      m_vendorId(idOr(config.vendorId, SimModel::kVendorId)),
-      m_productId(idOr(config.productId, model.productId)),
-      m_state(model, config.serial.isEmpty() ? defaultSerial(model, locationId) : config.serial,
-              config.firmwareVersion, config.controls),
-      m_descriptors(SimDescriptors::build(config.descriptorVariant,
-                                          m_state.controls().bmControls(SimUnitKind::CameraTerminal),
-                                          m_state.controls().bmControls(SimUnitKind::ProcessingUnit))),
-      m_extensionUnit(m_state, m_responder, m_faults, m_upgradeProgram)
+    : m_model(model)
+    , m_locationId(locationId)
+    , m_vendorId(idOr(config.vendorId, SimModel::kVendorId))
+    , m_productId(idOr(config.productId, model.productId))
+    , m_state(model, config.serial.isEmpty() ? defaultSerial(model, locationId) : config.serial,
+              config.firmwareVersion, config.controls)
+    , m_descriptors(SimDescriptors::build(
+          config.descriptorVariant, m_state.controls().bmControls(SimUnitKind::CameraTerminal),
+          m_state.controls().bmControls(SimUnitKind::ProcessingUnit)))
+    , m_extensionUnit(m_state, m_responder, m_faults, m_upgradeProgram)
 {
 }
 
-int SimCamera::request(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
+int SimCamera::request(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
+                       int length)
 {
     return requestInBoot(bootCount(), request, unitId, selector, data, length);
 }
@@ -71,8 +73,8 @@ int SimCamera::requestInBoot(uint64_t boot, UvcRequest request, uint8_t unitId, 
     return result;
 }
 
-int SimCamera::requestLocked(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length,
-                             TransferTiming& timing)
+int SimCamera::requestLocked(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
+                             int length, TransferTiming& timing)
 {
     if (unitId == kInterfaceUnit)
         return interfaceRequest(request, selector, data, length);
@@ -109,16 +111,19 @@ int SimCamera::requestLocked(UvcRequest request, uint8_t unitId, uint8_t selecto
     return moved;
 }
 
-int SimCamera::dispatch(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data, int length)
+int SimCamera::dispatch(UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
+                        int length)
 {
     SimRequestError error = SimRequestError::None;
     int result = -1;
     switch (unitKindOf(unitId)) {
     case SimTransferTarget::CameraTerminal:
-        result = m_state.standardRequest(SimUnitKind::CameraTerminal, request, selector, data, length, &error);
+        result = m_state.standardRequest(SimUnitKind::CameraTerminal, request, selector, data,
+                                         length, &error);
         break;
     case SimTransferTarget::ProcessingUnit:
-        result = m_state.standardRequest(SimUnitKind::ProcessingUnit, request, selector, data, length, &error);
+        result = m_state.standardRequest(SimUnitKind::ProcessingUnit, request, selector, data,
+                                         length, &error);
         break;
     case SimTransferTarget::ExtensionUnit:
         result = m_extensionUnit.request(request, selector, data, length);
@@ -140,7 +145,7 @@ SimRequestError SimCamera::extensionUnitError(UvcRequest request, uint8_t select
 {
     if (selector < 1 || selector > SimExtensionUnit::kSelectorCount)
         return SimRequestError::InvalidControl;
-    const int expected = request == UvcRequest::GetInfo ? 1
+    const int expected = request == UvcRequest::GetInfo  ? 1
                          : request == UvcRequest::GetLen ? 2
                                                          : SimExtensionUnit::kValueSize;
     return length == expected ? SimRequestError::WrongState : SimRequestError::InvalidRequest;
@@ -177,7 +182,8 @@ QByteArray SimCamera::peekControl(SimUnitKind unit, uint8_t selector)
     QByteArray value(kMaxStandardValue, '\0');
     auto* bytes = reinterpret_cast<uint8_t*>(value.data());
     uint8_t length[2] = {0, 0};
-    if (m_state.standardRequest(unit, UvcRequest::GetLen, selector, length, 2) != 2 || length[0] > kMaxStandardValue)
+    if (m_state.standardRequest(unit, UvcRequest::GetLen, selector, length, 2) != 2
+        || length[0] > kMaxStandardValue)
         return {};
     const int moved = m_state.standardRequest(unit, UvcRequest::GetCur, selector, bytes, length[0]);
     return moved > 0 ? value.left(moved) : QByteArray();
@@ -491,7 +497,9 @@ void SimCamera::setBusLink(std::weak_ptr<SimScheduler> scheduler, LeaveHandler l
 bool SimCamera::restart(int systemType)
 {
     QMutexLocker locker(&m_mutex);
-    if (!isAttached() || (systemType != SimCameraState::kMainSystem && systemType != SimCameraState::kUpgradeSystem))
+    if (!isAttached()
+        || (systemType != SimCameraState::kMainSystem
+            && systemType != SimCameraState::kUpgradeSystem))
         return false;
     restartLocked(systemType);
     return true;
@@ -545,8 +553,8 @@ void SimCamera::restartLocked(int systemType)
     std::optional<double> backAfterMs;
     if (!m_faults.noReturn.take())
         backAfterMs = m_restartDelayMs / m_state.clock().scale();
-    qInfo() << "Simulated camera restarts:" << simLocationText(m_locationId) << "system type" << systemType
-            << (backAfterMs ? "" : "and does not come back");
+    qInfo() << "Simulated camera restarts:" << simLocationText(m_locationId) << "system type"
+            << systemType << (backAfterMs ? "" : "and does not come back");
     if (m_leave)
         m_leave(m_locationId, backAfterMs);
     else if (backAfterMs)
@@ -560,8 +568,12 @@ void SimCamera::runShellLocked(const QByteArray& commandLine)
         return;
     }
     SimShell::Host host{m_state.files(),
-                        [this](double cameraMs, std::function<void()> rest) { scheduleLocked(cameraMs, std::move(rest)); },
-                        [this](const QString& path, const QByteArray& program) { return startProgramLocked(path, program); }};
+                        [this](double cameraMs, std::function<void()> rest) {
+                            scheduleLocked(cameraMs, std::move(rest));
+                        },
+                        [this](const QString& path, const QByteArray& program) {
+                            return startProgramLocked(path, program);
+                        }};
     SimShell(host).run(commandLine);
 }
 

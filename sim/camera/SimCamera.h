@@ -2,8 +2,8 @@
 
 #include "platform/VideoControl.h"
 #include "sim/bus/SimCameraConfig.h"
-#include "sim/camera/SimCameraState.h"
 #include "sim/bus/SimDescriptors.h"
+#include "sim/camera/SimCameraState.h"
 #include "sim/camera/SimExtensionUnit.h"
 #include "sim/faults/SimFaults.h"
 #include "sim/responder/SimResponder.h"
@@ -38,7 +38,8 @@ public:
     // Called by the camera's bus with the camera's lock held, when the camera has left the bus:
     // it is to be reported gone and, unless `backAfterMs` is empty, back after that many real
     // milliseconds. Must not block.
-    using LeaveHandler = std::function<void(uint32_t locationId, std::optional<double> backAfterMs)>;
+    using LeaveHandler =
+        std::function<void(uint32_t locationId, std::optional<double> backAfterMs)>;
 
     SimCamera(const SimCameraConfig& config, const SimModel& model, uint32_t locationId);
 
@@ -170,7 +171,8 @@ private:
     int dispatch(platform::UvcRequest request, uint8_t unitId, uint8_t selector, uint8_t* data,
                  int length);
     int interfaceRequest(platform::UvcRequest request, uint8_t selector, uint8_t* data, int length);
-    static SimRequestError extensionUnitError(platform::UvcRequest request, uint8_t selector, int length);
+    static SimRequestError extensionUnitError(platform::UvcRequest request, uint8_t selector,
+                                              int length);
     // Leaves the bus for good, as when the cable is pulled.
     void unplugLocked();
     int unitKindOf(uint8_t unitId) const;

@@ -59,8 +59,11 @@ size_t indexOf(SimField field)
 }  // namespace
 
 SimCameraState::SimCameraState(const SimModel& model, const QString& serial,
-                               const QString& firmwareVersion, const SimControlOptions& controlOptions)
-    : m_model(model), m_controlOptions(controlOptions), m_controls(model, controlOptions)
+                               const QString& firmwareVersion,
+                               const SimControlOptions& controlOptions)
+    : m_model(model)
+    , m_controlOptions(controlOptions)
+    , m_controls(model, controlOptions)
 {
     restoreDefaults();
     m_gimbal.place({});
@@ -103,10 +106,12 @@ int SimCameraState::field(SimField field) const
         return static_cast<int>(m_controls.value(link->unit, link->selector));
     switch (field) {
     case SimField::RunState:
-        return m_controls.value(SimUnitKind::CameraTerminal, kPrivacy) != 0 ? kRunPrivacy
-                                                                          : m_fields[indexOf(field)];
+        return m_controls.value(SimUnitKind::CameraTerminal, kPrivacy) != 0
+                   ? kRunPrivacy
+                   : m_fields[indexOf(field)];
     case SimField::GestureControl:
-        return m_fields[indexOf(SimField::GestureTarget)] != 0 || m_fields[indexOf(SimField::GestureZoom)] != 0;
+        return m_fields[indexOf(SimField::GestureTarget)] != 0
+               || m_fields[indexOf(SimField::GestureZoom)] != 0;
     case SimField::GimbalLock:
         return m_gimbal.isLocked() ? 1 : 0;
     default:
@@ -165,7 +170,7 @@ int SimCameraState::standardRequest(SimUnitKind unit, UvcRequest request, uint8_
                                     uint8_t* data, int length, SimRequestError* error)
 {
     const bool panTilt = unit == SimUnitKind::CameraTerminal
-        && (selector == kPanTiltAbsolute || selector == kPanTiltRelative);
+                         && (selector == kPanTiltAbsolute || selector == kPanTiltRelative);
     if (panTilt && request == UvcRequest::SetCur && m_gimbal.isLocked()) {
         if (error != nullptr)
             *error = SimRequestError::WrongState;
@@ -199,7 +204,9 @@ bool SimCameraState::setAutoUpdateControls(const QStringList& names)
 
 void SimCameraState::applyPanTilt(uint8_t selector)
 {
-    const auto value = [&](int field) { return m_controls.value(SimUnitKind::CameraTerminal, selector, field); };
+    const auto value = [&](int field) {
+        return m_controls.value(SimUnitKind::CameraTerminal, selector, field);
+    };
     const SimAttitude now = m_gimbal.attitude();
     if (selector == kPanTiltAbsolute) {
         m_gimbal.moveTo({now.x, static_cast<int>(value(1) / kArcSecondsPerHundredth),

@@ -3,19 +3,19 @@
 #include "sim/camera/SimActionQueue.h"
 #include "sim/camera/SimClock.h"
 #include "sim/camera/SimField.h"
-#include "sim/transfer/SimFileStore.h"
-#include "sim/upgrade/SimFlash.h"
 #include "sim/camera/SimGimbal.h"
 #include "sim/camera/SimPresets.h"
-#include "sim/responder/SimRequestLog.h"
 #include "sim/camera/SimStandardControls.h"
+#include "sim/responder/SimRequestLog.h"
+#include "sim/transfer/SimFileStore.h"
+#include "sim/upgrade/SimFlash.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <array>
-#include <set>
 #include <cstdint>
+#include <set>
 
 namespace vexa::pc::sim {
 

@@ -16,9 +16,10 @@ struct SimControlOptions
     // What GET_MIN, GET_MAX and GET_RES of the relative controls (PANTILT_RELATIVE,
     // ZOOM_RELATIVE) report. The values SET_CUR takes are the same in every form.
     enum class RelativeRange {
-        FieldLimits,     // each field's own limits: pan/tilt GET_MIN FF 00 FF 00, GET_MAX 01 1E 01 14
+        FieldLimits,  // each field's own limits: pan/tilt GET_MIN FF 00 FF 00, GET_MAX 01 1E 01 14
         FastestReverse,  // GET_MIN is the fastest move the other way: FF 1E FF 14
-        SpeedOnly,       // the direction bytes 0, the speeds from 1: GET_MIN 00 01 00 01, GET_MAX 00 1E 00 14
+        SpeedOnly,  // the direction bytes 0, the speeds from 1: GET_MIN 00 01 00 01, GET_MAX 00 1E
+                    // 00 14
     };
 
     // A control's GET_INFO capabilities (UVC 1.5, 4.1.2: 1 GET, 2 SET) in place of the camera's

@@ -8,7 +8,8 @@ constexpr SimUnitKind CT = SimUnitKind::CameraTerminal;
 constexpr SimUnitKind PU = SimUnitKind::ProcessingUnit;
 constexpr uint8_t RW = kInfoGet | kInfoSet;
 
-constexpr SimControlField u8(int64_t min, int64_t max, int64_t def, uint8_t offset = 0, int64_t res = 1)
+constexpr SimControlField u8(int64_t min, int64_t max, int64_t def, uint8_t offset = 0,
+                             int64_t res = 1)
 {
     return {offset, 1, false, min, max, res, def};
 }
@@ -49,7 +50,8 @@ constexpr SimControlField s32(int64_t min, int64_t max, int64_t def, uint8_t off
 // Ranges are the camera's: exposure in 100 us units, pan and tilt absolute in arc seconds
 // (+-170 and +-90 degrees), white balance in kelvin. The zoom range is set per model.
 const std::vector<SimControlDef> kControls{
-    // AE_MODE: manual 1, auto 2, shutter priority 4, aperture priority 8; default aperture priority.
+    // AE_MODE: manual 1, auto 2, shutter priority 4, aperture priority 8; default aperture
+    // priority.
     {CT, 0x02, "AE_MODE", 1, 1, RW, true, 1, {{modes(0x0F, 8)}}},
     {CT, 0x03, "AE_PRIORITY", 1, 2, RW, false, 1, {{u8(0, 1, 0)}}},
     // 1/10000 s to 0.4 s; at start 1/100 s.
@@ -58,11 +60,33 @@ const std::vector<SimControlDef> kControls{
     {CT, 0x08, "FOCUS_AUTO", 1, 17, RW, false, 1, {{u8(0, 1, 1)}}},
     {CT, 0x0B, "ZOOM_ABSOLUTE", 2, 9, RW, false, 1, {{u16(100, 200, 100)}}},
     // bZoom (stop 0, tele 1, wide 0xFF), bDigitalZoom, bSpeed.
-    {CT, 0x0C, "ZOOM_RELATIVE", 3, 10, RW, false, 3, {{direction(0), u8(0, 1, 0, 1), speed(7, 1, 2)}}},
-    {CT, 0x0D, "PANTILT_ABSOLUTE", 8, 11, RW, false, 2,
+    {CT,
+     0x0C,
+     "ZOOM_RELATIVE",
+     3,
+     10,
+     RW,
+     false,
+     3,
+     {{direction(0), u8(0, 1, 0, 1), speed(7, 1, 2)}}},
+    {CT,
+     0x0D,
+     "PANTILT_ABSOLUTE",
+     8,
+     11,
+     RW,
+     false,
+     2,
      {{s32(-612000, 612000, 0, 0, 3600), s32(-324000, 324000, 0, 4, 3600)}}},
     // bPanRelative, bPanSpeed, bTiltRelative, bTiltSpeed; direction 1, 0xFF or 0 (stop).
-    {CT, 0x0E, "PANTILT_RELATIVE", 4, 12, RW, false, 4,
+    {CT,
+     0x0E,
+     "PANTILT_RELATIVE",
+     4,
+     12,
+     RW,
+     false,
+     4,
      {{direction(0), speed(30, 1, 1), direction(2), speed(20, 1, 3)}}},
     {CT, 0x11, "PRIVACY", 1, 18, RW, false, 1, {{u8(0, 1, 0)}}},
 

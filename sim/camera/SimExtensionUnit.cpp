@@ -2,9 +2,9 @@
 
 #include "sim/camera/SimCameraState.h"
 #include "sim/camera/SimPresetSelector.h"
-#include "sim/responder/SimResponder.h"
 #include "sim/camera/SimSettingItems.h"
 #include "sim/camera/SimStatusRecord.h"
+#include "sim/responder/SimResponder.h"
 #include "sim/upgrade/SimUpgradeProgram.h"
 
 #include <algorithm>
@@ -21,7 +21,9 @@ constexpr uint8_t kGimbalLockSelector = 5;
 
 bool isSwitchRecord(const uint8_t* data)
 {
-    return data[0] <= 1 && std::all_of(data + 1, data + SimExtensionUnit::kValueSize, [](uint8_t b) { return b == 0; });
+    return data[0] <= 1
+           && std::all_of(data + 1, data + SimExtensionUnit::kValueSize,
+                          [](uint8_t b) { return b == 0; });
 }
 
 void switchValue(uint8_t* data, int value)
@@ -32,9 +34,12 @@ void switchValue(uint8_t* data, int value)
 
 }  // namespace
 
-SimExtensionUnit::SimExtensionUnit(SimCameraState& state, SimResponder& responder, SimFaults& faults,
-                                   SimUpgradeProgram& upgradeProgram)
-    : m_state(state), m_responder(responder), m_faults(faults), m_upgradeProgram(upgradeProgram)
+SimExtensionUnit::SimExtensionUnit(SimCameraState& state, SimResponder& responder,
+                                   SimFaults& faults, SimUpgradeProgram& upgradeProgram)
+    : m_state(state)
+    , m_responder(responder)
+    , m_faults(faults)
+    , m_upgradeProgram(upgradeProgram)
 {
 }
 
@@ -101,7 +106,7 @@ int SimExtensionUnit::getCurrent(uint8_t selector, uint8_t* data)
 bool SimExtensionUnit::servedByUpgradeProgram(uint8_t selector) const
 {
     return m_state.systemType() == SimCameraState::kUpgradeSystem
-        || (m_upgradeProgram.helperRunning() && SimUpgradeProgram::isHelperSelector(selector));
+           || (m_upgradeProgram.helperRunning() && SimUpgradeProgram::isHelperSelector(selector));
 }
 
 template <typename Transfer>

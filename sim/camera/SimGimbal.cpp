@@ -18,7 +18,8 @@ double clampSpeed(double speed)
 
 }  // namespace
 
-SimGimbal::SimGimbal(const SimClock& clock) : m_clock(clock)
+SimGimbal::SimGimbal(const SimClock& clock)
+    : m_clock(clock)
 {
     for (size_t i = 0; i < m_axes.size(); ++i)
         m_axes[i].limit = kLimits[i];

@@ -50,7 +50,10 @@ public:
     // Every axis turns towards the target (limited to the axis range) at the magnitude of its
     // speed; an axis with speed 0 holds still. False while locked.
     bool moveTo(const SimAttitude& target, double speedX, double speedY, double speedZ);
-    bool moveTo(const SimAttitude& target) { return moveTo(target, kMoveSpeed, kMoveSpeed, kMoveSpeed); }
+    bool moveTo(const SimAttitude& target)
+    {
+        return moveTo(target, kMoveSpeed, kMoveSpeed, kMoveSpeed);
+    }
     // Stands still at once at `attitude` (power-on).
     void place(const SimAttitude& attitude);
 
@@ -61,11 +64,11 @@ public:
 private:
     struct Axis
     {
-        double start = 0;      // position when the current motion began
-        double velocity = 0;   // continuous motion; 0 when moving towards a target
+        double start = 0;     // position when the current motion began
+        double velocity = 0;  // continuous motion; 0 when moving towards a target
         bool toTarget = false;
         double target = 0;
-        double speed = 0;      // towards the target
+        double speed = 0;  // towards the target
         double limit = 0;
     };
 

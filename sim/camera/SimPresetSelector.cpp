@@ -51,7 +51,8 @@ QByteArray answerFor(const SimPresets& presets, uint8_t id)
     simPutLe16(p + 7, preset->zoom);
     p[9] = static_cast<uint8_t>(preset->name.size());
     const int room = SimPresetSelector::kRecordSize - 3 - kRecordHeader;
-    std::memcpy(p + kRecordHeader, preset->name.constData(), static_cast<size_t>(std::min<int>(room, preset->name.size())));
+    std::memcpy(p + kRecordHeader, preset->name.constData(),
+                static_cast<size_t>(std::min<int>(room, preset->name.size())));
     return answer;
 }
 
@@ -92,7 +93,8 @@ void SimPresetSelector::get(uint8_t* record, const SimCameraState& state)
 {
     std::memset(record, 0, kRecordSize);
     const QByteArray answer = state.presets().answer();
-    std::memcpy(record, answer.constData(), static_cast<size_t>(std::min<int>(kRecordSize, answer.size())));
+    std::memcpy(record, answer.constData(),
+                static_cast<size_t>(std::min<int>(kRecordSize, answer.size())));
 }
 
 }  // namespace vexa::pc::sim

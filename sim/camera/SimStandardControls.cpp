@@ -21,8 +21,9 @@ bool isSingleBit(int64_t value)
 
 QStringList SimControlOptions::selfChangingControls()
 {
-    return {QStringLiteral("EXPOSURE_TIME_ABSOLUTE"), QStringLiteral("FOCUS_ABSOLUTE"), QStringLiteral("ZOOM_ABSOLUTE"),
-            QStringLiteral("PANTILT_ABSOLUTE"), QStringLiteral("WHITE_BALANCE_TEMPERATURE")};
+    return {QStringLiteral("EXPOSURE_TIME_ABSOLUTE"), QStringLiteral("FOCUS_ABSOLUTE"),
+            QStringLiteral("ZOOM_ABSOLUTE"), QStringLiteral("PANTILT_ABSOLUTE"),
+            QStringLiteral("WHITE_BALANCE_TEMPERATURE")};
 }
 
 SimStandardControls::SimStandardControls(const SimModel& model, const SimControlOptions& options)
@@ -62,7 +63,9 @@ int SimStandardControls::request(SimUnitKind unit, UvcRequest request, uint8_t s
 int SimStandardControls::answer(Control& control, UvcRequest request, uint8_t* data, int length,
                                 SimRequestError& error) const
 {
-    const int expected = request == UvcRequest::GetInfo ? 1 : request == UvcRequest::GetLen ? 2 : control.def.length;
+    const int expected = request == UvcRequest::GetInfo  ? 1
+                         : request == UvcRequest::GetLen ? 2
+                                                         : control.def.length;
     if (length != expected) {
         error = SimRequestError::InvalidRequest;
         return -1;
@@ -120,7 +123,9 @@ int64_t SimStandardControls::reported(const SimControlField& field, UvcRequest r
 {
     using Role = SimControlField::Role;
     using Range = SimControlOptions::RelativeRange;
-    const int64_t limit = request == UvcRequest::GetMin ? field.min : request == UvcRequest::GetMax ? field.max : field.res;
+    const int64_t limit = request == UvcRequest::GetMin   ? field.min
+                          : request == UvcRequest::GetMax ? field.max
+                                                          : field.res;
     if (field.role == Role::Value || m_relativeRange == Range::FieldLimits)
         return limit;
     if (m_relativeRange == Range::FastestReverse) {
@@ -144,7 +149,8 @@ int SimStandardControls::setCurrent(Control& control, const uint8_t* data, SimRe
     for (int i = 0; i < control.def.fieldCount; ++i) {
         if (!inRange(control.def, i, values[static_cast<size_t>(i)])) {
             // A mode bitmap has no range: a mode it does not offer is a bad value.
-            error = control.def.isBitmap ? SimRequestError::InvalidValue : SimRequestError::OutOfRange;
+            error = control.def.isBitmap ? SimRequestError::InvalidValue
+                                         : SimRequestError::OutOfRange;
             return -1;
         }
     }
@@ -160,7 +166,8 @@ QStringList SimStandardControls::names() const
     return names;
 }
 
-bool SimStandardControls::findByName(const QString& name, SimUnitKind& unit, uint8_t& selector) const
+bool SimStandardControls::findByName(const QString& name, SimUnitKind& unit,
+                                     uint8_t& selector) const
 {
     for (const Control& control : m_controls) {
         if (name.compare(QLatin1String(control.def.name), Qt::CaseInsensitive) == 0) {
@@ -211,7 +218,8 @@ SimStandardControls::Control* SimStandardControls::find(SimUnitKind unit, uint8_
     return nullptr;
 }
 
-const SimStandardControls::Control* SimStandardControls::find(SimUnitKind unit, uint8_t selector) const
+const SimStandardControls::Control* SimStandardControls::find(SimUnitKind unit,
+                                                              uint8_t selector) const
 {
     return const_cast<SimStandardControls*>(this)->find(unit, selector);
 }
@@ -243,7 +251,8 @@ void SimStandardControls::writeFields(const SimControlDef& def, const Values& va
     }
 }
 
-SimStandardControls::Values SimStandardControls::readFields(const SimControlDef& def, const uint8_t* data)
+SimStandardControls::Values SimStandardControls::readFields(const SimControlDef& def,
+                                                            const uint8_t* data)
 {
     Values values{};
     for (int i = 0; i < def.fieldCount; ++i) {

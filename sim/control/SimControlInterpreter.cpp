@@ -1,10 +1,10 @@
 #include "sim/control/SimControlInterpreter.h"
 
+#include "sim/SimText.h"
 #include "sim/bus/SimBus.h"
 #include "sim/camera/SimCamera.h"
 #include "sim/camera/SimCameraState.h"
 #include "sim/faults/SimFaultCommand.h"
-#include "sim/SimText.h"
 
 #include <QMap>
 
@@ -35,7 +35,8 @@ std::optional<uint32_t> parseCaptureFormats(const QString& text)
 {
     if (text == QLatin1String("none"))
         return 0u;
-    static const QMap<QString, uint32_t> bits{{QStringLiteral("mjpeg"), 1u}, {QStringLiteral("yuy2"), 2u}};
+    static const QMap<QString, uint32_t> bits{{QStringLiteral("mjpeg"), 1u},
+                                              {QStringLiteral("yuy2"), 2u}};
     uint32_t formats = 0;
     for (const QString& name : text.split(QLatin1Char(','))) {
         if (!bits.contains(name))
@@ -53,7 +54,10 @@ struct Handler
 
 }  // namespace
 
-SimControlInterpreter::SimControlInterpreter(SimBus& bus) : m_bus(bus) {}
+SimControlInterpreter::SimControlInterpreter(SimBus& bus)
+    : m_bus(bus)
+{
+}
 
 QString SimControlInterpreter::execute(const QString& line)
 {
@@ -100,7 +104,8 @@ QString SimControlInterpreter::attach(const Command& command)
     config.serial = command.args.value(QStringLiteral("sn"));
     config.firmwareVersion = command.args.value(QStringLiteral("fw"));
     uint32_t packed = 0;
-    if (!config.firmwareVersion.isEmpty() && !SimCameraState::packVersion(config.firmwareVersion, packed))
+    if (!config.firmwareVersion.isEmpty()
+        && !SimCameraState::packVersion(config.firmwareVersion, packed))
         return error(QStringLiteral("bad firmware version %1").arg(config.firmwareVersion));
     QString reason;
     const auto camera = m_bus.attach(config, &reason);
@@ -114,7 +119,8 @@ QString SimControlInterpreter::detach(const Command& command)
     const auto loc = parseLocation(command.words.first());
     if (!loc)
         return error(QStringLiteral("bad location %1").arg(command.words.first()));
-    return m_bus.detach(*loc) ? kOk : error(QStringLiteral("no camera at %1").arg(simLocationText(*loc)));
+    return m_bus.detach(*loc) ? kOk
+                              : error(QStringLiteral("no camera at %1").arg(simLocationText(*loc)));
 }
 
 QString SimControlInterpreter::set(const Command& command)
@@ -132,54 +138,64 @@ QString SimControlInterpreter::set(const Command& command)
         return identity;
     const auto simField = simFieldByName(field);
     if (!simField)
-        return error(QStringLiteral("unknown field %1 (sn fw reply_version system_type ug_version restart_delay_ms formats auto_update streaming %2)")
+        return error(QStringLiteral("unknown field %1 (sn fw reply_version system_type ug_version "
+                                    "restart_delay_ms formats auto_update streaming %2)")
                          .arg(field, simFieldNames().join(QLatin1Char(' '))));
     const auto number = parseSimNumber(value);
-    if (!number || *number < INT32_MIN || *number > INT32_MAX || !camera->setField(*simField, static_cast<int>(*number)))
+    if (!number || *number < INT32_MIN || *number > INT32_MAX
+        || !camera->setField(*simField, static_cast<int>(*number)))
         return error(QStringLiteral("%1 does not take %2").arg(field, value));
     return kOk;
 }
 
 // The fields that are not settings: a null string when `field` is none of them.
-QString SimControlInterpreter::setIdentity(SimCamera& camera, const QString& field, const QString& value)
+QString SimControlInterpreter::setIdentity(SimCamera& camera, const QString& field,
+                                           const QString& value)
 {
     if (field == QLatin1String("sn")) {
         camera.setSerial(value);
         return kOk;
     }
     if (field == QLatin1String("fw"))
-        return camera.setFirmwareVersion(value) ? kOk : error(QStringLiteral("bad firmware version %1").arg(value));
+        return camera.setFirmwareVersion(value)
+                   ? kOk
+                   : error(QStringLiteral("bad firmware version %1").arg(value));
     if (field == QLatin1String("system_type")) {
         const auto type = parseSimNumber(value);
-        return type && camera.setSystemType(static_cast<int>(*type)) ? kOk
-                                                                     : error(QStringLiteral("system_type is 1 or 2"));
+        return type && camera.setSystemType(static_cast<int>(*type))
+                   ? kOk
+                   : error(QStringLiteral("system_type is 1 or 2"));
     }
     if (field == QLatin1String("ug_version")) {
-        return camera.setUpgradeProgramVersion(value) ? kOk
-                                                      : error(QStringLiteral("bad upgrade program version %1").arg(value));
+        return camera.setUpgradeProgramVersion(value)
+                   ? kOk
+                   : error(QStringLiteral("bad upgrade program version %1").arg(value));
     }
     if (field == QLatin1String("formats")) {
         const auto formats = parseCaptureFormats(value);
         return formats && camera.setCaptureFormats(*formats)
-            ? kOk
-            : error(QStringLiteral("formats is none or a comma-separated list of mjpeg and yuy2"));
+                   ? kOk
+                   : error(QStringLiteral(
+                       "formats is none or a comma-separated list of mjpeg and yuy2"));
     }
     if (field == QLatin1String("restart_delay_ms")) {
         const auto delay = parseSimNumber(value);
         return delay && *delay <= INT32_MAX && camera.setRestartDelayMs(static_cast<int>(*delay))
-            ? kOk
-            : error(QStringLiteral("restart_delay_ms is a number of milliseconds"));
+                   ? kOk
+                   : error(QStringLiteral("restart_delay_ms is a number of milliseconds"));
     }
     if (field == QLatin1String("auto_update")) {
-        const QStringList names = value == QLatin1String("none") ? QStringList() : value.split(QLatin1Char(','));
+        const QStringList names = value == QLatin1String("none") ? QStringList()
+                                                                 : value.split(QLatin1Char(','));
         return camera.setAutoUpdateControls(names)
-            ? kOk
-            : error(QStringLiteral("auto_update is none or a comma-separated list of: %1")
-                        .arg(camera.controlNames().join(QLatin1Char(' ')).toLower()));
+                   ? kOk
+                   : error(QStringLiteral("auto_update is none or a comma-separated list of: %1")
+                               .arg(camera.controlNames().join(QLatin1Char(' ')).toLower()));
     }
     if (field == QLatin1String("streaming")) {
-        static const QMap<QString, SimCamera::Streaming> kinds{{QStringLiteral("iso"), SimCamera::Streaming::Isochronous},
-                                                               {QStringLiteral("bulk"), SimCamera::Streaming::Bulk}};
+        static const QMap<QString, SimCamera::Streaming> kinds{
+            {QStringLiteral("iso"), SimCamera::Streaming::Isochronous},
+            {QStringLiteral("bulk"), SimCamera::Streaming::Bulk}};
         if (!kinds.contains(value))
             return error(QStringLiteral("streaming is iso or bulk"));
         camera.setStreaming(kinds.value(value));
@@ -188,8 +204,8 @@ QString SimControlInterpreter::setIdentity(SimCamera& camera, const QString& fie
     if (field == QLatin1String("reply_version")) {
         const auto version = parseSimNumber(value);
         return version && camera.setReplyVersion(static_cast<int>(*version))
-            ? kOk
-            : error(QStringLiteral("reply_version is 0 or 2"));
+                   ? kOk
+                   : error(QStringLiteral("reply_version is 0 or 2"));
     }
     return QString();
 }
@@ -218,13 +234,14 @@ QString SimControlInterpreter::list(const Command& command)
     QString answer = kOk;
     for (const auto& camera : m_bus.cameras()) {
         answer += QStringLiteral(" [%1 %2 sn=%3 fw=%4]")
-                      .arg(simLocationText(camera->locationId()), camera->modelName(), camera->serial(),
-                           camera->firmwareVersion());
+                      .arg(simLocationText(camera->locationId()), camera->modelName(),
+                           camera->serial(), camera->firmwareVersion());
     }
     return answer;
 }
 
-std::shared_ptr<SimCamera> SimControlInterpreter::target(const Command& command, QString& error) const
+std::shared_ptr<SimCamera> SimControlInterpreter::target(const Command& command,
+                                                         QString& error) const
 {
     if (command.args.contains(kLoc)) {
         const auto loc = parseLocation(command.args.value(kLoc));

@@ -22,10 +22,11 @@ class SimCamera;
 //                                                       restart, camera time), formats,
 //                                                       auto_update (the standard controls whose
 //                                                       GET_INFO has the auto-update bit: none or
-//                                                       names such as zoom_absolute,focus_absolute),
-//                                                       streaming (iso or bulk: how a USB host
-//                                                       receives the video), or a camera field
-//                                                       such as zoom or run_state)
+//                                                       names such as
+//                                                       zoom_absolute,focus_absolute), streaming
+//                                                       (iso or bulk: how a USB host receives the
+//                                                       video), or a camera field such as zoom or
+//                                                       run_state)
 //   fault NAME [key=value ...] [loc=..]      -> ok     (see SimFaultCommand)
 //   list                                     -> ok [LOC MODEL sn=.. fw=..] ...
 // `loc=` picks the camera; it may be left out while only one camera is attached.
@@ -38,8 +39,8 @@ public:
 
     struct Command
     {
-        QStringList words;           // positional words after the command name
-        QMap<QString, QString> args; // key=value words
+        QStringList words;            // positional words after the command name
+        QMap<QString, QString> args;  // key=value words
     };
 
 private:

@@ -9,7 +9,8 @@
 
 namespace vexa::pc::sim {
 
-SimControlServer::SimControlServer(SimBus& bus) : m_interpreter(bus)
+SimControlServer::SimControlServer(SimBus& bus)
+    : m_interpreter(bus)
 {
     m_thread.setObjectName(QStringLiteral("sim-control"));
 }
@@ -30,7 +31,8 @@ bool SimControlServer::start(const QString& name, QString* error)
     m_context->moveToThread(&m_thread);
     m_thread.start();
     bool ok = false;
-    QMetaObject::invokeMethod(m_context, [&] { ok = listen(name, error); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_context, [&] { ok = listen(name, error); }, Qt::BlockingQueuedConnection);
     if (!ok)
         stop();
     return ok;
@@ -70,7 +72,8 @@ bool SimControlServer::listen(const QString& name, QString* error)
         return false;
     }
     m_fullName = m_server->fullServerName();
-    QObject::connect(m_server, &QLocalServer::newConnection, m_server, [this] { acceptConnections(); });
+    QObject::connect(m_server, &QLocalServer::newConnection, m_server,
+                     [this] { acceptConnections(); });
     qInfo() << "Simulated-camera control socket listening on" << m_fullName;
     return true;
 }
@@ -79,7 +82,8 @@ void SimControlServer::acceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { serve(socket); });
+        QObject::connect(socket, &QLocalSocket::readyRead, socket,
+                         [this, socket] { serve(socket); });
     }
 }
 
@@ -110,8 +114,11 @@ void SimControlServer::serve(QLocalSocket* socket)
 // is not a socket, stays and listening is refused.
 bool SimControlServer::clearSocketPath(const QString& name, QString& problem)
 {
-    const QString path = name.contains(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
-    struct stat info {};
+    const QString path =
+        name.contains(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
+    struct stat info
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return true;
     if (!S_ISSOCK(info.st_mode)) {

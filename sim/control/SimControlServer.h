@@ -42,7 +42,7 @@ private:
 
     SimControlInterpreter m_interpreter;
     QThread m_thread;
-    QObject* m_context = nullptr;     // lives in m_thread; parent of the server and its sockets
+    QObject* m_context = nullptr;  // lives in m_thread; parent of the server and its sockets
     QLocalServer* m_server = nullptr;
     QString m_fullName;
 };

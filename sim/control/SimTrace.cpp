@@ -30,8 +30,8 @@ bool SimTrace::setFile(const QString& path)
     return true;
 }
 
-void SimTrace::recordRequest(uint32_t locationId, uint8_t unit, uint8_t selector, UvcRequest request,
-                             int length, const uint8_t* data, int result)
+void SimTrace::recordRequest(uint32_t locationId, uint8_t unit, uint8_t selector,
+                             UvcRequest request, int length, const uint8_t* data, int result)
 {
     SimTraceRecord record;
     record.locationId = locationId;
@@ -112,7 +112,8 @@ QByteArray SimTrace::jsonLine(const SimTraceRecord& record)
         line += QStringLiteral("\"event\":\"%1\"}").arg(QLatin1String(event));
         return line.toLatin1();
     }
-    line += QStringLiteral("\"unit\":%1,\"sel\":%2,\"req\":\"%3\",\"len\":%4,\"data\":\"%5\",\"result\":%6}")
+    line += QStringLiteral(
+                "\"unit\":%1,\"sel\":%2,\"req\":\"%3\",\"len\":%4,\"data\":\"%5\",\"result\":%6}")
                 .arg(record.unit)
                 .arg(record.selector)
                 .arg(requestName(record.request))

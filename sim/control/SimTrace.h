@@ -20,14 +20,14 @@ struct SimTraceRecord
     enum Kind { Request, Attach, Detach };
 
     Kind kind = Request;
-    qint64 tMs = 0;             // milliseconds since the trace started (monotonic)
+    qint64 tMs = 0;  // milliseconds since the trace started (monotonic)
     uint32_t locationId = 0;
     int unit = 0;
     int selector = 0;
     platform::UvcRequest request = platform::UvcRequest::GetCur;
-    int length = 0;             // wLength of the request
-    QByteArray data;            // bytes sent (SET) or received (GET)
-    int result = 0;             // bytes transferred or -1
+    int length = 0;   // wLength of the request
+    QByteArray data;  // bytes sent (SET) or received (GET)
+    int result = 0;   // bytes transferred or -1
 };
 
 // Everything that happened on the simulated bus, kept in memory (the newest kMaxRecords) and,

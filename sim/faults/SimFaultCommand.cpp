@@ -1,9 +1,9 @@
 #include "sim/faults/SimFaultCommand.h"
 
-#include "sim/responder/SimCommandTable.h"
-#include "sim/faults/SimFaults.h"
 #include "sim/SimText.h"
 #include "sim/control/SimTrace.h"
+#include "sim/faults/SimFaults.h"
+#include "sim/responder/SimCommandTable.h"
 #include "sim/upgrade/SimUpgradeProgram.h"
 
 #include <optional>
@@ -18,7 +18,10 @@ using Args = SimFaultCommand::Args;
 class ArgReader
 {
 public:
-    explicit ArgReader(const Args& args) : m_args(args) {}
+    explicit ArgReader(const Args& args)
+        : m_args(args)
+    {
+    }
 
     int number(const QString& key, int fallback, int min, int max)
     {
@@ -42,15 +45,17 @@ public:
     SimCountedFault count()
     {
         const int n = number(QStringLiteral("count"), SimCountedFault::kAlways, 1, 1000000);
-        return n == SimCountedFault::kAlways ? SimCountedFault::always() : SimCountedFault::times(n);
+        return n == SimCountedFault::kAlways ? SimCountedFault::always()
+                                             : SimCountedFault::times(n);
     }
 
     SimTransferTarget target()
     {
         SimTransferTarget target;
-        static const QMap<QString, int> units{{QStringLiteral("ct"), SimTransferTarget::CameraTerminal},
-                                              {QStringLiteral("pu"), SimTransferTarget::ProcessingUnit},
-                                              {QStringLiteral("xu"), SimTransferTarget::ExtensionUnit}};
+        static const QMap<QString, int> units{
+            {QStringLiteral("ct"), SimTransferTarget::CameraTerminal},
+            {QStringLiteral("pu"), SimTransferTarget::ProcessingUnit},
+            {QStringLiteral("xu"), SimTransferTarget::ExtensionUnit}};
         if (m_args.contains(QStringLiteral("unit"))) {
             target.unit = units.value(m_args.value(QStringLiteral("unit")), 0);
             if (target.unit == 0)
@@ -91,16 +96,25 @@ private:
 std::optional<SimCorruption> corruptionByName(const QString& name)
 {
     static const QMap<QString, SimCorruption> kinds{
-        {QStringLiteral("crc16"), SimCorruption::Crc16},     {QStringLiteral("crc8"), SimCorruption::Crc8},
-        {QStringLiteral("receiver"), SimCorruption::Receiver}, {QStringLiteral("request"), SimCorruption::Request},
-        {QStringLiteral("length"), SimCorruption::Length},   {QStringLiteral("sync"), SimCorruption::Sync}};
+        {QStringLiteral("crc16"), SimCorruption::Crc16},
+        {QStringLiteral("crc8"), SimCorruption::Crc8},
+        {QStringLiteral("receiver"), SimCorruption::Receiver},
+        {QStringLiteral("request"), SimCorruption::Request},
+        {QStringLiteral("length"), SimCorruption::Length},
+        {QStringLiteral("sync"), SimCorruption::Sync}};
     if (!kinds.contains(name))
         return std::nullopt;
     return kinds.value(name);
 }
 
-void delay(SimFaults& f, ArgReader& a) { f.replyDelayMs = a.required(QStringLiteral("ms"), 0, 600000); }
-void drop(SimFaults& f, ArgReader& a) { f.dropReplies = a.count(); }
+void delay(SimFaults& f, ArgReader& a)
+{
+    f.replyDelayMs = a.required(QStringLiteral("ms"), 0, 600000);
+}
+void drop(SimFaults& f, ArgReader& a)
+{
+    f.dropReplies = a.count();
+}
 void result(SimFaults& f, ArgReader& a)
 {
     f.resultValue = static_cast<uint8_t>(a.required(QStringLiteral("value"), 1, 255));
@@ -111,8 +125,14 @@ void shorten(SimFaults& f, ArgReader& a)
     f.shortBytes = a.number(QStringLiteral("bytes"), 1, 1, 60);
     f.shortReplies = a.count();
 }
-void busy(SimFaults& f, ArgReader& a) { f.streamBusy = a.number(QStringLiteral("on"), 1, 0, 1) != 0; }
-void stuck(SimFaults& f, ArgReader& a) { f.transferStuck = a.number(QStringLiteral("on"), 1, 0, 1) != 0; }
+void busy(SimFaults& f, ArgReader& a)
+{
+    f.streamBusy = a.number(QStringLiteral("on"), 1, 0, 1) != 0;
+}
+void stuck(SimFaults& f, ArgReader& a)
+{
+    f.transferStuck = a.number(QStringLiteral("on"), 1, 0, 1) != 0;
+}
 
 SimPacketFault packetFault(ArgReader& a)
 {
@@ -122,26 +142,47 @@ SimPacketFault packetFault(ArgReader& a)
     return fault;
 }
 
-void packetCrc(SimFaults& f, ArgReader& a) { f.packetCrc = packetFault(a); }
-void packetSeq(SimFaults& f, ArgReader& a) { f.packetSeq = packetFault(a); }
-void noReturn(SimFaults& f, ArgReader& a) { f.noReturn = a.count(); }
-void patchFails(SimFaults& f, ArgReader& a) { f.patchFails = a.count(); }
-void helperFails(SimFaults& f, ArgReader& a) { f.helperFails = a.count(); }
+void packetCrc(SimFaults& f, ArgReader& a)
+{
+    f.packetCrc = packetFault(a);
+}
+void packetSeq(SimFaults& f, ArgReader& a)
+{
+    f.packetSeq = packetFault(a);
+}
+void noReturn(SimFaults& f, ArgReader& a)
+{
+    f.noReturn = a.count();
+}
+void patchFails(SimFaults& f, ArgReader& a)
+{
+    f.patchFails = a.count();
+}
+void helperFails(SimFaults& f, ArgReader& a)
+{
+    f.helperFails = a.count();
+}
 
 void hang(SimFaults& f, ArgReader& a)
 {
-    const SimUpgradeCommand* command = SimUpgradeProgram::findCommand(a.text(QStringLiteral("cmd")));
+    const SimUpgradeCommand* command =
+        SimUpgradeProgram::findCommand(a.text(QStringLiteral("cmd")));
     if (command == nullptr)
-        return a.fail(QStringLiteral("cmd must be one of: %1").arg(SimUpgradeProgram::commandNames().join(QLatin1Char(' '))));
+        return a.fail(QStringLiteral("cmd must be one of: %1")
+                          .arg(SimUpgradeProgram::commandNames().join(QLatin1Char(' '))));
     f.hangingCommands.append({command->code, a.count()});
 }
-void clear(SimFaults& f, ArgReader&) { f = SimFaults(); }
+void clear(SimFaults& f, ArgReader&)
+{
+    f = SimFaults();
+}
 
 void corrupt(SimFaults& f, ArgReader& a)
 {
     const auto kind = corruptionByName(a.text(QStringLiteral("kind")));
     if (!kind)
-        return a.fail(QStringLiteral("kind must be crc16, crc8, receiver, request, length or sync"));
+        return a.fail(
+            QStringLiteral("kind must be crc16, crc8, receiver, request, length or sync"));
     f.corruption = *kind;
     f.corruptReplies = a.count();
 }
@@ -237,12 +278,14 @@ const FaultKind kFaults[] = {
 
 }  // namespace
 
-bool SimFaultCommand::apply(SimFaults& faults, const QString& name, const Args& args, QString* error)
+bool SimFaultCommand::apply(SimFaults& faults, const QString& name, const Args& args,
+                            QString* error)
 {
     for (const FaultKind& kind : kFaults) {
         if (name != QLatin1String(kind.name))
             continue;
-        const QStringList keys = QString::fromLatin1(kind.keys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList keys = QString::fromLatin1(kind.keys).split(QLatin1Char(' '),
+                                                                      Qt::SkipEmptyParts);
         ArgReader reader(args);
         for (auto it = args.cbegin(); it != args.cend(); ++it) {
             if (!keys.contains(it.key()))
@@ -260,7 +303,8 @@ bool SimFaultCommand::apply(SimFaults& faults, const QString& name, const Args& 
         return true;
     }
     if (error != nullptr)
-        *error = QStringLiteral("unknown fault %1 (one of: %2)").arg(name, names().join(QLatin1Char(' ')));
+        *error = QStringLiteral("unknown fault %1 (one of: %2)")
+                     .arg(name, names().join(QLatin1Char(' ')));
     return false;
 }
 

@@ -14,7 +14,7 @@ bool SimCountedFault::take()
 bool SimTransferTarget::matches(int unitKind, uint8_t sel, platform::UvcRequest req) const
 {
     return (unit == AnyUnit || unit == unitKind) && (selector < 0 || selector == sel)
-        && (request < 0 || request == static_cast<int>(req));
+           && (request < 0 || request == static_cast<int>(req));
 }
 
 std::optional<SimTransferFault> SimFaults::takeTransferFault(int unitKind, uint8_t selector,

@@ -24,7 +24,10 @@ public:
     bool take();
 
 private:
-    explicit SimCountedFault(int remaining) : m_remaining(remaining) {}
+    explicit SimCountedFault(int remaining)
+        : m_remaining(remaining)
+    {
+    }
     int m_remaining = 0;
 };
 
@@ -86,28 +89,30 @@ struct SimUpgradeCommandFailure
 // Every fault switch of one camera. Plain data; the camera guards it with its own lock.
 struct SimFaults
 {
-    int replyDelayMs = 0;                   // replies become readable this long after the request
-    SimCountedFault dropReplies;            // replies that are never queued
+    int replyDelayMs = 0;         // replies become readable this long after the request
+    SimCountedFault dropReplies;  // replies that are never queued
     SimCountedFault corruptReplies;
     SimCorruption corruption = SimCorruption::Crc16;
-    SimCountedFault forceResult;            // replies whose result byte is `resultValue`
+    SimCountedFault forceResult;  // replies whose result byte is `resultValue`
     uint8_t resultValue = 1;
-    SimCountedFault shortReplies;           // replies missing their last `shortBytes` data bytes
+    SimCountedFault shortReplies;  // replies missing their last `shortBytes` data bytes
     int shortBytes = 1;
     QList<SimTransferFault> transferFaults;
     QList<SimCommandFailure> commandFailures;
-    bool streamBusy = false;                // another program holds the video stream
-    SimPacketFault packetCrc;               // a packet sent with a wrong checksum, or one received taken as damaged
-    SimPacketFault packetSeq;               // the camera sends the packet after this one in its place
-    bool transferStuck = false;             // file transfers stop: nothing stored or sent, no state changes
+    bool streamBusy = false;  // another program holds the video stream
+    SimPacketFault
+        packetCrc;  // a packet sent with a wrong checksum, or one received taken as damaged
+    SimPacketFault packetSeq;    // the camera sends the packet after this one in its place
+    bool transferStuck = false;  // file transfers stop: nothing stored or sent, no state changes
     QList<SimUpgradeCommandFailure> upgradeCommandFailures;  // the command record's write stalls
-    SimCountedFault noReturn;               // restarts after which the camera stays off the bus
-    SimCountedFault patchFails;             // patch commands that end failed however sound the list
+    SimCountedFault noReturn;    // restarts after which the camera stays off the bus
+    SimCountedFault patchFails;  // patch commands that end failed however sound the list
     QList<SimUpgradeCommandFailure> hangingCommands;  // accepted, then busy for ever
-    SimCountedFault helperFails;            // programs started by the shell that do not run
+    SimCountedFault helperFails;  // programs started by the shell that do not run
 
     // The transfer fault that strikes this request, if any (one strike used up).
-    std::optional<SimTransferFault> takeTransferFault(int unitKind, uint8_t selector, platform::UvcRequest request);
+    std::optional<SimTransferFault> takeTransferFault(int unitKind, uint8_t selector,
+                                                      platform::UvcRequest request);
     // The result a failing command answers with, when a command failure strikes.
     std::optional<uint8_t> takeCommandFailure(uint16_t command);
     bool takeUpgradeCommandFailure(uint8_t code);

@@ -31,7 +31,8 @@ SimCommandReply setGesture(const SimFrame& request, SimCameraState& state)
 {
     if (request.payload.size() < 2 || static_cast<uint8_t>(request.payload.at(0)) > 1)
         return {kResultBadArguments, {}};
-    const SimField field = request.payload.at(0) == 0 ? SimField::GestureTarget : SimField::GestureZoom;
+    const SimField field = request.payload.at(0) == 0 ? SimField::GestureTarget
+                                                      : SimField::GestureZoom;
     state.setField(field, request.payload.at(1) != 0 ? 1 : 0);
     return {};
 }
@@ -50,7 +51,8 @@ SimCommandReply setTrackMode(const SimFrame& request, SimCameraState& state)
 {
     if (request.payload.isEmpty() || static_cast<uint8_t>(request.payload.at(0)) >= kTrackModes)
         return {kResultBadArguments, {}};
-    state.setField(isPortrait(state) ? SimField::TrackModeVertical : SimField::TrackMode, request.payload.at(0));
+    state.setField(isPortrait(state) ? SimField::TrackModeVertical : SimField::TrackMode,
+                   request.payload.at(0));
     return {};
 }
 

@@ -1,11 +1,11 @@
 #include "sim/responder/SimCommandTable.h"
 
+#include "sim/SimText.h"
 #include "sim/responder/SimAiCommands.h"
 #include "sim/responder/SimCameraCommands.h"
 #include "sim/responder/SimGimbalCommands.h"
 #include "sim/responder/SimIdentityCommands.h"
 #include "sim/responder/SimRecordedCommands.h"
-#include "sim/SimText.h"
 
 namespace vexa::pc::sim {
 
@@ -13,8 +13,8 @@ const std::vector<SimCommand>& SimCommandTable::commands()
 {
     static const std::vector<SimCommand> all = [] {
         std::vector<SimCommand> list;
-        for (const auto& part : {simIdentityCommands(), simCameraCommands(), simAiCommands(), simGimbalCommands(),
-                                 simRecordedCommands()})
+        for (const auto& part : {simIdentityCommands(), simCameraCommands(), simAiCommands(),
+                                 simGimbalCommands(), simRecordedCommands()})
             list.insert(list.end(), part.begin(), part.end());
         return list;
     }();

@@ -23,9 +23,9 @@ enum SimModule : uint8_t {
 
 // Result bytes the firmware answers with.
 inline constexpr uint8_t kResultOk = 0;
-inline constexpr uint8_t kResultUnsupported = 1;  // no such command on that module
-inline constexpr uint8_t kResultBadArguments = 2; // payload too short or a value refused
-inline constexpr uint8_t kResultRefused = 3;      // not now: the gimbal is locked
+inline constexpr uint8_t kResultUnsupported = 1;   // no such command on that module
+inline constexpr uint8_t kResultBadArguments = 2;  // payload too short or a value refused
+inline constexpr uint8_t kResultRefused = 3;       // not now: the gimbal is locked
 
 // Which of the camera's two firmware systems carry a command out.
 enum SimSystems : uint8_t {

@@ -41,7 +41,8 @@ SimCommandReply speed(const SimFrame& request, SimCameraState& state)
 {
     if (request.payload.size() < 6)
         return {kResultBadArguments, {}};
-    return movedOrRefused(state.gimbal().moveAt(le16At(request, 0), le16At(request, 2), le16At(request, 4)));
+    return movedOrRefused(
+        state.gimbal().moveAt(le16At(request, 0), le16At(request, 2), le16At(request, 4)));
 }
 
 // Payload: int16 speeds of x, y and z (hundredths of a degree per second; the sign does not
@@ -75,7 +76,9 @@ SimCommandReply steer(const SimFrame& request, SimCameraState& state)
     const float pan = floatAt(request, 9);
     if (!std::isfinite(top) || !std::isfinite(tilt) || !std::isfinite(pan) || top < 0)
         return {kResultBadArguments, {}};
-    const auto limited = [top](float speed) { return 100.0 * std::fmax(-top, std::fmin(top, speed)); };
+    const auto limited = [top](float speed) {
+        return 100.0 * std::fmax(-top, std::fmin(top, speed));
+    };
     return movedOrRefused(state.gimbal().moveAt(0, limited(tilt), limited(pan)));
 }
 

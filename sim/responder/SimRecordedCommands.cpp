@@ -40,8 +40,9 @@ SimCommandReply prepareLog(const SimFrame& request, SimCameraState& state)
 }
 
 // Payload [server address, packed][port u16][mode]. Mode 0 asks for the upgrade program over
-// USB: the main system restarts into it, the upgrade program is there already. The other modes fetch firmware over the camera's network
-// link, which the simulated camera does not have: they are only noted.
+// USB: the main system restarts into it, the upgrade program is there already. The other modes
+// fetch firmware over the camera's network link, which the simulated camera does not have: they are
+// only noted.
 SimCommandReply requestUpgrade(const SimFrame& request, SimCameraState& state)
 {
     if (request.payload.size() < 7)
@@ -68,7 +69,8 @@ SimCommandReply changeAddress(const SimFrame& request, SimCameraState& state)
 }
 
 // Payload [byte]; the answer's first byte 0 says the camera agrees.
-SimCommandReply oneByteRequest(SimRequestRecord::Kind kind, const SimFrame& request, SimCameraState& state)
+SimCommandReply oneByteRequest(SimRequestRecord::Kind kind, const SimFrame& request,
+                               SimCameraState& state)
 {
     if (request.payload.isEmpty())
         return {kResultBadArguments, {}};

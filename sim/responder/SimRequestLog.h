@@ -24,11 +24,11 @@ struct SimRequestRecord
     };
 
     Kind kind = Shell;
-    QByteArray text;   // without the terminating NUL
-    QString address;   // dotted IPv4
+    QByteArray text;  // without the terminating NUL
+    QString address;  // dotted IPv4
     int port = -1;
     int mode = -1;
-    QByteArray raw;    // the payload or record as received
+    QByteArray raw;  // the payload or record as received
 };
 
 // The newest kMaxRecords notes, oldest first. Not thread-safe: the owning camera serialises

@@ -1,8 +1,8 @@
 #include "sim/responder/SimResponder.h"
 
 #include "sim/camera/SimCameraState.h"
-#include "sim/responder/SimCommandTable.h"
 #include "sim/faults/SimFaults.h"
+#include "sim/responder/SimCommandTable.h"
 
 #include <QDebug>
 
@@ -16,7 +16,7 @@ namespace {
 bool isCameraModule(uint8_t module)
 {
     return module == kModuleCamera || module == kModuleGimbal || module == kModuleAi
-        || module == kModuleSystem;
+           || module == kModuleSystem;
 }
 
 int& counterFor(SimFrameStats& stats, SimFrameCheck check)
@@ -71,7 +71,8 @@ bool corruptsFrame(SimCorruption corruption)
 
 }  // namespace
 
-void SimResponder::receive(const uint8_t* data, int length, SimCameraState& state, SimFaults& faults)
+void SimResponder::receive(const uint8_t* data, int length, SimCameraState& state,
+                           SimFaults& faults)
 {
     SimFrame request;
     if (!checkRequest(data, length, request))
@@ -93,7 +94,8 @@ bool SimResponder::checkRequest(const uint8_t* data, int length, SimFrame& frame
     }
     if (frame.sender != kModuleHost || !isCameraModule(frame.receiver)) {
         ++m_stats.badRoute;
-        qDebug() << "Simulated camera dropped a frame: route" << Qt::hex << frame.sender << frame.receiver;
+        qDebug() << "Simulated camera dropped a frame: route" << Qt::hex << frame.sender
+                 << frame.receiver;
         return false;
     }
     if (frame.isResponse()) {
@@ -104,12 +106,14 @@ bool SimResponder::checkRequest(const uint8_t* data, int length, SimFrame& frame
     return true;
 }
 
-SimCommandReply SimResponder::carryOut(const SimFrame& request, SimCameraState& state, SimFaults& faults)
+SimCommandReply SimResponder::carryOut(const SimFrame& request, SimCameraState& state,
+                                       SimFaults& faults)
 {
     if (const auto result = faults.takeCommandFailure(request.command))
         return {*result, {}};
     const SimCommand* command = SimCommandTable::find(request.receiver, request.command);
-    const uint8_t system = state.systemType() == SimCameraState::kUpgradeSystem ? kInUpgradeProgram : kInMainSystem;
+    const uint8_t system = state.systemType() == SimCameraState::kUpgradeSystem ? kInUpgradeProgram
+                                                                                : kInMainSystem;
     if (command == nullptr || (command->systems & system) == 0)
         return {kResultUnsupported, {}};
     return command->handler(request, state);

@@ -23,8 +23,8 @@ struct SimFrameStats
     int badLength = 0;
     int badCrc8 = 0;
     int badCrc16 = 0;
-    int badRoute = 0;      // not sent by the host, or to no module of the camera
-    int notRequest = 0;    // the response flag was set
+    int badRoute = 0;    // not sent by the host, or to no module of the camera
+    int notRequest = 0;  // the response flag was set
     int repliesQueued = 0;
     int repliesRead = 0;
 };

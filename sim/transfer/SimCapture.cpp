@@ -13,7 +13,10 @@
 
 namespace vexa::pc::sim {
 
-SimCapture::SimCapture(SimBus& bus) : m_bus(bus) {}
+SimCapture::SimCapture(SimBus& bus)
+    : m_bus(bus)
+{
+}
 
 SimCapture::~SimCapture()
 {
@@ -192,7 +195,8 @@ void SimCapture::run(quint64 generation)
             continue;
         if (!enterDelivery(generation))
             return;
-        sink->onCapturedFrame(reinterpret_cast<const uint8_t*>(frame.constData()), static_cast<size_t>(frame.size()));
+        sink->onCapturedFrame(reinterpret_cast<const uint8_t*>(frame.constData()),
+                              static_cast<size_t>(frame.size()));
         ++m_delivered;
         m_deliveryMutex.unlock();
     }

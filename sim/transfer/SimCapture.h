@@ -18,10 +18,10 @@ class SimCamera;
 // Video capture of the simulated cameras on one bus. A camera's unique id is its location-id
 // text ("0x" + location id + vendor id + product id, lower-case hex, the ids four digits each).
 // A camera offers the formats it is set to (both at first) and a capture only in one of them;
-// a capture set up before the camera restarted gets no more frames. While started, a thread of the capture's own takes one
-// frame from the camera per frame period and hands it to the sink; stop, destroy and detachSink
-// return only once no frame is being handed over. Thread-safe; setup and teardown are not meant
-// to overlap.
+// a capture set up before the camera restarted gets no more frames. While started, a thread of the
+// capture's own takes one frame from the camera per frame period and hands it to the sink; stop,
+// destroy and detachSink return only once no frame is being handed over. Thread-safe; setup and
+// teardown are not meant to overlap.
 class SimCapture final : public platform::Capture
 {
 public:

@@ -2,8 +2,8 @@
 
 #include "sim/SimBytes.h"
 #include "sim/camera/SimCameraState.h"
-#include "sim/responder/SimChecksums.h"
 #include "sim/faults/SimFaults.h"
+#include "sim/responder/SimChecksums.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +43,8 @@ int SimMainDownload::set(const uint8_t* record, const SimCameraState& state, Sim
 int SimMainDownload::request(const uint8_t* record, const SimCameraState& state)
 {
     bool terminated = false;
-    const QByteArray name = simTerminatedText(record + kRequestName, kRecordSize - kRequestName, &terminated);
+    const QByteArray name = simTerminatedText(record + kRequestName, kRecordSize - kRequestName,
+                                              &terminated);
     if (!terminated)
         return -1;
     close();
@@ -75,11 +76,12 @@ void SimMainDownload::information(uint8_t* record) const
     const uint8_t* request = simBytes(m_request);
     record[0] = kInformation;
     record[1] = m_image ? 1 : 0;
-    std::memcpy(record + 2, request + 1, 4);  // width, height
+    std::memcpy(record + 2, request + 1, 4);   // width, height
     std::memcpy(record + 10, request + 5, 2);  // quality
     if (m_image) {
         simPutLe32(record + 6, static_cast<uint32_t>(m_image->size()));
-        simPutLe32(record + 12, SimChecksums::crc32(simBytes(*m_image), static_cast<size_t>(m_image->size())));
+        simPutLe32(record + 12,
+                   SimChecksums::crc32(simBytes(*m_image), static_cast<size_t>(m_image->size())));
     }
     const int nameLength = std::min<int>(m_name.size(), kRecordSize - kInformationName - 1);
     std::memcpy(record + kInformationName, m_name.constData(), static_cast<size_t>(nameLength));

@@ -2,8 +2,8 @@
 
 #include "sim/SimBytes.h"
 #include "sim/camera/SimCameraState.h"
-#include "sim/responder/SimChecksums.h"
 #include "sim/faults/SimFaults.h"
+#include "sim/responder/SimChecksums.h"
 
 #include <cstring>
 
@@ -53,7 +53,8 @@ void SimMainUpload::receive(const uint8_t* record, SimCameraState& state, SimFau
     if (length > kPacketSize || faults.transferStuck || faults.packetCrc.take(seq))
         return;
     // The checksum covers bytes 1 .. 8 + n, its own field (bytes 5-6) as zero.
-    if (SimChecksums::crc16UsbFieldZeroed(record + 1, static_cast<size_t>(8 + length), 4) != simGetLe16(record + 5))
+    if (SimChecksums::crc16UsbFieldZeroed(record + 1, static_cast<size_t>(8 + length), 4)
+        != simGetLe16(record + 5))
         return;
     m_receiver.accept(seq, record + kDataOffset, length);
     if (m_receiver.isComplete() && !m_stored)

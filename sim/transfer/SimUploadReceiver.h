@@ -26,7 +26,10 @@ public:
     uint32_t length() const { return m_length; }
     // Number of packets held without a gap from packet 1.
     uint32_t doneSeq() const { return m_doneSeq; }
-    bool isComplete() const { return m_active && static_cast<uint64_t>(m_doneSeq) * m_packetSize >= m_length; }
+    bool isComplete() const
+    {
+        return m_active && static_cast<uint64_t>(m_doneSeq) * m_packetSize >= m_length;
+    }
     const QByteArray& data() const { return m_data; }
 
 private:

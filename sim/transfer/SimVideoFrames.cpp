@@ -69,7 +69,8 @@ QByteArray SimVideoFrames::idle(int format)
     return isYuy2(format) ? kYuy2 : kJpeg;
 }
 
-QByteArray SimVideoFrames::packet(int format, uint32_t number, const char* payload, int length, bool damageCrc)
+QByteArray SimVideoFrames::packet(int format, uint32_t number, const char* payload, int length,
+                                  bool damageCrc)
 {
     const int packetSize = kPacketHeader + length;
     // A YUY2 frame keeps its size; a motion JPEG frame ends after the packet with an

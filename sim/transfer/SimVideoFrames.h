@@ -29,7 +29,8 @@ public:
 
     // A frame carrying packet `number` with `payload` (at most maxPayload bytes). `damageCrc`
     // flips a bit of the stored checksum.
-    static QByteArray packet(int format, uint32_t number, const char* payload, int length, bool damageCrc);
+    static QByteArray packet(int format, uint32_t number, const char* payload, int length,
+                             bool damageCrc);
 
 private:
     static QByteArray greyJpeg();

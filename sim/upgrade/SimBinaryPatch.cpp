@@ -80,8 +80,8 @@ int64_t SimBinaryPatch::number(const uint8_t* bytes)
     return (bytes[7] & 0x80) != 0 ? -value : value;
 }
 
-std::optional<QByteArray> SimBinaryPatch::apply(const QByteArray& oldData, const QByteArray& patch, int maxNewSize,
-                                                QString* problem)
+std::optional<QByteArray> SimBinaryPatch::apply(const QByteArray& oldData, const QByteArray& patch,
+                                                int maxNewSize, QString* problem)
 {
     if (patch.size() < kHeaderSize || std::memcmp(patch.constData(), kMagic, kMagicSize) != 0)
         return fail(problem, QStringLiteral("not a binary patch"));
@@ -103,7 +103,9 @@ std::optional<QByteArray> SimBinaryPatch::apply(const QByteArray& oldData, const
         if (x < 0 || y < 0 || x > newSize - newPos || y > newSize - newPos - x)
             return fail(problem, QStringLiteral("record at %1 runs past the new data").arg(newPos));
         if (z < -kFarAway || z > kFarAway || oldPos < -kFarAway || oldPos > kFarAway)
-            return fail(problem, QStringLiteral("record at %1 moves the old position out of reach").arg(newPos));
+            return fail(
+                problem,
+                QStringLiteral("record at %1 moves the old position out of reach").arg(newPos));
         char* out = result.data() + newPos;
         if (!body.read(out, x))
             return fail(problem, QStringLiteral("diff bytes cut short at %1").arg(newPos));

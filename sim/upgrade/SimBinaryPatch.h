@@ -19,8 +19,8 @@ public:
     static constexpr int kHeaderSize = 24;
 
     // The new data, or nullopt with the reason in `problem`.
-    static std::optional<QByteArray> apply(const QByteArray& oldData, const QByteArray& patch, int maxNewSize,
-                                           QString* problem);
+    static std::optional<QByteArray> apply(const QByteArray& oldData, const QByteArray& patch,
+                                           int maxNewSize, QString* problem);
     // The sign-and-magnitude number of 8 bytes: bit 7 of the last byte is the sign.
     static int64_t number(const uint8_t* bytes);
 };

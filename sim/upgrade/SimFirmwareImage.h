@@ -34,7 +34,8 @@ public:
     static uint32_t updaterModule(const QByteArray& platform);
 
 private:
-    static QByteArray moduleData(const SimModel& model, uint32_t id, int size, const QString& version);
+    static QByteArray moduleData(const SimModel& model, uint32_t id, int size,
+                                 const QString& version);
 };
 
 }  // namespace vexa::pc::sim

@@ -19,8 +19,8 @@ struct ModuleHeader
 
 ModuleHeader moduleHeaderAt(const uint8_t* record)
 {
-    return {simGetLe32(record), simGetLe32(record + 4), simGetLe32(record + 8), simGetLe32(record + 152),
-            simGetLe32(record + 156)};
+    return {simGetLe32(record), simGetLe32(record + 4), simGetLe32(record + 8),
+            simGetLe32(record + 152), simGetLe32(record + 156)};
 }
 
 std::optional<QByteArray> fail(QString* problem, const QString& reason)
@@ -42,13 +42,15 @@ void SimFlash::factoryInstall(const SimModel& model, const QString& version)
 std::optional<QByteArray> SimFlash::rebuild(const QByteArray& head, QString* problem) const
 {
     const uint8_t* header = simBytes(head);
-    if (head.size() < SimPackage::kHeaderSize || !SimPackage::recordCrcHolds(header) || simGetLe32(header) != SimPackage::kMagic)
+    if (head.size() < SimPackage::kHeaderSize || !SimPackage::recordCrcHolds(header)
+        || simGetLe32(header) != SimPackage::kMagic)
         return fail(problem, QStringLiteral("patch head header damaged"));
     const uint32_t dataOffset = simGetLe32(header + 4);
     const uint32_t total = simGetLe32(header + 8);
     const uint32_t count = simGetLe32(header + 12);
     if (count > SimPackage::kMaxModules || dataOffset != SimPackage::kHeaderSize * (count + 1)
-        || dataOffset > static_cast<uint32_t>(head.size()) || total < dataOffset || total > SimFileStore::kMaxFileSize)
+        || dataOffset > static_cast<uint32_t>(head.size()) || total < dataOffset
+        || total > SimFileStore::kMaxFileSize)
         return fail(problem, QStringLiteral("patch head sizes do not hold together"));
     QByteArray image(static_cast<int>(total), '\0');
     image.replace(0, static_cast<int>(dataOffset), head.left(static_cast<int>(dataOffset)));
@@ -59,7 +61,8 @@ std::optional<QByteArray> SimFlash::rebuild(const QByteArray& head, QString* pro
             || uint64_t{module.headOffset} + module.headLength > static_cast<uint64_t>(head.size())
             || module.headLength > module.size)
             return fail(problem, QStringLiteral("patch head module %1 damaged").arg(i));
-        const QByteArray carried = head.mid(static_cast<int>(module.headOffset), static_cast<int>(module.headLength));
+        const QByteArray carried = head.mid(static_cast<int>(module.headOffset),
+                                            static_cast<int>(module.headLength));
         image.replace(static_cast<int>(module.offset), carried.size(), carried);
         if (module.devId != SimPackage::kCameraPackageId)
             continue;
@@ -68,9 +71,12 @@ std::optional<QByteArray> SimFlash::rebuild(const QByteArray& head, QString* pro
             return std::nullopt;
         for (const SimCameraModule& cameraModule : *layout) {
             if (uint64_t{cameraModule.offset} + cameraModule.size > module.size)
-                return fail(problem, QStringLiteral("camera module %1 lies outside its package").arg(cameraModule.id));
-            const QByteArray partition = m_modules.value(cameraModule.id).left(static_cast<int>(cameraModule.size));
-            image.replace(static_cast<int>(module.offset + cameraModule.offset), partition.size(), partition);
+                return fail(problem, QStringLiteral("camera module %1 lies outside its package")
+                                         .arg(cameraModule.id));
+            const QByteArray partition =
+                m_modules.value(cameraModule.id).left(static_cast<int>(cameraModule.size));
+            image.replace(static_cast<int>(module.offset + cameraModule.offset), partition.size(),
+                          partition);
         }
     }
     return image;
@@ -78,7 +84,8 @@ std::optional<QByteArray> SimFlash::rebuild(const QByteArray& head, QString* pro
 
 SimFlash::Target SimFlash::targetOf(const SimPackageContents& contents)
 {
-    if (contents.modules.size() != 1 || contents.modules.first().devId != SimPackage::kCameraPackageId)
+    if (contents.modules.size() != 1
+        || contents.modules.first().devId != SimPackage::kCameraPackageId)
         return Target::MainSystem;
     const uint32_t updater = SimFirmwareImage::updaterModule(contents.platform);
     for (const SimCameraModule& module : contents.cameraModules) {

@@ -2,10 +2,10 @@
 
 #include "sim/SimBytes.h"
 #include "sim/camera/SimCameraState.h"
+#include "sim/camera/SimModel.h"
 #include "sim/faults/SimFaults.h"
 #include "sim/upgrade/SimFirmwareImage.h"
 #include "sim/upgrade/SimLogArchive.h"
-#include "sim/camera/SimModel.h"
 #include "sim/upgrade/SimPackage.h"
 #include "sim/upgrade/SimPatchList.h"
 
@@ -20,7 +20,11 @@ constexpr char kLogFolder[] = "/log/";
 
 QString versionText(uint32_t packed)
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(packed >> 24).arg((packed >> 16) & 0xFF).arg((packed >> 8) & 0xFF).arg(packed & 0xFF);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(packed >> 24)
+        .arg((packed >> 16) & 0xFF)
+        .arg((packed >> 8) & 0xFF)
+        .arg(packed & 0xFF);
 }
 
 int buildTypeIndex(const QByteArray& buildType)
@@ -83,7 +87,8 @@ SimInstaller::PatchState SimInstaller::patchState(SimCameraState& state) const
 bool SimInstaller::rename(const uint8_t* record, SimCameraState& state)
 {
     bool terminated = false;
-    const QString path = QString::fromUtf8(simTerminatedText(record + 6, kRecordSize - 6, &terminated)).trimmed();
+    const QString path =
+        QString::fromUtf8(simTerminatedText(record + 6, kRecordSize - 6, &terminated)).trimmed();
     const auto package = state.files().get(path);
     if (!terminated || !package)
         return refuse(QStringLiteral("nothing to install at %1").arg(path));
@@ -92,9 +97,13 @@ bool SimInstaller::rename(const uint8_t* record, SimCameraState& state)
     if (!contents)
         return refuse(problem);
     const SimModel& model = state.model();
-    if (contents->product != SimFirmwareImage::product(model) || contents->platform != SimFirmwareImage::platform(model))
-        return refuse(QStringLiteral("package for %1 on %2").arg(QString::fromLatin1(contents->product), QString::fromLatin1(contents->platform)));
-    const uint32_t version = uint32_t{record[2]} << 24 | uint32_t{record[3]} << 16 | uint32_t{record[4]} << 8 | record[5];
+    if (contents->product != SimFirmwareImage::product(model)
+        || contents->platform != SimFirmwareImage::platform(model))
+        return refuse(QStringLiteral("package for %1 on %2")
+                          .arg(QString::fromLatin1(contents->product),
+                               QString::fromLatin1(contents->platform)));
+    const uint32_t version = uint32_t{record[2]} << 24 | uint32_t{record[3]} << 16
+                             | uint32_t{record[4]} << 8 | record[5];
     if (version != contents->version || record[1] != buildTypeIndex(contents->buildType))
         return refuse(QStringLiteral("version or build type does not match the package"));
     const SimFlash::Target target = state.flash().install(*package, *contents);
@@ -103,12 +112,14 @@ bool SimInstaller::rename(const uint8_t* record, SimCameraState& state)
     const QString installed = versionText(contents->version);
     if (!mainSystem)
         m_installedUpgradeSystem = installed;
-    qInfo() << "Simulated camera installs" << (mainSystem ? "its main system" : "its upgrade system") << installed;
+    qInfo() << "Simulated camera installs"
+            << (mainSystem ? "its main system" : "its upgrade system") << installed;
     // The running program keeps reporting what it runs until the camera restarts.
     state.actions().later(kInstallMs, [&state, mainSystem, installed] {
         if (mainSystem)
             state.setFirmwareVersion(installed);
-        state.actions().restart(mainSystem ? SimCameraState::kMainSystem : SimCameraState::kUpgradeSystem);
+        state.actions().restart(mainSystem ? SimCameraState::kMainSystem
+                                           : SimCameraState::kUpgradeSystem);
     });
     return true;
 }
@@ -142,7 +153,8 @@ bool SimInstaller::writeVolume(const uint8_t* record, SimCameraState& state)
     if (path.isEmpty() || !image || image->isEmpty() || !m_volumeFormatted)
         return refuse(QStringLiteral("nothing to write to an unformatted updater volume"));
     const SimModel& model = state.model();
-    state.flash().writeModule(SimFirmwareImage::updaterModule(SimFirmwareImage::platform(model)), *image);
+    state.flash().writeModule(SimFirmwareImage::updaterModule(SimFirmwareImage::platform(model)),
+                              *image);
     m_volumeFormatted = false;
     SimActionQueue& actions = state.actions();
     actions.later(kInstallMs, [&actions] { actions.restart(SimCameraState::kUpgradeSystem); });

@@ -43,7 +43,11 @@ public:
     bool writeVolume(const uint8_t* record, SimCameraState& state);
     uint32_t packLog(SimCameraState& state);
     // The command runs for ever: its state stays busy.
-    void hang() { m_patch = Busy; m_patchHangs = true; }
+    void hang()
+    {
+        m_patch = Busy;
+        m_patchHangs = true;
+    }
     // The version ("a.b.c.d") of an upgrade system installed since the last call; empty when
     // none was. The new upgrade program runs it after the camera's restart.
     QString takeInstalledUpgradeSystem();

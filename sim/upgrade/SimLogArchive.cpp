@@ -16,7 +16,8 @@ constexpr int kStoredBlockMax = 65535;
 // A NUL-terminated octal field of `width` bytes.
 void putOctal(char* field, int width, uint64_t value)
 {
-    const QByteArray digits = QByteArray::number(static_cast<qulonglong>(value), 8).rightJustified(width - 1, '0');
+    const QByteArray digits =
+        QByteArray::number(static_cast<qulonglong>(value), 8).rightJustified(width - 1, '0');
     std::memcpy(field, digits.constData(), static_cast<size_t>(width - 1));
     field[width - 1] = '\0';
 }

@@ -15,7 +15,8 @@ constexpr uint64_t kMemoryLimit = 256u << 20;
 
 // Runs one liblzma decoder over `input` to its end; nullopt when the data is damaged, the
 // stream ends early or leaves bytes over, or the output would pass `maxSize`.
-std::optional<QByteArray> runDecoder(lzma_stream& stream, const uint8_t* input, size_t length, int maxSize)
+std::optional<QByteArray> runDecoder(lzma_stream& stream, const uint8_t* input, size_t length,
+                                     int maxSize)
 {
     QByteArray output;
     uint8_t chunk[65536];
@@ -66,7 +67,8 @@ std::optional<QByteArray> SimLzma::decodeUploadFile(const QByteArray& file, int 
     free(filters[0].options);
     if (ready != LZMA_OK)
         return std::nullopt;
-    auto data = runDecoder(stream, bytes + kUploadHead, static_cast<size_t>(file.size() - kUploadHead), maxSize);
+    auto data = runDecoder(stream, bytes + kUploadHead,
+                           static_cast<size_t>(file.size() - kUploadHead), maxSize);
     if (data && static_cast<uint32_t>(data->size()) != size)
         return std::nullopt;
     return data;

@@ -31,7 +31,9 @@ uint8_t* bytesAt(Records& records, int offset)
 
 QByteArray withData(const Records& records, const QByteArray& data)
 {
-    return QByteArray(reinterpret_cast<const char*>(records.data()), static_cast<int>(records.size())) + data;
+    return QByteArray(reinterpret_cast<const char*>(records.data()),
+                      static_cast<int>(records.size()))
+           + data;
 }
 
 template <typename T>
@@ -45,7 +47,8 @@ std::optional<T> fail(QString* problem, const QString& reason)
 // Header block of `count` records followed by the data; true when the block fits `total`.
 bool blockFits(uint32_t dataOffset, uint32_t count, uint64_t total)
 {
-    return count <= SimPackage::kMaxModules && dataOffset == SimPackage::kHeaderSize * (count + 1) && dataOffset <= total;
+    return count <= SimPackage::kMaxModules && dataOffset == SimPackage::kHeaderSize * (count + 1)
+           && dataOffset <= total;
 }
 
 }  // namespace
@@ -53,7 +56,8 @@ bool blockFits(uint32_t dataOffset, uint32_t count, uint64_t total)
 QByteArray SimPackage::text(const uint8_t* field, int width)
 {
     const void* nul = std::memchr(field, 0, static_cast<size_t>(width));
-    const int length = nul != nullptr ? static_cast<int>(static_cast<const uint8_t*>(nul) - field) : width;
+    const int length = nul != nullptr ? static_cast<int>(static_cast<const uint8_t*>(nul) - field)
+                                      : width;
     return QByteArray(reinterpret_cast<const char*>(field), length);
 }
 
@@ -106,12 +110,15 @@ QByteArray SimPackage::build(const SimPackageContents& contents)
     QByteArray data;
     for (int i = 0; i < count; ++i) {
         const SimPackageModule& module = contents.modules[i];
-        const QByteArray body = module.devId == kCameraPackageId ? buildCameraPackage(contents.cameraModules) : module.data;
+        const QByteArray body = module.devId == kCameraPackageId
+                                    ? buildCameraPackage(contents.cameraModules)
+                                    : module.data;
         uint8_t* header = bytesAt(out, kHeaderSize * (i + 1));
         simPutLe32(header, module.devId);
         simPutLe32(header + 4, static_cast<uint32_t>(body.size()));
         simPutLe32(header + 8, dataOffset + static_cast<uint32_t>(data.size()));
-        simPutLe32(header + 68, SimChecksums::crc32(simBytes(body), static_cast<size_t>(body.size())));
+        simPutLe32(header + 68,
+                   SimChecksums::crc32(simBytes(body), static_cast<size_t>(body.size())));
         std::memcpy(header + 72, md5(body).constData(), 16);
         sealRecord(header);
         data += body;
@@ -139,10 +146,13 @@ std::optional<SimPackageContents> SimPackage::verify(const QByteArray& package, 
         return fail<SimPackageContents>(problem, QStringLiteral("package header damaged"));
     const uint32_t dataOffset = simGetLe32(header + 4);
     const uint32_t count = simGetLe32(header + 12);
-    if (simGetLe32(header) != kMagic || simGetLe32(header + 8) != static_cast<uint32_t>(package.size())
+    if (simGetLe32(header) != kMagic
+        || simGetLe32(header + 8) != static_cast<uint32_t>(package.size())
         || !blockFits(dataOffset, count, static_cast<uint64_t>(package.size())))
-        return fail<SimPackageContents>(problem, QStringLiteral("package header does not match the file"));
-    if (md5(package.mid(static_cast<int>(dataOffset))) != QByteArray(reinterpret_cast<const char*>(header + 56), 16))
+        return fail<SimPackageContents>(problem,
+                                        QStringLiteral("package header does not match the file"));
+    if (md5(package.mid(static_cast<int>(dataOffset)))
+        != QByteArray(reinterpret_cast<const char*>(header + 56), 16))
         return fail<SimPackageContents>(problem, QStringLiteral("package fails its MD5"));
     SimPackageContents contents;
     contents.product = text(header + 16, 16);
@@ -155,11 +165,15 @@ std::optional<SimPackageContents> SimPackage::verify(const QByteArray& package, 
         const uint8_t* module = header + kHeaderSize * (i + 1);
         const uint32_t size = simGetLe32(module + 4);
         const uint32_t offset = simGetLe32(module + 8);
-        if (!recordCrcHolds(module) || uint64_t{offset} + size > static_cast<uint64_t>(package.size()))
-            return fail<SimPackageContents>(problem, QStringLiteral("module %1 header damaged").arg(i));
-        SimPackageModule entry{simGetLe32(module), package.mid(static_cast<int>(offset), static_cast<int>(size))};
+        if (!recordCrcHolds(module)
+            || uint64_t{offset} + size > static_cast<uint64_t>(package.size()))
+            return fail<SimPackageContents>(problem,
+                                            QStringLiteral("module %1 header damaged").arg(i));
+        SimPackageModule entry{simGetLe32(module),
+                               package.mid(static_cast<int>(offset), static_cast<int>(size))};
         if (SimChecksums::crc32(simBytes(entry.data), size) != simGetLe32(module + 68))
-            return fail<SimPackageContents>(problem, QStringLiteral("module %1 fails its CRC").arg(i));
+            return fail<SimPackageContents>(problem,
+                                            QStringLiteral("module %1 fails its CRC").arg(i));
         if (entry.devId == kCameraPackageId) {
             auto cameraModules = readCameraPackage(entry.data, true, problem);
             if (!cameraModules)
@@ -171,7 +185,8 @@ std::optional<SimPackageContents> SimPackage::verify(const QByteArray& package, 
     return contents;
 }
 
-std::optional<QList<SimCameraModule>> SimPackage::readCameraPackage(const QByteArray& bytes, bool verifyData,
+std::optional<QList<SimCameraModule>> SimPackage::readCameraPackage(const QByteArray& bytes,
+                                                                    bool verifyData,
                                                                     QString* problem)
 {
     using Result = QList<SimCameraModule>;
@@ -182,21 +197,26 @@ std::optional<QList<SimCameraModule>> SimPackage::readCameraPackage(const QByteA
     const uint32_t endOffset = simGetLe32(header + 8);
     const uint32_t count = simGetLe32(header + 12);
     const uint64_t size = static_cast<uint64_t>(bytes.size());
-    if (!blockFits(dataOffset, count, endOffset) || size < dataOffset || (verifyData && endOffset > size))
+    if (!blockFits(dataOffset, count, endOffset) || size < dataOffset
+        || (verifyData && endOffset > size))
         return fail<Result>(problem, QStringLiteral("camera package sizes do not hold together"));
-    if (verifyData && md5(bytes.mid(static_cast<int>(dataOffset), static_cast<int>(endOffset - dataOffset)))
-                          != QByteArray(reinterpret_cast<const char*>(header + 20), 16))
+    if (verifyData
+        && md5(bytes.mid(static_cast<int>(dataOffset), static_cast<int>(endOffset - dataOffset)))
+               != QByteArray(reinterpret_cast<const char*>(header + 20), 16))
         return fail<Result>(problem, QStringLiteral("camera package fails its MD5"));
     Result modules;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* module = header + kHeaderSize * (i + 1);
-        SimCameraModule entry{simGetLe32(module), {}, simGetLe32(module + 8), simGetLe32(module + 4)};
-        if (!recordCrcHolds(module) || entry.offset < dataOffset || uint64_t{entry.offset} + entry.size > endOffset)
+        SimCameraModule entry{
+            simGetLe32(module), {}, simGetLe32(module + 8), simGetLe32(module + 4)};
+        if (!recordCrcHolds(module) || entry.offset < dataOffset
+            || uint64_t{entry.offset} + entry.size > endOffset)
             return fail<Result>(problem, QStringLiteral("camera module %1 header damaged").arg(i));
         if (verifyData) {
             entry.data = bytes.mid(static_cast<int>(entry.offset), static_cast<int>(entry.size));
             if (md5(entry.data) != QByteArray(reinterpret_cast<const char*>(module + 68), 16))
-                return fail<Result>(problem, QStringLiteral("camera module %1 fails its MD5").arg(i));
+                return fail<Result>(problem,
+                                    QStringLiteral("camera module %1 fails its MD5").arg(i));
         }
         modules << entry;
     }

@@ -34,8 +34,8 @@ struct SimPackageContents
     QByteArray buildType;
     uint32_t version = 0;  // a.b.c.d with a in the highest byte
     int8_t socVersion = 0;
-    QList<SimPackageModule> modules;          // in file order; a camera package keeps its bytes
-    QList<SimCameraModule> cameraModules;     // of the (last) camera package, in its order
+    QList<SimPackageModule> modules;       // in file order; a camera package keeps its bytes
+    QList<SimCameraModule> cameraModules;  // of the (last) camera package, in its order
 };
 
 // Firmware packages as the camera's installer reads and the simulator writes them
@@ -65,7 +65,8 @@ public:
     // The camera package's modules; nullopt when its block does not hold together. Without
     // `verifyData` only the header block is read (as a patch head carries it): the modules
     // come with their offsets and sizes but no data, and the MD5s are not checked.
-    static std::optional<QList<SimCameraModule>> readCameraPackage(const QByteArray& bytes, bool verifyData,
+    static std::optional<QList<SimCameraModule>> readCameraPackage(const QByteArray& bytes,
+                                                                   bool verifyData,
                                                                    QString* problem);
 
     // Fixed-width texts and checksummed records.

@@ -1,8 +1,8 @@
 #include "sim/upgrade/SimPatchList.h"
 
-#include "sim/upgrade/SimBinaryPatch.h"
 #include "sim/SimBytes.h"
 #include "sim/responder/SimChecksums.h"
+#include "sim/upgrade/SimBinaryPatch.h"
 
 #include <QCryptographicHash>
 
@@ -29,7 +29,8 @@ bool recordCrcHolds(const uint8_t* record)
 
 Entry entryAt(const uint8_t* record)
 {
-    return {simGetLe32(record), simGetLe32(record + 4), simGetLe32(record + 8), simGetLe32(record + 12),
+    return {simGetLe32(record),      simGetLe32(record + 4),
+            simGetLe32(record + 8),  simGetLe32(record + 12),
             simGetLe32(record + 16), QByteArray(reinterpret_cast<const char*>(record + 20), 16)};
 }
 
@@ -44,15 +45,16 @@ std::optional<QByteArray> fail(QString* problem, const QString& reason)
 uint32_t checkedCount(const QByteArray& list, QString* problem)
 {
     const uint8_t* bytes = simBytes(list);
-    if (list.size() < SimPatchList::kRecordSize || !list.startsWith("bspt") || !recordCrcHolds(bytes)) {
+    if (list.size() < SimPatchList::kRecordSize || !list.startsWith("bspt")
+        || !recordCrcHolds(bytes)) {
         fail(problem, QStringLiteral("patch list header damaged"));
         return 0;
     }
     const uint32_t count = simGetLe32(bytes + 12);
     const bool sized = count >= 1 && count <= SimPatchList::kMaxEntries
-        && simGetLe32(bytes + 4) == SimPatchList::kRecordSize * (count + 1)
-        && simGetLe32(bytes + 4) <= static_cast<uint32_t>(list.size())
-        && simGetLe32(bytes + 8) == static_cast<uint32_t>(list.size());
+                       && simGetLe32(bytes + 4) == SimPatchList::kRecordSize * (count + 1)
+                       && simGetLe32(bytes + 4) <= static_cast<uint32_t>(list.size())
+                       && simGetLe32(bytes + 8) == static_cast<uint32_t>(list.size());
     if (!sized) {
         fail(problem, QStringLiteral("patch list sizes do not match the file"));
         return 0;
@@ -62,7 +64,8 @@ uint32_t checkedCount(const QByteArray& list, QString* problem)
 
 }  // namespace
 
-std::optional<QByteArray> SimPatchList::apply(const QByteArray& image, const QByteArray& list, QString* problem)
+std::optional<QByteArray> SimPatchList::apply(const QByteArray& image, const QByteArray& list,
+                                              QString* problem)
 {
     const uint32_t count = checkedCount(list, problem);
     if (count == 0)
@@ -81,18 +84,25 @@ std::optional<QByteArray> SimPatchList::apply(const QByteArray& image, const QBy
         if (entry.segStart != static_cast<uint32_t>(result.size()) || entry.segLength == 0
             || uint64_t{entry.segStart} + entry.segLength > static_cast<uint64_t>(image.size()))
             return fail(problem, QStringLiteral("segment %1 does not follow on").arg(k));
-        const QByteArray patch = list.mid(static_cast<int>(entry.blobOffset), static_cast<int>(entry.blobSize));
+        const QByteArray patch = list.mid(static_cast<int>(entry.blobOffset),
+                                          static_cast<int>(entry.blobSize));
         if (QCryptographicHash::hash(patch, QCryptographicHash::Md5) != entry.md5)
             return fail(problem, QStringLiteral("patch %1 fails its MD5").arg(k));
-        const QByteArray old = image.mid(static_cast<int>(entry.segStart), static_cast<int>(entry.segLength));
+        const QByteArray old = image.mid(static_cast<int>(entry.segStart),
+                                         static_cast<int>(entry.segLength));
         QString reason;
-        const auto segment = SimBinaryPatch::apply(old, patch, static_cast<int>(entry.segLength), &reason);
+        const auto segment = SimBinaryPatch::apply(old, patch, static_cast<int>(entry.segLength),
+                                                   &reason);
         if (!segment || segment->size() != old.size())
-            return fail(problem, QStringLiteral("patch %1: %2").arg(k).arg(segment ? QStringLiteral("wrong length") : reason));
+            return fail(problem, QStringLiteral("patch %1: %2")
+                                     .arg(k)
+                                     .arg(segment ? QStringLiteral("wrong length") : reason));
         result += *segment;
     }
     if (result.size() != image.size())
-        return fail(problem, QStringLiteral("segments end at %1 of %2").arg(result.size()).arg(image.size()));
+        return fail(
+            problem,
+            QStringLiteral("segments end at %1 of %2").arg(result.size()).arg(image.size()));
     return result;
 }
 

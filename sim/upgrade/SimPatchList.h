@@ -23,7 +23,8 @@ public:
     static constexpr int kMaxEntries = 4096;
 
     // The patched image, or nullopt with the reason in `problem`; `image` stays as it is.
-    static std::optional<QByteArray> apply(const QByteArray& image, const QByteArray& list, QString* problem);
+    static std::optional<QByteArray> apply(const QByteArray& image, const QByteArray& list,
+                                           QString* problem);
 };
 
 }  // namespace vexa::pc::sim

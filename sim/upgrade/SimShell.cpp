@@ -51,7 +51,8 @@ QList<QPair<QByteArray, bool>> splitLine(const QByteArray& line)
 // A text whose first word the shell knows; anything else is a program for the camera's CPU.
 bool isScript(const QByteArray& data)
 {
-    static const QRegularExpression start(QStringLiteral("^(#!|(echo|cat|cp|mv|rm|cd|for|sleep|chmod|lzma|sh)\\b)"));
+    static const QRegularExpression start(
+        QStringLiteral("^(#!|(echo|cat|cp|mv|rm|cd|for|sleep|chmod|lzma|sh)\\b)"));
     return !data.contains('\0') && start.match(QString::fromUtf8(data).trimmed()).hasMatch();
 }
 
@@ -64,7 +65,8 @@ QByteArray echoText(QStringList words)
 {
     bool newline = true;
     bool escapes = false;
-    while (!words.isEmpty() && QRegularExpression(QStringLiteral("^-[ne]+$")).match(words.first()).hasMatch()) {
+    while (!words.isEmpty()
+           && QRegularExpression(QStringLiteral("^-[ne]+$")).match(words.first()).hasMatch()) {
         newline = newline && !words.first().contains(QLatin1Char('n'));
         escapes = escapes || words.first().contains(QLatin1Char('e'));
         words.removeFirst();
@@ -146,7 +148,8 @@ void SimShell::run(const QByteArray& line, const QString& cwd, const QStringList
 }
 
 // Each command is stored with "&&" in front when it runs only after a success.
-void SimShell::runFrom(const QList<QByteArray>& commands, int index, QString cwd, const QStringList& args)
+void SimShell::runFrom(const QList<QByteArray>& commands, int index, QString cwd,
+                       const QStringList& args)
 {
     bool ok = true;
     for (int i = index; i < commands.size(); ++i) {
@@ -157,7 +160,9 @@ void SimShell::runFrom(const QList<QByteArray>& commands, int index, QString cwd
         ok = runOne(words(chained ? commands[i].mid(2) : commands[i], args), cwd, args, &sleepMs);
         if (ok && sleepMs > 0) {
             const Host host = m_host;
-            m_host.later(sleepMs, [host, commands, i, cwd, args] { SimShell(host).runFrom(commands, i + 1, cwd, args); });
+            m_host.later(sleepMs, [host, commands, i, cwd, args] {
+                SimShell(host).runFrom(commands, i + 1, cwd, args);
+            });
             return;
         }
     }
@@ -185,7 +190,8 @@ bool SimShell::runOne(QStringList words, QString& cwd, const QStringList& args, 
         return false;
     if (!redirect || isSink(redirect->path))
         return true;
-    const QByteArray before = redirect->append ? m_host.files.get(redirect->path).value_or(QByteArray()) : QByteArray();
+    const QByteArray before =
+        redirect->append ? m_host.files.get(redirect->path).value_or(QByteArray()) : QByteArray();
     return m_host.files.put(redirect->path, before + output);
 }
 
@@ -244,8 +250,9 @@ bool SimShell::runFile(const QString& path, const QStringList& args, const QStri
 // for i in $(seq N); do cat $i | while read -n 2 j; do echo -en "\x$j" >> FILE; done; done
 bool SimShell::runJoinLoop(const QByteArray& script, const QString& cwd)
 {
-    static const QRegularExpression loop(QStringLiteral(
-        "^for i in \\$\\(seq (\\d+)\\); do cat \\$i \\| while read -n 2 j; do echo -en \"\\\\x\\$j\" >> (\\S+); done; done\\s*$"));
+    static const QRegularExpression loop(
+        QStringLiteral("^for i in \\$\\(seq (\\d+)\\); do cat \\$i \\| while read -n 2 j; do echo "
+                       "-en \"\\\\x\\$j\" >> (\\S+); done; done\\s*$"));
     const auto match = loop.match(QString::fromUtf8(script));
     if (!match.hasMatch())
         return false;
@@ -255,7 +262,8 @@ bool SimShell::runJoinLoop(const QByteArray& script, const QString& cwd)
     for (int i = 1; i <= count; ++i) {
         const auto chunk = m_host.files.get(resolve(QString::number(i), cwd));
         if (!chunk)
-            return true;  // the loop's cat fails and the next chunk follows: a gap, as on the camera
+            return true;  // the loop's cat fails and the next chunk follows: a gap, as on the
+                          // camera
         joined += QByteArray::fromHex(chunk->left(chunk->size() & ~1));
     }
     m_host.files.put(target, joined);
@@ -291,7 +299,9 @@ bool SimShell::copyOrMove(const QStringList& words, const QString& cwd, bool mov
         const QStringList sources = matching(operand, cwd);
         ok = ok && !sources.isEmpty();
         for (const QString& source : sources) {
-            const QString to = target.endsWith(QLatin1Char('/')) ? target + source.section(QLatin1Char('/'), -1) : target;
+            const QString to = target.endsWith(QLatin1Char('/'))
+                                   ? target + source.section(QLatin1Char('/'), -1)
+                                   : target;
             ok = m_host.files.put(to, *m_host.files.get(source)) && ok;
             if (move && to != source)
                 m_host.files.remove(source);
@@ -302,7 +312,8 @@ bool SimShell::copyOrMove(const QStringList& words, const QString& cwd, bool mov
 
 bool SimShell::remove(const QStringList& words, const QString& cwd)
 {
-    const bool force = words.contains(QStringLiteral("-f")) || words.contains(QStringLiteral("-rf"));
+    const bool force = words.contains(QStringLiteral("-f"))
+                       || words.contains(QStringLiteral("-rf"));
     bool ok = true;
     for (const QString& word : words.mid(1)) {
         if (word.startsWith(QLatin1Char('-')))
@@ -317,11 +328,14 @@ bool SimShell::remove(const QStringList& words, const QString& cwd)
 
 bool SimShell::decompress(const QStringList& words, const QString& cwd)
 {
-    if (words.size() != 3 || words.at(1) != QLatin1String("-d") || !words.at(2).endsWith(QLatin1String(".lzma")))
+    if (words.size() != 3 || words.at(1) != QLatin1String("-d")
+        || !words.at(2).endsWith(QLatin1String(".lzma")))
         return false;
     const QString path = resolve(words.at(2), cwd);
     const auto packed = m_host.files.get(path);
-    const auto data = packed ? SimLzma::decodeAloneFile(*packed, static_cast<int>(SimFileStore::kMaxFileSize)) : std::nullopt;
+    const auto data = packed ? SimLzma::decodeAloneFile(
+                          *packed, static_cast<int>(SimFileStore::kMaxFileSize))
+                             : std::nullopt;
     if (!data || !m_host.files.put(path.chopped(5), *data))
         return false;
     m_host.files.remove(path);

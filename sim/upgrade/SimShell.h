@@ -33,10 +33,14 @@ public:
         std::function<bool(const QString& path, const QByteArray& program)> runProgram;
     };
 
-    explicit SimShell(Host host) : m_host(std::move(host)) {}
+    explicit SimShell(Host host)
+        : m_host(std::move(host))
+    {
+    }
 
     // Runs one command line in `cwd` with the positional parameters `args`.
-    void run(const QByteArray& line, const QString& cwd = QStringLiteral("/"), const QStringList& args = {});
+    void run(const QByteArray& line, const QString& cwd = QStringLiteral("/"),
+             const QStringList& args = {});
 
     static QStringList words(const QByteArray& command, const QStringList& args);
 
@@ -47,7 +51,8 @@ private:
         bool append = false;
     };
 
-    void runFrom(const QList<QByteArray>& commands, int index, QString cwd, const QStringList& args);
+    void runFrom(const QList<QByteArray>& commands, int index, QString cwd,
+                 const QStringList& args);
     bool runOne(QStringList words, QString& cwd, const QStringList& args, double* sleepMs);
     bool execute(const QStringList& words, QString& cwd, QByteArray& output);
     bool runFile(const QString& path, const QStringList& args, const QString& cwd);

@@ -25,7 +25,8 @@ constexpr uint8_t kCompressedUpload = 4;  // the upload start record's flag
 
 }  // namespace
 
-int SimUpgradeDownload::request(const uint8_t* record, SimCameraState& state, int streamFormat, SimFaults& faults)
+int SimUpgradeDownload::request(const uint8_t* record, SimCameraState& state, int streamFormat,
+                                SimFaults& faults)
 {
     switch (record[0]) {
     case Start:
@@ -54,7 +55,8 @@ int SimUpgradeDownload::request(const uint8_t* record, SimCameraState& state, in
     }
 }
 
-void SimUpgradeDownload::start(const uint8_t* record, SimCameraState& state, int streamFormat, bool prepare, bool stuck)
+void SimUpgradeDownload::start(const uint8_t* record, SimCameraState& state, int streamFormat,
+                               bool prepare, bool stuck)
 {
     reset();
     bool terminated = false;
@@ -64,7 +66,9 @@ void SimUpgradeDownload::start(const uint8_t* record, SimCameraState& state, int
     const QString path = QString::fromUtf8(m_path);
     // A stuck camera never gets round to making the image.
     const auto file = prepare && !stuck ? rebuildImage(path, state) : state.files().get(path);
-    const bool fits = m_packetLength >= 1 && m_packetLength <= static_cast<uint32_t>(SimVideoFrames::maxPayload(streamFormat));
+    const bool fits = m_packetLength >= 1
+                      && m_packetLength
+                             <= static_cast<uint32_t>(SimVideoFrames::maxPayload(streamFormat));
     if (!file || !fits)
         return;
     m_file = *file;
@@ -74,7 +78,8 @@ void SimUpgradeDownload::start(const uint8_t* record, SimCameraState& state, int
 
 // The file at the path is a patch head, perhaps in an "lzma" upload file: the camera replaces
 // it with an image of its flash in the layout the head describes.
-std::optional<QByteArray> SimUpgradeDownload::rebuildImage(const QString& path, SimCameraState& state)
+std::optional<QByteArray> SimUpgradeDownload::rebuildImage(const QString& path,
+                                                           SimCameraState& state)
 {
     auto head = state.files().get(path);
     if (head && state.files().flags(path) == kCompressedUpload)
@@ -98,10 +103,12 @@ uint32_t SimUpgradeDownload::packetCount() const
 {
     if (m_packetLength == 0)
         return 0;
-    return static_cast<uint32_t>((static_cast<uint64_t>(m_file.size()) + m_packetLength - 1) / m_packetLength);
+    return static_cast<uint32_t>((static_cast<uint64_t>(m_file.size()) + m_packetLength - 1)
+                                 / m_packetLength);
 }
 
-void SimUpgradeDownload::stateRecord(uint8_t* record, SimCameraState& state, const SimFaults& faults)
+void SimUpgradeDownload::stateRecord(uint8_t* record, SimCameraState& state,
+                                     const SimFaults& faults)
 {
     settle(state, faults);
     std::memset(record, 0, kRecordSize);
@@ -113,7 +120,8 @@ void SimUpgradeDownload::stateRecord(uint8_t* record, SimCameraState& state, con
     std::memcpy(record + kStatePath, m_path.constData(), static_cast<size_t>(pathLength));
 }
 
-QByteArray SimUpgradeDownload::videoFrame(int format, int streamFormat, SimCameraState& state, SimFaults& faults)
+QByteArray SimUpgradeDownload::videoFrame(int format, int streamFormat, SimCameraState& state,
+                                          SimFaults& faults)
 {
     settle(state, faults);
     const bool sameFormat = SimVideoFrames::isYuy2(format) == SimVideoFrames::isYuy2(streamFormat);
@@ -124,8 +132,10 @@ QByteArray SimUpgradeDownload::videoFrame(int format, int streamFormat, SimCamer
         ++number;  // the camera skips one packet
     m_next = number + 1;
     const uint64_t offset = uint64_t{number - 1} * m_packetLength;
-    const int length = static_cast<int>(std::min<uint64_t>(m_packetLength, static_cast<uint64_t>(m_file.size()) - offset));
-    return SimVideoFrames::packet(format, number, m_file.constData() + offset, length, faults.packetCrc.take(number));
+    const int length = static_cast<int>(
+        std::min<uint64_t>(m_packetLength, static_cast<uint64_t>(m_file.size()) - offset));
+    return SimVideoFrames::packet(format, number, m_file.constData() + offset, length,
+                                  faults.packetCrc.take(number));
 }
 
 }  // namespace vexa::pc::sim

@@ -14,10 +14,12 @@ struct SimFaults;
 // The upgrade program's file download: requested on extension-unit selector 4, sent as packets
 // in the frames of the video stream (SimVideoFrames), one packet a frame. Records (60 bytes,
 // little-endian):
-//   request  SET [command][offset u32][expected length u32][packet length u32][path, NUL-terminated]
+//   request  SET [command][offset u32][expected length u32][packet length u32][path,
+//   NUL-terminated]
 //            command 0 start, 3 resume from packet `offset`, 2 finish, 5 start once the camera
 //            has replaced the patch head at the path with an image of its flash (SimFlash)
-//   state    GET [state][4 bytes 0][file length u32][offset u32][packet length u32][path, NUL-terminated]
+//   state    GET [state][4 bytes 0][file length u32][offset u32][packet length u32][path,
+//   NUL-terminated]
 //            state 0 nothing to send, 7 making the file, 1 sending, 2 finished
 // Packets go out only in frames of the format the host chose for downloads and only while the
 // stream runs. Not thread-safe: the owning camera serialises access.
@@ -36,7 +38,8 @@ public:
     void reset() { *this = SimUpgradeDownload(); }
 
 private:
-    void start(const uint8_t* record, SimCameraState& state, int streamFormat, bool prepare, bool stuck);
+    void start(const uint8_t* record, SimCameraState& state, int streamFormat, bool prepare,
+               bool stuck);
     // A file being made is ready once its time has passed.
     void settle(SimCameraState& state, const SimFaults& faults);
     static std::optional<QByteArray> rebuildImage(const QString& path, SimCameraState& state);

@@ -1,10 +1,10 @@
 #include "sim/upgrade/SimUpgradeProgram.h"
 
 #include "sim/SimBytes.h"
-#include "sim/camera/SimCameraState.h"
-#include "sim/responder/SimChecksums.h"
-#include "sim/faults/SimFaults.h"
 #include "sim/SimText.h"
+#include "sim/camera/SimCameraState.h"
+#include "sim/faults/SimFaults.h"
+#include "sim/responder/SimChecksums.h"
 
 #include <cstring>
 
@@ -90,7 +90,8 @@ bool SimUpgradeProgram::setVersion(const QString& version)
     return true;
 }
 
-int SimUpgradeProgram::set(uint8_t selector, const uint8_t* record, SimCameraState& state, SimFaults& faults)
+int SimUpgradeProgram::set(uint8_t selector, const uint8_t* record, SimCameraState& state,
+                           SimFaults& faults)
 {
     switch (selector) {
     case 1:
@@ -108,7 +109,8 @@ int SimUpgradeProgram::set(uint8_t selector, const uint8_t* record, SimCameraSta
     }
 }
 
-int SimUpgradeProgram::get(uint8_t selector, uint8_t* record, SimCameraState& state, SimFaults& faults)
+int SimUpgradeProgram::get(uint8_t selector, uint8_t* record, SimCameraState& state,
+                           SimFaults& faults)
 {
     std::memset(record, 0, kRecordSize);
     switch (selector) {
@@ -145,19 +147,22 @@ int SimUpgradeProgram::startUpload(const uint8_t* record, SimCameraState& state)
 {
     const uint32_t length = simGetLe32(record + 1);
     bool terminated = false;
-    const QByteArray path = simTerminatedText(record + kUploadPath, kRecordSize - kUploadPath, &terminated);
+    const QByteArray path = simTerminatedText(record + kUploadPath, kRecordSize - kUploadPath,
+                                              &terminated);
     if (simGetLe16(record + 5) != kPacketSize || !terminated || path.isEmpty()
         || length > SimFileStore::kMaxFileSize)
         return -1;
     m_upload.begin(length, kPacketSize);
     m_uploadPath = QString::fromUtf8(path);
     m_uploadFlags = record[0];
-    m_uploadStored = m_upload.isComplete() && state.files().put(m_uploadPath, QByteArray(), m_uploadFlags);
+    m_uploadStored = m_upload.isComplete()
+                     && state.files().put(m_uploadPath, QByteArray(), m_uploadFlags);
     return kRecordSize;
 }
 
 // A damaged or misplaced packet is taken and dropped: the host finds it missing in the state.
-int SimUpgradeProgram::receivePacket(const uint8_t* record, SimCameraState& state, SimFaults& faults)
+int SimUpgradeProgram::receivePacket(const uint8_t* record, SimCameraState& state,
+                                     SimFaults& faults)
 {
     if (!m_upload.isActive())
         return -1;
@@ -165,7 +170,8 @@ int SimUpgradeProgram::receivePacket(const uint8_t* record, SimCameraState& stat
     const int length = simGetLe16(record + 6);
     if (length < 1 || length > kPacketSize || faults.transferStuck || faults.packetCrc.take(seq))
         return kRecordSize;
-    if (SimChecksums::crc16UsbFieldZeroed(record, static_cast<size_t>(kPacketData + length), 4) != simGetLe16(record + 4))
+    if (SimChecksums::crc16UsbFieldZeroed(record, static_cast<size_t>(kPacketData + length), 4)
+        != simGetLe16(record + 4))
         return kRecordSize;
     m_upload.accept(seq, record + kPacketData, length);
     if (m_upload.isComplete() && !m_uploadStored)
@@ -185,8 +191,10 @@ void SimUpgradeProgram::uploadState(uint8_t* record) const
 int SimUpgradeProgram::command(const uint8_t* record, SimCameraState& state, SimFaults& faults)
 {
     const uint8_t code = record[0];
-    const bool helperKnows = code == ResetTransferState || code == FormatVolume || code == WriteVolume;
-    if (findCommand(code) == nullptr || (m_helper && !helperKnows) || faults.takeUpgradeCommandFailure(code))
+    const bool helperKnows = code == ResetTransferState || code == FormatVolume
+                             || code == WriteVolume;
+    if (findCommand(code) == nullptr || (m_helper && !helperKnows)
+        || faults.takeUpgradeCommandFailure(code))
         return -1;
     QByteArray result(kRecordSize, '\0');
     result[0] = static_cast<char>(code);
@@ -206,7 +214,8 @@ int SimUpgradeProgram::command(const uint8_t* record, SimCameraState& state, Sim
 }
 
 // False when the camera refuses the command.
-bool SimUpgradeProgram::carryOut(const uint8_t* record, SimCameraState& state, SimFaults& faults, QByteArray& result)
+bool SimUpgradeProgram::carryOut(const uint8_t* record, SimCameraState& state, SimFaults& faults,
+                                 QByteArray& result)
 {
     uint8_t* answer = reinterpret_cast<uint8_t*>(result.data());
     switch (record[0]) {

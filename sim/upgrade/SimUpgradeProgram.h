@@ -1,8 +1,8 @@
 #pragma once
 
+#include "sim/transfer/SimUploadReceiver.h"
 #include "sim/upgrade/SimInstaller.h"
 #include "sim/upgrade/SimUpgradeDownload.h"
-#include "sim/transfer/SimUploadReceiver.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,13 +24,15 @@ struct SimUpgradeCommand
 
 // The extension-unit selectors of the camera's upgrade program (system type 2), 60-byte
 // records, little-endian; selector 2 (request frames) is the responder's.
-//   1  SET upload start [flags: 4 an "lzma" file][length u32][packet size u16 = 52][path, NUL-terminated]
+//   1  SET upload start [flags: 4 an "lzma" file][length u32][packet size u16 = 52][path,
+//   NUL-terminated]
 //      GET upload state [1 receiving, 2 complete][last packet held without a gap u32][length u32]
 //   3  SET a shell command, NUL-terminated, run by the camera's shell ("reboot": back to the
 //      main system)
 //   4  the file download (SimUpgradeDownload)
 //   5  SET a command record [code][arguments]; GET the state of the last command
-//   6  SET upload packet [seq u32][CRC-16/USB of bytes 0..7+len with its own field 0][len u16][data]
+//   6  SET upload packet [seq u32][CRC-16/USB of bytes 0..7+len with its own field 0][len
+//   u16][data]
 //      GET the program's magic text "010203.VX_upgrade"
 //   7  GET the program's version u32, its first part in the highest byte
 // Commands: 8 reset the upload state, 10 choose the download video format (0 motion JPEG,
@@ -61,7 +63,10 @@ public:
     // The helper program now answers the upgrade selectors it serves.
     void startHelper() { m_helper = true; }
     bool helperRunning() const { return m_helper; }
-    static bool isHelperSelector(uint8_t selector) { return selector == 1 || selector == 5 || selector == 6; }
+    static bool isHelperSelector(uint8_t selector)
+    {
+        return selector == 1 || selector == 5 || selector == 6;
+    }
 
     static const SimUpgradeCommand* findCommand(uint8_t code);
     static const SimUpgradeCommand* findCommand(const QString& name);
@@ -75,7 +80,8 @@ private:
     int startUpload(const uint8_t* record, SimCameraState& state);
     int receivePacket(const uint8_t* record, SimCameraState& state, SimFaults& faults);
     int command(const uint8_t* record, SimCameraState& state, SimFaults& faults);
-    bool carryOut(const uint8_t* record, SimCameraState& state, SimFaults& faults, QByteArray& result);
+    bool carryOut(const uint8_t* record, SimCameraState& state, SimFaults& faults,
+                  QByteArray& result);
     int shell(const uint8_t* record, SimCameraState& state);
     void uploadState(uint8_t* record) const;
 

@@ -15,8 +15,9 @@ constexpr uint8_t kVideoClass = 0x0E;
 constexpr uint8_t kUvc15Protocol = 0x01;
 // wMaxPacketSize of the isochronous settings: 1024 bytes, with 0, 1 or 2 more transactions a
 // microframe in bits 12..11.
-constexpr uint16_t kIsoPacketSizes[SimUsbDescriptors::kIsoAlternateSettings] = {0x0400, 0x0C00, 0x1400};
-constexpr uint8_t kYuy2Guid[16] = {'Y', 'U', 'Y', '2', 0x00, 0x00, 0x10, 0x00,
+constexpr uint16_t kIsoPacketSizes[SimUsbDescriptors::kIsoAlternateSettings] = {0x0400, 0x0C00,
+                                                                                0x1400};
+constexpr uint8_t kYuy2Guid[16] = {'Y',  'U',  'Y',  '2',  0x00, 0x00, 0x10, 0x00,
                                    0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 QByteArray withLength(QByteArray body)
@@ -33,9 +34,11 @@ QByteArray bytes(std::initializer_list<int> values)
     return out;
 }
 
-QByteArray interfaceDescriptor(uint8_t number, uint8_t alternate, uint8_t endpoints, uint8_t subclass)
+QByteArray interfaceDescriptor(uint8_t number, uint8_t alternate, uint8_t endpoints,
+                               uint8_t subclass)
 {
-    return withLength(bytes({0x04, number, alternate, endpoints, kVideoClass, subclass, kUvc15Protocol, 0}));
+    return withLength(
+        bytes({0x04, number, alternate, endpoints, kVideoClass, subclass, kUvc15Protocol, 0}));
 }
 
 QByteArray endpoint(uint8_t address, uint8_t attributes, uint16_t maxPacket, uint8_t interval)
@@ -50,7 +53,8 @@ QByteArray endpoint(uint8_t address, uint8_t attributes, uint16_t maxPacket, uin
 QByteArray format(const SimUsbDescriptors::Format& f, uint8_t index)
 {
     const bool yuy2 = f.captureFormat == 1;
-    QByteArray d = yuy2 ? bytes({kCsInterface, 0x04, index, 1}) : bytes({kCsInterface, 0x06, index, 1, 0x01});
+    QByteArray d = yuy2 ? bytes({kCsInterface, 0x04, index, 1})
+                        : bytes({kCsInterface, 0x06, index, 1, 0x01});
     if (yuy2)
         d.append(reinterpret_cast<const char*>(kYuy2Guid), 16).append(char(16));
     d.append(bytes({1, 0, 0, 0, 0}));  // bDefaultFrameIndex, aspect ratio, interlace, copy protect
@@ -60,9 +64,10 @@ QByteArray format(const SimUsbDescriptors::Format& f, uint8_t index)
     const uint32_t bitsPerFrame = uint32_t{f.width} * f.height * 16;
     simAppendLe(frame, bitsPerFrame * 30, 4);  // dwMinBitRate
     simAppendLe(frame, bitsPerFrame * 30, 4);  // dwMaxBitRate
-    simAppendLe(frame, static_cast<uint32_t>(SimUsbDescriptors::kMaxVideoFrameSize[yuy2 ? 1 : 0]), 4);
+    simAppendLe(frame, static_cast<uint32_t>(SimUsbDescriptors::kMaxVideoFrameSize[yuy2 ? 1 : 0]),
+                4);
     simAppendLe(frame, SimUsbDescriptors::kFrameInterval, 4);  // default
-    frame.append(char(1));                                       // one discrete interval
+    frame.append(char(1));                                     // one discrete interval
     simAppendLe(frame, SimUsbDescriptors::kFrameInterval, 4);
     const QByteArray colour = withLength(bytes({kCsInterface, 0x0D, 1, 1, 4}));  // BT.709, sRGB
     return withLength(d) + withLength(frame) + colour;
@@ -76,7 +81,8 @@ QByteArray streamingClassDescriptors(const SimUsbDescriptors& usb)
     const int headerSize = 13 + usb.formats.size();
     QByteArray header = bytes({kCsInterface, 0x01, static_cast<int>(usb.formats.size())});
     simAppendLe(header, static_cast<uint32_t>(headerSize + formats.size()), 2);
-    header.append(bytes({SimUsbDescriptors::kVideoEndpoint, 0, SimUsbDescriptors::kOutputTerminalId, 0, 0, 0, 1}));
+    header.append(bytes(
+        {SimUsbDescriptors::kVideoEndpoint, 0, SimUsbDescriptors::kOutputTerminalId, 0, 0, 0, 1}));
     header.append(QByteArray(usb.formats.size(), '\0'));  // bmaControls
     return withLength(header) + formats;
 }
@@ -84,13 +90,13 @@ QByteArray streamingClassDescriptors(const SimUsbDescriptors& usb)
 QByteArray deviceDescriptor(SimCamera& camera)
 {
     QByteArray d = bytes({0x01});
-    simAppendLe(d, 0x0200, 2);          // bcdUSB
+    simAppendLe(d, 0x0200, 2);                // bcdUSB
     d.append(bytes({0xEF, 0x02, 0x01, 64}));  // miscellaneous class with interface associations
     simAppendLe(d, camera.vendorId(), 2);
     simAppendLe(d, camera.productId(), 2);
     uint32_t version = 0;
     SimCameraState::packVersion(camera.firmwareVersion(), version);
-    simAppendLe(d, version >> 16, 2);   // bcdDevice: the firmware's first two parts
+    simAppendLe(d, version >> 16, 2);  // bcdDevice: the firmware's first two parts
     d.append(bytes({1, 2, 3, 1}));
     return withLength(d);
 }
@@ -108,7 +114,8 @@ SimUsbDescriptors SimUsbDescriptors::of(SimCamera& camera)
         usb.formats.append({1, 640, 360});
     usb.device = deviceDescriptor(camera);
 
-    QByteArray body = withLength(bytes({0x0B, kVideoControlInterface, 2, kVideoClass, 0x03, 0, 2}));  // IAD
+    QByteArray body =
+        withLength(bytes({0x0B, kVideoControlInterface, 2, kVideoClass, 0x03, 0, 2}));  // IAD
     body += interfaceDescriptor(kVideoControlInterface, 0, 1, 0x01);
     body += camera.classDescriptors();
     body += endpoint(kStatusEndpoint, 0x03, kStatusPacketSize, 8);
@@ -119,7 +126,8 @@ SimUsbDescriptors SimUsbDescriptors::of(SimCamera& camera)
     body += streamingClassDescriptors(usb);
     if (usb.isochronous) {
         for (int alt = 1; alt <= kIsoAlternateSettings; ++alt) {
-            body += interfaceDescriptor(kVideoStreamingInterface, static_cast<uint8_t>(alt), 1, 0x02);
+            body += interfaceDescriptor(kVideoStreamingInterface, static_cast<uint8_t>(alt), 1,
+                                        0x02);
             body += endpoint(kVideoEndpoint, 0x05, kIsoPacketSizes[alt - 1], 1);  // asynchronous
         }
     } else {

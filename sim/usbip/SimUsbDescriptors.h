@@ -26,7 +26,8 @@ struct SimUsbDescriptors
     static constexpr uint8_t kVideoStreamingInterface = 1;
     static constexpr uint8_t kVideoEndpoint = 0x81;
     static constexpr uint8_t kStatusEndpoint = 0x83;
-    static constexpr uint8_t kOutputTerminalId = 7;  // the terminal the streaming interface links to
+    static constexpr uint8_t kOutputTerminalId =
+        7;  // the terminal the streaming interface links to
     static constexpr int kStatusPacketSize = 16;
     static constexpr int kBulkPacketSize = 512;
     static constexpr int kIsoAlternateSettings = 3;

@@ -61,9 +61,9 @@ uint16_t le16(const uint8_t* p)
 }  // namespace
 
 SimUsbDevice::SimUsbDevice(std::shared_ptr<SimVideoControl> control, double framesPerSecond)
-    : m_control(std::move(control)),
-      m_descriptors(SimUsbDescriptors::of(*m_control->camera())),
-      m_streaming(m_descriptors, framesPerSecond)
+    : m_control(std::move(control))
+    , m_descriptors(SimUsbDescriptors::of(*m_control->camera()))
+    , m_streaming(m_descriptors, framesPerSecond)
 {
     rememberControlValues();
 }
@@ -87,7 +87,8 @@ SimUsbDevice::ControlResult SimUsbDevice::control(const uint8_t* setup, const QB
     }
 }
 
-SimUsbDevice::ControlResult SimUsbDevice::standardRequest(const uint8_t* setup, const QByteArray& outData)
+SimUsbDevice::ControlResult SimUsbDevice::standardRequest(const uint8_t* setup,
+                                                          const QByteArray& outData)
 {
     const uint8_t recipient = setup[0] & kRecipientMask;
     const uint16_t value = le16(setup + 2);
@@ -96,7 +97,8 @@ SimUsbDevice::ControlResult SimUsbDevice::standardRequest(const uint8_t* setup, 
     Q_UNUSED(outData);
     switch (setup[1]) {
     case GetDescriptor:
-        return getDescriptor(static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value & 0xFF), length);
+        return getDescriptor(static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value & 0xFF),
+                             length);
     case SetAddress:
         return done();
     case GetConfiguration:
@@ -110,7 +112,8 @@ SimUsbDevice::ControlResult SimUsbDevice::standardRequest(const uint8_t* setup, 
     case GetInterface:
         if (index == SimUsbDescriptors::kVideoStreamingInterface)
             return in(QByteArray(1, static_cast<char>(m_streaming.alternate())), length);
-        return index == SimUsbDescriptors::kVideoControlInterface ? in(QByteArray(1, '\0'), length) : stall();
+        return index == SimUsbDescriptors::kVideoControlInterface ? in(QByteArray(1, '\0'), length)
+                                                                  : stall();
     case SetInterface:
         return setInterface(static_cast<uint8_t>(index), static_cast<uint8_t>(value));
     case GetStatus: {
@@ -127,7 +130,8 @@ SimUsbDevice::ControlResult SimUsbDevice::standardRequest(const uint8_t* setup, 
     }
 }
 
-SimUsbDevice::ControlResult SimUsbDevice::getDescriptor(uint8_t type, uint8_t index, int length) const
+SimUsbDevice::ControlResult SimUsbDevice::getDescriptor(uint8_t type, uint8_t index,
+                                                        int length) const
 {
     switch (type) {
     case 1:
@@ -147,7 +151,8 @@ SimUsbDevice::ControlResult SimUsbDevice::setInterface(uint8_t interface, uint8_
 {
     if (interface == SimUsbDescriptors::kVideoControlInterface)
         return alternate == 0 ? done() : stall();
-    if (interface != SimUsbDescriptors::kVideoStreamingInterface || alternate >= m_descriptors.alternateSettings())
+    if (interface != SimUsbDescriptors::kVideoStreamingInterface
+        || alternate >= m_descriptors.alternateSettings())
         return stall();
     m_streaming.setAlternate(alternate);
     return done();
@@ -162,8 +167,8 @@ SimUsbDevice::ControlResult SimUsbDevice::feature(const uint8_t* setup, bool set
         return done();  // remote wake-up and test modes change nothing here
     if (recipient != kRecipientEndpoint || selector != kEndpointHalt)
         return stall();
-    if (endpoint != SimUsbDescriptors::kVideoEndpoint && endpoint != SimUsbDescriptors::kStatusEndpoint
-        && (endpoint & 0x7F) != 0)
+    if (endpoint != SimUsbDescriptors::kVideoEndpoint
+        && endpoint != SimUsbDescriptors::kStatusEndpoint && (endpoint & 0x7F) != 0)
         return stall();
     m_halted[endpoint] = set;
     if (!set && endpoint == SimUsbDescriptors::kVideoEndpoint)
@@ -171,7 +176,8 @@ SimUsbDevice::ControlResult SimUsbDevice::feature(const uint8_t* setup, bool set
     return done();
 }
 
-SimUsbDevice::ControlResult SimUsbDevice::classRequest(const uint8_t* setup, const QByteArray& outData)
+SimUsbDevice::ControlResult SimUsbDevice::classRequest(const uint8_t* setup,
+                                                       const QByteArray& outData)
 {
     if ((setup[0] & kRecipientMask) != kRecipientInterface)
         return stall();
@@ -196,8 +202,8 @@ SimUsbDevice::ControlResult SimUsbDevice::classRequest(const uint8_t* setup, con
     }
     if (interface != SimUsbDescriptors::kVideoControlInterface)
         return stall();
-    const SimVideoControl::Transfer transfer =
-        m_control->transfer(static_cast<platform::UvcRequest>(setup[1]), unit, selector, data, length);
+    const SimVideoControl::Transfer transfer = m_control->transfer(
+        static_cast<platform::UvcRequest>(setup[1]), unit, selector, data, length);
     r.delayMs = transfer.delayMs;
     r.lost = transfer.lost;
     if (transfer.result < 0) {
@@ -221,7 +227,8 @@ QByteArray SimUsbDevice::nextFrame()
 void SimUsbDevice::rememberControlValues()
 {
     for (const SimCameraState::ControlId& id : camera().autoUpdateControls())
-        m_reported[{static_cast<int>(id.unit), id.selector}] = camera().peekControl(id.unit, id.selector);
+        m_reported[{static_cast<int>(id.unit), id.selector}] = camera().peekControl(id.unit,
+                                                                                    id.selector);
 }
 
 std::optional<QByteArray> SimUsbDevice::takeStatusEvent()
@@ -237,8 +244,8 @@ std::optional<QByteArray> SimUsbDevice::takeStatusEvent()
         // bAttribute 0 (value), bValue.
         QByteArray packet;
         packet.append(char(1));
-        packet.append(static_cast<char>(id.unit == SimUnitKind::CameraTerminal ? units.cameraTerminal
-                                                                                : units.processingUnit));
+        packet.append(static_cast<char>(
+            id.unit == SimUnitKind::CameraTerminal ? units.cameraTerminal : units.processingUnit));
         packet.append(char(0)).append(static_cast<char>(id.selector)).append(char(0));
         packet.append(now);
         if (packet.size() <= SimUsbDescriptors::kStatusPacketSize)

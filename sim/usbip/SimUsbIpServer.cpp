@@ -1,9 +1,9 @@
 #include "sim/usbip/SimUsbIpServer.h"
 
+#include "sim/SimText.h"
 #include "sim/bus/SimBus.h"
 #include "sim/bus/SimVideoControl.h"
 #include "sim/camera/SimCamera.h"
-#include "sim/SimText.h"
 #include "sim/usbip/SimUsbDescriptors.h"
 #include "sim/usbip/SimUsbIpSession.h"
 #include "sim/usbip/UsbIpWire.h"
@@ -58,8 +58,14 @@ QByteArray opHeader(uint16_t code, uint32_t status)
 }
 
 // The client's devid and the list's busnum and devnum, from the location id.
-uint32_t busNumberOf(uint32_t locationId) { return locationId >> 24; }
-uint32_t deviceNumberOf(uint32_t locationId) { return (locationId >> 16) & 0xFF; }
+uint32_t busNumberOf(uint32_t locationId)
+{
+    return locationId >> 24;
+}
+uint32_t deviceNumberOf(uint32_t locationId)
+{
+    return (locationId >> 16) & 0xFF;
+}
 
 }  // namespace
 
@@ -72,7 +78,8 @@ struct SimUsbIpServer::Connection
 };
 
 SimUsbIpServer::SimUsbIpServer(SimBus& bus, double framesPerSecond)
-    : m_bus(bus), m_framesPerSecond(framesPerSecond)
+    : m_bus(bus)
+    , m_framesPerSecond(framesPerSecond)
 {
 }
 
@@ -95,10 +102,13 @@ bool SimUsbIpServer::listenUnix(const QString& path, QString* error)
     }
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::lstat(name.constData(), &info) == 0) {
         const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool answers = S_ISSOCK(info.st_mode)
+        const bool answers =
+            S_ISSOCK(info.st_mode)
             && ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         ::close(probe);
         if (!S_ISSOCK(info.st_mode) || answers) {
@@ -108,7 +118,8 @@ bool SimUsbIpServer::listenUnix(const QString& path, QString* error)
         ::unlink(name.constData());
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(fd, 16) != 0) {
         fail(error, QStringLiteral("cannot listen on %1: %2").arg(path, errnoText()));
         if (fd >= 0)
             ::close(fd);
@@ -132,8 +143,10 @@ bool SimUsbIpServer::listenTcp(const QString& host, uint16_t port, QString* erro
     const int yes = 1;
     if (fd >= 0)
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
-        fail(error, QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(errnoText()));
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(fd, 16) != 0) {
+        fail(error,
+             QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(errnoText()));
         if (fd >= 0)
             ::close(fd);
         return false;
@@ -209,7 +222,8 @@ void SimUsbIpServer::acceptLoop()
             if (client < 0)
                 continue;
             const int yes = 1;
-            ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);  // fails harmlessly on unix sockets
+            ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes,
+                         sizeof yes);  // fails harmlessly on unix sockets
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stopping) {
                 ::close(client);
@@ -286,7 +300,9 @@ QByteArray SimUsbIpServer::deviceRecord(SimCamera& camera, bool withInterfaces)
     usbip::appendBe16(out, static_cast<uint16_t>(d[8] | d[9] << 8));    // idVendor
     usbip::appendBe16(out, static_cast<uint16_t>(d[10] | d[11] << 8));  // idProduct
     usbip::appendBe16(out, static_cast<uint16_t>(d[12] | d[13] << 8));  // bcdDevice
-    out.append(static_cast<char>(d[4])).append(static_cast<char>(d[5])).append(static_cast<char>(d[6]));
+    out.append(static_cast<char>(d[4]))
+        .append(static_cast<char>(d[5]))
+        .append(static_cast<char>(d[6]));
     out.append(char(1)).append(char(1)).append(char(2));  // configuration 1 of 1, two interfaces
     if (withInterfaces) {
         out.append(QByteArray::fromHex("0e010100"));  // video control, UVC 1.5
@@ -356,7 +372,8 @@ void SimUsbIpServer::answerImport(Connection* connection, const QByteArray& busI
     // A client that stops reading cannot hold a sending thread for ever.
     timeval sendLimit{5, 0};
     ::setsockopt(connection->fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
-    connection->session = std::make_unique<SimUsbIpSession>(connection->fd, devid, control, m_framesPerSecond);
+    connection->session = std::make_unique<SimUsbIpSession>(connection->fd, devid, control,
+                                                            m_framesPerSecond);
     connection->session->start();
     qInfo() << "USB/IP: exported" << simLocationText(locationId);
 }

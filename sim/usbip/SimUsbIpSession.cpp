@@ -1,8 +1,8 @@
 #include "sim/usbip/SimUsbIpSession.h"
 
+#include "sim/SimText.h"
 #include "sim/bus/SimVideoControl.h"
 #include "sim/camera/SimCamera.h"
-#include "sim/SimText.h"
 
 #include <QDebug>
 
@@ -27,10 +27,10 @@ bool isIso(const usbip::UrbCommand& command)
 
 SimUsbIpSession::SimUsbIpSession(int fd, uint32_t devid, std::shared_ptr<SimVideoControl> control,
                                  double framesPerSecond)
-    : m_fd(fd),
-      m_devid(devid),
-      m_locationId(control->camera()->locationId()),
-      m_device(std::move(control), framesPerSecond)
+    : m_fd(fd)
+    , m_devid(devid)
+    , m_locationId(control->camera()->locationId())
+    , m_device(std::move(control), framesPerSecond)
 {
 }
 
@@ -106,7 +106,8 @@ void SimUsbIpSession::readLoop()
 bool SimUsbIpSession::readUrb(const usbip::UrbCommand& command, Urb& urb)
 {
     urb.command = command;
-    if (command.direction > usbip::kDirIn || command.endpoint > 15 || command.transferLength > kMaxTransferLength)
+    if (command.direction > usbip::kDirIn || command.endpoint > 15
+        || command.transferLength > kMaxTransferLength)
         return false;
     if (command.direction == usbip::kDirOut && command.transferLength > 0) {
         urb.outData.resize(static_cast<int>(command.transferLength));
@@ -117,7 +118,8 @@ bool SimUsbIpSession::readUrb(const usbip::UrbCommand& command, Urb& urb)
         return true;
     if (command.numberOfPackets > kMaxIsoPackets)
         return false;
-    QByteArray descriptors(static_cast<int>(command.numberOfPackets) * usbip::kIsoDescriptorSize, '\0');
+    QByteArray descriptors(static_cast<int>(command.numberOfPackets) * usbip::kIsoDescriptorSize,
+                           '\0');
     if (!readExactly(descriptors.data(), static_cast<size_t>(descriptors.size())))
         return false;
     const auto* p = reinterpret_cast<const uint8_t*>(descriptors.constData());
@@ -125,7 +127,8 @@ bool SimUsbIpSession::readUrb(const usbip::UrbCommand& command, Urb& urb)
         usbip::IsoPacket packet;
         packet.offset = usbip::getBe32(p);
         packet.length = usbip::getBe32(p + 4);
-        if (packet.offset > command.transferLength || packet.length > command.transferLength - packet.offset)
+        if (packet.offset > command.transferLength
+            || packet.length > command.transferLength - packet.offset)
             return false;
         urb.iso.append(packet);
     }
@@ -167,7 +170,8 @@ bool SimUsbIpSession::submit(Urb urb)
         return true;
     }
     const bool videoIso = m_device.descriptors().isochronous;
-    if (address == SimUsbDescriptors::kVideoEndpoint && isIso(command) == videoIso && !m_device.endpointHalted(address)) {
+    if (address == SimUsbDescriptors::kVideoEndpoint && isIso(command) == videoIso
+        && !m_device.endpointHalted(address)) {
         m_video.push_back(std::move(urb));
     } else if (address == SimUsbDescriptors::kStatusEndpoint && !isIso(command)) {
         m_status.push_back(std::move(urb));
@@ -219,7 +223,8 @@ void SimUsbIpSession::sendLocked(std::unique_lock<std::mutex>& state, const QByt
 {
     std::unique_lock<std::mutex> sending(m_sendMutex);
     state.unlock();
-    usbip::sendAll(m_fd, message);  // a failure means the connection is gone: the reader sees it end
+    usbip::sendAll(m_fd,
+                   message);  // a failure means the connection is gone: the reader sees it end
     sending.unlock();
     state.lock();
 }
@@ -236,8 +241,8 @@ void SimUsbIpSession::workLoop()
 }
 
 // Everything that is due now; returns when to look again.
-SimUsbIpSession::Clock::time_point SimUsbIpSession::serviceLocked(std::unique_lock<std::mutex>& state,
-                                                                   Clock::time_point now)
+SimUsbIpSession::Clock::time_point SimUsbIpSession::serviceLocked(
+    std::unique_lock<std::mutex>& state, Clock::time_point now)
 {
     Clock::time_point wakeAt = now + kPollPeriod;
     if (now >= m_nextPoll) {
@@ -252,8 +257,10 @@ SimUsbIpSession::Clock::time_point SimUsbIpSession::serviceLocked(std::unique_lo
             if (const auto event = m_device.takeStatusEvent()) {
                 const Urb urb = std::move(m_status.front());
                 m_status.pop_front();
-                sendLocked(state, usbip::retSubmit(urb.command.seqnum, 0,
-                                                   event->left(static_cast<int>(urb.command.transferLength)), nullptr));
+                sendLocked(state,
+                           usbip::retSubmit(
+                               urb.command.seqnum, 0,
+                               event->left(static_cast<int>(urb.command.transferLength)), nullptr));
             }
         }
     }
@@ -278,8 +285,8 @@ SimUsbIpSession::Clock::time_point SimUsbIpSession::serviceLocked(std::unique_lo
 }
 
 // Completes the oldest video transfer when the stream has data for it.
-bool SimUsbIpSession::completeVideoLocked(std::unique_lock<std::mutex>& state, Clock::time_point now,
-                                          Clock::time_point& wakeAt)
+bool SimUsbIpSession::completeVideoLocked(std::unique_lock<std::mutex>& state,
+                                          Clock::time_point now, Clock::time_point& wakeAt)
 {
     if (m_video.empty() || !m_device.streaming().isStreaming())
         return false;
@@ -291,8 +298,9 @@ bool SimUsbIpSession::completeVideoLocked(std::unique_lock<std::mutex>& state, C
     QByteArray bulk;
     Clock::time_point due = wakeAt;
     const bool iso = !urb.iso.isEmpty();
-    if (!m_device.streaming().fill(bulk, static_cast<int>(urb.command.transferLength), iso ? &packets : nullptr, now,
-                                   due, [this] { return m_device.nextFrame(); })) {
+    if (!m_device.streaming().fill(bulk, static_cast<int>(urb.command.transferLength),
+                                   iso ? &packets : nullptr, now, due,
+                                   [this] { return m_device.nextFrame(); })) {
         wakeAt = std::min(wakeAt, due);
         return false;
     }

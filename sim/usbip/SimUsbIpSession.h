@@ -32,7 +32,8 @@ public:
     static constexpr uint32_t kMaxIsoPackets = 1024;
 
     // Takes ownership of the connected socket `fd`.
-    SimUsbIpSession(int fd, uint32_t devid, std::shared_ptr<SimVideoControl> control, double framesPerSecond);
+    SimUsbIpSession(int fd, uint32_t devid, std::shared_ptr<SimVideoControl> control,
+                    double framesPerSecond);
     ~SimUsbIpSession();
 
     SimUsbIpSession(const SimUsbIpSession&) = delete;
@@ -71,7 +72,8 @@ private:
     void sendLocked(std::unique_lock<std::mutex>& state, const QByteArray& message);
     static QByteArray controlReply(const Urb& urb);
     Clock::time_point serviceLocked(std::unique_lock<std::mutex>& state, Clock::time_point now);
-    bool completeVideoLocked(std::unique_lock<std::mutex>& state, Clock::time_point now, Clock::time_point& wakeAt);
+    bool completeVideoLocked(std::unique_lock<std::mutex>& state, Clock::time_point now,
+                             Clock::time_point& wakeAt);
 
     const int m_fd;
     const uint32_t m_devid;

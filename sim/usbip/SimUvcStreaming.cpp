@@ -28,8 +28,9 @@ constexpr uint32_t kClockFrequency = 48000000;
 }  // namespace
 
 SimUvcStreaming::SimUvcStreaming(const SimUsbDescriptors& descriptors, double framesPerSecond)
-    : m_descriptors(descriptors),
-      m_period(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond)))
+    : m_descriptors(descriptors)
+    , m_period(std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(1.0 / framesPerSecond)))
 {
     m_probe = probeValue(nullptr, 0);
     m_commit = m_probe;
@@ -42,17 +43,20 @@ QByteArray SimUvcStreaming::probeValue(const uint8_t* proposed, int length) cons
     QByteArray value(kProbeSize, '\0');
     auto* p = reinterpret_cast<uint8_t*>(value.data());
     int format = 1;
-    if (proposed != nullptr && length >= 3 && proposed[2] >= 1 && proposed[2] <= m_descriptors.formats.size())
+    if (proposed != nullptr && length >= 3 && proposed[2] >= 1
+        && proposed[2] <= m_descriptors.formats.size())
         format = proposed[2];
     const bool any = !m_descriptors.formats.isEmpty();
     const int capture = any ? m_descriptors.formats.at(format - 1).captureFormat : 0;
     p[2] = any ? static_cast<uint8_t>(format) : 0;
     p[3] = any ? 1 : 0;
     simPutLe32(p + 4, SimUsbDescriptors::kFrameInterval);
-    simPutLe32(p + 18, static_cast<uint32_t>(SimUsbDescriptors::kMaxVideoFrameSize[capture == 1 ? 1 : 0]));
+    simPutLe32(p + 18,
+               static_cast<uint32_t>(SimUsbDescriptors::kMaxVideoFrameSize[capture == 1 ? 1 : 0]));
     const uint32_t payload = m_descriptors.isochronous
-        ? static_cast<uint32_t>(m_descriptors.maxPacketOf(SimUsbDescriptors::kIsoAlternateSettings))
-        : static_cast<uint32_t>(kBulkPayloadSize);
+                                 ? static_cast<uint32_t>(m_descriptors.maxPacketOf(
+                                     SimUsbDescriptors::kIsoAlternateSettings))
+                                 : static_cast<uint32_t>(kBulkPayloadSize);
     simPutLe32(p + 22, payload);
     simPutLe32(p + 26, kClockFrequency);
     p[30] = 0x03;  // frame id and end of frame in the headers
@@ -91,7 +95,8 @@ int SimUvcStreaming::request(uint8_t bRequest, uint8_t selector, uint8_t* data, 
         }
         return length;
     case kGetCur:
-        std::memcpy(data, (selector == kProbeControl ? m_probe : m_commit).constData(), static_cast<size_t>(length));
+        std::memcpy(data, (selector == kProbeControl ? m_probe : m_commit).constData(),
+                    static_cast<size_t>(length));
         return length;
     case kGetMin:
     case kGetMax:

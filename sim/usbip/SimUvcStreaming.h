@@ -70,8 +70,8 @@ private:
 };
 
 template <typename NextFrame>
-bool SimUvcStreaming::fill(QByteArray& bulk, int bulkRoom, QList<Packet>* packets, Clock::time_point now,
-                           Clock::time_point& wakeAt, NextFrame&& nextFrame)
+bool SimUvcStreaming::fill(QByteArray& bulk, int bulkRoom, QList<Packet>* packets,
+                           Clock::time_point now, Clock::time_point& wakeAt, NextFrame&& nextFrame)
 {
     if (!m_frameOpen) {
         if (!frameDue(now, wakeAt))

@@ -44,8 +44,8 @@ QByteArray basicHeader(uint32_t command, uint32_t seqnum)
 
 }  // namespace
 
-QByteArray retSubmit(uint32_t seqnum, int32_t status, const QByteArray& data, const QList<IsoPacket>* iso,
-                     uint32_t startFrame)
+QByteArray retSubmit(uint32_t seqnum, int32_t status, const QByteArray& data,
+                     const QList<IsoPacket>* iso, uint32_t startFrame)
 {
     QByteArray out = basicHeader(kRetSubmit, seqnum);
     appendBe32(out, static_cast<uint32_t>(status));

@@ -91,8 +91,8 @@ struct UrbCommand
 
 // RET_SUBMIT: header, the data of an IN transfer (ISO packets packed without their gaps), then
 // the ISO packet descriptors.
-QByteArray retSubmit(uint32_t seqnum, int32_t status, const QByteArray& data, const QList<IsoPacket>* iso,
-                     uint32_t startFrame = 0);
+QByteArray retSubmit(uint32_t seqnum, int32_t status, const QByteArray& data,
+                     const QList<IsoPacket>* iso, uint32_t startFrame = 0);
 QByteArray retUnlink(uint32_t seqnum, int32_t status);
 
 // Blocking socket I/O of whole messages, retried after signals: false once the peer is gone,

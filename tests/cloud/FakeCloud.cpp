@@ -1,7 +1,7 @@
 #include "tests/cloud/FakeCloud.h"
 
-#include "comm/GlobalParams.h"
 #include "cloud/StatisticsServer.h"
+#include "comm/GlobalParams.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,7 +28,8 @@ QString FakeCloud::queryUrl() const
 
 bool FakeCloud::configure(const QStringList& arguments)
 {
-    const QByteArray line = QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
+    const QByteArray line =
+        QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
     const QStringList printed = m_process.command({QString::fromUtf8(line)});
     // Every request so far was printed before the confirmation.
     m_forgotten = m_process.lines(QStringLiteral("REQUEST")).size();

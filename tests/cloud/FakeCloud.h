@@ -33,7 +33,8 @@ public:
     // Makes this server the statistics server and the firmware-query server of the process.
     void becomeTheCloud() const;
 
-    // Every request since the start or the last configure(), in order of arrival: "method", "path", "headers", "body".
+    // Every request since the start or the last configure(), in order of arrival: "method", "path",
+    // "headers", "body".
     QList<QJsonObject> requests();
     QList<QJsonObject> requestsTo(const QString& path);
     // The body of the last usage report of `action` ("set_tracking_mode", ...) since the

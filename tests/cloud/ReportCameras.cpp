@@ -82,7 +82,8 @@ bool ReportCameras::setStatus(const std::shared_ptr<sim::SimCamera>& camera,
     return listed && listed->getCameraStatus(status);
 }
 
-bool ReportCameras::turnGimbal(const std::shared_ptr<sim::SimCamera>& camera, int panDeg, int tiltDeg)
+bool ReportCameras::turnGimbal(const std::shared_ptr<sim::SimCamera>& camera, int panDeg,
+                               int tiltDeg)
 {
     const UvcDevices::DevicePtr listed = device(camera->serial());
     if (!listed || !camera->setTimeScale(kGimbalTimeScale)

@@ -98,9 +98,10 @@ private slots:
         CloudJobs::shutDown();
         QCOMPARE(CloudJobs::activeThreadCount(), 0);
         const QStringList infos = log.messages(QtInfoMsg);
-        QCOMPARE(infos.filter("Cloud exchange dropped, the application is closing: http://127.0.0.1:")
-                     .size(),
-                 kBlockedJobs - 1);
+        QCOMPARE(
+            infos.filter("Cloud exchange dropped, the application is closing: http://127.0.0.1:")
+                .size(),
+            kBlockedJobs - 1);
         QCOMPARE(infos.filter("Cloud job dropped: the application is closing").size(), 1);
         QVERIFY(CloudJobs::stopping());
 

@@ -11,8 +11,8 @@
 #include <QLocale>
 #include <QSysInfo>
 
-#include <memory>
 #include <QtTest>
+#include <memory>
 
 using namespace vexa::pc;
 using test::FakeCloud;
@@ -64,32 +64,42 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("expected");  // %C country, %S system
 
-        const QJsonObject devInfo{{"product", "KALVEN Sela4K"}, {"branch", "XB_E"},
-                                  {"platform", "SSC339G"}, {"version", "2.0.1.7"}, {"sn", "A1B2"}};
+        const QJsonObject devInfo{{"product", "KALVEN Sela4K"},
+                                  {"branch", "XB_E"},
+                                  {"platform", "SSC339G"},
+                                  {"version", "2.0.1.7"},
+                                  {"sn", "A1B2"}};
         FixedReportBody::DevStatus status;
         status.gestureTargetLock = true;
         status.gestureZoomFactor = 1.8;
         status.trackMode = 1;
         status.antiFlicker = 2;
 
-        QTest::newRow("0 device information") << 0 << devInfo << "/dev/submit/"
-            << QByteArray(R"({"branch":"XB_E","country":"%C","platform":"SSC339G","product":"KALVEN Sela4K",)"
-                          R"("sn":"A1B2","system":"%S","version":"2.0.1.7"})");
-        QTest::newRow("1 device status") << 1 << FixedReportBody::devStatus(devInfo, status)
-            << "/dev/status/submit/"
-            << QByteArray(R"({"anti_flicker_mode":"60Hz","branch":"XB_E","country":"%C","hp_ts_mode":"ON",)"
-                          R"("hp_zoom_mode":"OFF","hp_zoom_set_ratio_mode":"1.8","platform":"SSC339G",)"
-                          R"("product":"KALVEN Sela4K","sn":"A1B2","system":"%S","track_mode":"HEADROOM",)"
-                          R"("version":"2.0.1.7"})");
+        QTest::newRow("0 device information")
+            << 0 << devInfo << "/dev/submit/"
+            << QByteArray(
+                   R"({"branch":"XB_E","country":"%C","platform":"SSC339G","product":"KALVEN Sela4K",)"
+                   R"("sn":"A1B2","system":"%S","version":"2.0.1.7"})");
+        QTest::newRow("1 device status")
+            << 1 << FixedReportBody::devStatus(devInfo, status) << "/dev/status/submit/"
+            << QByteArray(
+                   R"({"anti_flicker_mode":"60Hz","branch":"XB_E","country":"%C","hp_ts_mode":"ON",)"
+                   R"("hp_zoom_mode":"OFF","hp_zoom_set_ratio_mode":"1.8","platform":"SSC339G",)"
+                   R"("product":"KALVEN Sela4K","sn":"A1B2","system":"%S","track_mode":"HEADROOM",)"
+                   R"("version":"2.0.1.7"})");
         QTest::newRow("2 function count")
-            << 2 << FixedReportBody::functionCount(devInfo, FixedReportBody::UseSleep) << "/dev/function/count/"
-            << QByteArray(R"({"actype":"Sleep","branch":"XB_E","country":"%C","platform":"SSC339G",)"
-                          R"("product":"KALVEN Sela4K","sn":"A1B2","system":"%S","version":"2.0.1.7"})");
+            << 2 << FixedReportBody::functionCount(devInfo, FixedReportBody::UseSleep)
+            << "/dev/function/count/"
+            << QByteArray(
+                   R"({"actype":"Sleep","branch":"XB_E","country":"%C","platform":"SSC339G",)"
+                   R"("product":"KALVEN Sela4K","sn":"A1B2","system":"%S","version":"2.0.1.7"})");
         QTest::newRow("3 application settings")
             << 3 << FixedReportBody::appSettings(true, false) << "/vistrel/status/submit/"
-            << QByteArray(R"({"country":"%C","global_hotkey_mode":"ON","pcsn":"%P","preset_mode":"ON",)"
-                          R"("remote_controller_mode":"OFF","system":"%S"})");
-        QTest::newRow("4 number of cameras") << 4 << FixedReportBody::devNum(2) << "/vistrel/devnum/stat/"
+            << QByteArray(
+                   R"({"country":"%C","global_hotkey_mode":"ON","pcsn":"%P","preset_mode":"ON",)"
+                   R"("remote_controller_mode":"OFF","system":"%S"})");
+        QTest::newRow("4 number of cameras")
+            << 4 << FixedReportBody::devNum(2) << "/vistrel/devnum/stat/"
             << QByteArray(R"({"country":"%C","devnum":2,"pcsn":"%P","system":"%S"})");
     }
 
@@ -125,10 +135,12 @@ private slots:
                                 PushToServer::PushDevNum));
         QTRY_COMPARE(m_cloud->requests().size(), 1);
         const QJsonObject sent =
-            QJsonDocument::fromJson(m_cloud->requests().first().value("body").toString().toUtf8()).object();
+            QJsonDocument::fromJson(m_cloud->requests().first().value("body").toString().toUtf8())
+                .object();
         QCOMPARE(sent.value("country").toString(), QStringLiteral("Switzerland"));
         // Product type and version joined without any separator.
-        QCOMPARE(sent.value("system").toString(), QSysInfo::productType() + QSysInfo::productVersion());
+        QCOMPARE(sent.value("system").toString(),
+                 QSysInfo::productType() + QSysInfo::productVersion());
     }
 
     void defaultJobSendsNothing()
@@ -143,7 +155,8 @@ private slots:
         // complete up to here.
         runJob(new PushToServer({{"devnum", 0}}, PushToServer::PushDevNum));
         QTRY_COMPARE(m_cloud->requests().size(), 1);
-        QCOMPARE(m_cloud->requests().first().value("path").toString(), QStringLiteral("/vistrel/devnum/stat/"));
+        QCOMPARE(m_cloud->requests().first().value("path").toString(),
+                 QStringLiteral("/vistrel/devnum/stat/"));
     }
 
     void answer_data()
@@ -153,16 +166,23 @@ private slots:
         QTest::addColumn<QStringList>("logged");  // warnings and criticals
 
         QTest::newRow("accepted") << 200 << R"({"errorcode":200})" << QStringList();
-        QTest::newRow("accepted with reason") << 200 << R"({"errorcode":200,"reason":"fine"})" << QStringList();
-        QTest::newRow("code as text") << 200 << R"({"errorcode":"200"})" << QStringList{"Error reason = "};
-        QTest::newRow("refused with reason") << 200 << R"({"errorcode":500,"reason":"quota exceeded"})"
-                                             << QStringList{"Error reason = quota exceeded"};
-        QTest::newRow("no code") << 200 << R"({"reason":"who knows"})" << QStringList{"Error reason = who knows"};
+        QTest::newRow("accepted with reason")
+            << 200 << R"({"errorcode":200,"reason":"fine"})" << QStringList();
+        QTest::newRow("code as text")
+            << 200 << R"({"errorcode":"200"})" << QStringList{"Error reason = "};
+        QTest::newRow("refused with reason")
+            << 200 << R"({"errorcode":500,"reason":"quota exceeded"})"
+            << QStringList{"Error reason = quota exceeded"};
+        QTest::newRow("no code") << 200 << R"({"reason":"who knows"})"
+                                 << QStringList{"Error reason = who knows"};
         QTest::newRow("status 404") << 404 << R"({"errorcode":200})" << QStringList();
         QTest::newRow("status 500") << 500 << "oops" << QStringList();
-        QTest::newRow("empty object") << 200 << "{}" << QStringList{"The response is an invalid json"};
-        QTest::newRow("array") << 200 << R"([{"errorcode":200}])" << QStringList{"The response is an invalid json"};
-        QTest::newRow("not json") << 200 << "errorcode=200" << QStringList{"The response is an invalid json"};
+        QTest::newRow("empty object")
+            << 200 << "{}" << QStringList{"The response is an invalid json"};
+        QTest::newRow("array") << 200 << R"([{"errorcode":200}])"
+                               << QStringList{"The response is an invalid json"};
+        QTest::newRow("not json") << 200 << "errorcode=200"
+                                  << QStringList{"The response is an invalid json"};
         QTest::newRow("empty body") << 200 << "" << QStringList{"The response is an invalid json"};
     }
 
@@ -171,7 +191,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, reply);
         QFETCH(QStringList, logged);
-        QVERIFY(m_cloud->configure({"--report-status", QString::number(status), "--report-reply", reply}));
+        QVERIFY(m_cloud->configure(
+            {"--report-status", QString::number(status), "--report-reply", reply}));
         test::LogCapture log;
         runJob(new PushToServer({{"devnum", 1}}, PushToServer::PushDevNum));
         QTRY_COMPARE(m_cloud->requests().size(), 1);
@@ -180,7 +201,8 @@ private slots:
 
     void unreachableServer()
     {
-        StatisticsServer::setBaseForTesting(QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort()));
+        StatisticsServer::setBaseForTesting(
+            QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort()));
         test::LogCapture log;
         QElapsedTimer clock;
         clock.start();
@@ -209,7 +231,8 @@ private slots:
         runJob(new PushToServer({{"devnum", 1}}, PushToServer::PushDevNum));
         // The job still waits; its connecting time-out ends it.
         QCOMPARE(log.messages(QtCriticalMsg), QStringList{"Start http client request failed"});
-        QCOMPARE(log.messages(QtWarningMsg), QStringList{"Connecting timeout: PushToServer failed"});
+        QCOMPARE(log.messages(QtWarningMsg),
+                 QStringList{"Connecting timeout: PushToServer failed"});
     }
 
     // A host under ".invalid" never resolves: nothing is sent, and the log says why once

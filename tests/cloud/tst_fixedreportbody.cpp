@@ -40,21 +40,31 @@ private slots:
         QTest::addColumn<int>("flicker");
         QTest::addColumn<QByteArray>("settings");
         // Factor texts: Python's "%.3g" of the factor.
-        QTest::newRow("all off") << false << false << 1.0 << 0 << 0
-            << QByteArray(R"("anti_flicker_mode":"OFF",)" + kDevInfoText
-                          + R"(,"hp_ts_mode":"OFF","hp_zoom_mode":"OFF","hp_zoom_set_ratio_mode":"1","track_mode":"NORMAL")");
-        QTest::newRow("50Hz headroom") << true << false << 1.5 << 1 << 1
-            << QByteArray(R"("anti_flicker_mode":"50Hz",)" + kDevInfoText
-                          + R"(,"hp_ts_mode":"ON","hp_zoom_mode":"OFF","hp_zoom_set_ratio_mode":"1.5","track_mode":"HEADROOM")");
-        QTest::newRow("60Hz motion") << false << true << 1.3333 << 2 << 2
-            << QByteArray(R"("anti_flicker_mode":"60Hz",)" + kDevInfoText
-                          + R"(,"hp_ts_mode":"OFF","hp_zoom_mode":"ON","hp_zoom_set_ratio_mode":"1.33","track_mode":"MOTION")");
-        QTest::newRow("failed read, other mode") << true << true << 10.55 << 7 << -1
-            << QByteArray(R"("anti_flicker_mode":"OFF",)" + kDevInfoText
-                          + R"(,"hp_ts_mode":"ON","hp_zoom_mode":"ON","hp_zoom_set_ratio_mode":"10.6","track_mode":"MOTION")");
-        QTest::newRow("unknown flicker value") << false << false << 2.0 << 0 << 3
-            << QByteArray(R"("anti_flicker_mode":"OFF",)" + kDevInfoText
-                          + R"(,"hp_ts_mode":"OFF","hp_zoom_mode":"OFF","hp_zoom_set_ratio_mode":"2","track_mode":"NORMAL")");
+        QTest::newRow("all off")
+            << false << false << 1.0 << 0 << 0
+            << QByteArray(
+                   R"("anti_flicker_mode":"OFF",)" + kDevInfoText
+                   + R"(,"hp_ts_mode":"OFF","hp_zoom_mode":"OFF","hp_zoom_set_ratio_mode":"1","track_mode":"NORMAL")");
+        QTest::newRow("50Hz headroom")
+            << true << false << 1.5 << 1 << 1
+            << QByteArray(
+                   R"("anti_flicker_mode":"50Hz",)" + kDevInfoText
+                   + R"(,"hp_ts_mode":"ON","hp_zoom_mode":"OFF","hp_zoom_set_ratio_mode":"1.5","track_mode":"HEADROOM")");
+        QTest::newRow("60Hz motion")
+            << false << true << 1.3333 << 2 << 2
+            << QByteArray(
+                   R"("anti_flicker_mode":"60Hz",)" + kDevInfoText
+                   + R"(,"hp_ts_mode":"OFF","hp_zoom_mode":"ON","hp_zoom_set_ratio_mode":"1.33","track_mode":"MOTION")");
+        QTest::newRow("failed read, other mode")
+            << true << true << 10.55 << 7 << -1
+            << QByteArray(
+                   R"("anti_flicker_mode":"OFF",)" + kDevInfoText
+                   + R"(,"hp_ts_mode":"ON","hp_zoom_mode":"ON","hp_zoom_set_ratio_mode":"10.6","track_mode":"MOTION")");
+        QTest::newRow("unknown flicker value")
+            << false << false << 2.0 << 0 << 3
+            << QByteArray(
+                   R"("anti_flicker_mode":"OFF",)" + kDevInfoText
+                   + R"(,"hp_ts_mode":"OFF","hp_zoom_mode":"OFF","hp_zoom_set_ratio_mode":"2","track_mode":"NORMAL")");
     }
 
     void devStatus()
@@ -80,8 +90,10 @@ private slots:
     {
         QTest::addColumn<int>("use");
         QTest::addColumn<QByteArray>("actype");
-        QTest::newRow("initial position") << int(FixedReportBody::UseInitialPosition) << QByteArray("Initial Position");
-        QTest::newRow("zoom factor") << int(FixedReportBody::UseZoomFactor) << QByteArray("Zoom Factor");
+        QTest::newRow("initial position")
+            << int(FixedReportBody::UseInitialPosition) << QByteArray("Initial Position");
+        QTest::newRow("zoom factor")
+            << int(FixedReportBody::UseZoomFactor) << QByteArray("Zoom Factor");
         QTest::newRow("resume") << int(FixedReportBody::UseResume) << QByteArray("Resume");
         QTest::newRow("sleep") << int(FixedReportBody::UseSleep) << QByteArray("Sleep");
     }
@@ -90,7 +102,8 @@ private slots:
     {
         QFETCH(int, use);
         QFETCH(QByteArray, actype);
-        const QJsonObject body = FixedReportBody::functionCount(kDevInfo, FixedReportBody::FunctionUse(use));
+        const QJsonObject body = FixedReportBody::functionCount(kDevInfo,
+                                                                FixedReportBody::FunctionUse(use));
         QCOMPARE(compact(body), R"({"actype":")" + actype + R"(",)" + kDevInfoText + "}");
     }
 
@@ -99,12 +112,18 @@ private slots:
         QTest::addColumn<bool>("hotkey");
         QTest::addColumn<bool>("remote");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("both off") << false << false
-            << QByteArray(R"("global_hotkey_mode":"OFF","pcsn":"%1","preset_mode":"ON","remote_controller_mode":"OFF")");
-        QTest::newRow("hot keys") << true << false
-            << QByteArray(R"("global_hotkey_mode":"ON","pcsn":"%1","preset_mode":"ON","remote_controller_mode":"OFF")");
-        QTest::newRow("remote") << false << true
-            << QByteArray(R"("global_hotkey_mode":"OFF","pcsn":"%1","preset_mode":"ON","remote_controller_mode":"ON")");
+        QTest::newRow("both off")
+            << false << false
+            << QByteArray(
+                   R"("global_hotkey_mode":"OFF","pcsn":"%1","preset_mode":"ON","remote_controller_mode":"OFF")");
+        QTest::newRow("hot keys")
+            << true << false
+            << QByteArray(
+                   R"("global_hotkey_mode":"ON","pcsn":"%1","preset_mode":"ON","remote_controller_mode":"OFF")");
+        QTest::newRow("remote")
+            << false << true
+            << QByteArray(
+                   R"("global_hotkey_mode":"OFF","pcsn":"%1","preset_mode":"ON","remote_controller_mode":"ON")");
     }
 
     void appSettings()
@@ -118,8 +137,10 @@ private slots:
 
     void devNum()
     {
-        QCOMPARE(compact(FixedReportBody::devNum(3)), R"({"devnum":3,"pcsn":")" + test::machineIdText() + R"("})");
-        QCOMPARE(compact(FixedReportBody::devNum(0)), R"({"devnum":0,"pcsn":")" + test::machineIdText() + R"("})");
+        QCOMPARE(compact(FixedReportBody::devNum(3)),
+                 R"({"devnum":3,"pcsn":")" + test::machineIdText() + R"("})");
+        QCOMPARE(compact(FixedReportBody::devNum(0)),
+                 R"({"devnum":0,"pcsn":")" + test::machineIdText() + R"("})");
     }
 };
 

@@ -35,7 +35,8 @@ private slots:
     void deliveredOnTheReceiverThread()
     {
         Receiver receiver;
-        NamedSlotReply reply(&receiver, QSharedPointer<QString>::create(QStringLiteral("onResult")));
+        NamedSlotReply reply(&receiver,
+                             QSharedPointer<QString>::create(QStringLiteral("onResult")));
         const QJsonObject result{{QStringLiteral("version"), QStringLiteral("1.4.0")}};
         std::thread worker([&] { reply.deliver(result); });
         worker.join();

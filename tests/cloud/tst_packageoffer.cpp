@@ -44,17 +44,21 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QByteArray>("query");
         QTest::addColumn<QString>("critical");  // empty: accepted
-        QTest::addColumn<bool>("offerTaken");  // the element reached *offer
+        QTest::addColumn<bool>("offerTaken");   // the element reached *offer
 
-        QTest::newRow("one package") << withPackages("[" + kPackage + "]") << kQuery << QString() << true;
-        QTest::newRow("no packages key") << QByteArray(R"({"errorcode":200})") << kQuery << kPackagesError << false;
+        QTest::newRow("one package")
+            << withPackages("[" + kPackage + "]") << kQuery << QString() << true;
+        QTest::newRow("no packages key")
+            << QByteArray(R"({"errorcode":200})") << kQuery << kPackagesError << false;
         QTest::newRow("empty array") << withPackages("[]") << kQuery << kPackagesError << false;
-        QTest::newRow("two packages") << withPackages("[" + kPackage + "," + kPackage + "]") << kQuery
-                                      << kPackagesError << false;
+        QTest::newRow("two packages") << withPackages("[" + kPackage + "," + kPackage + "]")
+                                      << kQuery << kPackagesError << false;
         QTest::newRow("an object") << withPackages(kPackage) << kQuery << kPackagesError << false;
-        QTest::newRow("element not an object") << withPackages("[5]") << kQuery << kInfoError << true;
+        QTest::newRow("element not an object")
+            << withPackages("[5]") << kQuery << kInfoError << true;
 
-        for (const char* key : {"product", "branch", "platform", "url", "pkgsize", "md5", "version", "status"}) {
+        for (const char* key :
+             {"product", "branch", "platform", "url", "pkgsize", "md5", "version", "status"}) {
             QJsonObject package = json(kPackage);
             package.remove(QLatin1String(key));
             QTest::addRow("without %s", key)
@@ -63,7 +67,8 @@ private slots:
         }
         for (const char* key : {"product", "branch", "platform"}) {
             QJsonObject package = json(kPackage);
-            package.insert(QLatin1String(key), package.value(QLatin1String(key)).toString().toLower());
+            package.insert(QLatin1String(key),
+                           package.value(QLatin1String(key)).toString().toLower());
             QTest::addRow("%s in other case", key)
                 << withPackages("[" + QJsonDocument(package).toJson(QJsonDocument::Compact) + "]")
                 << kQuery << kInfoError << true;
@@ -107,7 +112,8 @@ private slots:
         };
         for (const auto& rule : rules) {
             for (int i = 0; i < offers.size(); ++i) {
-                QTest::addRow("wanted '%s' offered '%s'", qPrintable(rule.first), qPrintable(offers[i]))
+                QTest::addRow("wanted '%s' offered '%s'", qPrintable(rule.first),
+                              qPrintable(offers[i]))
                     << rule.first << offers[i] << rule.second[i];
             }
         }

@@ -90,17 +90,26 @@ private slots:
         QTest::addColumn<QString>("last");     // serial of the file's last element
 
         QTest::newRow("first of the equal oldest")
-            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10, 11} << "NEW" << "S1" << "NEW";
-        QTest::newRow("oldest last")
-            << QList<qint64>{5, 6, 7, 8, 9, 10, 11, 12, 13, 1} << "NEW" << "S9" << "NEW";
+            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10, 11} << "NEW"
+            << "S1"
+            << "NEW";
+        QTest::newRow("oldest last") << QList<qint64>{5, 6, 7, 8, 9, 10, 11, 12, 13, 1} << "NEW"
+                                     << "S9"
+                                     << "NEW";
         QTest::newRow("nine records, none evicted")
-            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10} << "NEW" << "" << "NEW";
+            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10} << "NEW"
+            << ""
+            << "NEW";
         // A known serial is renamed in place, even in a full registry.
         QTest::newRow("known serial in a full registry")
-            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10, 11} << "S7" << "" << "S9";
+            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10, 11} << "S7"
+            << ""
+            << "S9";
         // Registration matches serials exactly: another case is another camera.
         QTest::newRow("known serial in another case")
-            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10, 11} << "s7" << "S1" << "s7";
+            << QList<qint64>{5, 3, 9, 3, 7, 8, 6, 4, 10, 11} << "s7"
+            << "S1"
+            << "s7";
     }
 
     void eviction()
@@ -199,7 +208,8 @@ private slots:
         // A damaged size entry must not make start-up create records until memory runs out.
         const QString path = freshPath();
         QVERIFY(writeFile(path, "[dev_info]\nsize=2147483647\n1\\dev_sn=SN1\n1\\dev_time=5\n"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("lists 2147483647 cameras")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("lists 2147483647 cameras")));
         GlobalParams params(path);
         QCOMPARE(params.getDevInfo(QStringLiteral("SN1")).dev_time, qint64(5));
         params.addOneDevInfo(QStringLiteral("new"), QStringLiteral("NEW"));
@@ -364,9 +374,10 @@ private slots:
         GlobalParams(freshPath()).printDevInfo(info);
         qInstallMessageHandler(previous);
         // Building the address pool logs the local segments; only the record's lines count.
-        lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                   [](const QString& l) { return l.startsWith(QStringLiteral("ip =")); }),
-                    lines.end());
+        lines.erase(
+            std::remove_if(lines.begin(), lines.end(),
+                           [](const QString& l) { return l.startsWith(QStringLiteral("ip =")); }),
+            lines.end());
         // dev_name, dev_sn, dev_time, then x, y, z, name and used of each of the three presets.
         QCOMPARE(lines.size(), 18);
         QVERIFY(lines.at(0).contains(QStringLiteral("Desk cam")));

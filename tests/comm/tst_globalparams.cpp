@@ -113,17 +113,34 @@ private slots:
             params.saveParams();
         }
         const QMap<QString, QString> keys = fileKeys(path);
-        const QStringList expected{
-            "cloud_server/fw_query_url", "dev_info/size", "gimbal_ctrl/ctrl_speed_ref",
-            "gimbal_ctrl/preset_speed_ref", "language/language_type", "local_server/host_ip",
-            "local_server/host_ip_prefix", "local_server/host_ip_seg_end",
-            "local_server/host_ip_seg_start", "local_server/host_port", "others/fallback_enable",
-            "others/shortcut_ext", "others/shortcut_range", "product_info/branch",
-            "product_info/device_port", "product_info/platform", "product_info/product",
-            "product_info/seqid", "product_info/status", "product_info/version",
-            "software_pc/auto_framing_tips", "software_pc/pc_branch",
-            "software_pc/pc_macos_monterey", "software_pc/pc_platform", "software_pc/pc_seqid",
-            "software_pc/pc_status", "software_pc/pc_virtual_bg", "software_pc/remote_ctrl_tips"};
+        const QStringList expected{"cloud_server/fw_query_url",
+                                   "dev_info/size",
+                                   "gimbal_ctrl/ctrl_speed_ref",
+                                   "gimbal_ctrl/preset_speed_ref",
+                                   "language/language_type",
+                                   "local_server/host_ip",
+                                   "local_server/host_ip_prefix",
+                                   "local_server/host_ip_seg_end",
+                                   "local_server/host_ip_seg_start",
+                                   "local_server/host_port",
+                                   "others/fallback_enable",
+                                   "others/shortcut_ext",
+                                   "others/shortcut_range",
+                                   "product_info/branch",
+                                   "product_info/device_port",
+                                   "product_info/platform",
+                                   "product_info/product",
+                                   "product_info/seqid",
+                                   "product_info/status",
+                                   "product_info/version",
+                                   "software_pc/auto_framing_tips",
+                                   "software_pc/pc_branch",
+                                   "software_pc/pc_macos_monterey",
+                                   "software_pc/pc_platform",
+                                   "software_pc/pc_seqid",
+                                   "software_pc/pc_status",
+                                   "software_pc/pc_virtual_bg",
+                                   "software_pc/remote_ctrl_tips"};
         QCOMPARE(QStringList(keys.keys()), expected);
         QCOMPARE(keys.value("dev_info/size"), QStringLiteral("0"));
         QCOMPARE(keys.value("language/language_type"), QStringLiteral("-1"));
@@ -212,7 +229,7 @@ private slots:
         QCOMPARE(params.product, QStringLiteral("Q"));
         QCOMPARE(params.branch, QStringLiteral("B"));
         QCOMPARE(params.platform, QString());  // not a text
-        QCOMPARE(params.seqid, QString());      // missing
+        QCOMPARE(params.seqid, QString());     // missing
         QCOMPARE(fileKeys(path).value("product_info/seqid"), QStringLiteral("old"));
         params.saveParams();
         QCOMPARE(fileKeys(path).value("product_info/seqid"), QString());
@@ -222,9 +239,12 @@ private slots:
     {
         GlobalParams params(freshPath());
         QCOMPARE(GlobalParams::getPcSoftwareVer(), QStringLiteral("1.3.8.15"));
-        const QJsonObject expected{{"product", "Kalven_vuro_pc"}, {"branch", "XB_E"},
-                                   {"platform", "Linux_x64"},    {"status", "release"},
-                                   {"version", "1.3.8.15"},      {"seqid", machineId()},
+        const QJsonObject expected{{"product", "Kalven_vuro_pc"},
+                                   {"branch", "XB_E"},
+                                   {"platform", "Linux_x64"},
+                                   {"status", "release"},
+                                   {"version", "1.3.8.15"},
+                                   {"seqid", machineId()},
                                    {"pkg_type", 0}};
         QCOMPARE(params.getPcSoftwareInfo(), expected);
     }
@@ -251,7 +271,8 @@ private slots:
             params.addOneDevInfo(QStringLiteral("Camera 2"), QStringLiteral("SN2"));
             for (int i = 0; i < 20; ++i)
                 params.setDevName(QStringLiteral("desk %1").arg(i), QStringLiteral("SN1"));
-            params.setPreposParam(QStringLiteral("SN2"), {1, -2, 3, QStringLiteral("door"), 1.5, true}, 2);
+            params.setPreposParam(QStringLiteral("SN2"),
+                                  {1, -2, 3, QStringLiteral("door"), 1.5, true}, 2);
         };
         const QString atOnce = freshPath();
         const QString inBackground = freshPath();
@@ -293,7 +314,8 @@ private slots:
         });
         QVERIFY(!warnings.isEmpty());
         for (const QString& warning : warnings)
-            QVERIFY2(warning.startsWith(QLatin1String("Cannot write settings file")), qPrintable(warning));
+            QVERIFY2(warning.startsWith(QLatin1String("Cannot write settings file")),
+                     qPrintable(warning));
     }
 
     void failedSaveIsReported()
@@ -328,8 +350,8 @@ private slots:
         const QString savedName = QCoreApplication::applicationName();
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("xdg")).toLocal8Bit());
         QCoreApplication::setApplicationName(QStringLiteral("KALVEN_Vistrel"));
-        const QString installed =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../config/kalven_macos.ini");
+        const QString installed = QCoreApplication::applicationDirPath()
+                                  + QStringLiteral("/../config/kalven_macos.ini");
         const QString userCopy =
             m_dir.filePath(QStringLiteral("xdg/KALVEN_Vistrel/config/kalven_macos.ini"));
         const QString withoutCopy = GlobalParams::settingsFilePath();
@@ -353,11 +375,12 @@ private slots:
         receiver.moveToThread(&other);
         other.start();
         QAtomicInt seen = -1;
-        connect(&params, &GlobalParams::devUpgradeProgress, &receiver,
-                [&seen](GlobalParams::UgProgressEnum type, const QString&, const QString&) {
-                    seen = type;
-                },
-                Qt::QueuedConnection);
+        connect(
+            &params, &GlobalParams::devUpgradeProgress, &receiver,
+            [&seen](GlobalParams::UgProgressEnum type, const QString&, const QString&) {
+                seen = type;
+            },
+            Qt::QueuedConnection);
         emit params.devUpgradeProgress(GlobalParams::UgFinished, QStringLiteral("uuid"),
                                        QStringLiteral("done"));
         QTRY_COMPARE(seen.loadRelaxed(), 3);
@@ -369,11 +392,16 @@ private:
     static QVariant memberValue(const GlobalParams& p, const QString& name)
     {
         const QMap<QString, QVariant> members{
-            {"shortcut_ext", p.shortcut_ext},     {"host_port", int(p.host_port)},
-            {"host_ip_seg_start", p.host_ip_seg_start}, {"upgrade_method", p.upgrade_method},
-            {"ug_info_type", p.ug_info_type},     {"font", p.font},
-            {"pc_seqid", p.pc_seqid},             {"pc_virtual_bg", p.pc_virtual_bg},
-            {"ctrl_speed_ref", p.ctrl_speed_ref}, {"language_type", p.language_type},
+            {"shortcut_ext", p.shortcut_ext},
+            {"host_port", int(p.host_port)},
+            {"host_ip_seg_start", p.host_ip_seg_start},
+            {"upgrade_method", p.upgrade_method},
+            {"ug_info_type", p.ug_info_type},
+            {"font", p.font},
+            {"pc_seqid", p.pc_seqid},
+            {"pc_virtual_bg", p.pc_virtual_bg},
+            {"ctrl_speed_ref", p.ctrl_speed_ref},
+            {"language_type", p.language_type},
             {"upgrade_manual_url_en", p.upgrade_manual_url_en},
             {"remote_ctrl_shop_url_zh", p.remote_ctrl_shop_url_zh}};
         return members.value(name);

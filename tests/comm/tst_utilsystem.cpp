@@ -142,13 +142,20 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("png, aspect ignored") << "source.png" << "out.png" << 10 << 30 << true;
-        QTest::newRow("jpeg by suffix") << "source.png" << "out.JPG" << 8 << 8 << true;
-        QTest::newRow("missing source") << "missing.png" << "out.png" << 10 << 10 << false;
-        QTest::newRow("missing target folder") << "source.png" << "no-such-folder/out.png" << 10 << 10 << false;
-        QTest::newRow("source not an image") << "not-an-image.png" << "out.png" << 10 << 10 << false;
-        QTest::newRow("unknown target format") << "source.png" << "kept.unknownformat" << 10 << 10 << false;
-        QTest::newRow("empty size") << "source.png" << "kept.png" << 0 << 10 << false;
+        QTest::newRow("png, aspect ignored") << "source.png"
+                                             << "out.png" << 10 << 30 << true;
+        QTest::newRow("jpeg by suffix") << "source.png"
+                                        << "out.JPG" << 8 << 8 << true;
+        QTest::newRow("missing source") << "missing.png"
+                                        << "out.png" << 10 << 10 << false;
+        QTest::newRow("missing target folder") << "source.png"
+                                               << "no-such-folder/out.png" << 10 << 10 << false;
+        QTest::newRow("source not an image") << "not-an-image.png"
+                                             << "out.png" << 10 << 10 << false;
+        QTest::newRow("unknown target format") << "source.png"
+                                               << "kept.unknownformat" << 10 << 10 << false;
+        QTest::newRow("empty size") << "source.png"
+                                    << "kept.png" << 0 << 10 << false;
     }
 
     void resizeImage()
@@ -168,7 +175,8 @@ private slots:
         notAnImage.close();
         // A file already at the target must survive a failed resize unchanged.
         const QByteArray before("previous content");
-        for (const QString& name : {QStringLiteral("kept.unknownformat"), QStringLiteral("kept.png")}) {
+        for (const QString& name :
+             {QStringLiteral("kept.unknownformat"), QStringLiteral("kept.png")}) {
             QFile kept(dir.filePath(name));
             QVERIFY(kept.open(QIODevice::WriteOnly));
             kept.write(before);

@@ -60,7 +60,8 @@ private slots:
         QTest::newRow("two words a line") << QStringLiteral("aaa bbb ccc ddd") << 7 << 0 << 2;
         QTest::newRow("long word alone") << QStringLiteral("abcdefghijklmnop") << 5 << 0 << 1;
         // The long word takes a line of its own, "word" the next.
-        QTest::newRow("long word then word") << QStringLiteral("supercalifragilistic word") << 6 << 0 << 2;
+        QTest::newRow("long word then word")
+            << QStringLiteral("supercalifragilistic word") << 6 << 0 << 2;
         // An ellipsis of the text's own is no sign of elision.
         QTest::newRow("own ellipsis fits") << QStringLiteral("wait\u2026") << 10 << 0 << 1;
         // Unspaced word: break after its "-" (before the next blank); "ij klm" then breaks at
@@ -69,7 +70,8 @@ private slots:
         // Later lines break after the latest "-" or blank: "aa bb-" | "cccc".
         QTest::newRow("hyphen on a later line") << QStringLiteral("x\naa bb-cccc") << 8 << 0 << 3;
         // First line of blanks only: break after the first "-" behind the cut.
-        QTest::newRow("leading blanks, hyphen") << QStringLiteral("   abcdefgh-ij klm") << 6 << 0 << 2;
+        QTest::newRow("leading blanks, hyphen")
+            << QStringLiteral("   abcdefgh-ij klm") << 6 << 0 << 2;
         // Leading blanks with nothing to break at: only the blanks are skipped.
         QTest::newRow("leading blanks, one word") << QStringLiteral("   abcdefghij") << 6 << 0 << 2;
         QTest::newRow("cjk, two a line") << QStringLiteral("一二三四五六") << 0 << 2 << 3;
@@ -87,14 +89,16 @@ private slots:
         QFETCH(int, cells);
         QFETCH(int, cjkCells);
         QFETCH(int, lines);
-        QCOMPARE(Util::calculateTextHeight(text, QFontMetrics(m_font), widthFor(cells, cjkCells)), lines);
+        QCOMPARE(Util::calculateTextHeight(text, QFontMetrics(m_font), widthFor(cells, cjkCells)),
+                 lines);
     }
 
     void everyWidthEnds()
     {
         // Each step consumes at least one character, whatever the width.
         const QFontMetrics metrics(m_font);
-        const QString text = QStringLiteral("  一-a b--c\u2026 -一二 - x\n\n-- ab一-cd supercalifragilistic");
+        const QString text =
+            QStringLiteral("  一-a b--c\u2026 -一二 - x\n\n-- ab一-cd supercalifragilistic");
         for (int width = -1; width <= widthFor(30); ++width) {
             const int lines = Util::calculateTextHeight(text, metrics, width);
             QVERIFY(lines >= 3);
@@ -108,10 +112,11 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("drawingFamily");
-        QTest::newRow("latin") << QStringLiteral("Firmware Version") << QStringLiteral("DejaVu Sans");
+        QTest::newRow("latin") << QStringLiteral("Firmware Version")
+                               << QStringLiteral("DejaVu Sans");
         QTest::newRow("cjk") << QStringLiteral("固件版本") << QStringLiteral("Noto Sans CJK SC");
-        QTest::newRow("mixed, two lines")
-            << QStringLiteral("Vistrel \u65b0\u529f\u80fd\nv1.0") << QStringLiteral("Noto Sans CJK SC");
+        QTest::newRow("mixed, two lines") << QStringLiteral("Vistrel \u65b0\u529f\u80fd\nv1.0")
+                                          << QStringLiteral("Noto Sans CJK SC");
         QTest::newRow("empty") << QString() << QStringLiteral("DejaVu Sans");
     }
 

@@ -23,7 +23,8 @@ private slots:
         QTest::newRow("part not a number") << QStringLiteral("1.x.3.4") << 0x01000304u;
         QTest::newRow("negative part") << QStringLiteral("1.-2.3.4") << 0x01000304u;
         QTest::newRow("part above 255 carries") << QStringLiteral("1.256") << 0x0200u;
-        QTest::newRow("five parts shift the first out") << QStringLiteral("1.2.3.4.5") << 0x02030405u;
+        QTest::newRow("five parts shift the first out")
+            << QStringLiteral("1.2.3.4.5") << 0x02030405u;
         QTest::newRow("trailing dot") << QStringLiteral("1.2.3.") << 0x01020300u;
     }
 
@@ -54,8 +55,10 @@ private slots:
 
     void packedVersionsCompareAsNumbers()
     {
-        QVERIFY(Util::verStrToUint(QStringLiteral("1.10.0.0")) > Util::verStrToUint(QStringLiteral("1.9.255.255")));
-        QVERIFY(Util::verStrToUint(QStringLiteral("2.0.0.0")) > Util::verStrToUint(QStringLiteral("1.255.255.255")));
+        QVERIFY(Util::verStrToUint(QStringLiteral("1.10.0.0"))
+                > Util::verStrToUint(QStringLiteral("1.9.255.255")));
+        QVERIFY(Util::verStrToUint(QStringLiteral("2.0.0.0"))
+                > Util::verStrToUint(QStringLiteral("1.255.255.255")));
     }
 };
 

@@ -41,7 +41,8 @@ class Reports : public QObject
 public:
     explicit Reports(PkgDownloader& downloader)
     {
-        connect(&downloader, &PkgDownloader::notifyInfo, this, &Reports::record, Qt::QueuedConnection);
+        connect(&downloader, &PkgDownloader::notifyInfo, this, &Reports::record,
+                Qt::QueuedConnection);
     }
 
     QList<Report> all;
@@ -77,16 +78,21 @@ public:
     }
 
 public slots:
-    void record(PkgDownloader::InfoType type, int value, const QString& info) { all.append({type, value, info}); }
+    void record(PkgDownloader::InfoType type, int value, const QString& info)
+    {
+        all.append({type, value, info});
+    }
 };
 
 // A firmware package of the product line the application looks for, as the cloud serves it;
 // without the updater file systems no reduced package can be made from it.
 TestPackage firmware(const QByteArray& platform = "SSC339G", bool withUpdaters = true)
 {
-    QList<TestPackage::CamModule> camera{{0, TestBytes::code(20000, 2)}, {3, TestBytes::code(1500, 3)}};
+    QList<TestPackage::CamModule> camera{{0, TestBytes::code(20000, 2)},
+                                         {3, TestBytes::code(1500, 3)}};
     if (withUpdaters)
-        camera << TestPackage::CamModule{10, TestBytes::code(9000, 4)} << TestPackage::CamModule{7, TestBytes::code(4000, 5)};
+        camera << TestPackage::CamModule{10, TestBytes::code(9000, 4)}
+               << TestPackage::CamModule{7, TestBytes::code(4000, 5)};
     TestPackage package;
     package.platform = platform;
     package.modules = {{4, TestBytes::code(3000, 1)}, {1, TestPackage::cameraPackage(camera)}};
@@ -95,15 +101,23 @@ TestPackage firmware(const QByteArray& platform = "SSC339G", bool withUpdaters =
 
 QJsonObject firmwareQuery(const QByteArray& platform = "SSC339G")
 {
-    return {{"product", "Kalven_vuro_2P"}, {"branch", "XB_E"}, {"platform", QString::fromLatin1(platform)},
-            {"status", "release"},         {"version", "1.2.3.0"}, {"seqid", "42"},
+    return {{"product", "Kalven_vuro_2P"},
+            {"branch", "XB_E"},
+            {"platform", QString::fromLatin1(platform)},
+            {"status", "release"},
+            {"version", "1.2.3.0"},
+            {"seqid", "42"},
             {"pkg_type", 1}};
 }
 
 QJsonObject installerQuery()
 {
-    return {{"product", "Kalven_vuro_pc"}, {"branch", "XB_E"}, {"platform", "Win_x64"},
-            {"status", "release"},         {"version", "1.3.8.15"}, {"seqid", "42"},
+    return {{"product", "Kalven_vuro_pc"},
+            {"branch", "XB_E"},
+            {"platform", "Win_x64"},
+            {"status", "release"},
+            {"version", "1.3.8.15"},
+            {"seqid", "42"},
             {"pkg_type", 0}};
 }
 
@@ -178,7 +192,8 @@ private slots:
         QCOMPARE(headers.value("charset").toString(), QStringLiteral("utf-8"));
         QCOMPARE(headers.value("content-length").toString(), QString::number(body.size()));
         QCOMPARE(m_cloud->requestsTo("/packages/" + name).size(), 1);
-        QCOMPARE(m_cloud->requestsTo("/packages/" + name).first().value("method").toString(), QStringLiteral("GET"));
+        QCOMPARE(m_cloud->requestsTo("/packages/" + name).first().value("method").toString(),
+                 QStringLiteral("GET"));
     }
 
     void installerIsStoredAfterSizeAndMd5()
@@ -198,7 +213,9 @@ private slots:
             R"({"branch":"XB_E","device_info":"","latest":"true","platform":"Win_x64",)"
             R"("product":"Kalven_vuro_pc","seqid":"42","status":"release","version":"1.3.8.15"})";
         QTRY_COMPARE(m_cloud->requestsTo("/firmware/dev_query/").size(), 1);
-        QCOMPARE(m_cloud->requestsTo("/firmware/dev_query/").first().value("body").toString().toUtf8(), body);
+        QCOMPARE(
+            m_cloud->requestsTo("/firmware/dev_query/").first().value("body").toString().toUtf8(),
+            body);
     }
 
     // An installer is saved under the package name with the kind its URL's file name gives.
@@ -206,11 +223,16 @@ private slots:
     {
         QTest::addColumn<QString>("served");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("deb") << "kalven.deb" << ".deb";
-        QTest::newRow("AppImage") << "Kalven-Vistrel-x86_64.AppImage" << ".AppImage";
-        QTest::newRow("last part only") << "kalven.tar.gz" << ".gz";
-        QTest::newRow("none") << "kalven-installer" << "";
-        QTest::newRow("not letters or digits") << "kalven.r-n" << "";
+        QTest::newRow("deb") << "kalven.deb"
+                             << ".deb";
+        QTest::newRow("AppImage") << "Kalven-Vistrel-x86_64.AppImage"
+                                  << ".AppImage";
+        QTest::newRow("last part only") << "kalven.tar.gz"
+                                        << ".gz";
+        QTest::newRow("none") << "kalven-installer"
+                              << "";
+        QTest::newRow("not letters or digits") << "kalven.r-n"
+                                               << "";
     }
 
     void installerKeepsTheKindOfItsUrl()
@@ -232,8 +254,8 @@ private slots:
 
     void progressAddsUpWhenThrottled()
     {
-        QVERIFY(m_cloud->configure({"--package", m_installerPath, "--fault", "download-slow", "--chunk-size",
-                                    "3000", "--delay-ms", "20"}));
+        QVERIFY(m_cloud->configure({"--package", m_installerPath, "--fault", "download-slow",
+                                    "--chunk-size", "3000", "--delay-ms", "20"}));
         PkgDownloader downloader;
         Reports reports(downloader);
         runPass(downloader, reports, installerQuery());
@@ -264,7 +286,8 @@ private slots:
         QFETCH(bool, upperCaseMd5);
         QStringList offer = firmwareOffer();
         if (upperCaseMd5)
-            offer << "--offer" << "md5=" + QString::fromLatin1(test::md5Hex(m_packageBytes).toUpper());
+            offer << "--offer"
+                  << "md5=" + QString::fromLatin1(test::md5Hex(m_packageBytes).toUpper());
         QVERIFY(m_cloud->configure(offer));
         const QString name = m_package.fileName();
         QVERIFY(test::writeFile(storeDir() + name, m_packageBytes));
@@ -314,23 +337,31 @@ private slots:
         QTest::addColumn<int>("announced");     // value of the start report; -1: the package size
 
         QTest::newRow("404") << QStringList{"--fault", "download-404"} << QString() << -1;
-        QTest::newRow("truncated body") << QStringList{"--fault", "download-truncated"} << QString() << -1;
-        QTest::newRow("stalls halfway") << QStringList{"--fault", "download-stall"} << QString() << -1;
+        QTest::newRow("truncated body")
+            << QStringList{"--fault", "download-truncated"} << QString() << -1;
+        QTest::newRow("stalls halfway")
+            << QStringList{"--fault", "download-stall"} << QString() << -1;
         QTest::newRow("no answer") << QStringList{"--fault", "download-silent"} << QString() << -1;
-        QTest::newRow("one byte short") << QStringList{"--fault", "wrong-size"} << QString() << m_packageBytes.size() + 1;
-        QTest::newRow("wrong md5") << QStringList{"--fault", "wrong-md5"} << QString("File md5 check error") << -1;
-        QTest::newRow("size as text") << QStringList{"--offer", "pkgsize=" + QString::number(m_packageBytes.size())}
-                                      << QString("Package larger than announced: 0") << 0;
-        QTest::newRow("larger than announced") << QStringList{"--offer-json", "pkgsize=5000"}
-                                               << QString("Package larger than announced: 5000") << 5000;
+        QTest::newRow("one byte short")
+            << QStringList{"--fault", "wrong-size"} << QString() << m_packageBytes.size() + 1;
+        QTest::newRow("wrong md5")
+            << QStringList{"--fault", "wrong-md5"} << QString("File md5 check error") << -1;
+        QTest::newRow("size as text")
+            << QStringList{"--offer", "pkgsize=" + QString::number(m_packageBytes.size())}
+            << QString("Package larger than announced: 0") << 0;
+        QTest::newRow("larger than announced")
+            << QStringList{"--offer-json", "pkgsize=5000"}
+            << QString("Package larger than announced: 5000") << 5000;
         QTest::newRow("file url") << QStringList{"--offer", "url=file://" + m_packagePath}
                                   << "Package url refused: file://" + m_packagePath << -1;
-        QTest::newRow("local socket url") << QStringList{"--offer", "url=file:///tmp/kalven-socket"}
-                                          << QString("Package url refused: file:///tmp/kalven-socket") << -1;
+        QTest::newRow("local socket url")
+            << QStringList{"--offer", "url=file:///tmp/kalven-socket"}
+            << QString("Package url refused: file:///tmp/kalven-socket") << -1;
         QTest::newRow("ftp url") << QStringList{"--offer", "url=ftp://127.0.0.1/p.bin"}
                                  << QString("Package url refused: ftp://127.0.0.1/p.bin") << -1;
         QTest::newRow("nobody listening")
-            << QStringList{"--offer", QStringLiteral("url=http://127.0.0.1:%1/p.bin").arg(test::closedPort())}
+            << QStringList{"--offer",
+                           QStringLiteral("url=http://127.0.0.1:%1/p.bin").arg(test::closedPort())}
             << QString() << -1;
     }
 
@@ -386,19 +417,22 @@ private slots:
         QTest::newRow("404") << QStringList{"--fault", "query-404"} << QString();
         QTest::newRow("invalid json") << QStringList{"--fault", "query-invalid-json"}
                                       << QString("The response is an invalid json");
-        QTest::newRow("code as text") << QStringList{"--query-reply", R"({"errorcode":"200","packages":[]})"}
-                                      << QString();
-        QTest::newRow("two packages") << QStringList{"--query-reply", R"({"errorcode":200,"packages":[{},{}]})"}
-                                      << QString("response json error in key word: packages");
-        QTest::newRow("packages as object") << QStringList{"--query-reply", R"({"errorcode":200,"packages":{}})"}
-                                            << QString("response json error in key word: packages");
-        QTest::newRow("other platform") << QStringList{"--offer", "platform=SSC336Q"} << QString("Firmware info error");
-        QTest::newRow("test build for release") << QStringList{"--offer", "status=test"}
-                                                << QString("Firmware info error");
-        QTest::newRow("slash in version") << QStringList{"--offer", "version=1.2/../../x"}
-                                          << QString("Firmware info error");
-        QTest::newRow("slash in status") << QStringList{"--query-reply", kSlashInStatus}
-                                         << QString("Firmware info error");
+        QTest::newRow("code as text")
+            << QStringList{"--query-reply", R"({"errorcode":"200","packages":[]})"} << QString();
+        QTest::newRow("two packages")
+            << QStringList{"--query-reply", R"({"errorcode":200,"packages":[{},{}]})"}
+            << QString("response json error in key word: packages");
+        QTest::newRow("packages as object")
+            << QStringList{"--query-reply", R"({"errorcode":200,"packages":{}})"}
+            << QString("response json error in key word: packages");
+        QTest::newRow("other platform")
+            << QStringList{"--offer", "platform=SSC336Q"} << QString("Firmware info error");
+        QTest::newRow("test build for release")
+            << QStringList{"--offer", "status=test"} << QString("Firmware info error");
+        QTest::newRow("slash in version")
+            << QStringList{"--offer", "version=1.2/../../x"} << QString("Firmware info error");
+        QTest::newRow("slash in status")
+            << QStringList{"--query-reply", kSlashInStatus} << QString("Firmware info error");
     }
 
     void queryFault()
@@ -426,7 +460,8 @@ private slots:
         runPass(downloader, reports, firmwareQuery());
         QCOMPARE(reports.types(), QList<int>{PkgDownloader::Error});
         QCOMPARE(reports.last().info, QStringLiteral("Failed to get package info!"));
-        QCOMPARE(log.firstCritical(), QStringLiteral("Cloud server url is not provided in config file"));
+        QCOMPARE(log.firstCritical(),
+                 QStringLiteral("Cloud server url is not provided in config file"));
     }
 
     void invalidFirmwareIsNotStored_data()
@@ -434,8 +469,10 @@ private slots:
         QTest::addColumn<QByteArray>("platform");
         QTest::addColumn<bool>("corrupt");
         QTest::addColumn<QString>("message");
-        QTest::newRow("fails verification") << QByteArray("SSC339G") << true << "Firmware verify failed";
-        QTest::newRow("no updater to reduce to") << QByteArray("Hi3516DV300") << false << "Generate ugsys failed";
+        QTest::newRow("fails verification")
+            << QByteArray("SSC339G") << true << "Firmware verify failed";
+        QTest::newRow("no updater to reduce to")
+            << QByteArray("Hi3516DV300") << false << "Generate ugsys failed";
     }
 
     void invalidFirmwareIsNotStored()
@@ -451,8 +488,8 @@ private slots:
         const QString path = served.filePath(package.fileName());
         QVERIFY(test::writeFile(path, bytes));
         // The cloud's size and MD5 describe the bytes served: only the package checks can object.
-        QVERIFY(m_cloud->configure({"--package", path, "--offer", "version=" + package.version, "--offer",
-                                    "status=release"}));
+        QVERIFY(m_cloud->configure({"--package", path, "--offer", "version=" + package.version,
+                                    "--offer", "status=release"}));
         PkgDownloader downloader;
         Reports reports(downloader);
         runPass(downloader, reports, firmwareQuery(platform));
@@ -465,8 +502,8 @@ private slots:
     {
         QJsonObject query = installerQuery();
         query.insert("product", "../../etc/x y");
-        QVERIFY(m_cloud->configure({"--package", m_installerPath, "--offer", "version=..", "--offer",
-                                    "status=release"}));
+        QVERIFY(m_cloud->configure(
+            {"--package", m_installerPath, "--offer", "version=..", "--offer", "status=release"}));
         PkgDownloader downloader;
         Reports reports(downloader);
         runPass(downloader, reports, query);
@@ -479,8 +516,9 @@ private slots:
     void stopsPromptlyWhileDownloading()
     {
         // Far more than the pass could receive before the test ends: 1000 bytes every 100 ms.
-        QVERIFY(m_cloud->configure(firmwareOffer() + QStringList{"--fault", "download-slow", "--chunk-size", "1000",
-                                                                 "--delay-ms", "100"}));
+        QVERIFY(m_cloud->configure(firmwareOffer()
+                                   + QStringList{"--fault", "download-slow", "--chunk-size", "1000",
+                                                 "--delay-ms", "100"}));
         PkgDownloader downloader;
         Reports reports(downloader);
         downloader.pkgQueryInfo = firmwareQuery();
@@ -516,8 +554,10 @@ private slots:
         runPass(downloader, reports, firmwareQuery());
         QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Error}));
         QCOMPARE(reports.last().info, QStringLiteral("Firmware verify failed"));
-        QVERIFY(log.messages(QtCriticalMsg).contains(
-            QStringLiteral("bool vexa::pc::FirmwarePackage::verifyFirmware() Verification cancelled")));
+        QVERIFY(
+            log.messages(QtCriticalMsg)
+                .contains(QStringLiteral(
+                    "bool vexa::pc::FirmwarePackage::verifyFirmware() Verification cancelled")));
         QCOMPARE(filesIn(storeDir()), QStringList());
     }
 
@@ -579,7 +619,8 @@ private:
 
     QStringList firmwareOffer() const
     {
-        return {"--package", m_packagePath, "--offer", "version=" + m_package.version, "--offer", "status=release"};
+        return {"--package", m_packagePath,   "--offer", "version=" + m_package.version,
+                "--offer",   "status=release"};
     }
 
     QString storeDir() const { return m_store->path() + QLatin1Char('/'); }

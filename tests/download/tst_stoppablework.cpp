@@ -27,7 +27,8 @@ private slots:
         QFETCH(bool, result);
         std::optional<bool> got;
         const std::unique_ptr<QThread> waiter(QThread::create([&] {
-            got = StoppableWork::run([result](const std::atomic<bool>& stop) { return result && !stop; });
+            got = StoppableWork::run(
+                [result](const std::atomic<bool>& stop) { return result && !stop; });
         }));
         waiter->start();
         QVERIFY(waiter->wait(30000));

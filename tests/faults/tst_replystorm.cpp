@@ -66,7 +66,8 @@ void TestReplyStorm::windowOutlastsTheStorm_data()
     QTest::newRow("flagged as a request") << corrupted(sim::SimCorruption::Request);
     QTest::newRow("length wrong") << corrupted(sim::SimCorruption::Length);
     QTest::newRow("sync wrong") << corrupted(sim::SimCorruption::Sync);
-    QTest::newRow("late, after the sender gave up") << Storm([](sim::SimFaults& f) { f.replyDelayMs = 2500; });
+    QTest::newRow("late, after the sender gave up")
+        << Storm([](sim::SimFaults& f) { f.replyDelayMs = 2500; });
     QTest::newRow("short") << Storm([](sim::SimFaults& f) {
         f.shortReplies = sim::SimCountedFault::always();
         f.shortBytes = 3;
@@ -75,7 +76,8 @@ void TestReplyStorm::windowOutlastsTheStorm_data()
         f.forceResult = sim::SimCountedFault::always();
         f.resultValue = 2;
     });
-    QTest::newRow("dropped") << Storm([](sim::SimFaults& f) { f.dropReplies = sim::SimCountedFault::always(); });
+    QTest::newRow("dropped") << Storm(
+        [](sim::SimFaults& f) { f.dropReplies = sim::SimCountedFault::always(); });
 }
 
 void TestReplyStorm::windowOutlastsTheStorm()

@@ -81,7 +81,7 @@ int downloadMask(PluggedCamera& cam, const std::function<void()>& during = {})
     if (during)
         during();
     return QTest::qWaitFor([&done] { return !done.isEmpty(); }, 60000) ? done.first().at(1).toInt()
-                                                                        : 1001;
+                                                                       : 1001;
 }
 
 }  // namespace
@@ -104,11 +104,13 @@ void TestTransferFaults::unpluggedDuringUpload()
     QVERIFY(test::writeFile(cam.localMask(), mask));
     test::QueuedSignalSpy progress(cam.device.get(), &UvcDevice::fileUploadProgress);
     // Pulled on the device thread the moment a tenth has gone.
-    QObject::connect(cam.device.get(), &UvcDevice::fileUploadProgress, cam.device.get(),
-                     [&cam](int value) {
-                         if (value == 10)
-                             cam.unplug();
-                     }, Qt::DirectConnection);
+    QObject::connect(
+        cam.device.get(), &UvcDevice::fileUploadProgress, cam.device.get(),
+        [&cam](int value) {
+            if (value == 10)
+                cam.unplug();
+        },
+        Qt::DirectConnection);
 
     QVERIFY(cam.device->startFileUploadAsync(FileTransfer::UploadMask0));
     QTRY_COMPARE_WITH_TIMEOUT(cam.device->pendingTransfers(), 0u, 30000);
@@ -134,7 +136,8 @@ void TestTransferFaults::unpluggedDuringDownload()
 
     bool pulled = false;
     const int result = downloadMask(cam, [&cam, &pulled] {
-        pulled = QTest::qWaitFor([&cam] { return cam.reads(XuSelector::kMainGestureCtrl) >= 200; }, 30000)
+        pulled = QTest::qWaitFor([&cam] { return cam.reads(XuSelector::kMainGestureCtrl) >= 200; },
+                                 30000)
                  && cam.unplug();
     });
     QVERIFY(pulled);

@@ -36,7 +36,8 @@ using StepBegun = std::function<bool(UpgradeRig&)>;
 
 int extensionUnitSets(UpgradeRig& rig, uint8_t selector)
 {
-    return rig.fx.requests(rig.camera->unitIds().extensionUnit, selector, UvcRequest::SetCur).size();
+    return rig.fx.requests(rig.camera->unitIds().extensionUnit, selector, UvcRequest::SetCur)
+        .size();
 }
 
 StepBegun received(sim::SimRequestRecord::Kind kind, int mode = -1)
@@ -52,7 +53,9 @@ StepBegun received(sim::SimRequestRecord::Kind kind, int mode = -1)
 
 StepBegun sets(uint8_t selector, int atLeast)
 {
-    return [selector, atLeast](UpgradeRig& rig) { return extensionUnitSets(rig, selector) >= atLeast; };
+    return [selector, atLeast](UpgradeRig& rig) {
+        return extensionUnitSets(rig, selector) >= atLeast;
+    };
 }
 
 // The package to upgrade to; `large` gives the camera's main module 300 KiB of fresh bytes, so
@@ -61,10 +64,10 @@ test::TestPackage packageTo(bool large)
 {
     test::TestPackage package = test::packageFor("Hi3516DV300", kVersion);
     if (large) {
-        package.modules[1].data = test::TestPackage::cameraPackage(
-            {{0, test::TestBytes::random(300 * 1024, 31)},
-             {7, test::TestBytes::code(2000, 23)},
-             {10, test::TestBytes::code(2500, 24)}});
+        package.modules[1].data =
+            test::TestPackage::cameraPackage({{0, test::TestBytes::random(300 * 1024, 31)},
+                                              {7, test::TestBytes::code(2000, 23)},
+                                              {10, test::TestBytes::code(2500, 24)}});
     }
     return package;
 }
@@ -81,7 +84,8 @@ bool storeHoldsOnlyWholePackages(const QString& package)
             qWarning() << "left in the store:" << name;
             return false;
         }
-        FirmwarePackage check(dir + name, twin ? FirmwarePackage::PkgTypeUgsys : FirmwarePackage::PkgTypeFull);
+        FirmwarePackage check(dir + name,
+                              twin ? FirmwarePackage::PkgTypeUgsys : FirmwarePackage::PkgTypeFull);
         if (!check.verifyFirmware())
             return false;
     }
@@ -91,11 +95,13 @@ bool storeHoldsOnlyWholePackages(const QString& package)
 // The camera is listed and announced, running `systemType`.
 bool listedIn(UpgradeRig& rig, int systemType, int ms = 20000)
 {
-    return QTest::qWaitFor([&rig, systemType] {
-        const UvcDevices::DevicePtr camera = rig.listed();
-        return camera && camera->devInited() && camera->sysType() == systemType
-               && rig.announced();
-    }, ms);
+    return QTest::qWaitFor(
+        [&rig, systemType] {
+            const UvcDevices::DevicePtr camera = rig.listed();
+            return camera && camera->devInited() && camera->sysType() == systemType
+                   && rig.announced();
+        },
+        ms);
 }
 
 // The camera answers in its main system; a camera left in its upgrade program is upgraded
@@ -158,7 +164,8 @@ bool TestUpgradeFaults::failDuring(UpgradeRig& rig, const StepBegun& begun,
     recorder->setParent(job.get());
     *recorderOut = recorder;
     job->start();
-    if (!QTest::qWaitFor([&] { return begun(rig) || recorder->ended; }, kJobLimitMs) || recorder->ended) {
+    if (!QTest::qWaitFor([&] { return begun(rig) || recorder->ended; }, kJobLimitMs)
+        || recorder->ended) {
         qWarning() << "the step never began";
         return false;
     }
@@ -186,15 +193,15 @@ void TestUpgradeFaults::unpluggedAtEachStep()
     QFETCH(bool, large);
     UpgradeRig rig;
     QVERIFY(rig.waitAnnounced());
-    const sim::SimCameraConfig before{QStringLiteral("vuro"), rig.camera->locationId(),
-                                      rig.sn(), rig.camera->firmwareVersion()};
+    const sim::SimCameraConfig before{QStringLiteral("vuro"), rig.camera->locationId(), rig.sn(),
+                                      rig.camera->firmwareVersion()};
     const test::TestPackage package = packageTo(large);
     QVERIFY(test::store(package));
 
     std::unique_ptr<UvcPatchUpgrade> job;
     JobRecorder* recorder = nullptr;
-    QVERIFY(failDuring(rig, begun, [&] { QVERIFY(rig.fx.bus().detach(before.locationId)); },
-                       &recorder, job));
+    QVERIFY(failDuring(
+        rig, begun, [&] { QVERIFY(rig.fx.bus().detach(before.locationId)); }, &recorder, job));
     QCOMPARE(recorder->last(), qMakePair(kErrCodeFailure, kFailed));
     QVERIFY(storeHoldsOnlyWholePackages(package.fileName()));
 
@@ -229,8 +236,8 @@ void TestUpgradeFaults::restartsOnItsOwn()
 
     std::unique_ptr<UvcPatchUpgrade> job;
     JobRecorder* recorder = nullptr;
-    QVERIFY(failDuring(rig, begun, [&] { QVERIFY(rig.camera->restart(systemType)); }, &recorder,
-                       job));
+    QVERIFY(failDuring(
+        rig, begun, [&] { QVERIFY(rig.camera->restart(systemType)); }, &recorder, job));
     QCOMPARE(recorder->last(), qMakePair(kErrCodeFailure, kFailed));
     QVERIFY(storeHoldsOnlyWholePackages(package.fileName()));
     QCOMPARE(rig.camera->firmwareVersion(), firmware);

@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     if (argc != 2)
         return 2;
-    vexa::pc::QHotkey hotkey(QKeySequence(QString::fromLocal8Bit(argv[1]), QKeySequence::PortableText), true);
+    vexa::pc::QHotkey hotkey(
+        QKeySequence(QString::fromLocal8Bit(argv[1]), QKeySequence::PortableText), true);
     QTextStream out(stdout);
     if (hotkey.isRegistered())
         out << "registered\n";

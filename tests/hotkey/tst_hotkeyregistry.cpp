@@ -142,7 +142,8 @@ private slots:
         QCOMPARE(hotkey.setShortcut(keys("Alt+Down"), autoRegister), result);
         QVERIFY(hotkey.isRegistered());
         QCOMPARE(hotkey.currentNativeShortcut(), registeredAs);
-        QCOMPARE(m_fake->grabs(), QSet<FakeKeyGrabber::Combination>({{registeredAs.key, registeredAs.modifier}}));
+        QCOMPARE(m_fake->grabs(),
+                 QSet<FakeKeyGrabber::Combination>({{registeredAs.key, registeredAs.modifier}}));
     }
 
     void emptySequenceClearsAndUnregisters()
@@ -171,7 +172,9 @@ private slots:
     {
         QFETCH(bool, throughProperty);
         QHotkey hotkey(keys("Alt+Up"), true);
-        QVERIFY(throughProperty ? hotkey.metaObject()->property(hotkey.metaObject()->indexOfProperty("shortcut")).reset(&hotkey)
+        QVERIFY(throughProperty ? hotkey.metaObject()
+                                      ->property(hotkey.metaObject()->indexOfProperty("shortcut"))
+                                      .reset(&hotkey)
                                 : hotkey.resetShortcut());
         QVERIFY(!hotkey.isRegistered());
         QVERIFY(hotkey.shortcut().isEmpty());
@@ -180,8 +183,8 @@ private slots:
 
     void multipleCombinationsUseTheFirst()
     {
-        QTest::ignoreMessage(QtWarningMsg,
-                             "Keysequences with multiple shortcuts are not allowed! Only the first shortcut will be used!");
+        QTest::ignoreMessage(QtWarningMsg, "Keysequences with multiple shortcuts are not allowed! "
+                                           "Only the first shortcut will be used!");
         QHotkey hotkey(keys("Ctrl+A, Alt+W"), true);
         QCOMPARE(hotkey.keyCode(), Qt::Key_A);
         QCOMPARE(hotkey.modifiers(), Qt::ControlModifier);
@@ -191,8 +194,9 @@ private slots:
     void translationFailureWarnsAndClears()
     {
         m_fake->refuseKey(Qt::Key_W);
-        QTest::ignoreMessage(QtWarningMsg, "Unable to map shortcut to native keys. Key: Qt::Key_W Modifiers: "
-                                           "QFlags<Qt::KeyboardModifier>(ControlModifier|AltModifier)");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Unable to map shortcut to native keys. Key: Qt::Key_W Modifiers: "
+                             "QFlags<Qt::KeyboardModifier>(ControlModifier|AltModifier)");
         QHotkey hotkey(keys("Ctrl+Alt+W"), true);
         QVERIFY(!hotkey.isRegistered());
         QVERIFY(hotkey.shortcut().isEmpty());

@@ -16,8 +16,9 @@ private slots:
 
     void keyRegistrationFails()
     {
-        QTest::ignoreMessage(QtWarningMsg, "Unable to map shortcut to native keys. Key: Qt::Key_Up Modifiers: "
-                                           "QFlags<Qt::KeyboardModifier>(AltModifier)");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Unable to map shortcut to native keys. Key: Qt::Key_Up Modifiers: "
+                             "QFlags<Qt::KeyboardModifier>(AltModifier)");
         QHotkey hotkey(QKeySequence(Qt::ALT | Qt::Key_Up), true);
         QSignalSpy changed(&hotkey, &QHotkey::registeredChanged);
         QVERIFY(!hotkey.isRegistered());

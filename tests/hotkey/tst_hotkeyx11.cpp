@@ -35,7 +35,9 @@ public:
     QString start(const QString& shortcut)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/hotkey_grab_helper"), {shortcut});
+        m_process.start(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/hotkey_grab_helper"),
+            {shortcut});
         if (!m_process.waitForStarted() || !m_process.waitForReadyRead(20000))
             return QStringLiteral("no answer");
         return QString::fromLocal8Bit(m_process.readLine()).trimmed();
@@ -99,7 +101,8 @@ private slots:
         QTest::newRow("Ctrl+Shift+Z") << int(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) << 52u << 0x05u;
         QTest::newRow("Meta+A") << int(Qt::META | Qt::Key_A) << 38u << 0x40u;
         QTest::newRow("Ctrl+Alt+comma") << int(Qt::CTRL | Qt::ALT | Qt::Key_Comma) << 59u << 0x0Cu;
-        QTest::newRow("shifted symbol: the key that produces it") << int(Qt::ALT | Qt::Key_Exclam) << 10u << 0x08u;
+        QTest::newRow("shifted symbol: the key that produces it")
+            << int(Qt::ALT | Qt::Key_Exclam) << 10u << 0x08u;
         QTest::newRow("Alt+F12") << int(Qt::ALT | Qt::Key_F12) << 96u << 0x08u;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << 9u << 0u;
         QTest::newRow("Space") << int(Qt::Key_Space) << 65u << 0u;
@@ -121,8 +124,9 @@ private slots:
 
     void keyMissingFromTheMapFails()
     {
-        QTest::ignoreMessage(QtWarningMsg, "Unable to map shortcut to native keys. Key: Qt::Key_yen Modifiers: "
-                                           "QFlags<Qt::KeyboardModifier>(AltModifier)");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Unable to map shortcut to native keys. Key: Qt::Key_yen Modifiers: "
+                             "QFlags<Qt::KeyboardModifier>(AltModifier)");
         QHotkey hotkey(QKeySequence(Qt::ALT | Qt::Key_yen), true);
         QVERIFY(!hotkey.isRegistered());
         QVERIFY(hotkey.shortcut().isEmpty());
@@ -159,7 +163,8 @@ private slots:
         for (const QString& lock : locks) {
             xdotool({QStringLiteral("key"), lock});
             m_locksOn.append(lock);
-            expectedLocks |= lock == QLatin1String("Caps_Lock") ? unsigned(LockMask) : m_numLockMask;
+            expectedLocks |= lock == QLatin1String("Caps_Lock") ? unsigned(LockMask)
+                                                                : m_numLockMask;
         }
         QCOMPARE(lockedModifiers(), expectedLocks);
 
@@ -221,8 +226,8 @@ private slots:
     void partlyRefusedGrabLeavesNothingBehind()
     {
         const int keycode = XKeysymToKeycode(m_display, XK_Up);
-        XGrabKey(m_display, keycode, Mod1Mask | LockMask, DefaultRootWindow(m_display), False, GrabModeAsync,
-                 GrabModeAsync);
+        XGrabKey(m_display, keycode, Mod1Mask | LockMask, DefaultRootWindow(m_display), False,
+                 GrabModeAsync, GrabModeAsync);
         XSync(m_display, False);
         QTest::ignoreMessage(QtWarningMsg, "Failed to register Alt+Up. Error: 10");
         QHotkey hotkey(keys("Alt+Up"), true);

@@ -10,8 +10,9 @@ namespace vexa::pc::test {
 using qhttp::client::QHttpResponse;
 
 ExchangeResult runExchange(qhttp::client::QHttpClient& client, qhttp::THttpMethod method,
-    const QUrl& url, const qhttp::client::QHttpClient::TRequestHandler& writer, BodyMode mode,
-    int timeoutMs)
+                           const QUrl& url,
+                           const qhttp::client::QHttpClient::TRequestHandler& writer, BodyMode mode,
+                           int timeoutMs)
 {
     ExchangeResult result;
     QEventLoop loop;
@@ -46,4 +47,4 @@ ExchangeResult runExchange(qhttp::client::QHttpClient& client, qhttp::THttpMetho
     return result;
 }
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

@@ -17,20 +17,19 @@ bool waitFinished(QProcess& process, int timeoutMs)
     if (process.state() != QProcess::NotRunning) {
         QEventLoop loop;
         QObject::connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
-            &QEventLoop::quit);
+                         &QEventLoop::quit);
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return process.state() == QProcess::NotRunning;
 }
 
-} // namespace
+}  // namespace
 
 PeerProcess::PeerProcess(const QString& script, const QStringList& arguments)
 {
     const QString path = sourceDir() + QStringLiteral("/tests/http/") + script;
-    m_process.start(
-        QStringLiteral("python3"), QStringList { QStringLiteral("-u"), path } + arguments);
+    m_process.start(QStringLiteral("python3"), QStringList{QStringLiteral("-u"), path} + arguments);
 }
 
 PeerProcess::~PeerProcess()
@@ -89,7 +88,7 @@ QStringList PeerProcess::command(const QStringList& words, int timeoutMs)
                 loop.quit();
         });
         QObject::connect(&m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
-            &loop, &QEventLoop::quit);
+                         &loop, &QEventLoop::quit);
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
     }
@@ -156,4 +155,4 @@ QByteArray md5Hex(const QByteArray& data)
     return QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex();
 }
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

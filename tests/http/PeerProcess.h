@@ -33,7 +33,7 @@ private:
 
     QProcess m_process;
     QByteArray m_output;
-    int m_commandStart = 0; // offset in m_output where the running command's output begins
+    int m_commandStart = 0;  // offset in m_output where the running command's output begins
 };
 
 // Lines of `lines` that begin with `prefix` and a space, without that prefix.
@@ -56,4 +56,4 @@ ToolRun runTool(const QString& program, const QStringList& arguments, int timeou
 QByteArray patternBytes(int size, int seed);
 QByteArray md5Hex(const QByteArray& data);
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

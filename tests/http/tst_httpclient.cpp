@@ -66,8 +66,9 @@ private slots:
         QFETCH(int, size);
         QFETCH(BodyMode, mode);
         QHttpClient client;
-        const ExchangeResult result = runExchange(client, kHttpGet,
-            url(QStringLiteral("/pattern?size=%1&seed=9").arg(size)), nullptr, mode);
+        const ExchangeResult result = runExchange(
+            client, kHttpGet, url(QStringLiteral("/pattern?size=%1&seed=9").arg(size)), nullptr,
+            mode);
         QCOMPARE(result.ends, 1);
         QVERIFY(result.successful);
         QCOMPARE(result.status, 200);
@@ -116,8 +117,8 @@ private slots:
         QCOMPARE(second.headers.value("x-client-port"), first.headers.value("x-client-port"));
 
         // The second request asked to close: the third needs a connection of its own.
-        const ExchangeResult third
-            = runExchange(client, kHttpGet, url(QStringLiteral("/pattern?size=30")), nullptr);
+        const ExchangeResult third = runExchange(client, kHttpGet,
+                                                 url(QStringLiteral("/pattern?size=30")), nullptr);
         QVERIFY(third.successful);
         QVERIFY(third.headers.value("x-client-port") != first.headers.value("x-client-port"));
     }
@@ -132,8 +133,8 @@ private slots:
         QCOMPARE(head.headers.value("content-length"), QByteArray("100"));
         QVERIFY(head.body.isEmpty());
         // Had the announced 100 bytes been awaited, this answer would be eaten as that body.
-        const ExchangeResult get
-            = runExchange(client, kHttpGet, url(QStringLiteral("/pattern?size=5")), nullptr);
+        const ExchangeResult get = runExchange(client, kHttpGet,
+                                               url(QStringLiteral("/pattern?size=5")), nullptr);
         QVERIFY(get.successful);
         QCOMPARE(get.body.size(), 5);
         QCOMPARE(get.headers.value("x-client-port"), head.headers.value("x-client-port"));
@@ -142,8 +143,8 @@ private slots:
     void defaultRequestSendsOnlyConnectionAndHost()
     {
         QHttpClient client;
-        const ExchangeResult result
-            = runExchange(client, kHttpGet, url(QStringLiteral("/headers")), nullptr);
+        const ExchangeResult result = runExchange(client, kHttpGet, url(QStringLiteral("/headers")),
+                                                  nullptr);
         QVERIFY(result.successful);
         // http.server gives the header lines back as it parsed them, one per line.
         QStringList lines;
@@ -152,9 +153,8 @@ private slots:
                 lines << QString::fromLatin1(line.trimmed());
         }
         lines.sort();
-        QCOMPARE(lines,
-            QStringList({ QStringLiteral("connection: close"),
-                QStringLiteral("host: 127.0.0.1:%1").arg(m_port) }));
+        QCOMPARE(lines, QStringList({QStringLiteral("connection: close"),
+                                     QStringLiteral("host: 127.0.0.1:%1").arg(m_port)}));
     }
 
     // A name is looked up and its addresses are tried in turn: "localhost" may give ::1
@@ -162,11 +162,12 @@ private slots:
     void nameReachesTheServer()
     {
         QHttpClient client;
-        const ExchangeResult result = runExchange(client, kHttpGet,
-            QUrl(QStringLiteral("http://localhost:%1/headers").arg(m_port)), nullptr);
+        const ExchangeResult result = runExchange(
+            client, kHttpGet, QUrl(QStringLiteral("http://localhost:%1/headers").arg(m_port)),
+            nullptr);
         QVERIFY(result.successful);
         QVERIFY2(result.body.contains(QStringLiteral("host: localhost:%1").arg(m_port).toLatin1()),
-            result.body.constData());
+                 result.body.constData());
     }
 
     // A name that does not resolve is reported at once; the connecting time-out, here far
@@ -177,7 +178,8 @@ private slots:
         QSignalSpy failed(&client, &QHttpClient::hostLookupFailed);
         QSignalSpy timedOut(&client, &QHttpClient::connectingTimeOut);
         bool handlerRan = false;
-        QVERIFY(client.request(kHttpGet, QUrl(QStringLiteral("http://nowhere.kalven.invalid:1/")),
+        QVERIFY(client.request(
+            kHttpGet, QUrl(QStringLiteral("http://nowhere.kalven.invalid:1/")),
             [&](QHttpRequest*) { handlerRan = true; }, [&](QHttpResponse*) { handlerRan = true; }));
         client.setConnectingTimeOut(10 * 60 * 1000);
         QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 60000);
@@ -199,7 +201,7 @@ private slots:
         connect(&client, &QHttpClient::newResponse, this, [&body](QHttpResponse* response) {
             response->collectData();
             connect(response, &QHttpResponse::end, response,
-                [&body, response] { body = response->collectedData(); });
+                    [&body, response] { body = response->collectedData(); });
         });
         QVERIFY(client.request(
             kHttpGet, url(QStringLiteral("/pattern?size=7")),

@@ -19,8 +19,8 @@ class TestHttpClientPeers : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<PeerProcess> m_peer; // answers by the first path segment
-    std::unique_ptr<PeerProcess> m_backlog; // never accepts
+    std::unique_ptr<PeerProcess> m_peer;     // answers by the first path segment
+    std::unique_ptr<PeerProcess> m_backlog;  // never accepts
     quint16 m_port = 0;
     quint16 m_backlogPort = 0;
 
@@ -61,8 +61,8 @@ private slots:
     void initTestCase()
     {
         m_peer = std::make_unique<PeerProcess>(QStringLiteral("raw_http_peer.py"), QStringList());
-        m_backlog = std::make_unique<PeerProcess>(
-            QStringLiteral("raw_http_peer.py"), QStringList(QStringLiteral("backlog")));
+        m_backlog = std::make_unique<PeerProcess>(QStringLiteral("raw_http_peer.py"),
+                                                  QStringList(QStringLiteral("backlog")));
         m_port = m_peer->waitForPort();
         m_backlogPort = m_backlog->waitForPort();
         QVERIFY2(m_port && m_backlogPort, m_peer->errorOutput() + m_backlog->errorOutput());
@@ -94,7 +94,8 @@ private slots:
         QFETCH(QByteArray, title);
         const QByteArray body = "{\"server_mode\":3}";
         QHttpClient client;
-        const ExchangeResult result = runExchange(client, THttpMethod(method),
+        const ExchangeResult result = runExchange(
+            client, THttpMethod(method),
             QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port) + pathAndQuery),
             [&](QHttpRequest* request) {
                 request->addHeader("Content-Type", "application/json");
@@ -107,9 +108,9 @@ private slots:
         const QByteArray head = result.body.left(split + 2);
         QCOMPARE(head.left(head.indexOf("\r\n")), title);
         QCOMPARE(sortedHeaderLines(head),
-            QList<QByteArray>(
-                { "connection: close", "content-length: 17", "content-type: application/json",
-                    "host: 127.0.0.1:" + QByteArray::number(m_port) }));
+                 QList<QByteArray>({"connection: close", "content-length: 17",
+                                    "content-type: application/json",
+                                    "host: 127.0.0.1:" + QByteArray::number(m_port)}));
         QCOMPARE(result.body.mid(split + 4), body);
     }
 
@@ -159,7 +160,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, reason);
         QFETCH(QByteArray, body);
-        for (BodyMode mode : { BodyMode::Collect, BodyMode::Stream }) {
+        for (BodyMode mode : {BodyMode::Collect, BodyMode::Stream}) {
             QHttpClient client;
             const ExchangeResult result = runExchange(
                 client, kHttpGet, peerUrl(QLatin1Char('/') + scenario), nullptr, mode);
@@ -175,8 +176,8 @@ private slots:
     void headerValueInPiecesIsJoined()
     {
         QHttpClient client;
-        const ExchangeResult result
-            = runExchange(client, kHttpGet, peerUrl(QStringLiteral("/split-status")), nullptr);
+        const ExchangeResult result = runExchange(
+            client, kHttpGet, peerUrl(QStringLiteral("/split-status")), nullptr);
         QCOMPARE(result.headers.value("x-split"), QByteArray("abcd"));
         QCOMPARE(result.headers.value("content-length"), QByteArray("2"));
     }
@@ -189,15 +190,15 @@ private slots:
         bool successful = true;
         int ends = 0;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("collect limit"));
-        QVERIFY(client.request(
-            kHttpGet, peerUrl(QStringLiteral("/chunked")), nullptr, [&](QHttpResponse* response) {
-                response->collectData(8);
-                connect(response, &QHttpResponse::end, response, [&, response] {
-                    ++ends;
-                    successful = response->isSuccessful();
-                    collected = response->collectedData();
-                });
-            }));
+        QVERIFY(client.request(kHttpGet, peerUrl(QStringLiteral("/chunked")), nullptr,
+                               [&](QHttpResponse* response) {
+                                   response->collectData(8);
+                                   connect(response, &QHttpResponse::end, response, [&, response] {
+                                       ++ends;
+                                       successful = response->isSuccessful();
+                                       collected = response->collectedData();
+                                   });
+                               }));
         QTRY_COMPARE(ends, 1);
         QVERIFY(!successful);
         QCOMPARE(collected, QByteArray("hello "));
@@ -221,8 +222,8 @@ private slots:
         QHttpClient client;
         QSignalSpy disconnected(&client, &QHttpClient::disconnected);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unparsable HTTP data"));
-        const ExchangeResult result
-            = runExchange(client, kHttpGet, peerUrl(QLatin1Char('/') + scenario), nullptr);
+        const ExchangeResult result = runExchange(client, kHttpGet,
+                                                  peerUrl(QLatin1Char('/') + scenario), nullptr);
         QCOMPARE(disconnected.count(), 1);
         QVERIFY(!client.isOpen());
         QCOMPARE(result.responses, responses);
@@ -238,8 +239,8 @@ private slots:
         QSignalSpy disconnected(&client, &QHttpClient::disconnected);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(client.request(
-            kHttpGet, peerUrl(QStringLiteral("/silent")), nullptr, [](QHttpResponse*) {}));
+        QVERIFY(client.request(kHttpGet, peerUrl(QStringLiteral("/silent")), nullptr,
+                               [](QHttpResponse*) {}));
         QTRY_COMPARE(disconnected.count(), 1);
         QVERIFY(clock.elapsed() >= 150);
         QVERIFY(!client.isOpen());
@@ -253,9 +254,9 @@ private slots:
             request->end();
         };
         QCOMPARE(runExchange(client, kHttpGet, peerUrl(QStringLiteral("/keep-alive")), keep).body,
-            QByteArray("connection 1 request 1"));
+                 QByteArray("connection 1 request 1"));
         QCOMPARE(runExchange(client, kHttpGet, peerUrl(QStringLiteral("/keep-alive")), keep).body,
-            QByteArray("connection 1 request 2"));
+                 QByteArray("connection 1 request 2"));
         QCOMPARE(
             runExchange(client, kHttpGet, peerUrl(QStringLiteral("/keep-alive")), nullptr).body,
             QByteArray("connection 1 request 3"));

@@ -57,11 +57,11 @@ struct Seen
     QString remoteAddress;
     int remotePort = -1;
     QByteArray body;
-    int written = 0; // allBytesWritten() of the answers
+    int written = 0;  // allBytesWritten() of the answers
     int done = 0;
 };
 
-} // namespace
+}  // namespace
 
 // The server against curl, Python's http.client and raw sockets.
 class TestHttpServer : public QObject
@@ -104,11 +104,11 @@ private:
         if (path == QLatin1String("/md5")) {
             response->setStatusCode(kStatusOk);
             body = md5Hex(request->collectedData()) + ' '
-                + QByteArray::number(request->collectedData().size());
+                   + QByteArray::number(request->collectedData().size());
         } else if (path == QLatin1String("/pattern")) {
             response->setStatusCode(kStatusOk);
             body = patternBytes(query.queryItemValue(QStringLiteral("size")).toInt(),
-                query.queryItemValue(QStringLiteral("seed")).toInt());
+                                query.queryItemValue(QStringLiteral("seed")).toInt());
         } else if (path == QLatin1String("/status")) {
             response->setStatusCode(
                 TStatusCode(query.queryItemValue(QStringLiteral("code")).toInt()));
@@ -127,8 +127,8 @@ private:
         } else if (path == QLatin1String("/connection")) {
             response->setStatusCode(kStatusOk);
             if (query.hasQueryItem(QStringLiteral("value")))
-                response->addHeader(
-                    "Connection", query.queryItemValue(QStringLiteral("value")).toLatin1());
+                response->addHeader("Connection",
+                                    query.queryItemValue(QStringLiteral("value")).toLatin1());
         } else if (path == QLatin1String("/twice")) {
             response->setStatusCode(kStatusOk);
             addHeaderNumber(response, "content-length", 3);
@@ -160,9 +160,9 @@ private:
         response->setStatusCode(kStatusOk);
         if (query.hasQueryItem(QStringLiteral("keep")))
             response->addHeader("Connection", "keep-alive");
-        const auto body
-            = std::make_shared<const QByteArray>(patternBytes(query.queryItemValue(QStringLiteral("size")).toInt(),
-                query.queryItemValue(QStringLiteral("seed")).toInt()));
+        const auto body = std::make_shared<const QByteArray>(
+            patternBytes(query.queryItemValue(QStringLiteral("size")).toInt(),
+                         query.queryItemValue(QStringLiteral("seed")).toInt()));
         addHeaderNumber(response, "content-length", body->size());
         const auto sent = std::make_shared<int>(0);
         const auto next = [response, body, sent] {
@@ -194,7 +194,7 @@ private:
         while (at < reply.size()) {
             const int headEnd = reply.indexOf("\r\n\r\n", at);
             if (headEnd < 0) {
-                answers.append({ reply.mid(at), QByteArray(), false });
+                answers.append({reply.mid(at), QByteArray(), false});
                 break;
             }
             Answer answer;
@@ -225,15 +225,16 @@ private:
 
     // Sends raw bytes from a Python socket; returns the reply and whether the server closed.
     QPair<QByteArray, bool> rawExchange(const QByteArray& bytes,
-        const QString& command = QStringLiteral("raw"),
-        const QString& seconds = QStringLiteral("5"))
+                                        const QString& command = QStringLiteral("raw"),
+                                        const QString& seconds = QStringLiteral("5"))
     {
-        const QStringList out = python({ command, QString::number(m_port),
-            bytes.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(bytes.toHex()), seconds });
+        const QStringList out = python(
+            {command, QString::number(m_port),
+             bytes.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(bytes.toHex()), seconds});
         const QStringList replies = linesWith(out, QStringLiteral("REPLY"));
-        const QByteArray reply
-            = replies.isEmpty() ? QByteArray() : QByteArray::fromHex(replies.first().toLatin1());
-        return { reply, out.contains(QStringLiteral("CLOSED")) };
+        const QByteArray reply =
+            replies.isEmpty() ? QByteArray() : QByteArray::fromHex(replies.first().toLatin1());
+        return {reply, out.contains(QStringLiteral("CLOSED"))};
     }
 
     // Header lines of a reply's head, without their line ends.
@@ -248,8 +249,8 @@ private:
 private slots:
     void initTestCase()
     {
-        m_python = std::make_unique<PeerProcess>(
-            QStringLiteral("py_http_client.py"), QStringList(QStringLiteral("commands")));
+        m_python = std::make_unique<PeerProcess>(QStringLiteral("py_http_client.py"),
+                                                 QStringList(QStringLiteral("commands")));
     }
 
     void cleanupTestCase() { m_python.reset(); }
@@ -260,7 +261,7 @@ private slots:
         m_connections.clear();
         m_server = new QHttpServer(this);
         connect(m_server, &QHttpServer::newConnection, this,
-            [this](QHttpConnection* connection) { m_connections << connection; });
+                [this](QHttpConnection* connection) { m_connections << connection; });
         QVERIFY(m_server->listen(QHostAddress::LocalHost, 0, handler()));
         m_port = m_server->tcpServer()->serverPort();
     }
@@ -294,9 +295,10 @@ private slots:
         rawExchange("POST /md5 HTTP/1.1\r\nContent-Type: Application/JSON\r\nX-Empty:\r\n"
                     "X-Twice: one\r\nX-TWICE: Two\r\nContent-Length: 2\r\n\r\n{}");
         QCOMPARE(m_seen.method, int(kHttpPost));
-        QCOMPARE(m_seen.headers,
-            THeaderHash({ { "content-type", "application/json" }, { "x-empty", "" },
-                { "x-twice", "two" }, { "content-length", "2" } }));
+        QCOMPARE(m_seen.headers, THeaderHash({{"content-type", "application/json"},
+                                              {"x-empty", ""},
+                                              {"x-twice", "two"},
+                                              {"content-length", "2"}}));
         QCOMPARE(m_seen.body, QByteArray("{}"));
     }
 
@@ -304,24 +306,63 @@ private slots:
     {
         // Every row of the reason table but 100 (which http.client skips as an interim
         // answer), and codes outside it, which get no phrase.
-        const QStringList rows = { "101|Switching Protocols", "102|Processing", "200|OK",
-            "201|Created", "202|Accepted", "203|Non-Authoritative Information", "204|No Content",
-            "205|Reset Content", "206|Partial Content", "207|Multi-Status", "300|Multiple Choices",
-            "301|Moved Permanently", "302|Moved Temporarily", "303|See Other", "304|Not Modified",
-            "305|Use Proxy", "307|Temporary Redirect", "400|Bad Request", "401|Unauthorized",
-            "402|Payment Required", "403|Forbidden", "404|Not Found", "405|Method Not Allowed",
-            "406|Not Acceptable", "407|Proxy Authentication Required", "408|Request Time-out",
-            "409|Conflict", "410|Gone", "411|Length Required", "412|Precondition Failed",
-            "413|Request Entity Too Large", "414|Request-URI Too Large",
-            "415|Unsupported Media Type", "416|Requested Range Not Satisfiable",
-            "417|Expectation Failed", "418|I'm a teapot", "422|Unprocessable Entity", "423|Locked",
-            "424|Failed Dependency", "425|Unordered Collection", "426|Upgrade Required",
-            "500|Internal Server Error", "501|Not Implemented", "502|Bad Gateway",
-            "503|Service Unavailable", "504|Gateway Time-out", "505|HTTP Version not supported",
-            "506|Variant Also Negotiates", "507|Insufficient Storage",
-            "509|Bandwidth Limit Exceeded", "510|Not Extended", "299|", "308|", "429|", "451|",
-            "511|" };
-        QStringList arguments = { QStringLiteral("statuses"), QString::number(m_port) };
+        const QStringList rows = {"101|Switching Protocols",
+                                  "102|Processing",
+                                  "200|OK",
+                                  "201|Created",
+                                  "202|Accepted",
+                                  "203|Non-Authoritative Information",
+                                  "204|No Content",
+                                  "205|Reset Content",
+                                  "206|Partial Content",
+                                  "207|Multi-Status",
+                                  "300|Multiple Choices",
+                                  "301|Moved Permanently",
+                                  "302|Moved Temporarily",
+                                  "303|See Other",
+                                  "304|Not Modified",
+                                  "305|Use Proxy",
+                                  "307|Temporary Redirect",
+                                  "400|Bad Request",
+                                  "401|Unauthorized",
+                                  "402|Payment Required",
+                                  "403|Forbidden",
+                                  "404|Not Found",
+                                  "405|Method Not Allowed",
+                                  "406|Not Acceptable",
+                                  "407|Proxy Authentication Required",
+                                  "408|Request Time-out",
+                                  "409|Conflict",
+                                  "410|Gone",
+                                  "411|Length Required",
+                                  "412|Precondition Failed",
+                                  "413|Request Entity Too Large",
+                                  "414|Request-URI Too Large",
+                                  "415|Unsupported Media Type",
+                                  "416|Requested Range Not Satisfiable",
+                                  "417|Expectation Failed",
+                                  "418|I'm a teapot",
+                                  "422|Unprocessable Entity",
+                                  "423|Locked",
+                                  "424|Failed Dependency",
+                                  "425|Unordered Collection",
+                                  "426|Upgrade Required",
+                                  "500|Internal Server Error",
+                                  "501|Not Implemented",
+                                  "502|Bad Gateway",
+                                  "503|Service Unavailable",
+                                  "504|Gateway Time-out",
+                                  "505|HTTP Version not supported",
+                                  "506|Variant Also Negotiates",
+                                  "507|Insufficient Storage",
+                                  "509|Bandwidth Limit Exceeded",
+                                  "510|Not Extended",
+                                  "299|",
+                                  "308|",
+                                  "429|",
+                                  "451|",
+                                  "511|"};
+        QStringList arguments = {QStringLiteral("statuses"), QString::number(m_port)};
         for (const QString& row : rows)
             arguments << row.section(QLatin1Char('|'), 0, 0);
         QCOMPARE(linesWith(python(arguments), QStringLiteral("STATUS")), rows);
@@ -344,11 +385,11 @@ private slots:
                 date = line.mid(6);
         }
         QVERIFY(QRegularExpression(
-            "^[A-Z][a-z]{2}, \\d{2} [A-Z][a-z]{2} \\d{4} \\d{2}:\\d{2}:\\d{2} GMT$")
+                    "^[A-Z][a-z]{2}, \\d{2} [A-Z][a-z]{2} \\d{4} \\d{2}:\\d{2}:\\d{2} GMT$")
                     .match(QString::fromLatin1(date))
                     .hasMatch());
-        QDateTime stamped = QLocale::c().toDateTime(
-            QString::fromLatin1(date.chopped(4)), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"));
+        QDateTime stamped = QLocale::c().toDateTime(QString::fromLatin1(date.chopped(4)),
+                                                    QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"));
         stamped.setTimeSpec(Qt::UTC);
         QVERIFY2(stamped >= before.addMSecs(-before.time().msec()) && stamped <= after, date);
 
@@ -359,17 +400,17 @@ private slots:
 
     void keepAliveServesPythonClientOnOneConnection()
     {
-        const QStringList answers
-            = linesWith(python({ QStringLiteral("keep-alive"), QString::number(m_port),
-                            QStringLiteral("/keep"), QStringLiteral("3") }),
-                QStringLiteral("ANSWER"));
+        const QStringList answers = linesWith(
+            python({QStringLiteral("keep-alive"), QString::number(m_port), QStringLiteral("/keep"),
+                    QStringLiteral("3")}),
+            QStringLiteral("ANSWER"));
         QCOMPARE(answers.size(), 3);
         const QString port = answers[0].section(QLatin1Char(' '), 1, 1);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(answers[i].section(QLatin1Char(' '), 0, 0), QStringLiteral("200"));
             QCOMPARE(answers[i].section(QLatin1Char(' '), 1, 1), port);
-            QCOMPARE(
-                answers[i].section(QLatin1Char(' '), 2), QStringLiteral("request %1").arg(i + 1));
+            QCOMPARE(answers[i].section(QLatin1Char(' '), 2),
+                     QStringLiteral("request %1").arg(i + 1));
         }
         QCOMPARE(m_connections.size(), 1);
     }
@@ -391,8 +432,8 @@ private slots:
         QFETCH(QByteArray, sent);
         QFETCH(bool, kept);
         const QByteArray request = "GET /connection" + query.toLatin1() + " HTTP/1.1\r\n\r\n";
-        const auto [reply, closed]
-            = rawExchange(request, QStringLiteral("raw"), QStringLiteral("0.5"));
+        const auto [reply, closed] = rawExchange(request, QStringLiteral("raw"),
+                                                 QStringLiteral("0.5"));
         QVERIFY2(headLines(reply).contains("connection: " + sent), reply.constData());
         QCOMPARE(closed, !kept);
     }
@@ -415,17 +456,20 @@ private slots:
         const int size = 300 * 1024 + 7;
         QByteArray requests;
         for (int seed = 1; seed <= 3; ++seed) {
-            requests += "GET /stream?size=" + QByteArray::number(size) + "&seed="
-                + QByteArray::number(seed) + (keepAlive ? "&keep=1" : "") + " HTTP/1.1\r\nHost: x\r\n\r\n";
+            requests += "GET /stream?size=" + QByteArray::number(size)
+                        + "&seed=" + QByteArray::number(seed) + (keepAlive ? "&keep=1" : "")
+                        + " HTTP/1.1\r\nHost: x\r\n\r\n";
         }
-        const auto [reply, closed]
-            = rawExchange(requests, QStringLiteral("raw"), QStringLiteral("1"));
+        const auto [reply, closed] = rawExchange(requests, QStringLiteral("raw"),
+                                                 QStringLiteral("1"));
         const QList<Answer> answers = splitReply(reply);
         QCOMPARE(answers.size(), answered);
         for (int i = 0; i < answers.size(); ++i) {
-            QVERIFY2(answers[i].head.startsWith("HTTP/1.1 200 OK\r\n"), answers[i].head.left(200).constData());
+            QVERIFY2(answers[i].head.startsWith("HTTP/1.1 200 OK\r\n"),
+                     answers[i].head.left(200).constData());
             QVERIFY(answers[i].whole);
-            QVERIFY2(answers[i].body == patternBytes(size, i + 1), qPrintable(QStringLiteral("answer %1").arg(i + 1)));
+            QVERIFY2(answers[i].body == patternBytes(size, i + 1),
+                     qPrintable(QStringLiteral("answer %1").arg(i + 1)));
         }
         QCOMPARE(closed, !keepAlive);
         QCOMPARE(m_seen.requests, answered);
@@ -451,7 +495,7 @@ private slots:
     void unparsableRequestIsAnsweredBadRequestAndClosed_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("delivered"); // requests handed to the handler
+        QTest::addColumn<int>("delivered");  // requests handed to the handler
         QTest::addColumn<QByteArray>("firstTitle");
         QTest::newRow("no method")
             << QByteArray("NONSENSE\r\n\r\n") << 0 << QByteArray("HTTP/1.1 400 Bad Request");
@@ -495,9 +539,9 @@ private slots:
 
     void requestCutShortIsNotSuccessful()
     {
-        const auto [reply, closed]
-            = rawExchange("POST /md5 HTTP/1.1\r\nContent-Length: 100\r\n\r\n0123456789",
-                QStringLiteral("raw-half-close"));
+        const auto [reply, closed] = rawExchange(
+            "POST /md5 HTTP/1.1\r\nContent-Length: 100\r\n\r\n0123456789",
+            QStringLiteral("raw-half-close"));
         Q_UNUSED(closed);
         QTRY_COMPARE(m_seen.ends, 1);
         QVERIFY(!m_seen.successful);
@@ -514,10 +558,11 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(body), qint64(body.size()));
         file.close();
-        const ToolRun curl = runTool(QStringLiteral("curl"),
-            { QStringLiteral("-sS"), QStringLiteral("-H"), QStringLiteral("Expect:"),
-                QStringLiteral("--data-binary"), QLatin1Char('@') + file.fileName(),
-                base() + QStringLiteral("/md5") });
+        const ToolRun curl = runTool(
+            QStringLiteral("curl"),
+            {QStringLiteral("-sS"), QStringLiteral("-H"), QStringLiteral("Expect:"),
+             QStringLiteral("--data-binary"), QLatin1Char('@') + file.fileName(),
+             base() + QStringLiteral("/md5")});
         QVERIFY2(curl.finished && curl.exitCode == 0, curl.err.constData());
         QCOMPARE(curl.out, md5Hex(body) + ' ' + QByteArray::number(body.size()));
         QCOMPARE(m_seen.headers.value("content-length"), QByteArray::number(body.size()));
@@ -526,22 +571,23 @@ private slots:
     void largeDownloadWithPythonClient()
     {
         const int size = 10 * 1024 * 1024;
-        const QStringList out = python({ QStringLiteral("md5"), QString::number(m_port),
-            QStringLiteral("/pattern?size=%1&seed=6").arg(size) });
+        const QStringList out = python({QStringLiteral("md5"), QString::number(m_port),
+                                        QStringLiteral("/pattern?size=%1&seed=6").arg(size)});
         QCOMPARE(linesWith(out, QStringLiteral("MD5")),
-            QStringList(QStringLiteral("200 %1 %2")
-                            .arg(QString::fromLatin1(md5Hex(patternBytes(size, 6))))
-                            .arg(size)));
+                 QStringList(QStringLiteral("200 %1 %2")
+                                 .arg(QString::fromLatin1(md5Hex(patternBytes(size, 6))))
+                                 .arg(size)));
     }
 
     void largeUploadWithPythonClient()
     {
         const int size = 10 * 1024 * 1024;
-        const QStringList out = python({ QStringLiteral("post-md5"), QString::number(m_port),
-            QStringLiteral("/md5"), QString::number(size), QStringLiteral("12") });
+        const QStringList out =
+            python({QStringLiteral("post-md5"), QString::number(m_port), QStringLiteral("/md5"),
+                    QString::number(size), QStringLiteral("12")});
         QCOMPARE(linesWith(out, QStringLiteral("BODY")),
-            QStringList(QString::fromLatin1(md5Hex(patternBytes(size, 12)))
-                + QStringLiteral(" %1").arg(size)));
+                 QStringList(QString::fromLatin1(md5Hex(patternBytes(size, 12)))
+                             + QStringLiteral(" %1").arg(size)));
     }
 
     void allBytesWrittenIsReported_data()
@@ -554,8 +600,9 @@ private slots:
     void allBytesWrittenIsReported()
     {
         QFETCH(int, size);
-        const ToolRun curl = runTool(QStringLiteral("curl"),
-            { QStringLiteral("-sS"), base() + QStringLiteral("/pattern?size=%1").arg(size) });
+        const ToolRun curl = runTool(
+            QStringLiteral("curl"),
+            {QStringLiteral("-sS"), base() + QStringLiteral("/pattern?size=%1").arg(size)});
         QVERIFY2(curl.finished && curl.exitCode == 0, curl.err.constData());
         QCOMPARE(curl.out.size(), size);
         QTRY_VERIFY(m_seen.written >= 1);
@@ -585,26 +632,26 @@ private slots:
     void localSocketWithCurlAndClient()
     {
         QHttpServer local;
-        const QString name
-            = QStringLiteral("kalven-http-test-%1").arg(QCoreApplication::applicationPid());
+        const QString name =
+            QStringLiteral("kalven-http-test-%1").arg(QCoreApplication::applicationPid());
         QVERIFY2(local.listen(name, handler()), qPrintable(local.errorString()));
         QCOMPARE(local.backendType(), kBackendLocal);
         const QString path = local.localServer()->fullServerName();
 
         const ToolRun curl = runTool(QStringLiteral("curl"),
-            { QStringLiteral("-sS"), QStringLiteral("--unix-socket"), path,
-                QStringLiteral("http://x/pattern?size=5&seed=1") });
+                                     {QStringLiteral("-sS"), QStringLiteral("--unix-socket"), path,
+                                      QStringLiteral("http://x/pattern?size=5&seed=1")});
         QVERIFY2(curl.finished && curl.exitCode == 0, curl.err.constData());
         QCOMPARE(curl.out, patternBytes(5, 1));
         QCOMPARE(m_seen.remoteAddress, path);
         QCOMPARE(m_seen.remotePort, 0);
 
         client::QHttpClient client;
-        const ExchangeResult result = runExchange(
-            client, kHttpPost, QUrl::fromLocalFile(path), [](client::QHttpRequest* request) {
-                addHeaderNumber(request, "content-length", 3);
-                request->end("abc");
-            });
+        const ExchangeResult result = runExchange(client, kHttpPost, QUrl::fromLocalFile(path),
+                                                  [](client::QHttpRequest* request) {
+                                                      addHeaderNumber(request, "content-length", 3);
+                                                      request->end("abc");
+                                                  });
         QCOMPARE(client.backendType(), kBackendLocal);
         QVERIFY(result.successful);
         QCOMPARE(result.status, 404);

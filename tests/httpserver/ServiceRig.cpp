@@ -90,7 +90,8 @@ bool ServiceThread::waitListening(int timeoutMs) const
 
 QString Store::directory()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/firmware");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+           + QStringLiteral("/firmware");
 }
 
 void Store::clear()
@@ -158,7 +159,8 @@ QJsonObject CameraPeer::send(const QString& method, const QString& path, const Q
 
 QJsonObject CameraPeer::sendRaw(const QByteArray& bytes, const QString& source)
 {
-    return exchange({{"port", m_port}, {"source", source}, {"raw", QString::fromLatin1(bytes.toHex())}});
+    return exchange(
+        {{"port", m_port}, {"source", source}, {"raw", QString::fromLatin1(bytes.toHex())}});
 }
 
 QJsonObject CameraPeer::exchange(const QJsonObject& request)
@@ -174,7 +176,8 @@ QJsonObject CameraPeer::exchange(const QJsonObject& request)
 
 QJsonObject CameraPeer::jsonBody(const QJsonObject& answer)
 {
-    return QJsonDocument::fromJson(answer.value(QStringLiteral("body")).toString().toUtf8()).object();
+    return QJsonDocument::fromJson(answer.value(QStringLiteral("body")).toString().toUtf8())
+        .object();
 }
 
 }  // namespace vexa::pc::test

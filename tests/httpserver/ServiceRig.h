@@ -20,8 +20,8 @@ class HttpServer;
 namespace vexa::pc::test {
 
 // The pool address a camera holds during the tests, and one of the pool that nobody owns.
-extern const QString kCameraAddress;      // 127.0.0.10
-extern const QString kUnownedPoolAddress; // 127.0.1.10
+extern const QString kCameraAddress;       // 127.0.0.10
+extern const QString kUnownedPoolAddress;  // 127.0.1.10
 
 // Once per process, before the first use of GlobalParams: the private data folder, the pool on
 // 127.0., and kCameraAddress handed to a camera.
@@ -83,8 +83,8 @@ public:
     explicit CameraPeer(quint16 port);
 
     // One request on a fresh connection from `source`.
-    QJsonObject send(const QString& method, const QString& path, const QString& source = kCameraAddress,
-                     const QString& body = QString());
+    QJsonObject send(const QString& method, const QString& path,
+                     const QString& source = kCameraAddress, const QString& body = QString());
     QJsonObject get(const QString& path, const QString& source = kCameraAddress)
     {
         return send(QStringLiteral("GET"), path, source);

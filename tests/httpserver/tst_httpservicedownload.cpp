@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
@@ -104,9 +104,10 @@ Download TestHttpServiceDownload::fetch(const QString& query)
     const QString bodyPath = m_scratch->filePath(QStringLiteral("body"));
     QFile::remove(headPath);
     QFile::remove(bodyPath);
-    const QString url = QStringLiteral("http://127.0.0.1:%1/download?%2").arg(m_service->port()).arg(query);
-    const ToolRun run = runTool(QStringLiteral("curl"),
-                                {"-s", "--interface", kCameraAddress, "-D", headPath, "-o", bodyPath, url});
+    const QString url =
+        QStringLiteral("http://127.0.0.1:%1/download?%2").arg(m_service->port()).arg(query);
+    const ToolRun run = runTool(QStringLiteral("curl"), {"-s", "--interface", kCameraAddress, "-D",
+                                                         headPath, "-o", bodyPath, url});
     Download out;
     out.ran = run.finished && run.exitCode == 0;
     out.head = readFile(headPath);
@@ -118,18 +119,28 @@ void TestHttpServiceDownload::buildFallback_data()
 {
     QTest::addColumn<QStringList>("stored");  // build statuses in the store
     QTest::addColumn<QString>("wanted");
-    QTest::addColumn<QString>("served");      // status served; empty: the missing-package text
+    QTest::addColumn<QString>("served");  // status served; empty: the missing-package text
 
-    QTest::newRow("release asked, release there") << QStringList{"release"} << "release" << "release";
-    QTest::newRow("test asked, only release") << QStringList{"release"} << "test" << "release";
-    QTest::newRow("debug asked, release wins") << QStringList{"release", "test", "debug"} << "debug" << "release";
-    QTest::newRow("release asked, only test") << QStringList{"test"} << "release" << "";
-    QTest::newRow("test asked, only test") << QStringList{"test"} << "test" << "test";
-    QTest::newRow("debug asked, only test") << QStringList{"test"} << "debug" << "test";
-    QTest::newRow("other status asked, only test") << QStringList{"test"} << "beta" << "test";
-    QTest::newRow("debug asked, only debug") << QStringList{"debug"} << "debug" << "debug";
-    QTest::newRow("test asked, only debug") << QStringList{"debug"} << "test" << "";
-    QTest::newRow("nothing stored") << QStringList{} << "release" << "";
+    QTest::newRow("release asked, release there") << QStringList{"release"} << "release"
+                                                  << "release";
+    QTest::newRow("test asked, only release") << QStringList{"release"} << "test"
+                                              << "release";
+    QTest::newRow("debug asked, release wins") << QStringList{"release", "test", "debug"} << "debug"
+                                               << "release";
+    QTest::newRow("release asked, only test") << QStringList{"test"} << "release"
+                                              << "";
+    QTest::newRow("test asked, only test") << QStringList{"test"} << "test"
+                                           << "test";
+    QTest::newRow("debug asked, only test") << QStringList{"test"} << "debug"
+                                            << "test";
+    QTest::newRow("other status asked, only test") << QStringList{"test"} << "beta"
+                                                   << "test";
+    QTest::newRow("debug asked, only debug") << QStringList{"debug"} << "debug"
+                                             << "debug";
+    QTest::newRow("test asked, only debug") << QStringList{"debug"} << "test"
+                                            << "";
+    QTest::newRow("nothing stored") << QStringList{} << "release"
+                                    << "";
 }
 
 void TestHttpServiceDownload::buildFallback()
@@ -143,8 +154,10 @@ void TestHttpServiceDownload::buildFallback()
         QVERIFY(!Store::put(Store::nameOf(kVersion, status), packages[status]).isEmpty());
     }
 
-    const Download got = fetch(QStringLiteral("cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=%1&status=%2")
-                                   .arg(kVersion, wanted));
+    const Download got =
+        fetch(QStringLiteral(
+                  "cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=%1&status=%2")
+                  .arg(kVersion, wanted));
 
     QVERIFY(got.ran);
     QVERIFY(got.head.startsWith("HTTP/1.1 200"));
@@ -152,8 +165,9 @@ void TestHttpServiceDownload::buildFallback()
     QCOMPARE(got.header("content-length"), QByteArray::number(got.body.size()));
     if (served.isEmpty()) {
         // The last candidate looked at is the debug build.
-        QCOMPARE(QString::fromUtf8(got.body), "There is no corresponding firmware in local: " + Store::directory()
-                                                  + "/" + Store::nameOf(kVersion, "debug"));
+        QCOMPARE(QString::fromUtf8(got.body),
+                 "There is no corresponding firmware in local: " + Store::directory() + "/"
+                     + Store::nameOf(kVersion, "debug"));
     } else {
         QCOMPARE(md5Of(got.body), md5Of(packages[served]));
         QCOMPARE(got.body.size(), packages[served].size());
@@ -166,7 +180,8 @@ void TestHttpServiceDownload::twinIsWrittenAndSent()
     Store::put(name, Store::package(kVersion));
     QVERIFY(!Store::exists("Ugsys_" + name));
 
-    const Download got = fetch("cmd=2&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release");
+    const Download got = fetch(
+        "cmd=2&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release");
 
     QVERIFY(got.ran);
     QVERIFY(Store::exists("Ugsys_" + name));
@@ -182,7 +197,8 @@ void TestHttpServiceDownload::invalidTwinIsWrittenAgain()
     Store::put(name, Store::package(kVersion));
     Store::put("Ugsys_" + name, "left over from an interrupted write");
 
-    const Download got = fetch("cmd=2&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release");
+    const Download got = fetch(
+        "cmd=2&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release");
 
     QVERIFY(got.ran);
     FirmwarePackage twin(Store::directory() + "/Ugsys_" + name, FirmwarePackage::PkgTypeUgsys);
@@ -205,7 +221,9 @@ void TestHttpServiceDownload::invalidPackageIsNotServed()
     damaged[damaged.size() - 7] = char(damaged[damaged.size() - 7] ^ 0x40);
     const QString path = Store::put(name, damaged);
 
-    const Download got = fetch(QStringLiteral("cmd=%1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release").arg(cmd));
+    const Download got = fetch(QStringLiteral("cmd=%1&product=Kalven_vuro_2P&branch=XB_E&platform="
+                                              "SSC339G&version=1.0.0.9&status=release")
+                                   .arg(cmd));
 
     QVERIFY(got.ran);
     QCOMPARE(QString::fromUtf8(got.body), "Local firmware is invalid: " + path);
@@ -219,10 +237,12 @@ void TestHttpServiceDownload::twinThatCannotBeWritten()
     // A folder in the twin's place: the twin can be neither read nor written.
     QVERIFY(QDir().mkpath(Store::directory() + "/Ugsys_" + name));
 
-    const Download got = fetch("cmd=2&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release");
+    const Download got = fetch(
+        "cmd=2&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release");
 
     QVERIFY(got.ran);
-    QCOMPARE(QString::fromUtf8(got.body), "Generate firmware failed: " + Store::directory() + "/Ugsys_" + name);
+    QCOMPARE(QString::fromUtf8(got.body),
+             "Generate firmware failed: " + Store::directory() + "/Ugsys_" + name);
 }
 
 void TestHttpServiceDownload::namesOutsideTheStore_data()
@@ -231,14 +251,20 @@ void TestHttpServiceDownload::namesOutsideTheStore_data()
     QTest::addColumn<QString>("named");  // the file name the reply reports
 
     // A control character of the request goes back as %XX, never raw.
-    QTest::newRow("slash in product") << "product=..%2F..%2Fconfig%2Fkalven_macos.ini%00&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release"
-                                      << QString("../../config/kalven_macos.ini%00_XB_E_SSC339G_1.0.0.9_release.bin");
-    QTest::newRow("line breaks in branch") << "product=Kalven_vuro_2P&branch=XB%0D%0AX-Injected:%201%0A&platform=SSC339G&version=1.0.0.9&status=release"
-                                           << "Kalven_vuro_2P_XB%0D%0AX-Injected: 1%0A_SSC339G_1.0.0.9_release.bin";
-    QTest::newRow("dots for a version") << "product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=..&status=release"
-                                        << "Kalven_vuro_2P_XB_E_SSC339G_.._release.bin";
-    QTest::newRow("slash in status") << "product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release%2F"
-                                     << "Kalven_vuro_2P_XB_E_SSC339G_1.0.0.9_release/.bin";
+    QTest::newRow("slash in product")
+        << "product=..%2F..%2Fconfig%2Fkalven_macos.ini%00&branch=XB_E&platform=SSC339G&version=1."
+           "0.0.9&status=release"
+        << QString("../../config/kalven_macos.ini%00_XB_E_SSC339G_1.0.0.9_release.bin");
+    QTest::newRow("line breaks in branch")
+        << "product=Kalven_vuro_2P&branch=XB%0D%0AX-Injected:%201%0A&platform=SSC339G&version=1.0."
+           "0.9&status=release"
+        << "Kalven_vuro_2P_XB%0D%0AX-Injected: 1%0A_SSC339G_1.0.0.9_release.bin";
+    QTest::newRow("dots for a version")
+        << "product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=..&status=release"
+        << "Kalven_vuro_2P_XB_E_SSC339G_.._release.bin";
+    QTest::newRow("slash in status")
+        << "product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release%2F"
+        << "Kalven_vuro_2P_XB_E_SSC339G_1.0.0.9_release/.bin";
 }
 
 void TestHttpServiceDownload::namesOutsideTheStore()
@@ -252,13 +278,16 @@ void TestHttpServiceDownload::namesOutsideTheStore()
     const Download got = fetch("cmd=1&" + query);
 
     QVERIFY(got.ran);
-    QCOMPARE(got.body, ("There is no corresponding firmware in local: " + Store::directory() + "/" + named).toUtf8());
+    QCOMPARE(got.body,
+             ("There is no corresponding firmware in local: " + Store::directory() + "/" + named)
+                 .toUtf8());
     QVERIFY(!got.body.contains('\0') && !got.body.contains('\r') && !got.body.contains('\n'));
 }
 
 void TestHttpServiceDownload::nonAsciiMessageLength()
 {
-    const Download got = fetch("cmd=1&product=Kamera_%C3%BC%E2%82%AC&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release");
+    const Download got = fetch("cmd=1&product=Kamera_%C3%BC%E2%82%AC&branch=XB_E&platform=SSC339G&"
+                               "version=1.0.0.9&status=release");
 
     QVERIFY(got.ran);
     const QString expected = "There is no corresponding firmware in local: " + Store::directory()
@@ -275,7 +304,8 @@ void TestHttpServiceDownload::packageVerifiedOncePerChange()
     const QString name = Store::nameOf(kVersion, "release");
     const QByteArray package = Store::package(kVersion);
     Store::put(name, package);
-    const QString query = "cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release";
+    const QString query =
+        "cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release";
     const int before = VerifiedPackages::verificationsRun();
     for (int i = 0; i < 3; ++i)
         QCOMPARE(fetch(query).body, package);
@@ -284,7 +314,8 @@ void TestHttpServiceDownload::packageVerifiedOncePerChange()
     QByteArray damaged = package;
     damaged[damaged.size() - 7] = char(damaged[damaged.size() - 7] ^ 0x40);
     Store::put(name, damaged);
-    QCOMPARE(QString::fromUtf8(fetch(query).body), "Local firmware is invalid: " + Store::directory() + "/" + name);
+    QCOMPARE(QString::fromUtf8(fetch(query).body),
+             "Local firmware is invalid: " + Store::directory() + "/" + name);
     QCOMPARE(VerifiedPackages::verificationsRun(), before + 2);
 }
 
@@ -301,7 +332,9 @@ void TestHttpServiceDownload::largePackageArrivesWhole()
     QFETCH(int, cmd);
     const QString name = Store::nameOf(kVersion, "release");
     Store::put(name, Store::package(kVersion, "release", 3 * 1024 * 1024 + 17));
-    const Download got = fetch(QStringLiteral("cmd=%1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version=1.0.0.9&status=release").arg(cmd));
+    const Download got = fetch(QStringLiteral("cmd=%1&product=Kalven_vuro_2P&branch=XB_E&platform="
+                                              "SSC339G&version=1.0.0.9&status=release")
+                                   .arg(cmd));
     QVERIFY(got.ran);
     const QByteArray expected = Store::read(cmd == 2 ? "Ugsys_" + name : name);
     QVERIFY(expected.size() > 3 * 1024 * 1024);
@@ -317,11 +350,13 @@ void TestHttpServiceDownload::pipelinedDownloadsGetOneWholeAnswer()
     const QString name = Store::nameOf(kVersion, "release");
     const QByteArray package = Store::package(kVersion, "release", 200 * 1024);
     Store::put(name, package);
-    const QByteArray request = "GET /download?cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version="
-                               + kVersion.toLatin1() + "&status=release HTTP/1.1\r\nHost: camera\r\n\r\n";
+    const QByteArray request =
+        "GET /download?cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G&version="
+        + kVersion.toLatin1() + "&status=release HTTP/1.1\r\nHost: camera\r\n\r\n";
     CameraPeer peer(m_service->port());
     const QJsonObject answer = peer.sendRaw(request + request + request);
-    const QByteArray reply = QByteArray::fromHex(answer.value(QStringLiteral("reply")).toString().toLatin1());
+    const QByteArray reply =
+        QByteArray::fromHex(answer.value(QStringLiteral("reply")).toString().toLatin1());
     QVERIFY(answer.value(QStringLiteral("closed")).toBool());
     const int headEnd = reply.indexOf("\r\n\r\n");
     QVERIFY(headEnd > 0);
@@ -348,7 +383,9 @@ void TestHttpServiceDownload::otherCamerasAreAnsweredWhileAPackageIsChecked()
     LogCapture log;
     log.onMessage([&](QtMsgType type, const QString& message) {
         // The verification names the package as it begins.
-        if (type != QtDebugMsg || !message.startsWith(QLatin1String("bool vexa::pc::FirmwarePackage::verifyFirmware()"))
+        if (type != QtDebugMsg
+            || !message.startsWith(
+                QLatin1String("bool vexa::pc::FirmwarePackage::verifyFirmware()"))
             || !message.endsWith(path) || checking.exchange(true))
             return;
         QElapsedTimer held;
@@ -358,10 +395,14 @@ void TestHttpServiceDownload::otherCamerasAreAnsweredWhileAPackageIsChecked()
         gaveUp = !answered;
     });
     QProcess curl;
-    curl.start(QStringLiteral("curl"),
-               {"-s", "--interface", kCameraAddress, "-o", m_scratch->filePath(QStringLiteral("held")),
-                QStringLiteral("http://127.0.0.1:%1/download?cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G"
-                               "&version=%2&status=release").arg(m_service->port()).arg(kVersion)});
+    curl.start(
+        QStringLiteral("curl"),
+        {"-s", "--interface", kCameraAddress, "-o", m_scratch->filePath(QStringLiteral("held")),
+         QStringLiteral("http://127.0.0.1:%1/"
+                        "download?cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC339G"
+                        "&version=%2&status=release")
+             .arg(m_service->port())
+             .arg(kVersion)});
     QTRY_VERIFY_WITH_TIMEOUT(checking, 30000);
     CameraPeer other(m_service->port());
     const QJsonObject answer = other.get(QStringLiteral("/common?cmd=1"));

@@ -87,14 +87,19 @@ std::unique_ptr<QTcpSocket> TestHttpServiceGuard::connectFrom(const QString& sou
 
 bool TestHttpServiceGuard::closedWithin(QTcpSocket& socket, int ms)
 {
-    return QTest::qWaitFor([&socket] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms);
+    return QTest::qWaitFor(
+        [&socket] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms);
 }
 
 QByteArray TestHttpServiceGuard::ask(const QString& source)
 {
     std::unique_ptr<QTcpSocket> socket = connectFrom(source);
     socket->write("GET /common?cmd=1 HTTP/1.1\r\nHost: camera\r\n\r\n");
-    if (!QTest::qWaitFor([&socket] { return socket->canReadLine() || socket->state() != QAbstractSocket::ConnectedState; }, 5000))
+    if (!QTest::qWaitFor(
+            [&socket] {
+                return socket->canReadLine() || socket->state() != QAbstractSocket::ConnectedState;
+            },
+            5000))
         return QByteArray("no answer");
     return socket->readLine().trimmed();
 }
@@ -143,7 +148,8 @@ void TestHttpServiceGuard::boundedConnectionsInAll()
     const int cameras = limits.connectionsInAll / limits.connectionsPerPeer;
     QStringList addresses{kCameraAddress};
     for (int k = 1; k <= cameras; ++k)
-        addresses << GlobalParams::get().applyForAnIpAddr(QByteArray("guard-camera-") + QByteArray::number(k), true);
+        addresses << GlobalParams::get().applyForAnIpAddr(
+            QByteArray("guard-camera-") + QByteArray::number(k), true);
     QVERIFY(!addresses.contains(QString()));
     for (int k = 0; k < cameras; ++k) {
         for (int i = 0; i < limits.connectionsPerPeer; ++i)
@@ -192,8 +198,9 @@ void TestHttpServiceGuard::requestBodyHasADeadline()
         m_open.back()->write("POST / HTTP/1.1\r\nHost: camera\r\nContent-Length: 100\r\n\r\n{");
     }
     const auto anyOpen = [this] {
-        return std::any_of(m_open.begin(), m_open.end(),
-                           [](const auto& socket) { return socket->state() == QAbstractSocket::ConnectedState; });
+        return std::any_of(m_open.begin(), m_open.end(), [](const auto& socket) {
+            return socket->state() == QAbstractSocket::ConnectedState;
+        });
     };
     while (anyOpen() && clock.elapsed() < 3 * kHeadMs) {
         for (auto& socket : m_open) {

@@ -96,7 +96,8 @@ void TestHttpServiceQuery::cleanupTestCase()
 
 void TestHttpServiceQuery::store(const QString& version, const QString& status)
 {
-    QVERIFY(!Store::put(Store::nameOf(version, status), Store::package(version, status.toLatin1())).isEmpty());
+    QVERIFY(!Store::put(Store::nameOf(version, status), Store::package(version, status.toLatin1()))
+                 .isEmpty());
 }
 
 void TestHttpServiceQuery::newestPackage_data()
@@ -107,18 +108,32 @@ void TestHttpServiceQuery::newestPackage_data()
     QTest::addColumn<QString>("status");
 
     const QStringList mixed{"1.0.0.9:release", "1.0.1.0:test"};
-    QTest::newRow("release wanted") << mixed << "release" << "1.0.0.9" << "release";
-    QTest::newRow("test wanted") << mixed << "test" << "1.0.1.0" << "test";
-    QTest::newRow("other wanted") << QStringList{"1.0.0.9:release", "1.0.1.0:test", "1.0.2.0:debug"} << "beta"
-                                  << "1.0.2.0" << "debug";
-    QTest::newRow("test wanted, debug newer") << QStringList{"1.0.1.0:test", "1.0.2.0:debug"} << "test"
-                                              << "1.0.1.0" << "test";
-    QTest::newRow("equal versions, test over debug") << QStringList{"1.0.1.0:debug", "1.0.1.0:test"} << "debug"
-                                                     << "1.0.1.0" << "test";
-    QTest::newRow("equal versions, release over test") << QStringList{"1.0.1.0:test", "1.0.1.0:release"} << "debug"
-                                                       << "1.0.1.0" << "release";
-    QTest::newRow("versions compare as numbers") << QStringList{"1.0.0.9:release", "1.0.0.10:release"}
-                                                 << "release" << "1.0.0.10" << "release";
+    QTest::newRow("release wanted") << mixed << "release"
+                                    << "1.0.0.9"
+                                    << "release";
+    QTest::newRow("test wanted") << mixed << "test"
+                                 << "1.0.1.0"
+                                 << "test";
+    QTest::newRow("other wanted") << QStringList{"1.0.0.9:release", "1.0.1.0:test", "1.0.2.0:debug"}
+                                  << "beta"
+                                  << "1.0.2.0"
+                                  << "debug";
+    QTest::newRow("test wanted, debug newer")
+        << QStringList{"1.0.1.0:test", "1.0.2.0:debug"} << "test"
+        << "1.0.1.0"
+        << "test";
+    QTest::newRow("equal versions, test over debug")
+        << QStringList{"1.0.1.0:debug", "1.0.1.0:test"} << "debug"
+        << "1.0.1.0"
+        << "test";
+    QTest::newRow("equal versions, release over test")
+        << QStringList{"1.0.1.0:test", "1.0.1.0:release"} << "debug"
+        << "1.0.1.0"
+        << "release";
+    QTest::newRow("versions compare as numbers")
+        << QStringList{"1.0.0.9:release", "1.0.0.10:release"} << "release"
+        << "1.0.0.10"
+        << "release";
 }
 
 void TestHttpServiceQuery::newestPackage()
@@ -130,7 +145,8 @@ void TestHttpServiceQuery::newestPackage()
     for (const QString& entry : stored)
         store(entry.section(':', 0, 0), entry.section(':', 1));
     // Another product line and a twin are no candidates.
-    QVERIFY(!Store::put("Kalven_sela_XB_E_SSC339G_9.0.0.0_release.bin", Store::package("9.0.0.0")).isEmpty());
+    QVERIFY(!Store::put("Kalven_sela_XB_E_SSC339G_9.0.0.0_release.bin", Store::package("9.0.0.0"))
+                 .isEmpty());
 
     const QJsonObject answer =
         m_peer->get("/query?cmd=1&" + kProduct + "&status=" + wanted + "&seqid=7&version=9.9.9.9");
@@ -138,7 +154,8 @@ void TestHttpServiceQuery::newestPackage()
     QCOMPARE(answer.value("status").toInt(), 200);
     QCOMPARE(answer.value("headers").toObject().value("content-type").toString(),
              QStringLiteral("application/json; charset=utf-8"));
-    QCOMPARE(CameraPeer::jsonBody(answer), described(Store::nameOf(version, status), version, status));
+    QCOMPARE(CameraPeer::jsonBody(answer),
+             described(Store::nameOf(version, status), version, status));
 }
 
 void TestHttpServiceQuery::nothingToDescribe_data()
@@ -147,11 +164,15 @@ void TestHttpServiceQuery::nothingToDescribe_data()
     QTest::addColumn<QString>("query");
 
     QTest::newRow("empty store") << QStringList{} << "cmd=1&" + kProduct + "&status=release";
-    QTest::newRow("only test, release wanted") << QStringList{"1.0.1.0:test"} << "cmd=2&" + kProduct + "&status=release";
-    QTest::newRow("version 0 never counts") << QStringList{"0.0.0.0:release"} << "cmd=1&" + kProduct + "&status=release";
-    QTest::newRow("whatever the command") << QStringList{} << "cmd=7&" + kProduct + "&status=release";
-    QTest::newRow("other platform") << QStringList{"1.0.1.0:release"}
-                                    << "cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC336Q&status=release";
+    QTest::newRow("only test, release wanted")
+        << QStringList{"1.0.1.0:test"} << "cmd=2&" + kProduct + "&status=release";
+    QTest::newRow("version 0 never counts")
+        << QStringList{"0.0.0.0:release"} << "cmd=1&" + kProduct + "&status=release";
+    QTest::newRow("whatever the command")
+        << QStringList{} << "cmd=7&" + kProduct + "&status=release";
+    QTest::newRow("other platform")
+        << QStringList{"1.0.1.0:release"}
+        << "cmd=1&product=Kalven_vuro_2P&branch=XB_E&platform=SSC336Q&status=release";
 }
 
 void TestHttpServiceQuery::nothingToDescribe()
@@ -164,14 +185,16 @@ void TestHttpServiceQuery::nothingToDescribe()
     const QJsonObject answer = m_peer->get("/query?" + query);
 
     QCOMPARE(answer.value("status").toInt(), 200);
-    QCOMPARE(CameraPeer::jsonBody(answer), result(500, "Cannot find firmware in local, please download first"));
+    QCOMPARE(CameraPeer::jsonBody(answer),
+             result(500, "Cannot find firmware in local, please download first"));
 }
 
 void TestHttpServiceQuery::unknownCommand()
 {
     store("1.0.1.0", "release");
     for (const char* cmd : {"3", "0", "x", ""}) {
-        const QJsonObject answer = m_peer->get("/query?cmd=" + QString::fromLatin1(cmd) + "&" + kProduct + "&status=release");
+        const QJsonObject answer = m_peer->get("/query?cmd=" + QString::fromLatin1(cmd) + "&"
+                                               + kProduct + "&status=release");
         QCOMPARE(answer.value("status").toInt(), 200);
         QCOMPARE(CameraPeer::jsonBody(answer), result(404, "Unknown cmd"));
     }
@@ -202,9 +225,11 @@ void TestHttpServiceQuery::invalidPackageIsNotDescribed()
     damaged[300] = char(damaged[300] ^ 1);
     Store::put(Store::nameOf("1.0.1.0", "release"), damaged);
 
-    const QJsonObject answer = m_peer->get(QString("/query?cmd=%1&").arg(cmd) + kProduct + "&status=release");
+    const QJsonObject answer =
+        m_peer->get(QString("/query?cmd=%1&").arg(cmd) + kProduct + "&status=release");
 
-    QCOMPARE(CameraPeer::jsonBody(answer), result(500, "Local firmware is invalid, please download again"));
+    QCOMPARE(CameraPeer::jsonBody(answer),
+             result(500, "Local firmware is invalid, please download again"));
 }
 
 // A camera asking again and again costs one reading of the package; another package put in
@@ -238,19 +263,18 @@ void TestHttpServiceQuery::indentedAnswer()
     const QJsonObject answer = m_peer->get("/query?cmd=1&" + kProduct + "&status=test");
 
     // Four spaces a level, as a person would lay the object out.
-    const QString expected = QStringLiteral(
-                                 "{\n"
-                                 "    \"branch\": \"XB_E\",\n"
-                                 "    \"errorcode\": 200,\n"
-                                 "    \"md5\": \"%1\",\n"
-                                 "    \"pkgsize\": %2,\n"
-                                 "    \"platform\": \"SSC339G\",\n"
-                                 "    \"product\": \"Kalven_vuro_2P\",\n"
-                                 "    \"reason\": \"OK\",\n"
-                                 "    \"status\": \"test\",\n"
-                                 "    \"url\": \"\",\n"
-                                 "    \"version\": \"1.0.1.0\"\n"
-                                 "}\n")
+    const QString expected = QStringLiteral("{\n"
+                                            "    \"branch\": \"XB_E\",\n"
+                                            "    \"errorcode\": 200,\n"
+                                            "    \"md5\": \"%1\",\n"
+                                            "    \"pkgsize\": %2,\n"
+                                            "    \"platform\": \"SSC339G\",\n"
+                                            "    \"product\": \"Kalven_vuro_2P\",\n"
+                                            "    \"reason\": \"OK\",\n"
+                                            "    \"status\": \"test\",\n"
+                                            "    \"url\": \"\",\n"
+                                            "    \"version\": \"1.0.1.0\"\n"
+                                            "}\n")
                                  .arg(md5Of(bytes))
                                  .arg(bytes.size());
     QCOMPARE(answer.value("body").toString(), expected);
@@ -269,12 +293,17 @@ void TestHttpServiceQuery::common_data()
     QTest::newRow("alive") << "cmd=1" << true << 200 << ok + "}";
     QTest::newRow("state 0") << "cmd=2&state=0" << false << 200 << ok + R"(,"upgrade":0})";
     QTest::newRow("no state reads 0") << "cmd=2" << false << 200 << ok + R"(,"upgrade":0})";
-    QTest::newRow("state 1 with fallback") << "cmd=2&state=1" << true << 200 << ok + R"(,"upgrade":0})";
-    QTest::newRow("state 1 without fallback") << "cmd=2&state=1" << false << 200 << ok + R"(,"upgrade":1})";
-    QTest::newRow("state 2 with fallback") << "cmd=2&state=2" << true << 200 << ok + R"(,"upgrade":0})";
-    QTest::newRow("state 2 without fallback") << "cmd=2&state=2" << false << 200 << ok + R"(,"upgrade":1})";
+    QTest::newRow("state 1 with fallback")
+        << "cmd=2&state=1" << true << 200 << ok + R"(,"upgrade":0})";
+    QTest::newRow("state 1 without fallback")
+        << "cmd=2&state=1" << false << 200 << ok + R"(,"upgrade":1})";
+    QTest::newRow("state 2 with fallback")
+        << "cmd=2&state=2" << true << 200 << ok + R"(,"upgrade":0})";
+    QTest::newRow("state 2 without fallback")
+        << "cmd=2&state=2" << false << 200 << ok + R"(,"upgrade":1})";
     QTest::newRow("state 3") << "cmd=2&state=3" << true << 200 << ok + R"(,"upgrade":1})";
-    QTest::newRow("state not a number") << "cmd=2&state=one" << false << 200 << ok + R"(,"upgrade":0})";
+    QTest::newRow("state not a number")
+        << "cmd=2&state=one" << false << 200 << ok + R"(,"upgrade":0})";
     QTest::newRow("unknown command") << "cmd=3" << true << 404 << "{}";
     QTest::newRow("no command") << "" << true << 404 << "{}";
 }

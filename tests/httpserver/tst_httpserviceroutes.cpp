@@ -20,7 +20,10 @@ struct Progress
     int type;
     QString uuid;
     QString msg;
-    bool operator==(const Progress& o) const { return type == o.type && uuid == o.uuid && msg == o.msg; }
+    bool operator==(const Progress& o) const
+    {
+        return type == o.type && uuid == o.uuid && msg == o.msg;
+    }
 };
 
 // Receives GlobalParams::devUpgradeProgress on the test's thread, as the upgrade dialog does.
@@ -75,7 +78,8 @@ private:
 void TestHttpServiceRoutes::initTestCase()
 {
     setUpServiceEnvironment();
-    connect(&GlobalParams::get(), &GlobalParams::devUpgradeProgress, &m_receiver, &ProgressReceiver::onProgress);
+    connect(&GlobalParams::get(), &GlobalParams::devUpgradeProgress, &m_receiver,
+            &ProgressReceiver::onProgress);
     m_service = std::make_unique<ServiceThread>(freePort());
     QVERIFY(m_service->waitListening());
     m_peer = std::make_unique<CameraPeer>(m_service->port());
@@ -100,19 +104,31 @@ void TestHttpServiceRoutes::progressReport_data()
     QTest::addColumn<QString>("uuid");
     QTest::addColumn<QString>("msg");
 
-    QTest::newRow("started") << "/" << R"({"cmd":"UpgradeProgress","type":0,"uuid":"cam-1","msg":"go"})"
-                             << 0 << "cam-1" << "go";
+    QTest::newRow("started") << "/"
+                             << R"({"cmd":"UpgradeProgress","type":0,"uuid":"cam-1","msg":"go"})"
+                             << 0 << "cam-1"
+                             << "go";
     QTest::newRow("any path") << "/upgrade/report?x=1"
                               << R"({"cmd":"UpgradeProgress","type":3,"uuid":"cam-1","msg":"done"})"
-                              << 3 << "cam-1" << "done";
-    QTest::newRow("last kind") << "/" << R"({"cmd":"UpgradeProgress","type":4,"uuid":"u","msg":""})"
-                               << 4 << "u" << "";
-    QTest::newRow("type not a number") << "/" << R"({"cmd":"UpgradeProgress","type":"1","uuid":"u","msg":"m"})"
-                                       << 0 << "u" << "m";
-    QTest::newRow("texts not strings") << "/" << R"({"cmd":"UpgradeProgress","type":4,"uuid":5,"msg":null})"
-                                       << 4 << "" << "";
-    QTest::newRow("non-ascii message") << "/" << QString::fromUtf8(R"({"cmd":"UpgradeProgress","type":2,"uuid":"u","msg":"Schritt ½ – ok"})")
-                                       << 2 << "u" << QString::fromUtf8("Schritt ½ – ok");
+                              << 3 << "cam-1"
+                              << "done";
+    QTest::newRow("last kind") << "/"
+                               << R"({"cmd":"UpgradeProgress","type":4,"uuid":"u","msg":""})" << 4
+                               << "u"
+                               << "";
+    QTest::newRow("type not a number")
+        << "/"
+        << R"({"cmd":"UpgradeProgress","type":"1","uuid":"u","msg":"m"})" << 0 << "u"
+        << "m";
+    QTest::newRow("texts not strings")
+        << "/"
+        << R"({"cmd":"UpgradeProgress","type":4,"uuid":5,"msg":null})" << 4 << ""
+        << "";
+    QTest::newRow("non-ascii message")
+        << "/"
+        << QString::fromUtf8(
+               R"({"cmd":"UpgradeProgress","type":2,"uuid":"u","msg":"Schritt ½ – ok"})")
+        << 2 << "u" << QString::fromUtf8("Schritt ½ – ok");
 }
 
 void TestHttpServiceRoutes::progressReport()
@@ -126,7 +142,8 @@ void TestHttpServiceRoutes::progressReport()
     const QJsonObject answer = m_peer->send("POST", path, kCameraAddress, body);
 
     QCOMPARE(answer.value("status").toInt(), 200);
-    QCOMPARE(answer.value("headers").toObject().value("content-type").toString(), QStringLiteral("application/json"));
+    QCOMPARE(answer.value("headers").toObject().value("content-type").toString(),
+             QStringLiteral("application/json"));
     QCOMPARE(CameraPeer::jsonBody(answer), result(200, "OK"));
     QTRY_COMPARE(m_receiver.received, (QList<Progress>{{type, uuid, msg}}));
 }
@@ -136,17 +153,25 @@ void TestHttpServiceRoutes::progressRefused_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QJsonObject>("reply");
 
-    QTest::newRow("no msg") << R"({"cmd":"UpgradeProgress","type":1,"uuid":"u"})" << result(301, "Param error");
-    QTest::newRow("no type") << R"({"cmd":"UpgradeProgress","uuid":"u","msg":"m"})" << result(301, "Param error");
-    QTest::newRow("other cmd") << R"({"cmd":"upgradeprogress","type":1,"uuid":"u","msg":"m"})" << result(401, "Unknown cmd");
+    QTest::newRow("no msg") << R"({"cmd":"UpgradeProgress","type":1,"uuid":"u"})"
+                            << result(301, "Param error");
+    QTest::newRow("no type") << R"({"cmd":"UpgradeProgress","uuid":"u","msg":"m"})"
+                             << result(301, "Param error");
+    QTest::newRow("other cmd") << R"({"cmd":"upgradeprogress","type":1,"uuid":"u","msg":"m"})"
+                               << result(401, "Unknown cmd");
     QTest::newRow("no cmd") << R"({"type":1,"uuid":"u","msg":"m"})" << result(401, "Unknown cmd");
     QTest::newRow("not json") << "cmd=UpgradeProgress" << result(401, "Unknown cmd");
     QTest::newRow("array") << R"([{"cmd":"UpgradeProgress"}])" << result(401, "Unknown cmd");
     QTest::newRow("empty") << "" << result(401, "Unknown cmd");
     // Only the kinds of report there are reach the dialog.
-    QTest::newRow("type past the kinds") << R"({"cmd":"UpgradeProgress","type":5,"uuid":"u","msg":"m"})" << result(301, "Param error");
-    QTest::newRow("type far out") << R"({"cmd":"UpgradeProgress","type":2147483647,"uuid":"u","msg":"m"})" << result(301, "Param error");
-    QTest::newRow("negative type") << R"({"cmd":"UpgradeProgress","type":-1,"uuid":"u","msg":"m"})" << result(301, "Param error");
+    QTest::newRow("type past the kinds")
+        << R"({"cmd":"UpgradeProgress","type":5,"uuid":"u","msg":"m"})"
+        << result(301, "Param error");
+    QTest::newRow("type far out")
+        << R"({"cmd":"UpgradeProgress","type":2147483647,"uuid":"u","msg":"m"})"
+        << result(301, "Param error");
+    QTest::newRow("negative type") << R"({"cmd":"UpgradeProgress","type":-1,"uuid":"u","msg":"m"})"
+                                   << result(301, "Param error");
 }
 
 void TestHttpServiceRoutes::progressRefused()
@@ -159,7 +184,8 @@ void TestHttpServiceRoutes::progressRefused()
     QCOMPARE(answer.value("status").toInt(), 200);
     QCOMPARE(CameraPeer::jsonBody(answer), reply);
     // A report that does arrive afterwards is the only one passed on.
-    m_peer->send("POST", "/", kCameraAddress, R"({"cmd":"UpgradeProgress","type":1,"uuid":"u","msg":"after"})");
+    m_peer->send("POST", "/", kCameraAddress,
+                 R"({"cmd":"UpgradeProgress","type":1,"uuid":"u","msg":"after"})");
     QTRY_COMPARE(m_receiver.received, (QList<Progress>{{1, "u", "after"}}));
 }
 
@@ -168,11 +194,16 @@ void TestHttpServiceRoutes::notSupported_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("delete") << "DELETE" << "/download";
-    QTest::newRow("put") << "PUT" << "/query";
-    QTest::newRow("other path") << "GET" << "/firmware/list";
-    QTest::newRow("prefix in the middle") << "GET" << "/x/download";
-    QTest::newRow("case differs") << "GET" << "/Download";
+    QTest::newRow("delete") << "DELETE"
+                            << "/download";
+    QTest::newRow("put") << "PUT"
+                         << "/query";
+    QTest::newRow("other path") << "GET"
+                                << "/firmware/list";
+    QTest::newRow("prefix in the middle") << "GET"
+                                          << "/x/download";
+    QTest::newRow("case differs") << "GET"
+                                  << "/Download";
 }
 
 void TestHttpServiceRoutes::notSupported()
@@ -199,10 +230,12 @@ void TestHttpServiceRoutes::peersOutsideThePoolGetNoAnswer()
 {
     QFETCH(QString, source);
 
-    const QJsonObject report = m_peer->send("POST", "/", source, R"({"cmd":"UpgradeProgress","type":1,"uuid":"u","msg":"m"})");
+    const QJsonObject report = m_peer->send(
+        "POST", "/", source, R"({"cmd":"UpgradeProgress","type":1,"uuid":"u","msg":"m"})");
     const QJsonObject alive = m_peer->get("/common?cmd=1", source);
-    const ToolRun curl = runTool("curl", {"-s", "--interface", source, "-o", "/dev/null", "-w", "%{http_code}",
-                                          QString("http://127.0.0.1:%1/common?cmd=1").arg(m_service->port())});
+    const ToolRun curl = runTool(
+        "curl", {"-s", "--interface", source, "-o", "/dev/null", "-w", "%{http_code}",
+                 QString("http://127.0.0.1:%1/common?cmd=1").arg(m_service->port())});
 
     QCOMPARE(report, (QJsonObject{{"closed", true}}));
     QCOMPARE(alive, (QJsonObject{{"closed", true}}));
@@ -220,7 +253,8 @@ void TestHttpServiceRoutes::oversizedBodyGetsNoAnswer()
     test::LogCapture log;
 
     const QJsonObject answer = m_peer->send(
-        "POST", "/", kCameraAddress, R"({"cmd":"UpgradeProgress","type":1,"uuid":"u","msg":"m"})" + padding);
+        "POST", "/", kCameraAddress,
+        R"({"cmd":"UpgradeProgress","type":1,"uuid":"u","msg":"m"})" + padding);
 
     QCOMPARE(answer, (QJsonObject{{"closed", true}}));
     QCOMPARE(m_receiver.received, QList<Progress>());
@@ -239,7 +273,8 @@ void TestHttpServiceRoutes::occupiedPort()
     }
     const QStringList critical = log.messages(QtCriticalMsg);
     QCOMPARE(critical.size(), 1);
-    QVERIFY2(critical.first().startsWith("Start http server failed: "), qPrintable(critical.first()));
+    QVERIFY2(critical.first().startsWith("Start http server failed: "),
+             qPrintable(critical.first()));
     QVERIFY(critical.first().size() > int(strlen("Start http server failed: ")));
     // The first service is unaffected.
     QCOMPARE(CameraPeer::jsonBody(m_peer->get("/common?cmd=1")), result(200, "OK"));

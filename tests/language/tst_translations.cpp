@@ -17,9 +17,9 @@
 
 namespace {
 
+using vexa::pc::test::readTranslationFile;
 using vexa::pc::test::TranslationFile;
 using vexa::pc::test::TranslationMessage;
-using vexa::pc::test::readTranslationFile;
 using vexa::pc::test::translationPath;
 
 QString keyOf(const TranslationMessage& message)
@@ -185,11 +185,13 @@ void TestTranslations::defaultPresetNamesUseTheFixedPrefixes_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("prefix");
-    QTest::newRow("en_US") << "en_US" << "Preset Location ";
+    QTest::newRow("en_US") << "en_US"
+                           << "Preset Location ";
     QTest::newRow("zh_CN") << "zh_CN" << QString::fromUtf8("预置位 ");
     QTest::newRow("zh_HK") << "zh_HK" << QString::fromUtf8("預定位置 ");
     QTest::newRow("jp_JP") << "jp_JP" << QString::fromUtf8("ポジションメモリ ");
-    QTest::newRow("ge_GE") << "ge_GE" << "Voreingestellter ";
+    QTest::newRow("ge_GE") << "ge_GE"
+                           << "Voreingestellter ";
     QTest::newRow("es_ES") << "es_ES" << QString::fromUtf8("Posición ");
 }
 
@@ -209,11 +211,13 @@ void TestTranslations::languageRowNamesTheLanguageItself_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("name");
-    QTest::newRow("en_US") << "en_US" << "English";
+    QTest::newRow("en_US") << "en_US"
+                           << "English";
     QTest::newRow("zh_CN") << "zh_CN" << QString::fromUtf8("简体中文");
     QTest::newRow("zh_HK") << "zh_HK" << QString::fromUtf8("繁體中文");
     QTest::newRow("jp_JP") << "jp_JP" << QString::fromUtf8("日本語");
-    QTest::newRow("ge_GE") << "ge_GE" << "Deutsch";
+    QTest::newRow("ge_GE") << "ge_GE"
+                           << "Deutsch";
     QTest::newRow("es_ES") << "es_ES" << QString::fromUtf8("Español");
 }
 
@@ -271,7 +275,8 @@ void TestTranslations::everyTranslatedCharacterIsDrawn()
     QStringList boxed;
     for (const QChar character : characters) {
         if (vexa::pc::AppFonts::coverageOf(font, language, QString(character)).missingGlyphs)
-            boxed << QStringLiteral("U+%1 %2").arg(character.unicode(), 4, 16, QLatin1Char('0'))
+            boxed << QStringLiteral("U+%1 %2")
+                         .arg(character.unicode(), 4, 16, QLatin1Char('0'))
                          .arg(character);
     }
     boxed.sort();

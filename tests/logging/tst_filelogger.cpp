@@ -3,14 +3,14 @@
 #include "tests/logging/StderrCapture.h"
 #include "tests/support/TestSupport.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QProcess>
-#include <QThread>
-#include <QWaitCondition>
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWaitCondition>
 #include <QtTest>
 
 #include <cstdio>
@@ -113,8 +113,8 @@ private slots:
         FileLogger logger(settings.get(), 0);
         logger.log(QtCriticalMsg, QStringLiteral("x"));
         const QString line = QString::fromLocal8Bit(readFile(logger.fileName()));
-        QVERIFY2(QRegularExpression(QStringLiteral(
-                     "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} C x\n$"))
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} C x\n$"))
                      .match(line)
                      .hasMatch(),
                  qPrintable(line));
@@ -153,8 +153,7 @@ private slots:
         QTest::addColumn<int>("existingBackups");
         QTest::addColumn<QStringList>("expected");  // content of F, F.1, F.2, ... after
 
-        QTest::newRow("two kept, two present")
-            << 2 << 2 << QStringList{"", "current", "backup 1"};
+        QTest::newRow("two kept, two present") << 2 << 2 << QStringList{"", "current", "backup 1"};
         QTest::newRow("two kept, none present") << 2 << 0 << QStringList{"", "current"};
         QTest::newRow("three kept, one present")
             << 3 << 1 << QStringList{"", "current", "backup 1"};
@@ -171,7 +170,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app.log"));
         for (int i = 1; i <= existingBackups; ++i)
-            QVERIFY(writeFile(QStringLiteral("%1.%2").arg(path).arg(i), "backup " + QByteArray::number(i)));
+            QVERIFY(writeFile(QStringLiteral("%1.%2").arg(path).arg(i),
+                              "backup " + QByteArray::number(i)));
         auto settings = config({{"filename", path},
                                 {"msg_format", "{msg}"},
                                 {"max_size", 1000},
@@ -206,12 +206,13 @@ private slots:
     {
         // A regular file where the log folder should be: the file cannot be opened.
         QVERIFY(writeFile(m_dir.filePath(QStringLiteral("blocker")), "not a folder"));
-        auto settings = config({{"filename", m_dir.filePath(QStringLiteral("refresh.log"))},
-                                {"msg_format", "{msg}"}});
+        auto settings = config(
+            {{"filename", m_dir.filePath(QStringLiteral("refresh.log"))}, {"msg_format", "{msg}"}});
         StderrCapture capture;
         FileLogger logger(settings.get(), 0);
         logger.installMsgHandler();
-        settings->setValue(QStringLiteral("filename"), m_dir.filePath(QStringLiteral("blocker/app.log")));
+        settings->setValue(QStringLiteral("filename"),
+                           m_dir.filePath(QStringLiteral("blocker/app.log")));
         QVERIFY(finishesInTime([&logger] { logger.refreshSettings(); }));
         QVERIFY(capture.text().contains("Cannot open log file"));
         // Without a file the messages go to standard error.
@@ -244,8 +245,9 @@ private slots:
         const QString first = m_dir.filePath(QStringLiteral("dual1.log"));
         const QString second = m_dir.filePath(QStringLiteral("dual2.log"));
         auto one = config({{"filename", first}, {"msg_format", "1 {msg}"}}, QStringLiteral("d1"));
-        auto two = config({{"filename", second}, {"msg_format", "2 {type} {msg}"}, {"min_level", 2}},
-                          QStringLiteral("d2"));
+        auto two = config(
+            {{"filename", second}, {"msg_format", "2 {type} {msg}"}, {"min_level", 2}},
+            QStringLiteral("d2"));
         DualFileLogger logger(one.get(), two.get(), 0);
         logger.installMsgHandler();
         qWarning("below the second threshold");
@@ -317,7 +319,8 @@ private slots:
         QStringList found;
         const QStringList files = QDir(dir.path()).entryList({QStringLiteral("busy.log*")});
         for (const QString& name : files)
-            found += QString::fromLatin1(readFile(dir.filePath(name))).split('\n', Qt::SkipEmptyParts);
+            found +=
+                QString::fromLatin1(readFile(dir.filePath(name))).split('\n', Qt::SkipEmptyParts);
         expected.sort();
         found.sort();
         QCOMPARE(found, expected);

@@ -31,7 +31,6 @@ protected:
     }
 };
 
-
 }  // namespace
 
 using Entries = QList<QPair<int, QString>>;
@@ -48,17 +47,17 @@ private slots:
         QTest::addColumn<Entries>("logged");
         QTest::addColumn<QStringList>("written");
 
-        const Entries mixed{{QtDebugMsg, "d"}, {QtWarningMsg, "w"}, {QtInfoMsg, "i"},
-                            {QtCriticalMsg, "c"}};
+        const Entries mixed{
+            {QtDebugMsg, "d"}, {QtWarningMsg, "w"}, {QtInfoMsg, "i"}, {QtCriticalMsg, "c"}};
         QTest::newRow("everything at 0") << 0 << 0 << mixed << QStringList{"Dd", "Ww", "Ii", "Cc"};
         QTest::newRow("min 1 drops debug, keeps info")
             << 1 << 0 << mixed << QStringList{"Ww", "Ii", "Cc"};
         QTest::newRow("min 2 keeps info (type 4)") << 2 << 0 << mixed << QStringList{"Ii", "Cc"};
         QTest::newRow("min 5 drops everything") << 5 << 0 << mixed << QStringList();
 
-        const Entries fiveDebugThenCritical{{QtDebugMsg, "1"}, {QtDebugMsg, "2"}, {QtDebugMsg, "3"},
-                                            {QtDebugMsg, "4"}, {QtDebugMsg, "5"},
-                                            {QtCriticalMsg, "c"}};
+        const Entries fiveDebugThenCritical{{QtDebugMsg, "1"}, {QtDebugMsg, "2"},
+                                            {QtDebugMsg, "3"}, {QtDebugMsg, "4"},
+                                            {QtDebugMsg, "5"}, {QtCriticalMsg, "c"}};
         QTest::newRow("backlog keeps the last messages")
             << 2 << 3 << fiveDebugThenCritical << QStringList{"D4", "D5", "Cc"};
         QTest::newRow("backlog held below threshold")
@@ -68,7 +67,9 @@ private slots:
             << QStringList{"Ii", "Ww"};
         QTest::newRow("backlog emptied by each message reaching the threshold")
             << 1 << 5
-            << Entries{{QtDebugMsg, "a"}, {QtWarningMsg, "w"}, {QtDebugMsg, "b"},
+            << Entries{{QtDebugMsg, "a"},
+                       {QtWarningMsg, "w"},
+                       {QtDebugMsg, "b"},
                        {QtCriticalMsg, "c"}}
             << QStringList{"Da", "Ww", "Db", "Cc"};
     }

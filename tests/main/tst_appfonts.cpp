@@ -38,11 +38,13 @@ void TestAppFonts::withoutFontFilesInstalledFamiliesStandIn()
     QVERIFY(!families.latinFromFile);
     QVERIFY(!families.cjkFromFile);
     QVERIFY2(AppFonts::latinFallbacks().contains(families.latin),
-             qPrintable(families.latin + QStringLiteral(" is no Latin stand-in: is "
-                                                        "fonts-dejavu-core installed?")));
+             qPrintable(families.latin
+                        + QStringLiteral(" is no Latin stand-in: is "
+                                         "fonts-dejavu-core installed?")));
     QVERIFY2(AppFonts::cjkFallbacks().contains(families.cjk),
-             qPrintable(families.cjk + QStringLiteral(" is no CJK stand-in: is fonts-noto-cjk "
-                                                      "installed?")));
+             qPrintable(families.cjk
+                        + QStringLiteral(" is no CJK stand-in: is fonts-noto-cjk "
+                                         "installed?")));
 }
 
 // Any font file under the expected names is taken, whatever family it holds.
@@ -67,14 +69,15 @@ void TestAppFonts::everyScriptIsDrawnWithoutBoxes()
     const QList<AppFonts::ScriptCoverage> rows = AppFonts::coverage(AppFonts::font(families));
     QVERIFY(rows.size() >= 5);
     for (const AppFonts::ScriptCoverage& row : rows) {
-        QVERIFY2(!row.missingGlyphs, qPrintable(row.script + QStringLiteral(": boxes in ")
-                                                + row.sample));
+        QVERIFY2(!row.missingGlyphs,
+                 qPrintable(row.script + QStringLiteral(": boxes in ") + row.sample));
         QVERIFY2(!row.families.isEmpty(), qPrintable(row.script));
     }
     for (const AppFonts::ScriptCoverage& row : rows) {
         if (row.script == QLatin1String("Latin"))
             QCOMPARE(row.families, QStringList{families.latin});
-        if (row.script.contains(QLatin1String("Chinese")) || row.script == QLatin1String("Japanese"))
+        if (row.script.contains(QLatin1String("Chinese"))
+            || row.script == QLatin1String("Japanese"))
             QVERIFY2(row.families.contains(families.cjk), qPrintable(row.families.join(',')));
     }
 }

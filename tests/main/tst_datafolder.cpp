@@ -46,8 +46,10 @@ private slots:
     {
         const QString data = m_dir.filePath(QStringLiteral("nodefaults"));
         const QString nowhere = m_dir.filePath(QStringLiteral("missing-install"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot copy the default")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot copy the default")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Cannot copy the default")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Cannot copy the default")));
         QVERIFY(DataFolder::prepare(data, nowhere));
         QCOMPARE(DataFolder::configFile(data, nowhere, DataFolder::kLoggingFile),
                  nowhere + QLatin1String(DataFolder::kLoggingFile));

@@ -87,7 +87,8 @@ private slots:
         QCOMPARE(written, vexa::pc::test::savedDefaultSettings(
                               QString::fromUtf8(QSysInfo::machineUniqueId()), 4));
         // The file logger was installed and wrote the start-up lines.
-        QVERIFY(readFile(dataDir() + "/log/KALVEN_Vistrel.log").contains("Software version: 1.3.8.15"));
+        QVERIFY(
+            readFile(dataDir() + "/log/KALVEN_Vistrel.log").contains("Software version: 1.3.8.15"));
     }
 
     void secondRunOverwritesNothing()
@@ -119,11 +120,12 @@ private slots:
         const Run result = run({QStringLiteral("--log_std")}, 0);
         QCOMPARE(result.exitCode, 0);
         QVERIFY(!QFile::exists(dataDir() + "/log/KALVEN_Vistrel.log"));
-        QVERIFY2(QRegularExpression(QStringLiteral("\\[\\d{8} \\d{1,2}:\\d\\d:\\d\\d\\.\\d{3} I\\] "
-                                                   "[^\\n]*:\\d+ - Software version: 1\\.3\\.8\\.15"))
-                     .match(QString::fromLocal8Bit(result.err))
-                     .hasMatch(),
-                 result.err.constData());
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("\\[\\d{8} \\d{1,2}:\\d\\d:\\d\\d\\.\\d{3} I\\] "
+                                              "[^\\n]*:\\d+ - Software version: 1\\.3\\.8\\.15"))
+                .match(QString::fromLocal8Bit(result.err))
+                .hasMatch(),
+            result.err.constData());
     }
 
     void informationOptions_data()
@@ -157,10 +159,9 @@ private slots:
         QFETCH(bool, withDisplay);
         // A run on an empty home copies the default, which then must stay as installed.
         const QString settingsFile = dataDir() + "/config/kalven_macos.ini";
-        const QByteArray settingsBefore =
-            readFile(QFile::exists(settingsFile)
-                         ? settingsFile
-                         : vexa::pc::test::binaryDir() + "/config/kalven_macos.ini");
+        const QByteArray settingsBefore = readFile(
+            QFile::exists(settingsFile) ? settingsFile
+                                        : vexa::pc::test::binaryDir() + "/config/kalven_macos.ini");
         const Run result = run(arguments, -1, withDisplay);  // no quit timer: it must end by itself
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$'))

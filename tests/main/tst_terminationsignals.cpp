@@ -56,10 +56,9 @@ void TestTerminationSignals::endsAsClosingTheWindowDoes()
     QByteArray log;
     const QRegularExpression connected(QStringLiteral("Device connected: (\\S+)"));
     QRegularExpressionMatch match;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (log += app.readAllStandardError(), match = connected.match(QString::fromUtf8(log)),
-         match.hasMatch()),
-        60000);
+    QTRY_VERIFY_WITH_TIMEOUT((log += app.readAllStandardError(),
+                              match = connected.match(QString::fromUtf8(log)), match.hasMatch()),
+                             60000);
     const QString serial = match.captured(1);
 
     QCOMPARE(::kill(pid_t(app.processId()), signalNumber), 0);
@@ -70,13 +69,14 @@ void TestTerminationSignals::endsAsClosingTheWindowDoes()
 
     // The signal is logged, the camera closed, and the exit logged, in this order.
     const QString text = QString::fromUtf8(log);
-    const int received = text.indexOf(QStringLiteral("Received %1 - closing the application").arg(name));
+    const int received =
+        text.indexOf(QStringLiteral("Received %1 - closing the application").arg(name));
     const int closed = text.indexOf(QStringLiteral("Camera closed: ") + serial);
     const int exited = text.indexOf(QStringLiteral("Application exits with code 0"));
     QVERIFY2(received >= 0 && closed > received && exited > closed, log.constData());
 
     QSettings settings(home.filePath(QStringLiteral("data/KALVEN_Vistrel/config/kalven_macos.ini")),
-                      QSettings::IniFormat);
+                       QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("language/language_type")).toInt(), 4);
     QCOMPARE(settings.value(QStringLiteral("software_pc/pc_seqid")).toString(),
              QString::fromUtf8(QSysInfo::machineUniqueId()));

@@ -21,4 +21,4 @@ FileSizeLimit::~FileSizeLimit()
     std::signal(SIGXFSZ, m_savedHandler);
 }
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

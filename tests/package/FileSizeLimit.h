@@ -17,9 +17,9 @@ public:
     bool active() const { return m_active; }
 
 private:
-    rlimit m_saved {};
+    rlimit m_saved{};
     void (*m_savedHandler)(int) = nullptr;
     bool m_active = false;
 };
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

@@ -29,7 +29,7 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
     std::function<void(QtMsgType, const QString&)> hook;
     {
         QMutexLocker locker(&state.mutex);
-        state.messages.append({ type, message });
+        state.messages.append({type, message});
         previous = state.previous;
         hook = state.hook;
     }
@@ -39,7 +39,7 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
         hook(type, message);
 }
 
-} // namespace
+}  // namespace
 
 LogCapture::LogCapture()
 {
@@ -79,4 +79,4 @@ QString LogCapture::firstCritical() const
     return critical.isEmpty() ? QString() : critical.first();
 }
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

@@ -26,4 +26,4 @@ public:
     QString firstCritical() const;
 };
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

@@ -25,7 +25,7 @@ qint64 readNumber(const QByteArray& data, int at)
     return negative ? -qint64(magnitude) : qint64(magnitude);
 }
 
-} // namespace
+}  // namespace
 
 QByteArray PatchBody::control(qint64 x, qint64 y, qint64 z)
 {
@@ -68,4 +68,4 @@ QByteArray PatchBody::apply(const QByteArray& oldData, const QByteArray& body, q
     return out.size() == newSize ? out : QByteArray("invalid");
 }
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

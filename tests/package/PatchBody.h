@@ -26,4 +26,4 @@ public:
     static QByteArray apply(const QByteArray& oldData, const QByteArray& body, qint64 newSize);
 };
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

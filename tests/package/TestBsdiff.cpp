@@ -58,7 +58,7 @@ int readFromArray(const bspatch_source* source, void* data, int64_t length)
 QByteArray diffInMemory(const QByteArray& oldData, const QByteArray& newData)
 {
     QByteArray body;
-    bsdiff_sink sink { &body, &std::malloc, &std::free, &appendToArray };
+    bsdiff_sink sink{&body, &std::malloc, &std::free, &appendToArray};
     if (bsdiff(bytes(oldData), oldData.size(), bytes(newData), newData.size(), &sink) != 0)
         return QByteArray("failed");
     return body;
@@ -67,7 +67,7 @@ QByteArray diffInMemory(const QByteArray& oldData, const QByteArray& newData)
 QByteArray bunzip2(const QByteArray& compressed)
 {
     QProcess tool;
-    tool.start(QStringLiteral("bzip2"), { QStringLiteral("-dc") });
+    tool.start(QStringLiteral("bzip2"), {QStringLiteral("-dc")});
     if (!tool.waitForStarted())
         return {};
     tool.write(compressed);
@@ -77,7 +77,7 @@ QByteArray bunzip2(const QByteArray& compressed)
     return tool.readAllStandardOutput();
 }
 
-} // namespace
+}  // namespace
 
 class TestBsdiff : public QObject
 {
@@ -160,7 +160,7 @@ void TestBsdiff::roundTrip_data()
     const QByteArray ff(700000, '\xFF');
     QTest::newRow("long runs") << a.left(50000) + ff + b.left(30000) + ff.left(200000)
                                << a.left(50003) + ff.left(650000) + b.left(30000)
-            + TestBytes::code(4000, 6) + ff;
+                                      + TestBytes::code(4000, 6) + ff;
     QTest::newRow("runs of different values")
         << ff + QByteArray(500000, '\0') + a.left(1000)
         << QByteArray(499000, '\0') + a.left(1000) + ff.left(690000) + QByteArray(3, '\0');
@@ -186,12 +186,12 @@ void TestBsdiff::roundTrip()
     QVERIFY(body != "failed");
     QCOMPARE(PatchBody::apply(oldData, body, newData.size()), newData);
 
-    MemorySource memory { body };
-    bspatch_source source { &memory, &readFromArray };
+    MemorySource memory{body};
+    bspatch_source source{&memory, &readFromArray};
     QByteArray rebuilt(newData.size(), '\x5A');
     QCOMPARE(bspatch(bytes(oldData), oldData.size(), reinterpret_cast<uint8_t*>(rebuilt.data()),
-                 rebuilt.size(), &source),
-        0);
+                     rebuilt.size(), &source),
+             0);
     QCOMPARE(rebuilt, newData);
     QCOMPARE(memory.position, body.size());
 }
@@ -225,7 +225,7 @@ void TestBsdiff::patchFileRoundTrip()
 
     QCOMPARE(UpgradePkgPatch::generateNewFile(oldPath, patchPath, rebuiltPath), 0);
     QCOMPARE(readFile(rebuiltPath), newData);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4); // no temporary left behind
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);  // no temporary left behind
 }
 
 void TestBsdiff::identicalDataIsOneZeroRecord()
@@ -265,8 +265,8 @@ void TestBsdiff::insertedBlockIsOneExtraStretch()
         c = char(c & 0x7F);
     for (char& c : inserted)
         c = char(c | 0x80);
-    const QList<PatchBody::Record> records
-        = PatchBody::parse(diffInMemory(first + second, first + inserted + second));
+    const QList<PatchBody::Record> records =
+        PatchBody::parse(diffInMemory(first + second, first + inserted + second));
     QCOMPARE(records.size(), 2);
     QCOMPARE(records[0].diff, QByteArray(first.size(), '\0'));
     QCOMPARE(records[0].extra, inserted);
@@ -286,9 +286,10 @@ void TestBsdiff::bspatchRejectsRecordPastNewSize_data()
     QTest::newRow("diff above 2^31") << PatchBody::control(qint64(1) << 31, 0, 0) << 10;
     QTest::newRow("body ends early") << PatchBody::control(4, 4, 0) + QByteArray(5, '\0') << 8;
     QTest::newRow("control cut short") << PatchBody::control(4, 4, 0).left(20) << 8;
-    QTest::newRow("seek overflows") << PatchBody::control(1, 0, std::numeric_limits<qint64>::max())
-            + QByteArray(1, '\0') + PatchBody::control(1, 0, std::numeric_limits<qint64>::max())
-            + QByteArray(1, '\0') << 4;
+    QTest::newRow("seek overflows")
+        << PatchBody::control(1, 0, std::numeric_limits<qint64>::max()) + QByteArray(1, '\0')
+               + PatchBody::control(1, 0, std::numeric_limits<qint64>::max()) + QByteArray(1, '\0')
+        << 4;
 }
 
 // Guard bytes after the new buffer show any write past newSize.
@@ -298,18 +299,18 @@ void TestBsdiff::bspatchRejectsRecordPastNewSize()
     QFETCH(int, newSize);
     const QByteArray oldData(64, 'o');
     QByteArray buffer(newSize + 32, '\x5A');
-    MemorySource memory { body };
-    bspatch_source source { &memory, &readFromArray };
+    MemorySource memory{body};
+    bspatch_source source{&memory, &readFromArray};
     QCOMPARE(bspatch(bytes(oldData), oldData.size(), reinterpret_cast<uint8_t*>(buffer.data()),
-                 newSize, &source),
-        -1);
+                     newSize, &source),
+             -1);
     QCOMPARE(buffer.mid(newSize), QByteArray(32, '\x5A'));
 }
 
 void TestBsdiff::failingSinkFailsDiff()
 {
     const QByteArray data = TestBytes::code(1000, 9);
-    bsdiff_sink sink { nullptr, &std::malloc, &std::free, &failWrite };
+    bsdiff_sink sink{nullptr, &std::malloc, &std::free, &failWrite};
     QCOMPARE(bsdiff(bytes(data), data.size(), bytes(data), data.size(), &sink), -1);
 }
 
@@ -341,7 +342,7 @@ void TestBsdiff::failingAllocationFailsDiff()
     };
     const QByteArray data = TestBytes::code(1000, 9);
     QByteArray body;
-    bsdiff_sink sink { &body, allocate, release, &appendToArray };
+    bsdiff_sink sink{&body, allocate, release, &appendToArray};
     QCOMPARE(bsdiff(bytes(data), data.size(), bytes(data), data.size(), &sink), -1);
     QCOMPARE(s_outstanding, 0);
     QVERIFY(body.isEmpty());
@@ -362,13 +363,13 @@ void TestBsdiff::fullDiskFailsPatchFileAndKeepsOldFile()
     {
         FileSizeLimit limit(4096);
         QVERIFY(limit.active());
-        result = UpgradePkgPatch::generatePatchFile(
-            bytes(oldData), oldData.size(), bytes(newData), newData.size(), patchPath);
+        result = UpgradePkgPatch::generatePatchFile(bytes(oldData), oldData.size(), bytes(newData),
+                                                    newData.size(), patchPath);
     }
 
     QCOMPARE(result, -1);
     QCOMPARE(readFile(patchPath), QByteArray("previous patch"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("patch.bin") });
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("patch.bin")});
 }
 
 // Every failed patch on a full disk must give back the bzip2 stream's buffers (about 7 MB at
@@ -386,17 +387,17 @@ void TestBsdiff::failedPatchFileReleasesItsStream()
     LogCapture log;
     FileSizeLimit limit(4096);
     QVERIFY(limit.active());
-    QCOMPARE(UpgradePkgPatch::generatePatchFile(
-                 bytes(oldData), oldData.size(), bytes(newData), newData.size(), patchPath),
-        -1);
+    QCOMPARE(UpgradePkgPatch::generatePatchFile(bytes(oldData), oldData.size(), bytes(newData),
+                                                newData.size(), patchPath),
+             -1);
     const qint64 before = heapInUse();
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(UpgradePkgPatch::generatePatchFile(
-                     bytes(oldData), oldData.size(), bytes(newData), newData.size(), patchPath),
-            -1);
+        QCOMPARE(UpgradePkgPatch::generatePatchFile(bytes(oldData), oldData.size(), bytes(newData),
+                                                    newData.size(), patchPath),
+                 -1);
     }
     QVERIFY2(heapInUse() - before < 4 * 1024 * 1024,
-        qPrintable(QStringLiteral("%1 bytes more in use").arg(heapInUse() - before)));
+             qPrintable(QStringLiteral("%1 bytes more in use").arg(heapInUse() - before)));
 }
 
 void TestBsdiff::patchFromFilesFailures_data()
@@ -407,13 +408,13 @@ void TestBsdiff::patchFromFilesFailures_data()
     QTest::addColumn<QStringList>("reasons");
     QTest::newRow("old file missing")
         << false << true << "patch.bin"
-        << QStringList { "Old file does not exist: %1/old.bin", "Open file failed: old.bin" };
+        << QStringList{"Old file does not exist: %1/old.bin", "Open file failed: old.bin"};
     QTest::newRow("new file missing")
         << true << false << "patch.bin"
-        << QStringList { "New file does not exist: %1/new.bin", "Open file failed: new.bin" };
+        << QStringList{"New file does not exist: %1/new.bin", "Open file failed: new.bin"};
     QTest::newRow("patch folder missing")
         << true << true << "none/patch.bin"
-        << QStringList { "Open patch file failed: %1/none/patch.bin" };
+        << QStringList{"Open patch file failed: %1/none/patch.bin"};
 }
 
 // Each failure is logged, in order, after the function's signature; no patch file appears.
@@ -429,16 +430,17 @@ void TestBsdiff::patchFromFilesFailures()
     QVERIFY(!withNew || writeFile(dir.filePath(QStringLiteral("new.bin")), data));
     LogCapture log;
     QCOMPARE(UpgradePkgPatch::generatePatchFile(dir.filePath(QStringLiteral("old.bin")),
-                 dir.filePath(QStringLiteral("new.bin")), dir.filePath(patchName)),
-        -1);
+                                                dir.filePath(QStringLiteral("new.bin")),
+                                                dir.filePath(patchName)),
+             -1);
     const QStringList critical = log.messages(QtCriticalMsg);
     QCOMPARE(critical.size(), reasons.size());
     for (int i = 0; i < reasons.size(); ++i) {
         QVERIFY2(critical[i].contains("vexa::pc::UpgradePkgPatch::generatePatchFile("),
-            qPrintable(critical[i]));
+                 qPrintable(critical[i]));
         QVERIFY2(critical[i].endsWith(reasons[i].arg(dir.path())), qPrintable(critical[i]));
     }
-    QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral("patch*") }, QDir::Files), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("patch*")}, QDir::Files), QStringList());
 }
 
 void TestBsdiff::generateNewFileRejectsBadHeads_data()
@@ -446,15 +448,15 @@ void TestBsdiff::generateNewFileRejectsBadHeads_data()
     QTest::addColumn<QByteArray>("patch");
     QTest::addColumn<QString>("reason");
     QByteArray negative = QByteArray("ENDSLEY/BSDIFF43") + PatchBody::control(-5, 0, 0).left(8);
-    QByteArray huge
-        = QByteArray("ENDSLEY/BSDIFF43") + PatchBody::control(qint64(1) << 40, 0, 0).left(8);
+    QByteArray huge = QByteArray("ENDSLEY/BSDIFF43")
+                      + PatchBody::control(qint64(1) << 40, 0, 0).left(8);
     QTest::newRow("short") << QByteArray("ENDSLEY/BSDIFF43") << "Read patch header failed";
     QTest::newRow("magic") << QByteArray("ENDSLEY/BSDIFF40").append(8, '\0')
                            << "Patch header error";
     QTest::newRow("negative size") << negative << "size error in patch header: -5";
     QTest::newRow("huge size") << huge << "size error in patch header:";
     QTest::newRow("not bzip2") << QByteArray("ENDSLEY/BSDIFF43")
-            + PatchBody::control(3, 0, 0).left(8) + "junkjunk"
+                                      + PatchBody::control(3, 0, 0).left(8) + "junkjunk"
                                << "bspatch failed";
 }
 

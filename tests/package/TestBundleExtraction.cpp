@@ -24,12 +24,12 @@ QByteArray packageBytes(const QByteArray& platform, quint32 seed)
 {
     TestPackage package;
     package.platform = platform;
-    package.modules = { { 1, TP::cameraPackage({ { 0, TestBytes::code(3000, seed) } }) },
-        { 2, TestBytes::code(1000, seed + 1) } };
+    package.modules = {{1, TP::cameraPackage({{0, TestBytes::code(3000, seed)}})},
+                       {2, TestBytes::code(1000, seed + 1)}};
     return package.build();
 }
 
-} // namespace
+}  // namespace
 
 class TestBundleExtraction : public QObject
 {
@@ -66,11 +66,11 @@ void TestBundleExtraction::packageNamedForPlatformIsCopiedWhole()
     const QString name = QStringLiteral("Kalven_vuro_2P_XB_E_SSC339G_1.2.3.4_release.bin");
     const QByteArray bytes = packageBytes("SSC339G", 1);
     QVERIFY(writeFile(m_in + name, bytes));
-    const QString result
-        = FirmwarePackage::extractFirmware(m_in + name, QStringLiteral("SSC339G"), m_out);
+    const QString result = FirmwarePackage::extractFirmware(m_in + name, QStringLiteral("SSC339G"),
+                                                            m_out);
     QCOMPARE(result, m_out + name);
     QCOMPARE(readFile(result), bytes);
-    QCOMPARE(QDir(m_out).entryList(QDir::Files), QStringList { name });
+    QCOMPARE(QDir(m_out).entryList(QDir::Files), QStringList{name});
 }
 
 void TestBundleExtraction::existingCopyIsKept()
@@ -79,7 +79,7 @@ void TestBundleExtraction::existingCopyIsKept()
     QVERIFY(writeFile(m_in + name, packageBytes("SSC339G", 1)));
     QVERIFY(writeFile(m_out + name, "already there"));
     QCOMPARE(FirmwarePackage::extractFirmware(m_in + name, QStringLiteral("SSC339G"), m_out),
-        m_out + name);
+             m_out + name);
     QCOMPARE(readFile(m_out + name), QByteArray("already there"));
 }
 
@@ -112,15 +112,15 @@ void TestBundleExtraction::bundleGivesFirstPackageOfPlatform()
 {
     QFETCH(QString, platform);
     QFETCH(int, index);
-    const QList<QByteArray> parts { packageBytes("SSC336Q", 1), packageBytes("SSC339G", 3),
-        packageBytes("Hi3516CV500", 5), packageBytes("Hi3516CV500", 7) };
+    const QList<QByteArray> parts{packageBytes("SSC336Q", 1), packageBytes("SSC339G", 3),
+                                  packageBytes("Hi3516CV500", 5), packageBytes("Hi3516CV500", 7)};
     QVERIFY(writeFile(m_in + kBundleName, parts[0] + parts[1] + parts[2] + parts[3]));
     const QString result = FirmwarePackage::extractFirmware(m_in + kBundleName, platform, m_out);
-    const QString expectedName
-        = QStringLiteral("Kalven_vuro_2P_XB_E_%1_1.2.3.4_release.bin").arg(platform);
+    const QString expectedName =
+        QStringLiteral("Kalven_vuro_2P_XB_E_%1_1.2.3.4_release.bin").arg(platform);
     QCOMPARE(result, m_out + expectedName);
     QCOMPARE(readFile(result), parts[index]);
-    QCOMPARE(QDir(m_out).entryList(QDir::Files), QStringList { expectedName });
+    QCOMPARE(QDir(m_out).entryList(QDir::Files), QStringList{expectedName});
     FirmwarePackage package(result, FirmwarePackage::PkgTypeFull);
     QVERIFY(package.verifyFirmware());
 }
@@ -169,8 +169,8 @@ void TestBundleExtraction::badBundles()
     QFETCH(QString, reason);
     QVERIFY(writeFile(m_in + name, bundle));
     LogCapture log;
-    QCOMPARE(
-        FirmwarePackage::extractFirmware(m_in + name, QStringLiteral("SSC339G"), m_out), QString());
+    QCOMPARE(FirmwarePackage::extractFirmware(m_in + name, QStringLiteral("SSC339G"), m_out),
+             QString());
     const QStringList warnings = log.messages(QtWarningMsg);
     QVERIFY(!warnings.isEmpty());
     QVERIFY2(warnings.first().contains(reason), qPrintable(warnings.first()));
@@ -193,7 +193,7 @@ void TestBundleExtraction::missingFile()
 {
     LogCapture log;
     QCOMPARE(FirmwarePackage::extractFirmware(m_in + kBundleName, QStringLiteral("SSC339G"), m_out),
-        QString());
+             QString());
     QVERIFY(
         log.messages(QtWarningMsg).value(0).contains("File does not exist: " + m_in + kBundleName));
 }

@@ -15,7 +15,7 @@ QByteArray TestBytes::random(int size, quint32 seed)
 
 QByteArray TestBytes::code(int size, quint32 seed)
 {
-    static const char kOpcodes[] = { '\xE5', '\xE3', '\xEB', '\xE1', '\x1A', '\x0A', '\0' };
+    static const char kOpcodes[] = {'\xE5', '\xE3', '\xEB', '\xE1', '\x1A', '\x0A', '\0'};
     QRandomGenerator generator(seed);
     QByteArray out(size, '\0');
     for (int i = 0; i < size; ++i) {
@@ -45,4 +45,4 @@ QByteArray TestBytes::edited(const QByteArray& data, int count, quint32 seed)
     return out;
 }
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

@@ -16,4 +16,4 @@ public:
     static QByteArray edited(const QByteArray& data, int count, quint32 seed);
 };
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

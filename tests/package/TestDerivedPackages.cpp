@@ -31,11 +31,10 @@ TestPackage packageFor(const QByteArray& platform)
     package.platform = platform;
     package.socVersion = -3;
     package.buildType = "test";
-    package.modules = { { 4, kOpaqueA },
-        { 1,
-            TP::cameraPackage(
-                { { 0, kMain }, { 3, kOther }, { 10, kUpdaterSsc }, { 7, kUpdaterHisi } }) },
-        { 6, kOpaqueB } };
+    package.modules = {
+        {4, kOpaqueA},
+        {1, TP::cameraPackage({{0, kMain}, {3, kOther}, {10, kUpdaterSsc}, {7, kUpdaterHisi}})},
+        {6, kOpaqueB}};
     return package;
 }
 
@@ -46,14 +45,14 @@ QList<QPair<quint32, QByteArray>> cameraModules(const QByteArray& camera)
     const quint32 count = TP::u32(camera, TP::CamModuleCount);
     for (quint32 j = 0; j < count; ++j) {
         const int header = 256 * int(j + 1);
-        out.append({ TP::u32(camera, header + TP::CamMdlId),
-            camera.mid(int(TP::u32(camera, header + TP::CamMdlOffset)),
-                int(TP::u32(camera, header + TP::CamMdlSize))) });
+        out.append({TP::u32(camera, header + TP::CamMdlId),
+                    camera.mid(int(TP::u32(camera, header + TP::CamMdlOffset)),
+                               int(TP::u32(camera, header + TP::CamMdlSize)))});
     }
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestDerivedPackages : public QObject
 {
@@ -95,11 +94,11 @@ void TestDerivedPackages::init()
     m_dir = std::make_unique<QTemporaryDir>();
 }
 
-std::unique_ptr<FirmwarePackage> TestDerivedPackages::verified(
-    const TestPackage& source, FirmwarePackage::PKG_TYPE type)
+std::unique_ptr<FirmwarePackage> TestDerivedPackages::verified(const TestPackage& source,
+                                                               FirmwarePackage::PKG_TYPE type)
 {
-    const QString prefix
-        = type == FirmwarePackage::PkgTypeUgsys ? QStringLiteral("Ugsys_") : QString();
+    const QString prefix = type == FirmwarePackage::PkgTypeUgsys ? QStringLiteral("Ugsys_")
+                                                                 : QString();
     const QString path = m_dir->filePath(prefix + source.fileName());
     if (!writeFile(path, source.build()))
         return nullptr;
@@ -130,14 +129,14 @@ void TestDerivedPackages::reducedPackage()
     auto package = verified(source);
     QVERIFY(package);
     QVERIFY(package->generateUgsysFwPackage());
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 2); // no temporary file left
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 2);  // no temporary file left
 
     const QString reducedPath = m_dir->filePath("Ugsys_" + source.fileName());
     const QByteArray reduced = readFile(reducedPath);
     const QByteArray original = source.build();
-    QCOMPARE(reduced.mid(16, 40), original.mid(16, 40)); // product, branch, version, bytes 52-55
-    QCOMPARE(
-        reduced.mid(72, 180), original.mid(72, 180)); // platform, build type, SoC, bytes 105-251
+    QCOMPARE(reduced.mid(16, 40), original.mid(16, 40));  // product, branch, version, bytes 52-55
+    QCOMPARE(reduced.mid(72, 180),
+             original.mid(72, 180));  // platform, build type, SoC, bytes 105-251
     QCOMPARE(TP::u32(reduced, TP::PkgModuleCount), 1u);
     QCOMPARE(TP::u32(reduced, TP::PkgDataOffset), 512u);
     QCOMPARE(TP::u32(reduced, TP::PkgTotalSize), quint32(reduced.size()));
@@ -161,13 +160,12 @@ void TestDerivedPackages::reducedPackageOfReducedIsNothing()
     const TestPackage source = packageFor("SSC339G");
     const QString path = m_dir->filePath("Ugsys_" + source.fileName());
     QVERIFY(writeFile(path, source.build()));
-    FirmwarePackage package(path, FirmwarePackage::PkgTypeUgsys); // never verified
+    FirmwarePackage package(path, FirmwarePackage::PkgTypeUgsys);  // never verified
     LogCapture log;
     QVERIFY(package.generateUgsysFwPackage());
     QVERIFY(
         log.messages(QtInfoMsg).join("\n").contains("Current package is already used for ugsys"));
-    QCOMPARE(
-        QDir(m_dir->path()).entryList(QDir::Files), QStringList { "Ugsys_" + source.fileName() });
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Ugsys_" + source.fileName()});
 }
 
 void TestDerivedPackages::unverifiedPackageWritesNothing()
@@ -187,7 +185,7 @@ void TestDerivedPackages::unverifiedPackageWritesNothing()
     QCOMPARE(critical.filter("Please verify firmware first by calling verifyFirmware()").size(), 2);
     QCOMPARE(critical.filter("Only support Hi3516DV300, Hi3516CV500, SSC336Q, SSC339G at present")
                  .size(),
-        1);
+             1);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 1);
 }
 
@@ -195,13 +193,13 @@ void TestDerivedPackages::selectionInRequestOrder_data()
 {
     QTest::addColumn<QList<quint32>>("devIds");
     QTest::addColumn<QList<quint32>>("camIds");
-    QTest::addColumn<QList<quint32>>("cameraWritten"); // empty: module 1 copied whole
+    QTest::addColumn<QList<quint32>>("cameraWritten");  // empty: module 1 copied whole
     QTest::newRow("[6, 1, 4] with camera [10]")
-        << QList<quint32> { 6, 1, 4 } << QList<quint32> { 10 } << QList<quint32> { 10, 0 };
+        << QList<quint32>{6, 1, 4} << QList<quint32>{10} << QList<quint32>{10, 0};
     QTest::newRow("[1, 6] without camera selection")
-        << QList<quint32> { 1, 6 } << QList<quint32> {} << QList<quint32> {};
+        << QList<quint32>{1, 6} << QList<quint32>{} << QList<quint32>{};
     QTest::newRow("[4] with camera [7], no module 1 asked for")
-        << QList<quint32> { 4 } << QList<quint32> { 7 } << QList<quint32> {};
+        << QList<quint32>{4} << QList<quint32>{7} << QList<quint32>{};
 }
 
 // Modules in the order asked for, one after the other from the end of the header block, the
@@ -225,8 +223,8 @@ void TestDerivedPackages::selectionInRequestOrder()
     QVERIFY(package->generateFwPackage(devs, cams, out));
 
     const QByteArray written = readFile(out);
-    const QMap<quint32, QByteArray> sourceData { { 4, kOpaqueA }, { 1, source.modules[1].data },
-        { 6, kOpaqueB } };
+    const QMap<quint32, QByteArray> sourceData{
+        {4, kOpaqueA}, {1, source.modules[1].data}, {6, kOpaqueB}};
     const int dataOffset = 256 * (devIds.size() + 1);
     QCOMPARE(TP::u32(written, TP::PkgModuleCount), quint32(devIds.size()));
     QCOMPARE(TP::u32(written, TP::PkgDataOffset), quint32(dataOffset));
@@ -259,8 +257,7 @@ void TestDerivedPackages::missingDeviceIdWritesNothing()
 {
     auto package = verified(packageFor("SSC339G"));
     QVERIFY(package);
-    QList<FirmwarePackage::DEV_ID> devIds { FirmwarePackage::DEV_ID(4),
-        FirmwarePackage::DEV_ID(8) };
+    QList<FirmwarePackage::DEV_ID> devIds{FirmwarePackage::DEV_ID(4), FirmwarePackage::DEV_ID(8)};
     QList<CameraPackage::CAM_MDL_ID> camIds;
     QString out = m_dir->filePath("selection.bin");
     LogCapture log;
@@ -273,23 +270,23 @@ void TestDerivedPackages::missingDeviceIdWritesNothing()
 void TestDerivedPackages::packageWithoutCameraHasNoReducedPackage()
 {
     TestPackage source = packageFor("SSC339G");
-    source.modules = { { 4, kOpaqueA }, { 6, kOpaqueB } };
+    source.modules = {{4, kOpaqueA}, {6, kOpaqueB}};
     auto package = verified(source);
     QVERIFY(package);
     LogCapture log;
     QVERIFY(!package->generateUgsysFwPackage());
     const QStringList critical = log.messages(QtCriticalMsg);
     QVERIFY2(critical.value(0).contains("Cannot find module with device id = 1"),
-        qPrintable(critical.value(0)));
-    QVERIFY(critical.value(1).contains(
-        "Generate package failed: " + m_dir->filePath("Ugsys_" + source.fileName())));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList { source.fileName() });
+             qPrintable(critical.value(0)));
+    QVERIFY(critical.value(1).contains("Generate package failed: "
+                                       + m_dir->filePath("Ugsys_" + source.fileName())));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{source.fileName()});
 }
 
 void TestDerivedPackages::packageWithoutCameraHasNoPatchHead()
 {
     TestPackage source = packageFor("SSC339G");
-    source.modules = { { 4, kOpaqueA } };
+    source.modules = {{4, kOpaqueA}};
     auto package = verified(source);
     QVERIFY(package);
     LogCapture log;
@@ -305,13 +302,13 @@ void TestDerivedPackages::missingCameraModuleWritesNothing()
 {
     auto package = verified(packageFor("SSC339G"));
     QVERIFY(package);
-    QList<CameraPackage::CAM_MDL_ID> ids { CameraPackage::CAM_MDL_ID(3),
-        CameraPackage::CAM_MDL_ID(8) };
+    QList<CameraPackage::CAM_MDL_ID> ids{CameraPackage::CAM_MDL_ID(3),
+                                         CameraPackage::CAM_MDL_ID(8)};
     QString out = m_dir->filePath("camera.bin");
     LogCapture log;
     QVERIFY(!package->camPackage->generateCameraModule(out, ids, DevPlatformSSC339G));
     QVERIFY2(log.firstCritical().contains("Cannot find module with packet id = 8"),
-        qPrintable(log.firstCritical()));
+             qPrintable(log.firstCritical()));
     QVERIFY(!QFile::exists(out));
 }
 
@@ -319,9 +316,9 @@ void TestDerivedPackages::cameraModuleOrder_data()
 {
     QTest::addColumn<QList<quint32>>("selection");
     QTest::addColumn<QList<quint32>>("written");
-    QTest::newRow("[7] gives 7, 0") << QList<quint32> { 7 } << QList<quint32> { 7, 0 };
-    QTest::newRow("[0, 10] gives 0, 10") << QList<quint32> { 0, 10 } << QList<quint32> { 0, 10 };
-    QTest::newRow("[3, 10, 0]") << QList<quint32> { 3, 10, 0 } << QList<quint32> { 3, 10, 0 };
+    QTest::newRow("[7] gives 7, 0") << QList<quint32>{7} << QList<quint32>{7, 0};
+    QTest::newRow("[0, 10] gives 0, 10") << QList<quint32>{0, 10} << QList<quint32>{0, 10};
+    QTest::newRow("[3, 10, 0]") << QList<quint32>{3, 10, 0} << QList<quint32>{3, 10, 0};
 }
 
 // The camera package written for a selection: modules in selection order (0 appended), its
@@ -340,11 +337,11 @@ void TestDerivedPackages::cameraModuleOrder()
     QCOMPARE(ids.size(), written.size());
 
     const QByteArray camera = readFile(out);
-    const QByteArray original = TP::cameraPackage({ { 0, kMain } });
+    const QByteArray original = TP::cameraPackage({{0, kMain}});
     QCOMPARE(camera.mid(16, 4), original.mid(16, 4));
     QCOMPARE(camera.mid(36, 216), original.mid(36, 216));
-    const QMap<quint32, QByteArray> data { { 0, kMain }, { 3, kOther }, { 10, kUpdaterSsc },
-        { 7, kUpdaterHisi } };
+    const QMap<quint32, QByteArray> data{
+        {0, kMain}, {3, kOther}, {10, kUpdaterSsc}, {7, kUpdaterHisi}};
     const auto modules = cameraModules(camera);
     QCOMPARE(modules.size(), written.size());
     for (int j = 0; j < written.size(); ++j)
@@ -359,13 +356,13 @@ void TestDerivedPackages::cameraModuleOrder()
 void TestDerivedPackages::repeatedIdsGiveConsistentPackage()
 {
     TestPackage source = packageFor("SSC339G");
-    source.modules = { { 4, kOpaqueA }, { 4, kOpaqueB },
-        { 1, TP::cameraPackage({ { 0, kMain }, { 10, kUpdaterSsc }, { 10, kOther } }) } };
+    source.modules = {{4, kOpaqueA},
+                      {4, kOpaqueB},
+                      {1, TP::cameraPackage({{0, kMain}, {10, kUpdaterSsc}, {10, kOther}})}};
     auto package = verified(source);
     QVERIFY(package);
-    QList<FirmwarePackage::DEV_ID> devIds { FirmwarePackage::DEV_ID(4),
-        FirmwarePackage::DevIdCamera };
-    QList<CameraPackage::CAM_MDL_ID> camIds { CameraPackage::CamMdlUpdaterfsSsc };
+    QList<FirmwarePackage::DEV_ID> devIds{FirmwarePackage::DEV_ID(4), FirmwarePackage::DevIdCamera};
+    QList<CameraPackage::CAM_MDL_ID> camIds{CameraPackage::CamMdlUpdaterfsSsc};
     QString out = m_dir->filePath("Ugsys_" + source.fileName());
     QVERIFY(package->generateFwPackage(devIds, camIds, out));
     const QByteArray written = readFile(out);
@@ -411,13 +408,13 @@ void TestDerivedPackages::patchHead()
     QVERIFY(package);
     const QByteArray original = source.build();
     QString out = m_dir->filePath("fwheader.bin");
-    QList<uint32_t> bounds { 42 };
+    QList<uint32_t> bounds{42};
     QVERIFY(package->generateFwPatchHead(out, bounds));
     const QByteArray head = readFile(out);
 
     const int p = TP::moduleDataAt(original, 1);
-    const int d = 256 * 5; // camera header block: header and four module headers
-    const QList<int> lengths { kOpaqueA.size(), d, kOpaqueB.size() };
+    const int d = 256 * 5;  // camera header block: header and four module headers
+    const QList<int> lengths{kOpaqueA.size(), d, kOpaqueB.size()};
     QCOMPARE(head.size(), 1024 + lengths[0] + lengths[1] + lengths[2]);
     QCOMPARE(head.left(256), original.left(256));
     int at = 1024;
@@ -431,10 +428,10 @@ void TestDerivedPackages::patchHead()
         QCOMPARE(head.mid(at, lengths[i]), original.mid(TP::moduleDataAt(original, i), lengths[i]));
         at += lengths[i];
     }
-    const QList<uint32_t> expected { 42, uint32_t(p + d + kMain.size()),
-        uint32_t(p + d + kMain.size() + kOther.size()),
+    const QList<uint32_t> expected{
+        42, uint32_t(p + d + kMain.size()), uint32_t(p + d + kMain.size() + kOther.size()),
         uint32_t(p + d + kMain.size() + kOther.size() + kUpdaterSsc.size()),
-        uint32_t(original.size()) };
+        uint32_t(original.size())};
     QCOMPARE(bounds, expected);
 }
 
@@ -443,7 +440,7 @@ void TestDerivedPackages::patchHead()
 void TestDerivedPackages::patchHeadOfOverlappingModulesIsRefused()
 {
     TestPackage source = packageFor("SSC339G");
-    source.modules = { { 1, TP::cameraPackage({ { 0, kMain } }) }, { 5, kOpaqueA } };
+    source.modules = {{1, TP::cameraPackage({{0, kMain}})}, {5, kOpaqueA}};
     QByteArray bytes = source.build();
     const int size = bytes.size() - 768;
     for (int i = 0; i < 2; ++i) {
@@ -458,7 +455,8 @@ void TestDerivedPackages::patchHeadOfOverlappingModulesIsRefused()
     FirmwarePackage package(path, FirmwarePackage::PkgTypeFull);
     LogCapture log;
     QVERIFY(!package.verifyFirmware());
-    QVERIFY2(log.firstCritical().contains("module 1 at 768 with " + QString::number(size) + " bytes overlaps"),
+    QVERIFY2(log.firstCritical().contains("module 1 at 768 with " + QString::number(size)
+                                          + " bytes overlaps"),
              qPrintable(log.firstCritical()));
     QString out = m_dir->filePath("fwheader.bin");
     QList<uint32_t> bounds;
@@ -490,8 +488,9 @@ void TestDerivedPackages::updaterfsFailures_data()
     QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<bool>("withUpdater");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("other platform") << QByteArray(
-        "SSC359G") << true << "Only support Hi3516DV300, Hi3516CV500, SSC336Q, SSC339G at present";
+    QTest::newRow("other platform")
+        << QByteArray("SSC359G") << true
+        << "Only support Hi3516DV300, Hi3516CV500, SSC336Q, SSC339G at present";
     QTest::newRow("no updater module") << QByteArray("SSC339G") << false << "Cannot find updaterfs";
 }
 
@@ -502,7 +501,7 @@ void TestDerivedPackages::updaterfsFailures()
     QFETCH(QString, reason);
     TestPackage source = packageFor(platform);
     if (!withUpdater)
-        source.modules[1].data = TP::cameraPackage({ { 0, kMain }, { 10, QByteArray() } });
+        source.modules[1].data = TP::cameraPackage({{0, kMain}, {10, QByteArray()}});
     auto package = verified(source);
     QVERIFY(package);
     LogCapture log;

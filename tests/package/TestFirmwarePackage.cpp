@@ -21,10 +21,10 @@ using TP = TestPackage;
 TestPackage standardPackage()
 {
     TestPackage package;
-    const QByteArray camera = TP::cameraPackage({ { 0, TestBytes::code(4000, 1) },
-        { 10, TestBytes::code(2500, 2) }, { 3, TestBytes::code(1000, 3) } });
-    package.modules
-        = { { 5, TestBytes::code(3000, 4) }, { 1, camera }, { 9, TestBytes::code(1500, 5) } };
+    const QByteArray camera = TP::cameraPackage({{0, TestBytes::code(4000, 1)},
+                                                 {10, TestBytes::code(2500, 2)},
+                                                 {3, TestBytes::code(1000, 3)}});
+    package.modules = {{5, TestBytes::code(3000, 4)}, {1, camera}, {9, TestBytes::code(1500, 5)}};
     return package;
 }
 
@@ -49,7 +49,7 @@ int cameraModuleDataAt(const QByteArray& bytes, int j)
     return cameraAt(bytes) + int(TP::u32(bytes, cameraModuleHeaderAt(bytes, j) + TP::CamMdlOffset));
 }
 
-} // namespace
+}  // namespace
 
 class TestFirmwarePackage : public QObject
 {
@@ -81,7 +81,7 @@ void TestFirmwarePackage::validPackages_data()
     const TestPackage standard = standardPackage();
     TestPackage empty;
     TestPackage opaque;
-    opaque.modules = { { 7, TestBytes::code(100, 6) }, { 8, QByteArray() } };
+    opaque.modules = {{7, TestBytes::code(100, 6)}, {8, QByteArray()}};
     QTest::newRow("with camera package")
         << standard.fileName() << 0 << standard.build() << 3 << true;
     QTest::newRow("no modules") << empty.fileName() << 0 << empty.build() << 0 << false;
@@ -91,7 +91,8 @@ void TestFirmwarePackage::validPackages_data()
     // another: no byte is shared, so none overlaps.
     QByteArray reordered = standard.build();
     const int first = TP::moduleDataAt(reordered, 0);
-    TP::setU32(reordered, TP::moduleHeaderAt(0) + TP::MdlOffset, quint32(TP::moduleDataAt(reordered, 2)));
+    TP::setU32(reordered, TP::moduleHeaderAt(0) + TP::MdlOffset,
+               quint32(TP::moduleDataAt(reordered, 2)));
     TP::setU32(reordered, TP::moduleHeaderAt(0) + TP::MdlSize, 1500);
     TP::fixModule(reordered, 0);
     TP::setU32(reordered, TP::moduleHeaderAt(2) + TP::MdlOffset, quint32(first));
@@ -136,9 +137,8 @@ void TestFirmwarePackage::lastCameraModuleWins()
 {
     TestPackage source;
     source.modules = {
-        { 1, TP::cameraPackage({ { 0, TestBytes::code(300, 7) } }) },
-        { 1, TP::cameraPackage({ { 0, TestBytes::code(200, 8) }, { 7, TestBytes::code(50, 9) } }) }
-    };
+        {1, TP::cameraPackage({{0, TestBytes::code(300, 7)}})},
+        {1, TP::cameraPackage({{0, TestBytes::code(200, 8)}, {7, TestBytes::code(50, 9)}})}};
     const QString path = m_dir.filePath(source.fileName());
     const QByteArray bytes = source.build();
     QVERIFY(writePackage(path, bytes));
@@ -175,7 +175,7 @@ void TestFirmwarePackage::damagedPackages_data()
         "verifyFirmware() File name invalid: Kalven_sela_XB_E_SSC339G_1.2.3.4_release.bin",
         "Kalven_sela_XB_E_SSC339G_1.2.3.4_release.bin");
     b = good;
-    b[40] = 'x'; // inside the branch text, CRC left as it was
+    b[40] = 'x';  // inside the branch text, CRC left as it was
     row("header checksum", b,
         "verifyFirmware() crc32 check failed for package header: "
             + QString::number(TP::u32(b, 252)) + " vs ");
@@ -264,8 +264,8 @@ void TestFirmwarePackage::damagedPackages_data()
     row("camera module header checksum", b,
         "CameraPackage::verifyFirmware() crc32 check failed for package header: ");
     b = good;
-    b[cameraModuleHeaderAt(b, 1) + TP::CamMdlDataMd5]
-        = char(b[cameraModuleHeaderAt(b, 1) + TP::CamMdlDataMd5] ^ 0xFF);
+    b[cameraModuleHeaderAt(b, 1) + TP::CamMdlDataMd5] =
+        char(b[cameraModuleHeaderAt(b, 1) + TP::CamMdlDataMd5] ^ 0xFF);
     TP::fixRecordCrc(b, cameraModuleHeaderAt(b, 1));
     TP::fixModule(b, 1);
     row("camera module digest", b, "CameraPackage::verifyFirmware() Md5 check failed: ");
@@ -296,15 +296,16 @@ void TestFirmwarePackage::damagedPackages_data()
     b = good;
     moveModule(b, 2, TP::moduleDataAt(b, 0), 3000);
     row("two modules over the same bytes", b,
-        "verifyFirmware() Package layout error: module 2 at " + QString::number(TP::moduleDataAt(b, 0))
-            + " with 3000 bytes overlaps another module");
+        "verifyFirmware() Package layout error: module 2 at "
+            + QString::number(TP::moduleDataAt(b, 0)) + " with 3000 bytes overlaps another module");
     b = good;
     moveModule(b, 0, TP::moduleDataAt(b, 2) - 1, 2);
     row("a module over the camera package's last byte", b,
         "verifyFirmware() Package layout error: module 1 at ");
     b = good;
     moveModule(b, 2, camera + 300, 10);
-    row("a module inside the camera package", b, "verifyFirmware() Package layout error: module 2 at ");
+    row("a module inside the camera package", b,
+        "verifyFirmware() Package layout error: module 2 at ");
     b = good;
     {
         const int moved = cameraModuleHeaderAt(b, 2);
@@ -318,7 +319,7 @@ void TestFirmwarePackage::damagedPackages_data()
         "CameraPackage::verifyFirmware() Camera package layout error: module 2 at ");
 
     TestPackage tiny;
-    tiny.modules = { { 1, QByteArray(100, 'c') } };
+    tiny.modules = {{1, QByteArray(100, 'c')}};
     row("camera module shorter than a header", tiny.build(),
         "CameraPackage::verifyFirmware() Camera package layout error: ", tiny.fileName());
 }
@@ -358,7 +359,9 @@ void TestFirmwarePackage::cancelledVerificationFails()
     package.setCancelFlag(&cancelled);
     QVERIFY(!package.verifyFirmware());
     QVERIFY(!package.verified);
-    QCOMPARE(log.firstCritical(), QStringLiteral("bool vexa::pc::FirmwarePackage::verifyFirmware() Verification cancelled"));
+    QCOMPARE(
+        log.firstCritical(),
+        QStringLiteral("bool vexa::pc::FirmwarePackage::verifyFirmware() Verification cancelled"));
 }
 
 void TestFirmwarePackage::missingFileFails()
@@ -375,14 +378,14 @@ void TestFirmwarePackage::missingFileFails()
 void TestFirmwarePackage::cameraPackageNeedsOpenFile()
 {
     const QString path = m_dir.filePath(QStringLiteral("closed/camera.bin"));
-    QVERIFY(writePackage(path, TP::cameraPackage({ { 0, TestBytes::code(500, 10) } })));
+    QVERIFY(writePackage(path, TP::cameraPackage({{0, TestBytes::code(500, 10)}})));
     QFile file(path);
     CameraPackage camera(&file, 0);
     LogCapture log;
     QVERIFY(!camera.verifyFirmware());
     QVERIFY(!camera.verified);
     QString out = m_dir.filePath(QStringLiteral("closed/out.bin"));
-    QList<CameraPackage::CAM_MDL_ID> ids { CameraPackage::CamMdlMain };
+    QList<CameraPackage::CAM_MDL_ID> ids{CameraPackage::CamMdlMain};
     QVERIFY(!camera.generateCameraModule(out, ids, DevPlatformHi3516DV300));
     const QStringList critical = log.messages(QtCriticalMsg);
     QCOMPARE(critical.size(), 2);

@@ -24,7 +24,7 @@ QByteArray lowHalf(QByteArray data)
     return data;
 }
 
-} // namespace
+}  // namespace
 
 class TestGramFilter : public QObject
 {

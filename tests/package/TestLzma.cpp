@@ -18,8 +18,8 @@ namespace {
 QByteArray xzRaw(const QByteArray& input, bool decompress)
 {
     QProcess tool;
-    QStringList args { QStringLiteral("--format=raw"), QStringLiteral("--lzma2=dict=16MiB"),
-        QStringLiteral("-c") };
+    QStringList args{QStringLiteral("--format=raw"), QStringLiteral("--lzma2=dict=16MiB"),
+                     QStringLiteral("-c")};
     if (decompress)
         args << QStringLiteral("-d");
     tool.start(QStringLiteral("xz"), args);
@@ -32,7 +32,7 @@ QByteArray xzRaw(const QByteArray& input, bool decompress)
     return tool.readAllStandardOutput();
 }
 
-} // namespace
+}  // namespace
 
 class TestLzma : public QObject
 {
@@ -84,7 +84,7 @@ void TestLzma::uploadFileDecodesWithXz()
     QCOMPARE(int(quint8(file[4])), 24);
     QCOMPARE(qFromLittleEndian<quint32>(file.constData() + 5), quint32(input.size()));
     const QByteArray stream = file.mid(LzmaUploadFile::kHeadSize);
-    QCOMPARE(stream.right(1), QByteArray(1, '\0')); // the LZMA2 end byte
+    QCOMPARE(stream.right(1), QByteArray(1, '\0'));  // the LZMA2 end byte
     QCOMPARE(xzRaw(stream, true), input);
 
     QByteArray known;
@@ -110,7 +110,7 @@ void TestLzma::encodeRoundTrip()
     QByteArray props;
     QCOMPARE(LZMA::encode(input, &compressed, props, 5), 0);
     QCOMPARE(props.size(), 5);
-    QCOMPARE(int(quint8(props[0])), (2 * 5 + 0) * 9 + 3); // pb 2, lp 0, lc 3
+    QCOMPARE(int(quint8(props[0])), (2 * 5 + 0) * 9 + 3);  // pb 2, lp 0, lc 3
     QCOMPARE(qFromLittleEndian<quint32>(props.constData() + 1), LZMA::kDictionarySize);
     QByteArray known;
     QCOMPARE(LZMA::decode(compressed, &known, quint64(input.size()), props), 0);
@@ -192,7 +192,8 @@ void TestLzma::lzmaDictionaryIsCapped_data()
     QTest::addColumn<QByteArray>("props");
     QTest::addColumn<int>("expected");
     QTest::newRow("64 MiB") << QByteArray::fromHex("5d00000004") << int(LZMA::kErrorData);
-    QTest::newRow("64 MiB + 1") << QByteArray::fromHex("5d01000004") << int(LZMA::kErrorUnsupported);
+    QTest::newRow("64 MiB + 1") << QByteArray::fromHex("5d01000004")
+                                << int(LZMA::kErrorUnsupported);
     QTest::newRow("2.4 GB") << QByteArray::fromHex("5d00949494") << int(LZMA::kErrorUnsupported);
 }
 
@@ -274,7 +275,7 @@ void TestLzma::coderNeedsDevicesAndSize()
     QBuffer out;
     QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
     coder.setIO(&in, &out);
-    coder.decode2(); // no uncompressed size given
+    coder.decode2();  // no uncompressed size given
     QCOMPARE(error.size(), 2);
     QCOMPARE(error[0][0].toInt(), int(LZMA::kErrorParam));
     QCOMPARE(error[1][0].toInt(), int(LZMA::kErrorParam));

@@ -11,7 +11,7 @@ QByteArray record()
 {
     QByteArray bytes(256, '\0');
     for (int i = 0; i < 256; ++i)
-        bytes[i] = char(i * 7 + 3); // shows which bytes a writer copies unchanged
+        bytes[i] = char(i * 7 + 3);  // shows which bytes a writer copies unchanged
     return bytes;
 }
 
@@ -30,7 +30,7 @@ quint32 packVersion(const QString& version)
     return packed;
 }
 
-} // namespace
+}  // namespace
 
 quint32 TestPackage::crc32(const QByteArray& data)
 {
@@ -69,10 +69,10 @@ void TestPackage::fixRecordCrc(QByteArray& data, int at)
 
 QString TestPackage::fileName() const
 {
-    return QStringList { QString::fromLatin1(product), QString::fromLatin1(branch),
-        QString::fromLatin1(platform), version, QStringLiteral("release") }
+    return QStringList{QString::fromLatin1(product), QString::fromLatin1(branch),
+                       QString::fromLatin1(platform), version, QStringLiteral("release")}
                .join(QLatin1Char('_'))
-        + QLatin1String(".bin");
+           + QLatin1String(".bin");
 }
 
 QByteArray TestPackage::cameraPackage(const QList<CamModule>& modules)
@@ -147,8 +147,8 @@ int TestPackage::moduleDataAt(const QByteArray& package, int i)
 void TestPackage::fixModule(QByteArray& package, int i)
 {
     const int header = moduleHeaderAt(i);
-    const QByteArray data
-        = package.mid(moduleDataAt(package, i), int(u32(package, header + MdlSize)));
+    const QByteArray data = package.mid(moduleDataAt(package, i),
+                                        int(u32(package, header + MdlSize)));
     setU32(package, header + MdlDataCrc, crc32(data));
     fixRecordCrc(package, header);
     fixPackage(package);
@@ -159,10 +159,10 @@ void TestPackage::fixCamera(QByteArray& package, int i)
     const int camera = moduleDataAt(package, i);
     const int dataOffset = int(u32(package, camera + CamDataOffset));
     const int endOffset = int(u32(package, camera + CamEndOffset));
-    package.replace(
-        camera + CamMd5, 16, md5(package.mid(camera + dataOffset, endOffset - dataOffset)));
+    package.replace(camera + CamMd5, 16,
+                    md5(package.mid(camera + dataOffset, endOffset - dataOffset)));
     fixRecordCrc(package, camera);
     fixModule(package, i);
 }
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

@@ -85,4 +85,4 @@ public:
     static int moduleDataAt(const QByteArray& package, int i);
 };
 
-} // namespace vexa::pc::test
+}  // namespace vexa::pc::test

@@ -34,18 +34,18 @@ constexpr int kFileSize = 50000;
 // digest over a container inside one module and one per part of it; besides those, ranges
 // that share their start or end, an empty range, a range of one byte and a gap no range holds.
 const QList<Wanted> kPackageLike = {
-    { Kind::Md5, 1024, kFileSize - 1024 },
-    { Kind::Crc32, 1024, 9000 },
-    { Kind::Crc32, 10024, 30000 },
-    { Kind::Crc32, 40024, kFileSize - 40024 },
-    { Kind::Md5, 10024 + 768, 30000 - 768 },
-    { Kind::Md5, 10792, 12000 },
-    { Kind::Md5, 22792, 17232 },
-    { Kind::Md5, 1024, 9000 },
-    { Kind::Crc32, 10024, 0 },
-    { Kind::Md5, 10024, 0 },
-    { Kind::Crc32, kFileSize - 1, 1 },
-    { Kind::Md5, 0, 100 },
+    {Kind::Md5, 1024, kFileSize - 1024},
+    {Kind::Crc32, 1024, 9000},
+    {Kind::Crc32, 10024, 30000},
+    {Kind::Crc32, 40024, kFileSize - 40024},
+    {Kind::Md5, 10024 + 768, 30000 - 768},
+    {Kind::Md5, 10792, 12000},
+    {Kind::Md5, 22792, 17232},
+    {Kind::Md5, 1024, 9000},
+    {Kind::Crc32, 10024, 0},
+    {Kind::Md5, 10024, 0},
+    {Kind::Crc32, kFileSize - 1, 1},
+    {Kind::Md5, 0, 100},
 };
 
 // More overlapping digests than there are threads: nested digests around the middle of the
@@ -55,16 +55,16 @@ QList<Wanted> nestedLayout()
 {
     QList<Wanted> ranges;
     for (int i = 0; i < 12; ++i)
-        ranges.append({ Kind::Md5, 1000 * i + 3, kFileSize - 2000 * i - 5 });
+        ranges.append({Kind::Md5, 1000 * i + 3, kFileSize - 2000 * i - 5});
     for (int at = 0; at < kFileSize; at += 7000)
-        ranges.append({ Kind::Crc32, at, std::min(9000, kFileSize - at) });
+        ranges.append({Kind::Crc32, at, std::min(9000, kFileSize - at)});
     return ranges;
 }
 
 QByteArray expectedMd5(const QByteArray& data, const Wanted& range)
 {
-    return QCryptographicHash::hash(
-        data.mid(int(range.offset), int(range.length)), QCryptographicHash::Md5);
+    return QCryptographicHash::hash(data.mid(int(range.offset), int(range.length)),
+                                    QCryptographicHash::Md5);
 }
 
 quint32 expectedCrc(const QByteArray& data, const Wanted& range)
@@ -72,7 +72,7 @@ quint32 expectedCrc(const QByteArray& data, const Wanted& range)
     return Util::crc32ForBuf(data.constData() + range.offset, quint32(range.length));
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(QList<Wanted>)
 
@@ -111,11 +111,13 @@ void TestRangeDigests::everyRangeGetsItsDigest_data()
 {
     QTest::addColumn<QList<Wanted>>("ranges");
     QTest::addColumn<qint64>("piece");
-    const QList<QPair<const char*, QList<Wanted>>> layouts
-        = { { "package", kPackageLike }, { "nested", nestedLayout() } };
-    const QList<QPair<const char*, qint64>> pieces
-        = { { "7-byte pieces", 7 }, { "64-byte pieces", 64 }, { "4 KiB pieces", 4096 },
-              { "whole file in one piece", RangeDigests::kDefaultPiece } };
+    const QList<QPair<const char*, QList<Wanted>>> layouts = {{"package", kPackageLike},
+                                                              {"nested", nestedLayout()}};
+    const QList<QPair<const char*, qint64>> pieces = {
+        {"7-byte pieces", 7},
+        {"64-byte pieces", 64},
+        {"4 KiB pieces", 4096},
+        {"whole file in one piece", RangeDigests::kDefaultPiece}};
     for (const auto& [layout, ranges] : layouts) {
         for (const auto& [name, piece] : pieces)
             QTest::addRow("%s, %s", layout, name) << ranges << piece;
@@ -146,7 +148,8 @@ void TestRangeDigests::threadsThatCannotStart()
     RangeDigests::setWorkerStarter([&](std::function<void()> work) {
         if (++asked % refuseEvery == 0) {
             ++refused;
-            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
         }
         return std::thread(std::move(work));
     });
@@ -184,7 +187,7 @@ void TestRangeDigests::rangesPastTheEndGetNoResult()
     QFile file(m_path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     RangeDigests digests(4096);
-    const Wanted whole { Kind::Md5, 0, kFileSize };
+    const Wanted whole{Kind::Md5, 0, kFileSize};
     const RangeDigests::Handle before = digests.add(Kind::Crc32, 100, 20000);
     const RangeDigests::Handle complete = digests.add(whole.kind, whole.offset, whole.length);
     const RangeDigests::Handle overEnd = digests.add(Kind::Md5, 40000, kFileSize);
@@ -193,7 +196,7 @@ void TestRangeDigests::rangesPastTheEndGetNoResult()
     LogCapture log;
     digests.run(&file);
     bool ok = false;
-    QCOMPARE(digests.crc32(before, &ok), expectedCrc(m_data, { Kind::Crc32, 100, 20000 }));
+    QCOMPARE(digests.crc32(before, &ok), expectedCrc(m_data, {Kind::Crc32, 100, 20000}));
     QVERIFY(ok);
     QCOMPARE(digests.md5(complete), expectedMd5(m_data, whole));
     QCOMPARE(digests.md5(overEnd), QByteArray());

@@ -16,7 +16,9 @@ struct MonitorLog
     void add(const platform::UsbDeviceRef& ref, bool arrived)
     {
         QMutexLocker locker(&mutex);
-        events << QStringLiteral("%1 %2").arg(arrived ? QStringLiteral("+") : QStringLiteral("-")).arg(ref.locationId, 0, 16);
+        events << QStringLiteral("%1 %2")
+                      .arg(arrived ? QStringLiteral("+") : QStringLiteral("-"))
+                      .arg(ref.locationId, 0, 16);
         if (QThread::currentThread() == testThread)
             onTestThread = true;
     }

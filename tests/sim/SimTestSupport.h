@@ -15,7 +15,8 @@ namespace vexa::pc::sim::test {
 struct SimFixture
 {
     explicit SimFixture(const SimCameraConfig& config = SimCameraConfig())
-        : backend(std::make_shared<SimBackend>()), camera(backend->bus().attach(config))
+        : backend(std::make_shared<SimBackend>())
+        , camera(backend->bus().attach(config))
     {
         if (camera)
             control = backend->bus().openVideoControl(SimBus::refOf(*camera));
@@ -23,10 +24,12 @@ struct SimFixture
 
     // One request with a buffer of `length` bytes (SET: `data`, zero-padded); the buffer is
     // returned through `data`.
-    int request(platform::UvcRequest req, uint8_t unit, uint8_t selector, QByteArray& data, int length)
+    int request(platform::UvcRequest req, uint8_t unit, uint8_t selector, QByteArray& data,
+                int length)
     {
         data = data.leftJustified(length, '\0', true);
-        return control->request(req, unit, selector, reinterpret_cast<uint8_t*>(data.data()), length);
+        return control->request(req, unit, selector, reinterpret_cast<uint8_t*>(data.data()),
+                                length);
     }
 
     int set(uint8_t unit, uint8_t selector, QByteArray data, int length)
@@ -34,7 +37,8 @@ struct SimFixture
         return request(platform::UvcRequest::SetCur, unit, selector, data, length);
     }
 
-    QByteArray get(platform::UvcRequest req, uint8_t unit, uint8_t selector, int length, int* result = nullptr)
+    QByteArray get(platform::UvcRequest req, uint8_t unit, uint8_t selector, int length,
+                   int* result = nullptr)
     {
         QByteArray data;
         const int moved = request(req, unit, selector, data, length);

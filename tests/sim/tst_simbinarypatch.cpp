@@ -46,7 +46,8 @@ private slots:
         QTest::newRow("zero") << QByteArray::fromHex("0000000000000000") << qint64(0);
         QTest::newRow("minus one") << QByteArray::fromHex("0100000000000080") << qint64(-1);
         QTest::newRow("300") << QByteArray::fromHex("2c01000000000000") << qint64(300);
-        QTest::newRow("minus 2^56") << QByteArray::fromHex("0000000000000081") << -(qint64(1) << 56);
+        QTest::newRow("minus 2^56")
+            << QByteArray::fromHex("0000000000000081") << -(qint64(1) << 56);
         QTest::newRow("negative zero") << QByteArray::fromHex("0000000000000080") << qint64(0);
     }
 
@@ -54,7 +55,8 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, value);
-        QCOMPARE(SimBinaryPatch::number(reinterpret_cast<const uint8_t*>(bytes.constData())), value);
+        QCOMPARE(SimBinaryPatch::number(reinterpret_cast<const uint8_t*>(bytes.constData())),
+                 value);
     }
 
     void apply_data()
@@ -68,24 +70,34 @@ private slots:
         // two bytes add nothing.
         QTest::newRow("old position before the data")
             << old << qint64(10)
-            << QByteArray::fromHex("040000000000000000000000000000000600000000000080010203040400000000000000020000000000000000000000000000000a141e28797a")
+            << QByteArray::fromHex("040000000000000000000000000000000600000000000080010203040400000"
+                                   "000000000020000000000000000000000000000000a141e28797a")
             << QByteArray::fromHex("424446480a145f6a797a");
         QTest::newRow("empty old data: extra bytes only")
             << QByteArray() << qint64(5)
-            << QByteArray::fromHex("00000000000000000500000000000000000000000000000068656c6c6f") << QByteArray("hello");
+            << QByteArray::fromHex("00000000000000000500000000000000000000000000000068656c6c6f")
+            << QByteArray("hello");
         QTest::newRow("identical data: zero differences")
             << old << qint64(8)
-            << QByteArray::fromHex("0800000000000000000000000000000000000000000000000000000000000000") << old;
+            << QByteArray::fromHex(
+                   "0800000000000000000000000000000000000000000000000000000000000000")
+            << old;
         QTest::newRow("record runs past the new size")
             << old << qint64(4)
-            << QByteArray::fromHex("060000000000000000000000000000000000000000000000000000000000") << QByteArray();
+            << QByteArray::fromHex("060000000000000000000000000000000000000000000000000000000000")
+            << QByteArray();
         QTest::newRow("negative diff length")
-            << old << qint64(4) << QByteArray::fromHex("010000000000008000000000000000000000000000000000") << QByteArray();
+            << old << qint64(4)
+            << QByteArray::fromHex("010000000000008000000000000000000000000000000000")
+            << QByteArray();
         QTest::newRow("body ends inside a record")
-            << old << qint64(8) << QByteArray::fromHex("08000000000000000000000000000000000000000000000000000000") << QByteArray();
+            << old << qint64(8)
+            << QByteArray::fromHex("08000000000000000000000000000000000000000000000000000000")
+            << QByteArray();
         QTest::newRow("body ends before the new data does")
             << QByteArray() << qint64(9)
-            << QByteArray::fromHex("00000000000000000500000000000000000000000000000068656c6c6f") << QByteArray();
+            << QByteArray::fromHex("00000000000000000500000000000000000000000000000068656c6c6f")
+            << QByteArray();
     }
 
     void apply()
@@ -111,12 +123,15 @@ private slots:
     void refusedHeaders_data()
     {
         QTest::addColumn<QByteArray>("patch");
-        const QByteArray body = bzip2(QByteArray::fromHex("00000000000000000100000000000000000000000000000078"));
+        const QByteArray body =
+            bzip2(QByteArray::fromHex("00000000000000000100000000000000000000000000000078"));
         QTest::newRow("wrong magic") << QByteArray("ENDSLEY/BSDIFF40") + sizeField(1) + body;
         QTest::newRow("negative size") << QByteArray("ENDSLEY/BSDIFF43") + sizeField(-1) + body;
-        QTest::newRow("size beyond the limit") << QByteArray("ENDSLEY/BSDIFF43") + sizeField(int64_t(1) << 40) + body;
+        QTest::newRow("size beyond the limit")
+            << QByteArray("ENDSLEY/BSDIFF43") + sizeField(int64_t(1) << 40) + body;
         QTest::newRow("header cut short") << QByteArray("ENDSLEY/BSDIFF43") + QByteArray(7, '\0');
-        QTest::newRow("body not bzip2") << QByteArray("ENDSLEY/BSDIFF43") + sizeField(1) + QByteArray("BZh9 not really");
+        QTest::newRow("body not bzip2")
+            << QByteArray("ENDSLEY/BSDIFF43") + sizeField(1) + QByteArray("BZh9 not really");
     }
 
     void refusedHeaders()

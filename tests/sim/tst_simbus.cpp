@@ -4,9 +4,9 @@
 #include <QtTest>
 
 using namespace vexa::pc::sim;
-using vexa::pc::sim::test::MonitorLog;
 using vexa::pc::platform::UsbDeviceRef;
 using vexa::pc::platform::UvcRequest;
+using vexa::pc::sim::test::MonitorLog;
 
 class TestSimBus : public QObject
 {
@@ -75,7 +75,8 @@ private slots:
         config.locationId = 0x14300000;
         bus.attach(config);
         MonitorLog log;
-        QVERIFY(bus.startMonitor([&log](const UsbDeviceRef& ref, bool arrived) { log.add(ref, arrived); }));
+        QVERIFY(bus.startMonitor(
+            [&log](const UsbDeviceRef& ref, bool arrived) { log.add(ref, arrived); }));
         QVERIFY(!bus.startMonitor([](const UsbDeviceRef&, bool) {}));
         bus.attach(SimCameraConfig());
         bus.detach(0x14300000);

@@ -76,7 +76,9 @@ QList<QByteArray> packetsIn(const QList<QByteArray>& frames)
 
 struct CaptureFixture : SimFixture
 {
-    CaptureFixture() : capture(backend->simCapture()), id(SimCapture::uniqueIdOf(*camera))
+    CaptureFixture()
+        : capture(backend->simCapture())
+        , id(SimCapture::uniqueIdOf(*camera))
     {
         capture.setFrameRate(1000);
     }
@@ -87,7 +89,10 @@ struct CaptureFixture : SimFixture
         camera->setSystemType(2);
         camera->putFile(QStringLiteral("/log/vexa_log.tar.gz"), file);
         set(xu(), 5, QByteArray(1, char(10)) + QByteArray(1, char(format)), 60);
-        set(xu(), 4, QByteArray(1, '\0') + le32(0) + le32(0) + le32(packetLength) + terminated("/log/vexa_log.tar.gz"), 60);
+        set(xu(), 4,
+            QByteArray(1, '\0') + le32(0) + le32(0) + le32(packetLength)
+                + terminated("/log/vexa_log.tar.gz"),
+            60);
     }
 
     SimCapture& capture;
@@ -108,7 +113,8 @@ private slots:
     {
         CaptureFixture sim;
         QCOMPARE(sim.id, QStringLiteral("0x1410000035750101"));
-        QCOMPARE(sim.capture.formats(sim.id), uint32_t(Capture::HasMotionJpeg1280x720 | Capture::HasYuy2_640x360));
+        QCOMPARE(sim.capture.formats(sim.id),
+                 uint32_t(Capture::HasMotionJpeg1280x720 | Capture::HasYuy2_640x360));
         QCOMPARE(sim.capture.formats(QStringLiteral("0x1420000035750101")), 0u);
         QVERIFY(!sim.capture.isOccupied(sim.id));
         QVERIFY(sim.capture.isOccupied(QStringLiteral("0x1420000035750101")));
@@ -129,8 +135,10 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<uint>("formats");  // what the camera offers afterwards
         QTest::newRow("YUY2 only") << "set formats yuy2" << uint(Capture::HasYuy2_640x360);
-        QTest::newRow("motion JPEG only") << "set formats mjpeg" << uint(Capture::HasMotionJpeg1280x720);
-        QTest::newRow("both") << "set formats yuy2,mjpeg" << uint(Capture::HasMotionJpeg1280x720 | Capture::HasYuy2_640x360);
+        QTest::newRow("motion JPEG only")
+            << "set formats mjpeg" << uint(Capture::HasMotionJpeg1280x720);
+        QTest::newRow("both") << "set formats yuy2,mjpeg"
+                              << uint(Capture::HasMotionJpeg1280x720 | Capture::HasYuy2_640x360);
         QTest::newRow("none") << "set formats none" << 0u;
     }
 
@@ -144,8 +152,10 @@ private slots:
         QCOMPARE(sim.capture.formats(sim.id), formats);
         QCOMPARE(sim.capture.init(sim.id, Capture::MotionJpeg1280x720, &sim.sink),
                  bool(formats & Capture::HasMotionJpeg1280x720));
-        QCOMPARE(sim.capture.init(sim.id, Capture::Yuy2_640x360, &sim.sink), bool(formats & Capture::HasYuy2_640x360));
-        QVERIFY(control.execute(QStringLiteral("set formats h264")).startsWith(QStringLiteral("error formats is none or")));
+        QCOMPARE(sim.capture.init(sim.id, Capture::Yuy2_640x360, &sim.sink),
+                 bool(formats & Capture::HasYuy2_640x360));
+        QVERIFY(control.execute(QStringLiteral("set formats h264"))
+                    .startsWith(QStringLiteral("error formats is none or")));
         QVERIFY(!sim.camera->setCaptureFormats(4));
         QCOMPARE(sim.capture.formats(sim.id), formats);
     }
@@ -204,7 +214,8 @@ private slots:
         const QList<QByteArray> frames = sim.sink.frames();
         const QList<QByteArray> packets = packetsIn(frames);
         QCOMPARE(packets.size(), 3);
-        const char* headers[] = {"010000003c18900080000000", "020000009de8d4d480000000", "03000000d39c620a2c000000"};
+        const char* headers[] = {"010000003c18900080000000", "020000009de8d4d480000000",
+                                 "03000000d39c620a2c000000"};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(packets.at(i).left(12).toHex(), QByteArray(headers[i]));
             QCOMPARE(packets.at(i).mid(12), file.mid(i * 128, 128));
@@ -215,8 +226,13 @@ private slots:
         else
             QCOMPARE(first.toHex(), (packets.at(0) + QByteArray::fromHex("ffd9")).toHex());
         // finish
-        QCOMPARE(sim.set(sim.xu(), 4, QByteArray(1, char(2)) + le32(0) + le32(0) + le32(128) + terminated("/log/vexa_log.tar.gz"), 60), 60);
-        QCOMPARE(sim.get(vexa::pc::platform::UvcRequest::GetCur, sim.xu(), 4, 60).left(1).toHex(), QByteArray("02"));
+        QCOMPARE(sim.set(sim.xu(), 4,
+                         QByteArray(1, char(2)) + le32(0) + le32(0) + le32(128)
+                             + terminated("/log/vexa_log.tar.gz"),
+                         60),
+                 60);
+        QCOMPARE(sim.get(vexa::pc::platform::UvcRequest::GetCur, sim.xu(), 4, 60).left(1).toHex(),
+                 QByteArray("02"));
     }
 
     void largeFileInFullSizePackets()
@@ -258,13 +274,18 @@ private slots:
         QVERIFY(sim.capture.init(sim.id, 0, &sim.sink));
         sim.capture.start();
         QTRY_COMPARE(packetsIn(sim.sink.frames()).size(), 2);
-        QCOMPARE(sim.set(sim.xu(), 4, QByteArray(1, char(3)) + le32(1) + le32(0) + le32(128) + terminated("/log/vexa_log.tar.gz"), 60), 60);
+        QCOMPARE(sim.set(sim.xu(), 4,
+                         QByteArray(1, char(3)) + le32(1) + le32(0) + le32(128)
+                             + terminated("/log/vexa_log.tar.gz"),
+                         60),
+                 60);
         QTRY_COMPARE(packetsIn(sim.sink.frames()).size(), 5);
         sim.capture.stop();
         QStringList seen;
         for (const QByteArray& packet : packetsIn(sim.sink.frames()))
             seen << packet.left(8).toHex();
-        QCOMPARE(seen, QStringList({"020000009de8d4d4", "03000000d29c620a", "010000003c189000", "020000009de8d4d4", "03000000d39c620a"}));
+        QCOMPARE(seen, QStringList({"020000009de8d4d4", "03000000d29c620a", "010000003c189000",
+                                    "020000009de8d4d4", "03000000d39c620a"}));
     }
 
     // stop() returns only once the frame being handed over is done, and no frame follows it.

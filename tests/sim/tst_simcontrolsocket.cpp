@@ -114,9 +114,11 @@ private slots:
 
         Client client(name);
         QVERIFY(client.connected());
-        QCOMPARE(client.ask("attach vuro4k loc=0x14200000 sn=KVU4TEST000001"), QStringLiteral("ok 0x14200000"));
-        QCOMPARE(client.ask("list"), QStringLiteral("ok [0x14100000 sela sn=KSEL0336592896 fw=1.1.6.9] "
-                                                    "[0x14200000 vuro4k sn=KVU4TEST000001 fw=2.0.4.31]"));
+        QCOMPARE(client.ask("attach vuro4k loc=0x14200000 sn=KVU4TEST000001"),
+                 QStringLiteral("ok 0x14200000"));
+        QCOMPARE(client.ask("list"),
+                 QStringLiteral("ok [0x14100000 sela sn=KSEL0336592896 fw=1.1.6.9] "
+                                "[0x14200000 vuro4k sn=KVU4TEST000001 fw=2.0.4.31]"));
         QCOMPARE(client.ask("set zoom 300 loc=0x14200000"), QStringLiteral("ok"));
         QCOMPARE(backend->bus().camera(0x14200000)->field(SimField::Zoom), 300);
         QCOMPARE(client.ask("fault drop count=1 loc=0x14200000"), QStringLiteral("ok"));
@@ -126,8 +128,10 @@ private slots:
         QTRY_COMPARE(seen(), QStringList({"+14100000", "+14200000", "-14100000"}));
 
         // Two lines in one write get two answers, in order.
-        QCOMPARE(client.ask("list\nbogus"), QStringLiteral("ok [0x14200000 vuro4k sn=KVU4TEST000001 fw=2.0.4.31]"));
-        QCOMPARE(client.readLine(), QStringLiteral("error unknown command bogus (attach, detach, set, fault, list)"));
+        QCOMPARE(client.ask("list\nbogus"),
+                 QStringLiteral("ok [0x14200000 vuro4k sn=KVU4TEST000001 fw=2.0.4.31]"));
+        QCOMPARE(client.readLine(),
+                 QStringLiteral("error unknown command bogus (attach, detach, set, fault, list)"));
         backend->bus().stopMonitor();
     }
 
@@ -139,7 +143,8 @@ private slots:
         QVERIFY(backend.startControl(name));
         Client client(name);
         QVERIFY(client.connected());
-        QCOMPARE(client.ask(QByteArray(SimControlServer::kMaxLineLength + 10, 'a')), QStringLiteral("error line too long"));
+        QCOMPARE(client.ask(QByteArray(SimControlServer::kMaxLineLength + 10, 'a')),
+                 QStringLiteral("error line too long"));
         QTRY_COMPARE(client.socket().state(), QLocalSocket::UnconnectedState);
     }
 
@@ -194,7 +199,8 @@ private slots:
             QVERIFY(!second.startControl(name));  // the first one still answers
             Client client(name);
             QVERIFY(client.connected());
-            QCOMPARE(client.ask("list"), QStringLiteral("ok [0x14100000 vuro sn=KVUR0336592896 fw=1.3.8.15]"));
+            QCOMPARE(client.ask("list"),
+                     QStringLiteral("ok [0x14100000 vuro sn=KVUR0336592896 fw=1.3.8.15]"));
         }
 
         // A socket file whose process is gone: bound, never listened on, closed.

@@ -21,12 +21,44 @@ private slots:
         QTest::addColumn<int>("ct");
         QTest::addColumn<int>("pu");
         QTest::addColumn<int>("xu");
-        QTest::newRow("Standard") << DescriptorVariant::Standard << QByteArray::fromHex("0d240150014f00006cdc0201011224020101020000000000000000032e1e060d240502010000037f1f0400001a2406064b414c56454e11e99a5c2c1e3d70a106070102017f00092403070101000600") << 1 << 2 << 6;
-        QTest::newRow("NoHeader") << DescriptorVariant::NoHeader << QByteArray::fromHex("1224020101020000000000000000032e1e060d240502010000037f1f0400001a2406034b414c56454e11e99a5c2c1e3d70a106070102017f00092403070101000300") << 1 << 2 << 3;
-        QTest::newRow("TwoExtensionUnits") << DescriptorVariant::TwoExtensionUnits << QByteArray::fromHex("0d240150016900006cdc0201011224020101020000000000000000032e1e060d240502010000037f1f0400001a24060423e49ed019784f15b22b647701a61e9c0201020103001a2406064b414c56454e11e99a5c2c1e3d70a106070102017f00092403070101000600") << 1 << 2 << 6;
-        QTest::newRow("OtherProcessingUnitId") << DescriptorVariant::OtherProcessingUnitId << QByteArray::fromHex("0d240150014f00006cdc0201011224020101020000000000000000032e1e060d240505010000037f1f0400001a2406064b414c56454e11e99a5c2c1e3d70a106070105017f00092403070101000600") << 1 << 5 << 6;
-        QTest::newRow("NonCameraInputTerminal") << DescriptorVariant::NonCameraInputTerminal << QByteArray::fromHex("0d240150016100006cdc0201011224020101020000000000000000032e1e061224020802020000023f0006000003ffffff0d240502010000037f1f0400001a2406064b414c56454e11e99a5c2c1e3d70a106070102017f00092403070101000600") << 1 << 2 << 6;
-        QTest::newRow("ZeroLengthDescriptor") << DescriptorVariant::ZeroLengthDescriptor << QByteArray::fromHex("0d240150015400006cdc0201011224020101020000000000000000032e1e060d240502010000037f1f0400001a2406064b414c56454e11e99a5c2c1e3d70a106070102017f000024060906092403070101000600") << 1 << 2 << 6;
+        QTest::newRow("Standard") << DescriptorVariant::Standard
+                                  << QByteArray::fromHex(
+                                         "0d240150014f00006cdc0201011224020101020000000000000000032"
+                                         "e1e060d240502010000037f1f0400001a2406064b414c56454e11e99a"
+                                         "5c2c1e3d70a106070102017f00092403070101000600")
+                                  << 1 << 2 << 6;
+        QTest::newRow("NoHeader")
+            << DescriptorVariant::NoHeader
+            << QByteArray::fromHex(
+                   "1224020101020000000000000000032e1e060d240502010000037f1f0400001a2406034b414c564"
+                   "54e11e99a5c2c1e3d70a106070102017f00092403070101000300")
+            << 1 << 2 << 3;
+        QTest::newRow("TwoExtensionUnits")
+            << DescriptorVariant::TwoExtensionUnits
+            << QByteArray::fromHex(
+                   "0d240150016900006cdc0201011224020101020000000000000000032e1e060d240502010000037"
+                   "f1f0400001a24060423e49ed019784f15b22b647701a61e9c0201020103001a2406064b414c5645"
+                   "4e11e99a5c2c1e3d70a106070102017f00092403070101000600")
+            << 1 << 2 << 6;
+        QTest::newRow("OtherProcessingUnitId")
+            << DescriptorVariant::OtherProcessingUnitId
+            << QByteArray::fromHex("0d240150014f00006cdc0201011224020101020000000000000000032e1e060"
+                                   "d240505010000037f1f0400001a2406064b414c56454e11e99a5c2c1e3d70a1"
+                                   "06070105017f00092403070101000600")
+            << 1 << 5 << 6;
+        QTest::newRow("NonCameraInputTerminal")
+            << DescriptorVariant::NonCameraInputTerminal
+            << QByteArray::fromHex(
+                   "0d240150016100006cdc0201011224020101020000000000000000032e1e0612240208020200000"
+                   "23f0006000003ffffff0d240502010000037f1f0400001a2406064b414c56454e11e99a5c2c1e3d"
+                   "70a106070102017f00092403070101000600")
+            << 1 << 2 << 6;
+        QTest::newRow("ZeroLengthDescriptor")
+            << DescriptorVariant::ZeroLengthDescriptor
+            << QByteArray::fromHex("0d240150015400006cdc0201011224020101020000000000000000032e1e060"
+                                   "d240502010000037f1f0400001a2406064b414c56454e11e99a5c2c1e3d70a1"
+                                   "06070102017f000024060906092403070101000600")
+            << 1 << 2 << 6;
     }
 
     void variants()

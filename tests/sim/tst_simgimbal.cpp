@@ -41,7 +41,8 @@ namespace QTest {
 template <>
 char* toString(const SimAttitude& a)
 {
-    return qstrdup(QStringLiteral("(%1, %2, %3)").arg(a.x).arg(a.y).arg(a.z).toLatin1().constData());
+    return qstrdup(
+        QStringLiteral("(%1, %2, %3)").arg(a.x).arg(a.y).arg(a.z).toLatin1().constData());
 }
 }  // namespace QTest
 QT_END_NAMESPACE
@@ -58,14 +59,18 @@ private slots:
     {
         SimFixture sim = cameraOf(QStringLiteral("vuro"), 5);
         // speeds 1, 10 and 20 degrees a second towards (0, 45, -90) degrees: 4.5 s of camera time
-        QCOMPARE(sim.command(kGimbal, 0x2006, QByteArray::fromHex("6400e803d00700009411d8dc")), kOk);
+        QCOMPARE(sim.command(kGimbal, 0x2006, QByteArray::fromHex("6400e803d00700009411d8dc")),
+                 kOk);
         QVERIFY(sim.camera->gimbalMoving());
         QTRY_VERIFY(sim.camera->gimbalAttitude().y > 500);
         const SimAttitude halfway = sim.camera->gimbalAttitude();
         QVERIFY(halfway.y < 4500);
         QVERIFY(qAbs(halfway.z + 2 * halfway.y) <= 2);  // pan turns twice as fast as tilt
-        QCOMPARE(halfway.x, 0);                          // roll has no way to go
-        QTRY_COMPARE_WITH_TIMEOUT(attitudeReply(sim), QByteArray("00" "00009411d8dc"), 5000);
+        QCOMPARE(halfway.x, 0);                         // roll has no way to go
+        QTRY_COMPARE_WITH_TIMEOUT(attitudeReply(sim),
+                                  QByteArray("00"
+                                             "00009411d8dc"),
+                                  5000);
         QVERIFY(!sim.camera->gimbalMoving());
     }
 
@@ -73,7 +78,8 @@ private slots:
     {
         SimFixture sim = cameraOf(QStringLiteral("vuro"), 1000);
         // tilt 120 and pan -180 degrees at full speed
-        QCOMPARE(sim.command(kGimbal, 0x2006, QByteArray::fromHex("204e204e204e0000e02eb0b9")), kOk);
+        QCOMPARE(sim.command(kGimbal, 0x2006, QByteArray::fromHex("204e204e204e0000e02eb0b9")),
+                 kOk);
         QTRY_COMPARE(sim.camera->gimbalAttitude(), attitude(0, 9000, -17000));
     }
 
@@ -81,7 +87,8 @@ private slots:
     void turnsAtSpeedsUntilStopped()
     {
         SimFixture sim = cameraOf(QStringLiteral("vuro"), 1);
-        QCOMPARE(sim.command(kGimbal, 0x2004, QByteArray::fromHex("0000e80330f8")), kOk);  // tilt 10, pan -20 deg/s
+        QCOMPARE(sim.command(kGimbal, 0x2004, QByteArray::fromHex("0000e80330f8")),
+                 kOk);  // tilt 10, pan -20 deg/s
         QTRY_VERIFY(sim.camera->gimbalAttitude().y >= 100);
         QCOMPARE(sim.command(kGimbal, 0x2004, QByteArray::fromHex("000000000000")), kOk);
         const SimAttitude stopped = sim.camera->gimbalAttitude();
@@ -115,8 +122,10 @@ private slots:
         QTRY_VERIFY(sim.camera->gimbalAttitude().y >= 300);
         QCOMPARE(sim.command(kAi, 0x3023, QByteArray::fromHex("03000048430000000000000000")), kOk);
         const SimAttitude stopped = sim.camera->gimbalAttitude();
-        QVERIFY2(qAbs(stopped.z * 100 / stopped.y - panPerTilt) <= 2, qPrintable(QStringLiteral("%1/%2").arg(stopped.z).arg(stopped.y)));
-        QCOMPARE(sim.command(kAi, 0x3023, QByteArray::fromHex("0300004843")), QByteArray::fromHex("02"));  // too short
+        QVERIFY2(qAbs(stopped.z * 100 / stopped.y - panPerTilt) <= 2,
+                 qPrintable(QStringLiteral("%1/%2").arg(stopped.z).arg(stopped.y)));
+        QCOMPARE(sim.command(kAi, 0x3023, QByteArray::fromHex("0300004843")),
+                 QByteArray::fromHex("02"));  // too short
     }
 
     // PANTILT_ABSOLUTE reads where the gimbal is, in arc seconds, and a new value moves it;
@@ -124,13 +133,16 @@ private slots:
     void panTiltControlsMoveWithTheGimbal()
     {
         SimFixture sim = cameraOf(QStringLiteral("vuro"), 100);
-        QCOMPARE(sim.command(kGimbal, 0x2006, QByteArray::fromHex("204e204e204e0000e8036cee")), kOk);  // tilt 10, pan -45
-        QTRY_COMPARE(sim.get(UvcRequest::GetCur, 1, 0x0D, 8).toHex(), QByteArray("3087fdffa08c0000"));
+        QCOMPARE(sim.command(kGimbal, 0x2006, QByteArray::fromHex("204e204e204e0000e8036cee")),
+                 kOk);  // tilt 10, pan -45
+        QTRY_COMPARE(sim.get(UvcRequest::GetCur, 1, 0x0D, 8).toHex(),
+                     QByteArray("3087fdffa08c0000"));
         QCOMPARE(sim.set(1, 0x0D, QByteArray::fromHex("0000000000000000"), 8), 8);
         QTRY_COMPARE(sim.camera->gimbalAttitude(), attitude(0, 0, 0));
 
         sim.camera->setTimeScale(1);
-        QCOMPARE(sim.set(1, 0x0E, QByteArray::fromHex("010aff05"), 4), 4);  // pan right at 10, tilt down at 5
+        QCOMPARE(sim.set(1, 0x0E, QByteArray::fromHex("010aff05"), 4),
+                 4);  // pan right at 10, tilt down at 5
         QTRY_VERIFY(sim.camera->gimbalAttitude().z >= 300);
         QCOMPARE(sim.set(1, 0x0E, QByteArray::fromHex("00000000"), 4), 4);
         const SimAttitude stopped = sim.camera->gimbalAttitude();
@@ -148,8 +160,10 @@ private slots:
         const SimAttitude held = sim.camera->gimbalAttitude();
         QCOMPARE(sim.get(UvcRequest::GetCur, sim.xu(), 5, 60).left(1).toHex(), QByteArray("01"));
         QCOMPARE(sim.command(kGimbal, 0x2004, QByteArray::fromHex("0000e80330f8")), kRefused);
-        QCOMPARE(sim.command(kGimbal, 0x2006, QByteArray::fromHex("6400e803d00700009411d8dc")), kRefused);
-        QCOMPARE(sim.command(kAi, 0x3023, QByteArray::fromHex("03000048430000f041000078c1")), kRefused);
+        QCOMPARE(sim.command(kGimbal, 0x2006, QByteArray::fromHex("6400e803d00700009411d8dc")),
+                 kRefused);
+        QCOMPARE(sim.command(kAi, 0x3023, QByteArray::fromHex("03000048430000f041000078c1")),
+                 kRefused);
         QCOMPARE(sim.command(kAi, 0x303A, {}), kRefused);
         QCOMPARE(sim.set(1, 0x0D, QByteArray::fromHex("0000000000000000"), 8), -1);
         QCOMPARE(sim.set(sim.xu(), 6, QByteArray(), 60), -1);  // gimbal reset
@@ -188,23 +202,33 @@ private slots:
         // x 0, tilt -10.5, pan 45 degrees, zoom factor 2.5
         const QByteArray floats = QByteArray::fromHex("00000000000028c10000344200002040");
         QCOMPARE(sim.command(kAi, 0x3035, floats), kOk);
-        QCOMPARE(sim.command(kAi, 0x3036, {}).toHex(), ("00" "00000000" + floats.toHex()));
+        QCOMPARE(sim.command(kAi, 0x3036, {}).toHex(), ("00"
+                                                        "00000000"
+                                                        + floats.toHex()));
         QCOMPARE(sim.camera->gimbalAttitude(), attitude(0, 0, 0));  // stored, not taken yet
         QCOMPARE(sim.command(kAi, 0x303A, {}), kOk);
         QTRY_COMPARE(sim.camera->gimbalAttitude(), attitude(0, -1050, 4500));
         QCOMPARE(sim.camera->field(SimField::Zoom), zoom);
-        QCOMPARE(sim.command(kAi, 0x3035, QByteArray::fromHex("0000c07f000000000000000000008040")), QByteArray::fromHex("02"));
-        QCOMPARE(sim.command(kAi, 0x3035, QByteArray::fromHex("000000000000000000000000")), QByteArray::fromHex("02"));
+        QCOMPARE(sim.command(kAi, 0x3035, QByteArray::fromHex("0000c07f000000000000000000008040")),
+                 QByteArray::fromHex("02"));
+        QCOMPARE(sim.command(kAi, 0x3035, QByteArray::fromHex("000000000000000000000000")),
+                 QByteArray::fromHex("02"));
     }
 
     void factoryResetReturnsToThePowerOnAttitude()
     {
         SimFixture sim = cameraOf(QStringLiteral("vuro"), 100);
-        QCOMPARE(sim.command(kAi, 0x3035, QByteArray::fromHex("00000000000028c10000344200002040")), kOk);
+        QCOMPARE(sim.command(kAi, 0x3035, QByteArray::fromHex("00000000000028c10000344200002040")),
+                 kOk);
         QCOMPARE(sim.command(kAi, 0x303A, {}), kOk);
         QTRY_COMPARE(sim.camera->gimbalAttitude(), attitude(0, -1050, 4500));
         QCOMPARE(sim.command(kCamera, 0x13C4, QByteArray::fromHex("01")), kOk);
-        QCOMPARE(sim.command(kAi, 0x3036, {}).toHex(), QByteArray("00" "00000000" "00000000" "00000000" "00000000" "0000803f"));
+        QCOMPARE(sim.command(kAi, 0x3036, {}).toHex(), QByteArray("00"
+                                                                  "00000000"
+                                                                  "00000000"
+                                                                  "00000000"
+                                                                  "00000000"
+                                                                  "0000803f"));
         QTRY_COMPARE(sim.camera->gimbalAttitude(), attitude(0, 0, 0));
         QCOMPARE(sim.camera->field(SimField::Zoom), 100);
     }
@@ -215,10 +239,14 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<QByteArray>("statusZoom");  // status record bytes of the zoom
-        QTest::newRow("vuro 1.5") << "vuro" << QByteArray::fromHex("6400dc050000") << QByteArray("9600");
-        QTest::newRow("vuro4k 1.5") << "vuro4k" << QByteArray::fromHex("6400dc050000") << QByteArray("fa00");
-        QTest::newRow("vuro 2.5 is the closest") << "vuro" << QByteArray::fromHex("6400c4090000") << QByteArray("c800");
-        QTest::newRow("sela 0.5 is the widest") << "sela" << QByteArray::fromHex("6400f4010000") << QByteArray("6400");
+        QTest::newRow("vuro 1.5") << "vuro" << QByteArray::fromHex("6400dc050000")
+                                  << QByteArray("9600");
+        QTest::newRow("vuro4k 1.5")
+            << "vuro4k" << QByteArray::fromHex("6400dc050000") << QByteArray("fa00");
+        QTest::newRow("vuro 2.5 is the closest")
+            << "vuro" << QByteArray::fromHex("6400c4090000") << QByteArray("c800");
+        QTest::newRow("sela 0.5 is the widest")
+            << "sela" << QByteArray::fromHex("6400f4010000") << QByteArray("6400");
     }
 
     void zoomRatio()

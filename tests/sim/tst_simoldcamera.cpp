@@ -41,7 +41,8 @@ QList<QByteArray> joinCommands(int count, const QByteArray& remote)
 
 struct OldCameraFixture : UpgradeFlowFixture
 {
-    OldCameraFixture() : UpgradeFlowFixture(config())
+    OldCameraFixture()
+        : UpgradeFlowFixture(config())
     {
         camera->setSystemType(1);
         camera->setRestartDelayMs(300);
@@ -69,8 +70,12 @@ private slots:
     void helperInstallsTheUpgradeSystem()
     {
         OldCameraFixture sim;
-        const QByteArray helper = QByteArray("\x7f" "ELF", 4) + pattern(1800);
-        const QString plain = sim.dir(QStringLiteral("helper")), packed = sim.dir(QStringLiteral("helper.lzma"));
+        const QByteArray helper = QByteArray("\x7f"
+                                             "ELF",
+                                             4)
+                                  + pattern(1800);
+        const QString plain = sim.dir(QStringLiteral("helper")),
+                      packed = sim.dir(QStringLiteral("helper.lzma"));
         QVERIFY(writeFile(plain, helper));
         QVERIFY(runUpgradeFiles({QStringLiteral("alone"), plain, packed}));
         const QByteArray upload = readFile(packed);
@@ -95,10 +100,14 @@ private slots:
 
         const QByteArray ugfs = pattern(20000);
         QVERIFY(sim.upload("/app/updater/ug", ugfs, 0));
-        QCOMPARE(sim.command(QByteArray::fromHex("0206") + "/app/updater/ug" + QByteArray(1, '\0')), -1);  // not formatted
-        QCOMPARE(sim.command(QByteArray::fromHex("0106") + "/app/updater/ug" + QByteArray(1, '\0')), 60);
-        QCOMPARE(sim.command(QByteArray::fromHex("0206") + "/app/updater/ug" + QByteArray(1, '\0')), 60);
-        QCOMPARE(sim.command(QByteArray(1, char(5)) + "a#b#c#" + QByteArray(1, '\0')), -1);  // the helper cannot patch
+        QCOMPARE(sim.command(QByteArray::fromHex("0206") + "/app/updater/ug" + QByteArray(1, '\0')),
+                 -1);  // not formatted
+        QCOMPARE(sim.command(QByteArray::fromHex("0106") + "/app/updater/ug" + QByteArray(1, '\0')),
+                 60);
+        QCOMPARE(sim.command(QByteArray::fromHex("0206") + "/app/updater/ug" + QByteArray(1, '\0')),
+                 60);
+        QCOMPARE(sim.command(QByteArray(1, char(5)) + "a#b#c#" + QByteArray(1, '\0')),
+                 -1);  // the helper cannot patch
         QTRY_COMPARE(sim.camera->bootCount(), 1u);
         QTRY_VERIFY(sim.camera->isAttached());
         QCOMPARE(sim.camera->systemType(), 2);
@@ -111,7 +120,9 @@ private slots:
     {
         OldCameraFixture sim;
         sim.camera->updateFaults([](SimFaults& f) { f.helperFails = SimCountedFault::times(1); });
-        QVERIFY(sim.camera->putFile(QStringLiteral("/log/t"), QByteArray("\x7f" "ELF\0\1", 6)));
+        QVERIFY(sim.camera->putFile(QStringLiteral("/log/t"), QByteArray("\x7f"
+                                                                         "ELF\0\1",
+                                                                         6)));
         sim.shell("cd /log&& ./t&");
         QVERIFY(!sim.read(6).startsWith("010203.VX"));
         sim.shell("cd /log&& ./t&");
@@ -123,15 +134,26 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("content");  // empty: the file does not exist
-        QTest::newRow("echo with newline") << QByteArray("echo a  b > /log/x") << "/log/x" << QByteArray("a b\n");
-        QTest::newRow("escaped hex") << QByteArray("echo -en \"\\x41\\x0a\" > /log/x") << "/log/x" << QByteArray("A\n");
-        QTest::newRow("append") << QByteArray("echo -n 1 > /log/x; echo -n 2 >> /log/x") << "/log/x" << QByteArray("12");
-        QTest::newRow("&& stops after a failure") << QByteArray("cat /log/none && echo x > /log/x") << "/log/x" << QByteArray();
-        QTest::newRow("; goes on after a failure") << QByteArray("cat /log/none ; echo x > /log/x") << "/log/x" << QByteArray("x\n");
-        QTest::newRow("relative paths after cd") << QByteArray("cd /log&&echo -n y > z") << "/log/z" << QByteArray("y");
-        QTest::newRow("proc is no file") << QByteArray("echo 3 > /proc/sys/vm/drop_caches; free &") << "/proc/sys/vm/drop_caches" << QByteArray();
-        QTest::newRow("copy by pattern") << QByteArray("echo -n L > /app/private/LogFac1; cp /app/private/LogFac* /log/ai/ -rf &") << "/log/ai/LogFac1" << QByteArray("L");
-        QTest::newRow("rm -f") << QByteArray("echo -n p > /app/updater/fwpt; rm -f /app/updater/fwpt &") << "/app/updater/fwpt" << QByteArray();
+        QTest::newRow("echo with newline")
+            << QByteArray("echo a  b > /log/x") << "/log/x" << QByteArray("a b\n");
+        QTest::newRow("escaped hex")
+            << QByteArray("echo -en \"\\x41\\x0a\" > /log/x") << "/log/x" << QByteArray("A\n");
+        QTest::newRow("append") << QByteArray("echo -n 1 > /log/x; echo -n 2 >> /log/x") << "/log/x"
+                                << QByteArray("12");
+        QTest::newRow("&& stops after a failure")
+            << QByteArray("cat /log/none && echo x > /log/x") << "/log/x" << QByteArray();
+        QTest::newRow("; goes on after a failure")
+            << QByteArray("cat /log/none ; echo x > /log/x") << "/log/x" << QByteArray("x\n");
+        QTest::newRow("relative paths after cd")
+            << QByteArray("cd /log&&echo -n y > z") << "/log/z" << QByteArray("y");
+        QTest::newRow("proc is no file") << QByteArray("echo 3 > /proc/sys/vm/drop_caches; free &")
+                                         << "/proc/sys/vm/drop_caches" << QByteArray();
+        QTest::newRow("copy by pattern") << QByteArray(
+            "echo -n L > /app/private/LogFac1; cp /app/private/LogFac* /log/ai/ -rf &")
+                                         << "/log/ai/LogFac1" << QByteArray("L");
+        QTest::newRow("rm -f") << QByteArray(
+            "echo -n p > /app/updater/fwpt; rm -f /app/updater/fwpt &")
+                               << "/app/updater/fwpt" << QByteArray();
     }
 
     void shellLines()
@@ -140,7 +162,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QByteArray, content);
         SimFileStore files;
-        SimShell shell({files, [](double, std::function<void()>) {}, [](const QString&, const QByteArray&) { return false; }});
+        SimShell shell({files, [](double, std::function<void()>) {},
+                        [](const QString&, const QByteArray&) { return false; }});
         shell.run(line);
         const auto file = files.get(path);
         QCOMPARE(file.value_or(QByteArray()), content);

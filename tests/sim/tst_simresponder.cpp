@@ -50,19 +50,58 @@ private slots:
         QTest::addColumn<QByteArray>("transfer");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QByteArray>("reply");
-        QTest::newRow("v0 version request") << QByteArray::fromHex("aa000c12000143e400e88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << true << QByteArray::fromHex("aa001101000153b4008e8010000f080301");
-        QTest::newRow("no reply wanted") << QByteArray::fromHex("aa000c10000223ce00e88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << true << QByteArray::fromHex("");
-        QTest::newRow("v2 request, crc8 walk uses entry 0x47 (seq 0x0020)") << QByteArray::fromHex("aa200c120020a5519be88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << true << QByteArray::fromHex("aa00110100202fc8008e8010000f080301");
-        QTest::newRow("v2 wrong crc8") << QByteArray::fromHex("aa200c12002059509ae88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << false << QByteArray::fromHex("");
-        QTest::newRow("wrong crc16") << QByteArray::fromHex("aa000c12000143e500e88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << false << QByteArray::fromHex("");
-        QTest::newRow("wrong sync") << QByteArray::fromHex("ab000c12000143e400e88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << false << QByteArray::fromHex("");
-        QTest::newRow("declared length 11") << QByteArray::fromHex("aa000b12000143e400e88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << false << QByteArray::fromHex("");
-        QTest::newRow("declared length 61") << QByteArray::fromHex("aa003d12000143e400e88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << false << QByteArray::fromHex("");
-        QTest::newRow("sender not the host") << QByteArray::fromHex("aa000c120003b0c700188010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << false << QByteArray::fromHex("");
-        QTest::newRow("receiver no module") << QByteArray::fromHex("aa000c120004802000e58010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << false << QByteArray::fromHex("");
-        QTest::newRow("response flag set") << QByteArray::fromHex("aa000c13000513ac00e88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << false << QByteArray::fromHex("");
-        QTest::newRow("unknown command") << QByteArray::fromHex("aa000c120006ffd600e88fff000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << true << QByteArray::fromHex("aa000d0100060f14008e8fff01");
-        QTest::newRow("identity asked of the AI module") << QByteArray::fromHex("aa000c12000781f300e38010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << true << QByteArray::fromHex("aa000d010007308f003e801001");
+        QTest::newRow("v0 version request")
+            << QByteArray::fromHex("aa000c12000143e400e88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << true << QByteArray::fromHex("aa001101000153b4008e8010000f080301");
+        QTest::newRow("no reply wanted")
+            << QByteArray::fromHex("aa000c10000223ce00e88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << true << QByteArray::fromHex("");
+        QTest::newRow("v2 request, crc8 walk uses entry 0x47 (seq 0x0020)")
+            << QByteArray::fromHex("aa200c120020a5519be88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << true << QByteArray::fromHex("aa00110100202fc8008e8010000f080301");
+        QTest::newRow("v2 wrong crc8")
+            << QByteArray::fromHex("aa200c12002059509ae88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << false << QByteArray::fromHex("");
+        QTest::newRow("wrong crc16")
+            << QByteArray::fromHex("aa000c12000143e500e88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << false << QByteArray::fromHex("");
+        QTest::newRow("wrong sync")
+            << QByteArray::fromHex("ab000c12000143e400e88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << false << QByteArray::fromHex("");
+        QTest::newRow("declared length 11")
+            << QByteArray::fromHex("aa000b12000143e400e88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << false << QByteArray::fromHex("");
+        QTest::newRow("declared length 61")
+            << QByteArray::fromHex("aa003d12000143e400e88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << false << QByteArray::fromHex("");
+        QTest::newRow("sender not the host")
+            << QByteArray::fromHex("aa000c120003b0c700188010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << false << QByteArray::fromHex("");
+        QTest::newRow("receiver no module")
+            << QByteArray::fromHex("aa000c120004802000e58010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << false << QByteArray::fromHex("");
+        QTest::newRow("response flag set")
+            << QByteArray::fromHex("aa000c13000513ac00e88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << false << QByteArray::fromHex("");
+        QTest::newRow("unknown command")
+            << QByteArray::fromHex("aa000c120006ffd600e88fff000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << true << QByteArray::fromHex("aa000d0100060f14008e8fff01");
+        QTest::newRow("identity asked of the AI module")
+            << QByteArray::fromHex("aa000c12000781f300e38010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << true << QByteArray::fromHex("aa000d010007308f003e801001");
     }
 
     // A frame is carried out when it passes every check; a reply is queued only when asked for.
@@ -123,24 +162,36 @@ private slots:
         QVERIFY(!sim.camera->setReplyVersion(1));
         // seq 0x0011: the reply's header CRC-8 walk goes through the table's entry 0x47
         const QByteArray reply = sim.exchange(versionRequest(0x0011));
-        QCOMPARE(reply.toHex(), padded(QByteArray::fromHex("aa201101001144e01f8e8010000f080301")).toHex());
+        QCOMPARE(reply.toHex(),
+                 padded(QByteArray::fromHex("aa201101001144e01f8e8010000f080301")).toHex());
     }
 
     void damagedReplies_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QByteArray>("reply");
-        QTest::newRow("corrupt kind=crc16") << "corrupt kind=crc16" << QByteArray::fromHex("aa001101000153b5008e8010000f080301");
-        QTest::newRow("corrupt kind=crc8") << "corrupt kind=crc8" << QByteArray::fromHex("aa001101000153b4018e8010000f080301");
-        QTest::newRow("corrupt kind=length") << "corrupt kind=length" << QByteArray::fromHex("aa003d01000153b4008e8010000f080301");
-        QTest::newRow("corrupt kind=sync") << "corrupt kind=sync" << QByteArray::fromHex("55001101000153b4008e8010000f080301");
-        QTest::newRow("corrupt kind=receiver") << "corrupt kind=receiver" << QByteArray::fromHex("aa001101000113f400818010000f080301");
-        QTest::newRow("corrupt kind=request") << "corrupt kind=request" << QByteArray::fromHex("aa001110000142a5008e8010000f080301");
-        QTest::newRow("result value=3") << "result value=3" << QByteArray::fromHex("aa001101000153f0008e8010030f080301");
-        QTest::newRow("short") << "short" << QByteArray::fromHex("aa0010010001b46f008e8010000f0803");
-        QTest::newRow("short bytes=4") << "short bytes=4" << QByteArray::fromHex("aa000d0100011ae8008e801000");
-        QTest::newRow("fail cmd=get_version result=5") << "fail cmd=get_version result=5" << QByteArray::fromHex("aa000d0100011928008e801005");
-        QTest::newRow("fail cmd=get_uuid") << "fail cmd=get_uuid" << QByteArray::fromHex("aa001101000153b4008e8010000f080301");
+        QTest::newRow("corrupt kind=crc16")
+            << "corrupt kind=crc16" << QByteArray::fromHex("aa001101000153b5008e8010000f080301");
+        QTest::newRow("corrupt kind=crc8")
+            << "corrupt kind=crc8" << QByteArray::fromHex("aa001101000153b4018e8010000f080301");
+        QTest::newRow("corrupt kind=length")
+            << "corrupt kind=length" << QByteArray::fromHex("aa003d01000153b4008e8010000f080301");
+        QTest::newRow("corrupt kind=sync")
+            << "corrupt kind=sync" << QByteArray::fromHex("55001101000153b4008e8010000f080301");
+        QTest::newRow("corrupt kind=receiver")
+            << "corrupt kind=receiver" << QByteArray::fromHex("aa001101000113f400818010000f080301");
+        QTest::newRow("corrupt kind=request")
+            << "corrupt kind=request" << QByteArray::fromHex("aa001110000142a5008e8010000f080301");
+        QTest::newRow("result value=3")
+            << "result value=3" << QByteArray::fromHex("aa001101000153f0008e8010030f080301");
+        QTest::newRow("short") << "short"
+                               << QByteArray::fromHex("aa0010010001b46f008e8010000f0803");
+        QTest::newRow("short bytes=4")
+            << "short bytes=4" << QByteArray::fromHex("aa000d0100011ae8008e801000");
+        QTest::newRow("fail cmd=get_version result=5")
+            << "fail cmd=get_version result=5" << QByteArray::fromHex("aa000d0100011928008e801005");
+        QTest::newRow("fail cmd=get_uuid")
+            << "fail cmd=get_uuid" << QByteArray::fromHex("aa001101000153b4008e8010000f080301");
     }
 
     // Each reply fault strikes the next reply, once with count=1, and then lets replies be.
@@ -150,7 +201,8 @@ private slots:
         QFETCH(QByteArray, reply);
         SimFixture sim;
         SimControlInterpreter control(sim.backend->bus());
-        QCOMPARE(control.execute(QStringLiteral("fault %1 count=1").arg(fault)), QStringLiteral("ok"));
+        QCOMPARE(control.execute(QStringLiteral("fault %1 count=1").arg(fault)),
+                 QStringLiteral("ok"));
         QCOMPARE(sim.exchange(padded(kVersionRequest)).toHex(), padded(reply).toHex());
         QCOMPARE(sim.exchange(padded(kVersionRequest)).toHex(), padded(kVersionReply).toHex());
     }
@@ -164,7 +216,8 @@ private slots:
         sim.camera->updateFaults([](SimFaults& f) { f.dropReplies = SimCountedFault::always(); });
         for (int i = 0; i < 3; ++i)
             QCOMPARE(sim.exchange(versionRequest(2)), QByteArray(60, '\0'));
-        QCOMPARE(sim.camera->frameStats().accepted, 5);  // dropped replies' requests were still carried out
+        QCOMPARE(sim.camera->frameStats().accepted,
+                 5);  // dropped replies' requests were still carried out
         sim.camera->clearFaults();
         QCOMPARE(seqOf(sim.exchange(versionRequest(3))), uint16_t(3));
     }
@@ -192,8 +245,12 @@ private slots:
     {
         SimFixture sim;
         sim.camera->updateFaults([](SimFaults& f) {
-            f.transferFaults.append({{SimTransferTarget::ExtensionUnit, 2, int(UvcRequest::SetCur)}, -1, SimCountedFault::times(1)});
-            f.transferFaults.append({{SimTransferTarget::ExtensionUnit, 2, int(UvcRequest::GetCur)}, 12, SimCountedFault::times(1)});
+            f.transferFaults.append({{SimTransferTarget::ExtensionUnit, 2, int(UvcRequest::SetCur)},
+                                     -1,
+                                     SimCountedFault::times(1)});
+            f.transferFaults.append({{SimTransferTarget::ExtensionUnit, 2, int(UvcRequest::GetCur)},
+                                     12,
+                                     SimCountedFault::times(1)});
         });
         QCOMPARE(sim.set(sim.xu(), 2, versionRequest(5), 60), -1);  // stalled: never carried out
         QCOMPARE(sim.camera->frameStats().accepted, 0);
@@ -210,26 +267,116 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("reply");
-        QTest::newRow("vuro 0x8060") << "vuro" << QByteArray::fromHex("aa000c120100ab3400e88060000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa00250101000fb1008e80600082bbbb2751c5ec9dbd41b4257a1847b33417dc42f7f77a43");
-        QTest::newRow("vuro 0x8010") << "vuro" << QByteArray::fromHex("aa000c1201018f2500e88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa0011010101d2b6008e8010000f080301");
-        QTest::newRow("vuro 0x8065") << "vuro" << QByteArray::fromHex("aa000c12010268d700e88065000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa002f0101022b2c008e806500020002000f08030182bbbb2751c5ec9dbd41b4257a1847b33417dc42f7f77a430101");
-        QTest::newRow("vuro 0x8063") << "vuro" << QByteArray::fromHex("aa000c120103aa4700e88063000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa001b010103e9ae008e8063004b56555230333336353932383936");
-        QTest::newRow("vuro4k 0x8060") << "vuro4k" << QByteArray::fromHex("aa000c120100ab3400e88060000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa00250101002ba9008e8060000737a4b16d172f04507e82b5f689414318fdf79db18cd18c");
-        QTest::newRow("vuro4k 0x8010") << "vuro4k" << QByteArray::fromHex("aa000c1201018f2500e88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa0011010101e032008e8010001f040002");
-        QTest::newRow("vuro4k 0x8065") << "vuro4k" << QByteArray::fromHex("aa000c12010268d700e88065000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa002f010102bb7f008e806500020005001f0400020737a4b16d172f04507e82b5f689414318fdf79db18cd18c0102");
-        QTest::newRow("vuro4k 0x8063") << "vuro4k" << QByteArray::fromHex("aa000c120103aa4700e88063000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa001b010103604e008e8063004b56553430333336353932383936");
-        QTest::newRow("sela 0x8060") << "sela" << QByteArray::fromHex("aa000c120100ab3400e88060000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa0025010100018b008e8060007eb0f2cf3f36b52dec10a35c67dff656488e413bda519ec3");
-        QTest::newRow("sela 0x8010") << "sela" << QByteArray::fromHex("aa000c1201018f2500e88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa0011010101f9d6008e80100009060101");
-        QTest::newRow("sela 0x8065") << "sela" << QByteArray::fromHex("aa000c12010268d700e88065000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa002f010102633c008e80650004000400090601017eb0f2cf3f36b52dec10a35c67dff656488e413bda519ec30101");
-        QTest::newRow("sela 0x8063") << "sela" << QByteArray::fromHex("aa000c120103aa4700e88063000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa001b0101033b03008e8063004b53454c30333336353932383936");
-        QTest::newRow("sela4k 0x8060") << "sela4k" << QByteArray::fromHex("aa000c120100ab3400e88060000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa00250101008fb5008e8060009666a56ca50e328b566009ef183357dfd84992149470e096");
-        QTest::newRow("sela4k 0x8010") << "sela4k" << QByteArray::fromHex("aa000c1201018f2500e88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa00110101012175008e80100003000102");
-        QTest::newRow("sela4k 0x8065") << "sela4k" << QByteArray::fromHex("aa000c12010268d700e88065000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa002f010102a960008e80650004000500030001029666a56ca50e328b566009ef183357dfd84992149470e0960102");
-        QTest::newRow("sela4k 0x8063") << "sela4k" << QByteArray::fromHex("aa000c120103aa4700e88063000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa001b0101039a83008e8063004b53453430333336353932383936");
-        QTest::newRow("unknown 0x8060") << "unknown" << QByteArray::fromHex("aa000c120100ab3400e88060000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa0025010100f676008e806000f4ca5c33cfa27f6e7819bb24b7f499c386d8d610cc1fd4a7");
-        QTest::newRow("unknown 0x8010") << "unknown" << QByteArray::fromHex("aa000c1201018f2500e88010000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa001101010198f2008e80100001000900");
-        QTest::newRow("unknown 0x8065") << "unknown" << QByteArray::fromHex("aa000c12010268d700e88065000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa002f0101028426008e8065000201060101000900f4ca5c33cfa27f6e7819bb24b7f499c386d8d610cc1fd4a70103");
-        QTest::newRow("unknown 0x8063") << "unknown" << QByteArray::fromHex("aa000c120103aa4700e88063000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000") << QByteArray::fromHex("aa001b01010352f5008e8063004b554e4b30333336353932383936");
+        QTest::newRow("vuro 0x8060")
+            << "vuro"
+            << QByteArray::fromHex("aa000c120100ab3400e88060000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex(
+                   "aa00250101000fb1008e80600082bbbb2751c5ec9dbd41b4257a1847b33417dc42f7f77a43");
+        QTest::newRow("vuro 0x8010")
+            << "vuro"
+            << QByteArray::fromHex("aa000c1201018f2500e88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa0011010101d2b6008e8010000f080301");
+        QTest::newRow("vuro 0x8065")
+            << "vuro"
+            << QByteArray::fromHex("aa000c12010268d700e88065000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa002f0101022b2c008e806500020002000f08030182bbbb2751c5ec9dbd41b"
+                                   "4257a1847b33417dc42f7f77a430101");
+        QTest::newRow("vuro 0x8063")
+            << "vuro"
+            << QByteArray::fromHex("aa000c120103aa4700e88063000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa001b010103e9ae008e8063004b56555230333336353932383936");
+        QTest::newRow("vuro4k 0x8060")
+            << "vuro4k"
+            << QByteArray::fromHex("aa000c120100ab3400e88060000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex(
+                   "aa00250101002ba9008e8060000737a4b16d172f04507e82b5f689414318fdf79db18cd18c");
+        QTest::newRow("vuro4k 0x8010")
+            << "vuro4k"
+            << QByteArray::fromHex("aa000c1201018f2500e88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa0011010101e032008e8010001f040002");
+        QTest::newRow("vuro4k 0x8065")
+            << "vuro4k"
+            << QByteArray::fromHex("aa000c12010268d700e88065000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa002f010102bb7f008e806500020005001f0400020737a4b16d172f04507e8"
+                                   "2b5f689414318fdf79db18cd18c0102");
+        QTest::newRow("vuro4k 0x8063")
+            << "vuro4k"
+            << QByteArray::fromHex("aa000c120103aa4700e88063000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa001b010103604e008e8063004b56553430333336353932383936");
+        QTest::newRow("sela 0x8060")
+            << "sela"
+            << QByteArray::fromHex("aa000c120100ab3400e88060000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex(
+                   "aa0025010100018b008e8060007eb0f2cf3f36b52dec10a35c67dff656488e413bda519ec3");
+        QTest::newRow("sela 0x8010")
+            << "sela"
+            << QByteArray::fromHex("aa000c1201018f2500e88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa0011010101f9d6008e80100009060101");
+        QTest::newRow("sela 0x8065")
+            << "sela"
+            << QByteArray::fromHex("aa000c12010268d700e88065000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa002f010102633c008e80650004000400090601017eb0f2cf3f36b52dec10a"
+                                   "35c67dff656488e413bda519ec30101");
+        QTest::newRow("sela 0x8063")
+            << "sela"
+            << QByteArray::fromHex("aa000c120103aa4700e88063000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa001b0101033b03008e8063004b53454c30333336353932383936");
+        QTest::newRow("sela4k 0x8060")
+            << "sela4k"
+            << QByteArray::fromHex("aa000c120100ab3400e88060000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex(
+                   "aa00250101008fb5008e8060009666a56ca50e328b566009ef183357dfd84992149470e096");
+        QTest::newRow("sela4k 0x8010")
+            << "sela4k"
+            << QByteArray::fromHex("aa000c1201018f2500e88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa00110101012175008e80100003000102");
+        QTest::newRow("sela4k 0x8065")
+            << "sela4k"
+            << QByteArray::fromHex("aa000c12010268d700e88065000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa002f010102a960008e80650004000500030001029666a56ca50e328b56600"
+                                   "9ef183357dfd84992149470e0960102");
+        QTest::newRow("sela4k 0x8063")
+            << "sela4k"
+            << QByteArray::fromHex("aa000c120103aa4700e88063000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa001b0101039a83008e8063004b53453430333336353932383936");
+        QTest::newRow("unknown 0x8060")
+            << "unknown"
+            << QByteArray::fromHex("aa000c120100ab3400e88060000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex(
+                   "aa0025010100f676008e806000f4ca5c33cfa27f6e7819bb24b7f499c386d8d610cc1fd4a7");
+        QTest::newRow("unknown 0x8010")
+            << "unknown"
+            << QByteArray::fromHex("aa000c1201018f2500e88010000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa001101010198f2008e80100001000900");
+        QTest::newRow("unknown 0x8065")
+            << "unknown"
+            << QByteArray::fromHex("aa000c12010268d700e88065000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa002f0101028426008e8065000201060101000900f4ca5c33cfa27f6e7819b"
+                                   "b24b7f499c386d8d610cc1fd4a70103");
+        QTest::newRow("unknown 0x8063")
+            << "unknown"
+            << QByteArray::fromHex("aa000c120103aa4700e88063000000000000000000000000000000000000000"
+                                   "000000000000000000000000000000000000000000000000000000000")
+            << QByteArray::fromHex("aa001b01010352f5008e8063004b554e4b30333336353932383936");
     }
 
     // The four identity commands of every model, at location 0x14100000 with the default serial.
@@ -251,10 +398,14 @@ private slots:
         config.firmwareVersion = QStringLiteral("1.3.10.0");
         SimFixture sim(config);
         // get_serial (0x8063): NUL-padded to 14 bytes
-        QCOMPARE(sim.exchange(padded(QByteArray::fromHex("aa000c120103aa4700e88063"))).mid(12, 15).toHex(),
+        QCOMPARE(sim.exchange(padded(QByteArray::fromHex("aa000c120103aa4700e88063")))
+                     .mid(12, 15)
+                     .toHex(),
                  QByteArray("0053484f525400000000000000000000").left(30));
         // get_version (0x8010): 1.3.10.0 -> 00 0a 03 01
-        QCOMPARE(sim.exchange(padded(QByteArray::fromHex("aa000c1201018f2500e88010"))).mid(12, 5).toHex(),
+        QCOMPARE(sim.exchange(padded(QByteArray::fromHex("aa000c1201018f2500e88010")))
+                     .mid(12, 5)
+                     .toHex(),
                  QByteArray("00000a0301"));
     }
 };

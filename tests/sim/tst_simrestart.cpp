@@ -1,7 +1,7 @@
 #include "SimMonitorLog.h"
 #include "SimTransferSupport.h"
-#include "sim/transfer/SimCapture.h"
 #include "sim/control/SimControlInterpreter.h"
+#include "sim/transfer/SimCapture.h"
 
 #include <QtTest>
 
@@ -26,7 +26,8 @@ struct RestartFixture : SimFixture
     RestartFixture()
     {
         camera->setRestartDelayMs(30);
-        backend->bus().startMonitor([this](const vexa::pc::platform::UsbDeviceRef& ref, bool arrived) { log.add(ref, arrived); });
+        backend->bus().startMonitor([this](const vexa::pc::platform::UsbDeviceRef& ref,
+                                           bool arrived) { log.add(ref, arrived); });
     }
     // The log goes before the bus: no report may reach it after this.
     ~RestartFixture() { backend->bus().stopMonitor(); }
@@ -87,11 +88,13 @@ private slots:
         QTRY_COMPARE(sim.log.snapshot(), sim.leftAndBack());
         QCOMPARE(sim.camera->bootCount(), 1u);
         QCOMPARE(sim.camera->systemType(), 2);
-        QCOMPARE(before->request(UvcRequest::GetCur, sim.xu(), 6, buffer, 60), -1);  // the old handle stays dead
+        QCOMPARE(before->request(UvcRequest::GetCur, sim.xu(), 6, buffer, 60),
+                 -1);  // the old handle stays dead
         QVERIFY(sim.reopen());
         QCOMPARE(sim.camera->locationId(), kLocation);
         QCOMPARE(sim.reportedSystemType(), 2);
-        QCOMPARE(sim.get(UvcRequest::GetCur, sim.xu(), 6, 60).left(18), QByteArray("010203.VX_upgrade", 18));
+        QCOMPARE(sim.get(UvcRequest::GetCur, sim.xu(), 6, 60).left(18),
+                 QByteArray("010203.VX_upgrade", 18));
         const QList<SimRequestRecord> records = sim.camera->requestRecords();
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.first().address, QStringLiteral("192.168.5.20"));
@@ -194,10 +197,12 @@ private slots:
         SimControlInterpreter control(sim.backend->bus());
         QCOMPARE(control.execute(QStringLiteral("set restart_delay_ms 250")), QStringLiteral("ok"));
         QCOMPARE(sim.camera->restartDelayMs(), 250);
-        QCOMPARE(control.execute(QStringLiteral("set restart_delay_ms -5")), QStringLiteral("error restart_delay_ms is a number of milliseconds"));
+        QCOMPARE(control.execute(QStringLiteral("set restart_delay_ms -5")),
+                 QStringLiteral("error restart_delay_ms is a number of milliseconds"));
         QCOMPARE(control.execute(QStringLiteral("set ug_version 1.1.25.0")), QStringLiteral("ok"));
         QCOMPARE(sim.camera->upgradeProgramVersion(), QStringLiteral("1.1.25.0"));
-        QCOMPARE(control.execute(QStringLiteral("set ug_version 1.1")), QStringLiteral("error bad upgrade program version 1.1"));
+        QCOMPARE(control.execute(QStringLiteral("set ug_version 1.1")),
+                 QStringLiteral("error bad upgrade program version 1.1"));
         QCOMPARE(control.execute(QStringLiteral("fault no_return count=1")), QStringLiteral("ok"));
         QVERIFY(sim.camera->faults().noReturn.isActive());
     }

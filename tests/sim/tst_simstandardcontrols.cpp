@@ -44,14 +44,16 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("bit");
         const int rows[][4] = {
-            {1, 0x01, 1, 0},  {1, 0x02, 1, 1},  {1, 0x03, 1, 2},   {1, 0x04, 4, 3},  {1, 0x05, 1, 4},
-            {1, 0x06, 2, 5},  {1, 0x07, 2, 6},  {1, 0x12, 1, 19},  {1, 0x08, 1, 17}, {1, 0x09, 2, 7},
-            {1, 0x0A, 1, 8},  {1, 0x0B, 2, 9},  {1, 0x0C, 3, 10},  {1, 0x0D, 8, 11}, {1, 0x0E, 4, 12},
-            {1, 0x0F, 2, 13}, {1, 0x10, 2, 14}, {1, 0x11, 1, 18},  {1, 0x13, 12, 20}, {1, 0x14, 10, 21},
-            {2, 0x01, 2, 8},  {2, 0x02, 2, 0},  {2, 0x03, 2, 1},   {2, 0x13, 1, 18}, {2, 0x04, 2, 9},
-            {2, 0x05, 1, 10}, {2, 0x06, 2, 2},  {2, 0x10, 1, 11},  {2, 0x07, 2, 3},  {2, 0x08, 2, 4},
-            {2, 0x09, 2, 5},  {2, 0x0A, 2, 6},  {2, 0x0B, 1, 12},  {2, 0x0C, 4, 7},  {2, 0x0D, 1, 13},
-            {2, 0x0E, 2, 14}, {2, 0x0F, 2, 15}, {2, 0x11, 1, 16},  {2, 0x12, 1, 17},
+            {1, 0x01, 1, 0},  {1, 0x02, 1, 1},  {1, 0x03, 1, 2},   {1, 0x04, 4, 3},
+            {1, 0x05, 1, 4},  {1, 0x06, 2, 5},  {1, 0x07, 2, 6},   {1, 0x12, 1, 19},
+            {1, 0x08, 1, 17}, {1, 0x09, 2, 7},  {1, 0x0A, 1, 8},   {1, 0x0B, 2, 9},
+            {1, 0x0C, 3, 10}, {1, 0x0D, 8, 11}, {1, 0x0E, 4, 12},  {1, 0x0F, 2, 13},
+            {1, 0x10, 2, 14}, {1, 0x11, 1, 18}, {1, 0x13, 12, 20}, {1, 0x14, 10, 21},
+            {2, 0x01, 2, 8},  {2, 0x02, 2, 0},  {2, 0x03, 2, 1},   {2, 0x13, 1, 18},
+            {2, 0x04, 2, 9},  {2, 0x05, 1, 10}, {2, 0x06, 2, 2},   {2, 0x10, 1, 11},
+            {2, 0x07, 2, 3},  {2, 0x08, 2, 4},  {2, 0x09, 2, 5},   {2, 0x0A, 2, 6},
+            {2, 0x0B, 1, 12}, {2, 0x0C, 4, 7},  {2, 0x0D, 1, 13},  {2, 0x0E, 2, 14},
+            {2, 0x0F, 2, 15}, {2, 0x11, 1, 16}, {2, 0x12, 1, 17},
         };
         int index = 0;
         for (const auto& r : rows)
@@ -68,7 +70,8 @@ private slots:
         QFETCH(int, bit);
         SimFixture sim;
         const uint8_t unitId = unit == 1 ? 1 : 2;
-        const bool announced = bitSet(sim.control->classDescriptors(), unit == 1 ? kCtBitmap : kPuBitmap, bit);
+        const bool announced = bitSet(sim.control->classDescriptors(),
+                                      unit == 1 ? kCtBitmap : kPuBitmap, bit);
         const auto sel = uint8_t(selector);
         int result = 0;
         const QByteArray info = sim.get(UvcRequest::GetInfo, unitId, sel, 1, &result);
@@ -80,7 +83,8 @@ private slots:
         }
         QCOMPARE(result, 1);
         QCOMPARE(uint8_t(info.at(0)) & 0x03, 0x03);
-        QCOMPARE(sim.get(UvcRequest::GetLen, unitId, sel, 2), QByteArray(1, char(length)) + QByteArray(1, '\0'));
+        QCOMPARE(sim.get(UvcRequest::GetLen, unitId, sel, 2),
+                 QByteArray(1, char(length)) + QByteArray(1, '\0'));
         for (UvcRequest req : {UvcRequest::GetCur, UvcRequest::GetRes, UvcRequest::GetDef}) {
             QCOMPARE(sim.get(req, unitId, sel, length).size(), length);
             sim.get(req, unitId, sel, length + 1, &result);
@@ -180,7 +184,8 @@ private slots:
         QCOMPARE(sim.set(1, 0x0D, QByteArray::fromHex("e0a501006073ffff"), 8), 8);
         QCOMPARE(sim.camera->controlValue(SimUnitKind::CameraTerminal, 0x0D, 0), int64_t(108000));
         QCOMPARE(sim.camera->controlValue(SimUnitKind::CameraTerminal, 0x0D, 1), int64_t(-36000));
-        QTRY_COMPARE(sim.get(UvcRequest::GetCur, 1, 0x0D, 8).toHex(), QByteArray("e0a501006073ffff"));
+        QTRY_COMPARE(sim.get(UvcRequest::GetCur, 1, 0x0D, 8).toHex(),
+                     QByteArray("e0a501006073ffff"));
         // tilt beyond 90 degrees
         QCOMPARE(sim.set(1, 0x0D, QByteArray::fromHex("00000000a0f0ffff"), 8), 8);
         QCOMPARE(sim.set(1, 0x0D, QByteArray::fromHex("000000009ff0faff"), 8), -1);
@@ -215,16 +220,21 @@ private slots:
         QTest::addColumn<QByteArray>("max");
         QTest::addColumn<QByteArray>("res");
         using Range = SimControlOptions::RelativeRange;
-        QTest::newRow("pan/tilt, field limits") << int(Range::FieldLimits) << 0x0E << QByteArray("ff00ff00")
-                                                << QByteArray("011e0114") << QByteArray("01010101");
-        QTest::newRow("pan/tilt, fastest reverse") << int(Range::FastestReverse) << 0x0E << QByteArray("ff1eff14")
-                                                   << QByteArray("011e0114") << QByteArray("01010101");
-        QTest::newRow("pan/tilt, speeds only") << int(Range::SpeedOnly) << 0x0E << QByteArray("00010001")
-                                               << QByteArray("001e0014") << QByteArray("00010001");
-        QTest::newRow("zoom, field limits") << int(Range::FieldLimits) << 0x0C << QByteArray("ff0000")
-                                            << QByteArray("010107") << QByteArray("010101");
-        QTest::newRow("zoom, fastest reverse") << int(Range::FastestReverse) << 0x0C << QByteArray("ff0007")
-                                               << QByteArray("010107") << QByteArray("010101");
+        QTest::newRow("pan/tilt, field limits")
+            << int(Range::FieldLimits) << 0x0E << QByteArray("ff00ff00") << QByteArray("011e0114")
+            << QByteArray("01010101");
+        QTest::newRow("pan/tilt, fastest reverse")
+            << int(Range::FastestReverse) << 0x0E << QByteArray("ff1eff14")
+            << QByteArray("011e0114") << QByteArray("01010101");
+        QTest::newRow("pan/tilt, speeds only")
+            << int(Range::SpeedOnly) << 0x0E << QByteArray("00010001") << QByteArray("001e0014")
+            << QByteArray("00010001");
+        QTest::newRow("zoom, field limits")
+            << int(Range::FieldLimits) << 0x0C << QByteArray("ff0000") << QByteArray("010107")
+            << QByteArray("010101");
+        QTest::newRow("zoom, fastest reverse")
+            << int(Range::FastestReverse) << 0x0C << QByteArray("ff0007") << QByteArray("010107")
+            << QByteArray("010101");
         QTest::newRow("zoom, speeds only") << int(Range::SpeedOnly) << 0x0C << QByteArray("000001")
                                            << QByteArray("000107") << QByteArray("000101");
     }
@@ -244,7 +254,8 @@ private slots:
         QCOMPARE(sim.get(UvcRequest::GetMin, 1, sel, length).toHex(), min);
         QCOMPARE(sim.get(UvcRequest::GetMax, 1, sel, length).toHex(), max);
         QCOMPARE(sim.get(UvcRequest::GetRes, 1, sel, length).toHex(), res);
-        const QByteArray back = selector == 0x0E ? QByteArray::fromHex("ff1eff14") : QByteArray::fromHex("ff0007");
+        const QByteArray back = selector == 0x0E ? QByteArray::fromHex("ff1eff14")
+                                                 : QByteArray::fromHex("ff0007");
         QCOMPARE(sim.set(1, sel, back, length), length);
         QCOMPARE(sim.get(UvcRequest::GetCur, 1, sel, length), back);
     }
@@ -256,11 +267,14 @@ private slots:
     {
         SimCameraConfig config;
         config.controls.autoUpdate = SimControlOptions::selfChangingControls();
-        config.controls.info.append({SimUnitKind::ProcessingUnit, 0x02, 0x01});  // brightness read-only
-        config.controls.info.append({SimUnitKind::ProcessingUnit, 0x03, 0x02});  // contrast write-only
+        config.controls.info.append(
+            {SimUnitKind::ProcessingUnit, 0x02, 0x01});  // brightness read-only
+        config.controls.info.append(
+            {SimUnitKind::ProcessingUnit, 0x03, 0x02});  // contrast write-only
         SimFixture sim(config);
         for (const int selector : {0x04, 0x06, 0x0B, 0x0D})
-            QCOMPARE(sim.get(UvcRequest::GetInfo, 1, uint8_t(selector), 1).toHex(), QByteArray("0b"));
+            QCOMPARE(sim.get(UvcRequest::GetInfo, 1, uint8_t(selector), 1).toHex(),
+                     QByteArray("0b"));
         QCOMPARE(sim.get(UvcRequest::GetInfo, 2, 0x0A, 1).toHex(), QByteArray("0b"));
         QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x08, 1).toHex(), QByteArray("03"));
         QCOMPARE(sim.set(2, 0x02, QByteArray::fromHex("0100"), 2), -1);
@@ -294,12 +308,16 @@ private slots:
         const int set = int(UvcRequest::SetCur);
         const int get = int(UvcRequest::GetCur);
         QTest::newRow("answered") << get << 2 << 0x02 << QByteArray(2, '\0') << 0;
-        QTest::newRow("brightness 65 is out of range") << set << 2 << 0x02 << QByteArray::fromHex("4100") << 4;
+        QTest::newRow("brightness 65 is out of range")
+            << set << 2 << 0x02 << QByteArray::fromHex("4100") << 4;
         QTest::newRow("no unit 9") << get << 9 << 0x02 << QByteArray(2, '\0') << 5;
-        QTest::newRow("no camera-terminal selector 0x1f") << get << 1 << 0x1F << QByteArray(2, '\0') << 6;
-        QTest::newRow("GET_MIN of a mode bitmap") << int(UvcRequest::GetMin) << 1 << 0x02 << QByteArray(1, '\0') << 7;
+        QTest::newRow("no camera-terminal selector 0x1f")
+            << get << 1 << 0x1F << QByteArray(2, '\0') << 6;
+        QTest::newRow("GET_MIN of a mode bitmap")
+            << int(UvcRequest::GetMin) << 1 << 0x02 << QByteArray(1, '\0') << 7;
         QTest::newRow("zoom with a wrong length") << get << 1 << 0x0B << QByteArray(3, '\0') << 7;
-        QTest::newRow("exposure mode 3 is no single mode") << set << 1 << 0x02 << QByteArray::fromHex("03") << 8;
+        QTest::newRow("exposure mode 3 is no single mode")
+            << set << 1 << 0x02 << QByteArray::fromHex("03") << 8;
         QTest::newRow("no extension-unit selector 8") << get << 6 << 8 << QByteArray(60, '\0') << 6;
     }
 
@@ -311,7 +329,8 @@ private slots:
         QFETCH(QByteArray, data);
         QFETCH(int, code);
         SimFixture sim;
-        const int result = sim.request(UvcRequest(request), uint8_t(unit), uint8_t(selector), data, data.size());
+        const int result = sim.request(UvcRequest(request), uint8_t(unit), uint8_t(selector), data,
+                                       data.size());
         QCOMPARE(result < 0, code != 0);
         // Reading the code twice gives the same answer: the read is no request of its own.
         for (int i = 0; i < 2; ++i)
@@ -340,11 +359,13 @@ private slots:
     {
         SimFixture sim;
         QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x0B, 1), QByteArray(1, '\x03'));
-        QVERIFY(sim.camera->setAutoUpdateControls({QStringLiteral("zoom_absolute"), QStringLiteral("FOCUS_ABSOLUTE")}));
+        QVERIFY(sim.camera->setAutoUpdateControls(
+            {QStringLiteral("zoom_absolute"), QStringLiteral("FOCUS_ABSOLUTE")}));
         QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x0B, 1), QByteArray(1, '\x0b'));
         QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x06, 1), QByteArray(1, '\x0b'));
         QCOMPARE(sim.get(UvcRequest::GetInfo, 2, 0x02, 1), QByteArray(1, '\x03'));
-        QVERIFY(!sim.camera->setAutoUpdateControls({QStringLiteral("zoom_absolute"), QStringLiteral("no_such_control")}));
+        QVERIFY(!sim.camera->setAutoUpdateControls(
+            {QStringLiteral("zoom_absolute"), QStringLiteral("no_such_control")}));
         QCOMPARE(sim.get(UvcRequest::GetInfo, 1, 0x06, 1), QByteArray(1, '\x0b'));
     }
 };

@@ -21,7 +21,7 @@ private slots:
         sim.backend->bus().trace().clear();
         sim.set(1, 0x0B, QByteArray::fromHex("9600"), 2);  // zoom 150
         sim.get(UvcRequest::GetCur, 1, 0x0B, 2);
-        sim.get(UvcRequest::GetCur, 1, 0x0B, 3);           // wrong length: stalls
+        sim.get(UvcRequest::GetCur, 1, 0x0B, 3);  // wrong length: stalls
         const auto records = sim.backend->bus().trace().records();
         QCOMPARE(records.size(), 3);
         QCOMPARE(records.at(0).request, UvcRequest::SetCur);
@@ -44,7 +44,8 @@ private slots:
         config.locationId = 0x14200000;
         const auto camera = bus.attach(config);
         const auto control = bus.openVideoControl(SimBus::refOf(*camera));
-        uint8_t frame[60] = {0xAA, 0x00, 0x0C, 0x12, 0x00, 0x01, 0x43, 0xE4, 0x00, 0xE8, 0x80, 0x10};
+        uint8_t frame[60] = {0xAA, 0x00, 0x0C, 0x12, 0x00, 0x01,
+                             0x43, 0xE4, 0x00, 0xE8, 0x80, 0x10};
         control->request(UvcRequest::SetCur, 6, 2, frame, 60);
         uint8_t reply[60] = {};
         control->request(UvcRequest::GetCur, 6, 2, reply, 60);
@@ -65,9 +66,11 @@ private slots:
         const QString zeros(2 * 43, QLatin1Char('0'));
         const QStringList expected{
             R"({"loc":"0x14200000","event":"attach"})",
-            QStringLiteral(R"({"loc":"0x14200000","unit":6,"sel":2,"req":"SET_CUR","len":60,"data":"aa000c12000143e400e88010%1","result":60})")
+            QStringLiteral(
+                R"({"loc":"0x14200000","unit":6,"sel":2,"req":"SET_CUR","len":60,"data":"aa000c12000143e400e88010%1","result":60})")
                 .arg(QString(2 * 48, QLatin1Char('0'))),
-            QStringLiteral(R"({"loc":"0x14200000","unit":6,"sel":2,"req":"GET_CUR","len":60,"data":"aa001101000153b4008e8010000f080301%1","result":60})")
+            QStringLiteral(
+                R"({"loc":"0x14200000","unit":6,"sel":2,"req":"GET_CUR","len":60,"data":"aa001101000153b4008e8010000f080301%1","result":60})")
                 .arg(zeros),
             R"({"loc":"0x14200000","unit":6,"sel":2,"req":"GET_INFO","len":1,"data":"03","result":1})",
             R"({"loc":"0x14200000","unit":6,"sel":9,"req":"GET_CUR","len":60,"data":"","result":-1})",
@@ -78,7 +81,8 @@ private slots:
 
     void requestNames()
     {
-        const QStringList names{"SET_CUR", "GET_CUR", "GET_MIN", "GET_MAX", "GET_RES", "GET_LEN", "GET_INFO", "GET_DEF"};
+        const QStringList names{"SET_CUR", "GET_CUR", "GET_MIN",  "GET_MAX",
+                                "GET_RES", "GET_LEN", "GET_INFO", "GET_DEF"};
         const int codes[] = {0x01, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87};
         for (int i = 0; i < names.size(); ++i)
             QCOMPARE(SimTrace::requestName(UvcRequest(codes[i])), names.at(i));

@@ -11,7 +11,8 @@ namespace {
 
 const QByteArray kFw = "/app/updater/fw";
 const QByteArray kFwPt = "/app/updater/fwpt";
-const QByteArray kPatchCommand = QByteArray(1, char(5)) + "/app/updater/fw#/app/updater/fw#/app/updater/fwpt#";
+const QByteArray kPatchCommand = QByteArray(1, char(5))
+                                 + "/app/updater/fw#/app/updater/fw#/app/updater/fwpt#";
 
 // The rename record: build type, version big-endian, the path with its blank.
 QByteArray renameCommand(uint8_t buildType, uint32_t version)
@@ -24,12 +25,16 @@ QByteArray renameCommand(uint8_t buildType, uint32_t version)
 }
 
 // The arguments of make_upgrade_files.py for a package of a vuro camera.
-QStringList vuroPackage(const QString& out, const QString& version, bool upgradeSystem, const QString& platform = QStringLiteral("Hi3516DV300"))
+QStringList vuroPackage(const QString& out, const QString& version, bool upgradeSystem,
+                        const QString& platform = QStringLiteral("Hi3516DV300"))
 {
-    QStringList args{QStringLiteral("package"), out, QStringLiteral("--product"), QStringLiteral("Kalven_vuro_2P"),
-                     QStringLiteral("--branch"), QStringLiteral("XB_E"), QStringLiteral("--platform"), platform,
-                     QStringLiteral("--build"), QStringLiteral("release"), QStringLiteral("--version"), version,
-                     QStringLiteral("--soc"), QStringLiteral("1")};
+    QStringList args{QStringLiteral("package"),    out,
+                     QStringLiteral("--product"),  QStringLiteral("Kalven_vuro_2P"),
+                     QStringLiteral("--branch"),   QStringLiteral("XB_E"),
+                     QStringLiteral("--platform"), platform,
+                     QStringLiteral("--build"),    QStringLiteral("release"),
+                     QStringLiteral("--version"),  version,
+                     QStringLiteral("--soc"),      QStringLiteral("1")};
     if (upgradeSystem)
         args << QStringLiteral("--ugsys");
     return args;
@@ -42,7 +47,8 @@ struct Prepared
 };
 
 // Upload of the head, the camera's image of its flash, and the patch list built from it.
-std::optional<Prepared> prepare(UpgradeFlowFixture& sim, bool upgradeSystem, const QString& platform = QStringLiteral("Hi3516DV300"))
+std::optional<Prepared> prepare(UpgradeFlowFixture& sim, bool upgradeSystem,
+                                const QString& platform = QStringLiteral("Hi3516DV300"))
 {
     const QString pkg = sim.dir(QStringLiteral("pkg.bin"));
     if (!runUpgradeFiles(vuroPackage(pkg, QStringLiteral("1.4.0.0"), upgradeSystem, platform)))
@@ -56,7 +62,9 @@ std::optional<Prepared> prepare(UpgradeFlowFixture& sim, bool upgradeSystem, con
     files.image = *image;
     const QString old = sim.dir(QStringLiteral("devFw.bin"));
     const QString list = sim.dir(QStringLiteral("patch.bin"));
-    if (!writeFile(old, files.image) || !runUpgradeFiles({QStringLiteral("bspt"), old, pkg, pkg + QStringLiteral(".bounds"), list})
+    if (!writeFile(old, files.image)
+        || !runUpgradeFiles(
+            {QStringLiteral("bspt"), old, pkg, pkg + QStringLiteral(".bounds"), list})
         || !sim.upload(kFwPt, readFile(list), 0))
         return std::nullopt;
     return files;
@@ -82,8 +90,10 @@ private slots:
         QCOMPARE(files->image.left(256), files->package.left(256));
         const int cameraData = 768 + 1024;
         QVERIFY(files->image.mid(cameraData).startsWith("KALVEN vuro module 0 version 1.3.8.15\n"));
-        QVERIFY(files->image.mid(cameraData + 40000).startsWith("KALVEN vuro module 3 version 1.3.8.15\n"));
-        QVERIFY(files->image.mid(cameraData + 110000).startsWith("KALVEN vuro module 7 version 1.3.8.15\n"));
+        QVERIFY(files->image.mid(cameraData + 40000)
+                    .startsWith("KALVEN vuro module 3 version 1.3.8.15\n"));
+        QVERIFY(files->image.mid(cameraData + 110000)
+                    .startsWith("KALVEN vuro module 7 version 1.3.8.15\n"));
         QCOMPARE(files->image.right(9000), files->package.right(9000));
     }
 
@@ -121,10 +131,12 @@ private slots:
         QTRY_VERIFY(sim.camera->isAttached());
         QCOMPARE(sim.camera->systemType(), systemAfter);
         QCOMPARE(sim.camera->firmwareVersion(), versionAfter);
-        QCOMPARE(upgradeSystem ? sim.camera->upgradeSystemPackage() : sim.camera->firmwarePackage(), files->package);
+        QCOMPARE(upgradeSystem ? sim.camera->upgradeSystemPackage() : sim.camera->firmwarePackage(),
+                 files->package);
         QVERIFY(!sim.camera->file(QString::fromLatin1(kFw)));
         // The partitions hold the new modules: a later image is made from them.
-        QCOMPARE(sim.camera->flashModule(0), files->package.mid(upgradeSystem ? 512 + 768 : 768 + 1024, 40000));
+        QCOMPARE(sim.camera->flashModule(0),
+                 files->package.mid(upgradeSystem ? 512 + 768 : 768 + 1024, 40000));
     }
 
     void patchFailures_data()
@@ -149,9 +161,11 @@ private slots:
         if (damage == QLatin1String("entry"))
             list[64 + 12] = char(list.at(64 + 12) ^ 1);
         if (damage == QLatin1String("other image"))
-            QVERIFY(sim.camera->putFile(QString::fromLatin1(kFw), QByteArray(files->image.size(), '\0')));
+            QVERIFY(sim.camera->putFile(QString::fromLatin1(kFw),
+                                        QByteArray(files->image.size(), '\0')));
         if (damage == QLatin1String("fault"))
-            sim.camera->updateFaults([](SimFaults& f) { f.patchFails = SimCountedFault::times(1); });
+            sim.camera->updateFaults(
+                [](SimFaults& f) { f.patchFails = SimCountedFault::times(1); });
         if (damage == QLatin1String("missing"))
             QVERIFY(sim.camera->removeFile(QString::fromLatin1(kFwPt)));
         else
@@ -168,7 +182,9 @@ private slots:
     {
         UpgradeFlowFixture sim;
         QVERIFY(prepare(sim, false));
-        sim.camera->updateFaults([](SimFaults& f) { f.hangingCommands.append({5, SimCountedFault::times(1)}); });
+        sim.camera->updateFaults([](SimFaults& f) {
+            f.hangingCommands.append({5, SimCountedFault::times(1)});
+        });
         QCOMPARE(sim.command(kPatchCommand), 60);
         QTest::qWait(int(3 * 2500 / UpgradeFlowFixture::kTimeScale));
         QCOMPARE(sim.read(5, 2).toHex(), QByteArray("0501"));
@@ -183,7 +199,8 @@ private slots:
         QTest::newRow("version differs") << "Hi3516DV300" << renameCommand(0, 0x01040001);
         QTest::newRow("build type differs") << "Hi3516DV300" << renameCommand(1, 0x01040000);
         QTest::newRow("package for another platform") << "SSC336Q" << renameCommand(0, 0x01040000);
-        QTest::newRow("no path") << "Hi3516DV300" << QByteArray::fromHex("0300010400002f6e6f7468696e6700");
+        QTest::newRow("no path") << "Hi3516DV300"
+                                 << QByteArray::fromHex("0300010400002f6e6f7468696e6700");
     }
 
     void renameRefusals()
@@ -195,7 +212,8 @@ private slots:
         QVERIFY(runUpgradeFiles(vuroPackage(pkg, QStringLiteral("1.4.0.0"), false, platform)));
         QVERIFY(sim.camera->putFile(QString::fromLatin1(kFw), readFile(pkg)));
         QCOMPARE(sim.command(record), -1);
-        QCOMPARE(sim.command(renameCommand(0, 0x01040000)), platform == QLatin1String("Hi3516DV300") ? 60 : -1);
+        QCOMPARE(sim.command(renameCommand(0, 0x01040000)),
+                 platform == QLatin1String("Hi3516DV300") ? 60 : -1);
     }
 
     void damagedHeadMakesNoImage_data()
@@ -248,7 +266,8 @@ private slots:
         const auto members = runUpgradeFiles({QStringLiteral("untar"), path});
         QVERIFY(members);
         auto line = [](const QByteArray& name, const QByteArray& body) {
-            return name + ' ' + QByteArray::number(body.size()) + ' ' + QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex() + '\n';
+            return name + ' ' + QByteArray::number(body.size()) + ' '
+                   + QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex() + '\n';
         };
         QCOMPARE(*members, line("log/ai/factory.json", json) + line("log/messages", messages));
     }

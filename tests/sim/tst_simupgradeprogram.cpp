@@ -16,11 +16,15 @@ struct UpgradeFixture : SimFixture
 {
     UpgradeFixture() { camera->setSystemType(2); }
 
-    QByteArray read(uint8_t selector, int bytes = 60) { return get(UvcRequest::GetCur, xu(), selector, 60).left(bytes); }
+    QByteArray read(uint8_t selector, int bytes = 60)
+    {
+        return get(UvcRequest::GetCur, xu(), selector, 60).left(bytes);
+    }
     int command(const QByteArray& bytes) { return set(xu(), 5, bytes, 60); }
 };
 
-QByteArray startRecord(uint32_t length, const QByteArray& path, uint8_t flags = 0, uint16_t packetSize = 52)
+QByteArray startRecord(uint32_t length, const QByteArray& path, uint8_t flags = 0,
+                       uint16_t packetSize = 52)
 {
     return QByteArray(1, char(flags)) + le32(length) + le16(packetSize) + terminated(path);
 }
@@ -30,18 +34,25 @@ QByteArray startRecord(uint32_t length, const QByteArray& path, uint8_t flags = 
 QByteArray packet(uint32_t seq, const QByteArray& data)
 {
     QByteArray bytes = le32(seq) + le16(0) + le16(uint16_t(data.size())) + data;
-    bytes.replace(4, 2, le16(SimChecksums::crc16Usb(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()))));
+    bytes.replace(4, 2,
+                  le16(SimChecksums::crc16Usb(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                              size_t(bytes.size()))));
     return bytes;
 }
 
-QByteArray downloadRequest(uint8_t command, uint32_t offset, uint32_t expected, uint32_t packetLength, const QByteArray& path)
+QByteArray downloadRequest(uint8_t command, uint32_t offset, uint32_t expected,
+                           uint32_t packetLength, const QByteArray& path)
 {
-    return QByteArray(1, char(command)) + le32(offset) + le32(expected) + le32(packetLength) + terminated(path);
+    return QByteArray(1, char(command)) + le32(offset) + le32(expected) + le32(packetLength)
+           + terminated(path);
 }
 
-QByteArray downloadState(uint8_t state, uint32_t length, uint32_t offset, uint32_t packetLength, const QByteArray& path)
+QByteArray downloadState(uint8_t state, uint32_t length, uint32_t offset, uint32_t packetLength,
+                         const QByteArray& path)
 {
-    return (QByteArray(1, char(state)) + le32(0) + le32(length) + le32(offset) + le32(packetLength) + path).leftJustified(60, '\0');
+    return (QByteArray(1, char(state)) + le32(0) + le32(length) + le32(offset) + le32(packetLength)
+            + path)
+        .leftJustified(60, '\0');
 }
 
 }  // namespace
@@ -73,10 +84,22 @@ private slots:
         QCOMPARE(sim.read(5, 2).toHex(), QByteArray("0802"));
         QCOMPARE(sim.set(sim.xu(), 1, startRecord(105, kFw, 4), 60), 60);
         QCOMPARE(sim.read(1, 9).toHex(), QByteArray("010000000069000000"));
-        QCOMPARE(sim.set(sim.xu(), 6, record("0100000047213400030a11181f262d343b424950575e656c737a81888f969da4abb2b9c0c7ced5dce3eaf1f8ff060d141b222930373e454c535a6168"), 60), 60);
+        QCOMPARE(sim.set(sim.xu(), 6,
+                         record("0100000047213400030a11181f262d343b424950575e656c737a81888f969da4ab"
+                                "b2b9c0c7ced5dce3eaf1f8ff060d141b222930373e454c535a6168"),
+                         60),
+                 60);
         QCOMPARE(sim.read(1, 9).toHex(), QByteArray("010100000069000000"));
-        QCOMPARE(sim.set(sim.xu(), 6, record("02000000fbcd34006f767d848b9299a0a7aeb5bcc3cad1d8dfe6edf4fb020910171e252c333a41484f565d646b727980878e959ca3aab1b8bfc6cdd4"), 60), 60);
-        QCOMPARE(sim.set(sim.xu(), 6, record("03000000f0640100db000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"), 60), 60);
+        QCOMPARE(sim.set(sim.xu(), 6,
+                         record("02000000fbcd34006f767d848b9299a0a7aeb5bcc3cad1d8dfe6edf4fb02091017"
+                                "1e252c333a41484f565d646b727980878e959ca3aab1b8bfc6cdd4"),
+                         60),
+                 60);
+        QCOMPARE(sim.set(sim.xu(), 6,
+                         record("03000000f0640100db000000000000000000000000000000000000000000000000"
+                                "000000000000000000000000000000000000000000000000000000"),
+                         60),
+                 60);
         QCOMPARE(sim.read(1, 9).toHex(), QByteArray("020300000069000000"));
         QCOMPARE(*sim.camera->file(QString::fromLatin1(kFw)), pattern(105));
         QCOMPARE(sim.command(QByteArray(1, char(8))), 60);
@@ -99,7 +122,8 @@ private slots:
         uint32_t seq = 1;
         for (int offset = 0; offset < size; offset += 52, ++seq)
             QCOMPARE(sim.set(sim.xu(), 6, packet(seq, data.mid(offset, 52)), 60), 60);
-        QCOMPARE(sim.read(1, 9).toHex(), (QByteArray(1, char(2)) + le32(seq - 1) + le32(uint32_t(size))).toHex());
+        QCOMPARE(sim.read(1, 9).toHex(),
+                 (QByteArray(1, char(2)) + le32(seq - 1) + le32(uint32_t(size))).toHex());
         QCOMPARE(*sim.camera->file(QStringLiteral("/app/updater/fwpt")), data);
     }
 
@@ -108,10 +132,14 @@ private slots:
         UpgradeFixture sim;
         QCOMPARE(sim.set(sim.xu(), 6, packet(1, "x"), 60), -1);  // no upload started
         QCOMPARE(sim.set(sim.xu(), 1, startRecord(10, kFw, 0, 51), 60), -1);
-        QCOMPARE(sim.set(sim.xu(), 1, QByteArray(1, '\0') + le32(10) + le16(52) + QByteArray(53, 'p'), 60), -1);
+        QCOMPARE(sim.set(sim.xu(), 1,
+                         QByteArray(1, '\0') + le32(10) + le16(52) + QByteArray(53, 'p'), 60),
+                 -1);
         const QByteArray data = pattern(104);
         QCOMPARE(sim.set(sim.xu(), 1, startRecord(104, kFw), 60), 60);
-        sim.camera->updateFaults([](SimFaults& f) { f.packetCrc = {1, SimCountedFault::times(1)}; });
+        sim.camera->updateFaults([](SimFaults& f) {
+            f.packetCrc = {1, SimCountedFault::times(1)};
+        });
         QCOMPARE(sim.set(sim.xu(), 6, packet(1, data.left(52)), 60), 60);
         QCOMPARE(sim.set(sim.xu(), 6, packet(2, data.mid(52)), 60), 60);
         QCOMPARE(sim.read(1, 5).toHex(), QByteArray("0100000000"));  // packet 1 is missing
@@ -124,13 +152,18 @@ private slots:
         UpgradeFixture sim;
         QCOMPARE(sim.set(sim.xu(), 3, terminated("sync"), 60), 60);
         QCOMPARE(sim.set(sim.xu(), 3, QByteArray(60, 'r'), 60), -1);  // no NUL
-        const QByteArray bspatch = QByteArray(1, char(5)) + terminated("/app/updater/fw#/app/updater/fw#/app/updater/fwpt#");
+        const QByteArray bspatch =
+            QByteArray(1, char(5))
+            + terminated("/app/updater/fw#/app/updater/fw#/app/updater/fwpt#");
         QCOMPARE(sim.command(bspatch), 60);
-        QCOMPARE(sim.read(5, 2).toHex(), QByteArray("0501"));  // busy, then failed: nothing to patch
+        QCOMPARE(sim.read(5, 2).toHex(),
+                 QByteArray("0501"));  // busy, then failed: nothing to patch
         sim.camera->setTimeScale(100);
         QTRY_COMPARE(sim.read(5, 2).toHex(), QByteArray("0503"));
-        QCOMPARE(sim.command(QByteArray(1, char(5)) + terminated("/app/updater/fw#/app/updater/fw")), -1);
-        QCOMPARE(sim.command(QByteArray(1, char(6))), -1);      // no such command
+        QCOMPARE(
+            sim.command(QByteArray(1, char(5)) + terminated("/app/updater/fw#/app/updater/fw")),
+            -1);
+        QCOMPARE(sim.command(QByteArray(1, char(6))), -1);  // no such command
         const QList<SimRequestRecord> records = sim.camera->requestRecords();
         QCOMPARE(records.size(), 2);
         QCOMPARE(records.at(0).kind, SimRequestRecord::Shell);
@@ -148,7 +181,8 @@ private slots:
         QCOMPARE(sim.command(QByteArray(1, char(9))), 60);
         const auto archive = sim.camera->file(QStringLiteral("/log/vexa_log.tar.gz"));
         QVERIFY(archive);
-        QCOMPARE(sim.read(5, 5).toHex(), (QByteArray(1, char(9)) + le32(uint32_t(archive->size()))).toHex());
+        QCOMPARE(sim.read(5, 5).toHex(),
+                 (QByteArray(1, char(9)) + le32(uint32_t(archive->size()))).toHex());
     }
 
     void namedCommandFailure()
@@ -156,7 +190,11 @@ private slots:
         UpgradeFixture sim;
         QString error;
         sim.camera->updateFaults([&](SimFaults& f) {
-            QVERIFY(SimFaultCommand::apply(f, QStringLiteral("fail"), {{QStringLiteral("cmd"), QStringLiteral("ug_stream_type")}, {QStringLiteral("count"), QStringLiteral("1")}}, &error));
+            QVERIFY(
+                SimFaultCommand::apply(f, QStringLiteral("fail"),
+                                       {{QStringLiteral("cmd"), QStringLiteral("ug_stream_type")},
+                                        {QStringLiteral("count"), QStringLiteral("1")}},
+                                       &error));
         });
         QCOMPARE(sim.command(QByteArray::fromHex("0a01")), -1);
         QCOMPARE(sim.camera->downloadStreamFormat(), 0);
@@ -192,8 +230,13 @@ private slots:
         QCOMPARE(sim.read(4, 1).toHex(), QByteArray("07"));
 
         QCOMPARE(sim.set(sim.xu(), 4, downloadRequest(4, 0, 0, 262144, kFw), 60), -1);
-        QCOMPARE(sim.set(sim.xu(), 4, QByteArray(1, '\0') + le32(0) + le32(0) + le32(262144) + QByteArray(47, 'p'), 60), -1);
-        QCOMPARE(sim.set(sim.xu(), 4, downloadRequest(0, 0, 0, 1843189, kFw), 60), 60);  // no frame holds it
+        QCOMPARE(
+            sim.set(sim.xu(), 4,
+                    QByteArray(1, '\0') + le32(0) + le32(0) + le32(262144) + QByteArray(47, 'p'),
+                    60),
+            -1);
+        QCOMPARE(sim.set(sim.xu(), 4, downloadRequest(0, 0, 0, 1843189, kFw), 60),
+                 60);  // no frame holds it
         QCOMPARE(sim.read(4, 1).toHex(), QByteArray("00"));
     }
 

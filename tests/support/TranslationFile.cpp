@@ -46,7 +46,7 @@ TranslationFile readTranslationFile(const QString& path)
             const QString source = QFileInfo(path).dir().absoluteFilePath(
                 xml.attributes().value(QLatin1String("filename")).toString());
             message.location = QDir(sourceDir()).relativeFilePath(source) + QLatin1Char(':')
-                + xml.attributes().value(QLatin1String("line")).toString();
+                               + xml.attributes().value(QLatin1String("line")).toString();
         } else if (name == QLatin1String("source")) {
             message.source = xml.readElementText();
         } else if (name == QLatin1String("translation")) {

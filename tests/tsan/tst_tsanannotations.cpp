@@ -53,7 +53,11 @@ public slots:
 class PayloadEvent : public QEvent
 {
 public:
-    explicit PayloadEvent(int number) : QEvent(QEvent::User), m_number(number) {}
+    explicit PayloadEvent(int number)
+        : QEvent(QEvent::User)
+        , m_number(number)
+    {
+    }
     int number() const { return m_number; }
 
 private:
@@ -96,8 +100,8 @@ int deliverFrom(const std::function<void()>& poster)
 
 void quitLater()
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
 }
 
 int queuedSignal(bool writeAfter)
@@ -120,10 +124,13 @@ int queuedCall(bool writeAfter)
     QObject context;
     return deliverFrom([&] {
         handedValue = 1;
-        QMetaObject::invokeMethod(&context, [] {
-            observed = handedValue;
-            QCoreApplication::quit();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &context,
+            [] {
+                observed = handedValue;
+                QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
         if (writeAfter)
             handedValue = 3;
     });
@@ -133,7 +140,8 @@ int blockingCall()
 {
     QObject context;
     return deliverFrom([&] {
-        QMetaObject::invokeMethod(&context, [] { handedValue = 4; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &context, [] { handedValue = 4; }, Qt::BlockingQueuedConnection);
         observed = handedValue;
         quitLater();
     });
@@ -243,9 +251,10 @@ private slots:
         QFETCH(bool, racy);
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TSAN_OPTIONS"),
-                           environment.value(QStringLiteral("TSAN_OPTIONS"))
-                               + QStringLiteral(" log_path=stderr exitcode=%1").arg(kReportedExitCode));
+        environment.insert(
+            QStringLiteral("TSAN_OPTIONS"),
+            environment.value(QStringLiteral("TSAN_OPTIONS"))
+                + QStringLiteral(" log_path=stderr exitcode=%1").arg(kReportedExitCode));
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--scenario"), QString::fromUtf8(QTest::currentDataTag())});

@@ -1,5 +1,5 @@
-#include "tests/uicomm/UiTestSupport.h"
 #include "comm/MonotonicClock.h"
+#include "tests/uicomm/UiTestSupport.h"
 #include "uicomm/DownloadProgress.h"
 
 #include <QLabel>
@@ -70,9 +70,12 @@ void TestDownloadProgress::dataIsShownAtMostEvery101Ms_data()
     QTest::addColumn<int>("percent");
     QTest::addColumn<QString>("receivedMb");
     QTest::addColumn<QString>("speed");  // all of it within the first 101 ms
-    QTest::newRow("half a MB") << 524288 << 9 << "0" << "5.07";
-    QTest::newRow("two and a half MB") << 2621440 << 49 << "2" << "25.35";
-    QTest::newRow("one byte short") << kTotal - 1 << 99 << "5" << "50.70";
+    QTest::newRow("half a MB") << 524288 << 9 << "0"
+                               << "5.07";
+    QTest::newRow("two and a half MB") << 2621440 << 49 << "2"
+                                       << "25.35";
+    QTest::newRow("one byte short") << kTotal - 1 << 99 << "5"
+                                    << "50.70";
 }
 
 // On a clock of the test's own: how long the machine takes between two steps does not count.
@@ -99,7 +102,8 @@ void TestDownloadProgress::dataIsShownAtMostEvery101Ms()
     // The first report after the gap shows the whole amount.
     now += 1;
     QCOMPARE(nudge(dialog), percent);
-    QCOMPARE(view.text(), QStringLiteral("%1\n%2MB/s - %3MB, total 5MB").arg(kName, speed, receivedMb));
+    QCOMPARE(view.text(),
+             QStringLiteral("%1\n%2MB/s - %3MB, total 5MB").arg(kName, speed, receivedMb));
     QVERIFY(!view.okAvailable());
 
     // The next redraw waits 101 ms from this one; nothing came in meanwhile.
@@ -133,10 +137,12 @@ void TestDownloadProgress::outcomes_data()
     QTest::addColumn<int>("answer");
     const QString done = kName + QStringLiteral("\n0MB/s - 5MB, total 5MB");
     QTest::newRow("finished") << int(PkgDownloader::Finished) << 0 << done << 100 << 0x4000;
-    QTest::newRow("local package current") << int(PkgDownloader::UpToDate) << 0 << done << 100 << 0x4000;
+    QTest::newRow("local package current")
+        << int(PkgDownloader::UpToDate) << 0 << done << 100 << 0x4000;
     QTest::newRow("error hides the downloader's message")
         << int(PkgDownloader::Error) << 0 << "Download error!" << 0 << 0x10000;
-    QTest::newRow("exactly the announced bytes") << int(PkgDownloader::Progress) << kTotal << "" << 100 << 0x4000;
+    QTest::newRow("exactly the announced bytes")
+        << int(PkgDownloader::Progress) << kTotal << "" << 100 << 0x4000;
 }
 
 void TestDownloadProgress::outcomes()
@@ -154,12 +160,14 @@ void TestDownloadProgress::outcomes()
         QTRY_COMPARE(nudge(dialog), expectedBar);
         text = view.text();
     } else {
-        dialog.onDownloadProgressUpdate(PkgDownloader::InfoType(type), value, QStringLiteral("Firmware verify failed"));
+        dialog.onDownloadProgressUpdate(PkgDownloader::InfoType(type), value,
+                                        QStringLiteral("Firmware verify failed"));
     }
     QCOMPARE(view.text(), text);
     QCOMPARE(view.bar(), expectedBar);
     QVERIFY(view.okAvailable());
-    const auto run = runModal([&] { return dialog.exec(); }, [&] { clickButton(&dialog, "pbOk"); }, [&] { forceOk(&dialog); });
+    const auto run = runModal([&] { return dialog.exec(); }, [&] { clickButton(&dialog, "pbOk"); },
+                              [&] { forceOk(&dialog); });
     QVERIFY(!run.guardFired);
     QCOMPARE(run.result, answer);
 }
@@ -171,7 +179,8 @@ void TestDownloadProgress::otherTypesAreIgnored()
     dialog.onDownloadProgressUpdate(PkgDownloader::Start, kTotal, kName);
     const QString started = view.text();
     dialog.onDownloadProgressUpdate(PkgDownloader::InfoType(5), kTotal, QStringLiteral("five"));
-    dialog.onDownloadProgressUpdate(PkgDownloader::InfoType(-1), kTotal, QStringLiteral("minus one"));
+    dialog.onDownloadProgressUpdate(PkgDownloader::InfoType(-1), kTotal,
+                                    QStringLiteral("minus one"));
     QCOMPARE(view.text(), started);
     QVERIFY(!view.okAvailable());
 }

@@ -141,7 +141,8 @@ void TestMsgInfoUi::keysAnswerTheBox_data()
     const QMessageBox::StandardButtons message = QMessageBox::Yes;
     const int yes = QMessageBox::Yes;
     const int no = QMessageBox::No;
-    const struct {
+    const struct
+    {
         const char* name;
         QMessageBox::StandardButtons buttons;
         int defaultAnswer;
@@ -159,11 +160,16 @@ void TestMsgInfoUi::keysAnswerTheBox_data()
         {"No by default, Return: No", question, no, {Qt::Key_Return}, no},
         {"No by default, Space: No has the focus", question, no, {Qt::Key_Space}, no},
         {"No by default, Escape: No", question, no, {Qt::Key_Escape}, no},
-        {"No by default, Shift+Tab, Return: Yes", question, no, {Qt::Key_Backtab, Qt::Key_Return}, yes},
+        {"No by default, Shift+Tab, Return: Yes",
+         question,
+         no,
+         {Qt::Key_Backtab, Qt::Key_Return},
+         yes},
         {"No by default without No: Return Yes", message, no, {Qt::Key_Return}, yes},
     };
     for (const auto& row : rows)
-        QTest::newRow(row.name) << int(row.buttons) << row.defaultAnswer << row.keys << row.expected;
+        QTest::newRow(row.name) << int(row.buttons) << row.defaultAnswer << row.keys
+                                << row.expected;
 }
 
 void TestMsgInfoUi::keysAnswerTheBox()
@@ -195,22 +201,24 @@ void TestMsgInfoUi::keepOpenYesEndsTheRunButKeepsTheBox()
     MsgInfoUi box(QStringLiteral("Restore"), QStringLiteral("Reset now?"), nullptr);
     box.keepOpen = true;
     box.resize(420, 200);
-    auto run = runModal([&] { return box.exec(); }, [&] { clickButton(&box, "pbYes"); }, [&] { box.close(); });
+    auto run = runModal([&] { return box.exec(); }, [&] { clickButton(&box, "pbYes"); },
+                        [&] { box.close(); });
     QVERIFY(!run.guardFired);
     QCOMPARE(run.result, 0x4000);
     QVERIFY(box.isVisible());
     QCOMPARE(box.size(), QSize(420, 200));
 
     // The same box runs again, without being resized; once keepOpen is cleared Yes closes it.
-    run = runModal([&] { return box.exec(); },
-                   [&] {
-                       box.setText(QStringLiteral("Done, with a text long enough to need a second line "
-                                                  "and a third one when the box would be fitted to it"));
-                       QCOMPARE(box.size(), QSize(420, 200));
-                       box.keepOpen = false;
-                       clickButton(&box, "pbYes");
-                   },
-                   [&] { box.close(); });
+    run = runModal(
+        [&] { return box.exec(); },
+        [&] {
+            box.setText(QStringLiteral("Done, with a text long enough to need a second line "
+                                       "and a third one when the box would be fitted to it"));
+            QCOMPARE(box.size(), QSize(420, 200));
+            box.keepOpen = false;
+            clickButton(&box, "pbYes");
+        },
+        [&] { box.close(); });
     QVERIFY(!run.guardFired);
     QCOMPARE(run.result, 0x4000);
     QVERIFY(!box.isVisible());
@@ -245,7 +253,9 @@ void TestMsgInfoUi::plainTextShowsMarkupAsItStands()
     rendered.setTextFormat(Qt::RichText);
     rendered.setText(text);
     QVERIFY2(content->sizeHint().width() > rendered.sizeHint().width(),
-             qPrintable(QStringLiteral("%1 vs %2").arg(content->sizeHint().width()).arg(rendered.sizeHint().width())));
+             qPrintable(QStringLiteral("%1 vs %2")
+                            .arg(content->sizeHint().width())
+                            .arg(rendered.sizeHint().width())));
     QCOMPARE(content->text(), text);
 }
 
@@ -280,14 +290,14 @@ void TestMsgInfoUi::onlyWebLinksAreOpened()
     QVERIFY(content->isEnabled());
     QVERIFY(content->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse));
 
-    QTest::ignoreMessage(QtWarningMsg, "Link not opened, not a web page: \"file:///usr/bin/xterm\"");
+    QTest::ignoreMessage(QtWarningMsg,
+                         "Link not opened, not a web page: \"file:///usr/bin/xterm\"");
     QTest::ignoreMessage(QtWarningMsg, "Link not opened, not a web page: \"ftp://example.com/a\"");
-    for (const char* link : {"https://example.com/notes", "file:///usr/bin/xterm", "ftp://example.com/a",
-                             "http://example.com/manual"})
+    for (const char* link : {"https://example.com/notes", "file:///usr/bin/xterm",
+                             "ftp://example.com/a", "http://example.com/manual"})
         emit content->linkActivated(QLatin1String(link));
-    QCOMPARE(recorder.opened,
-             QList<QUrl>({QUrl(QStringLiteral("https://example.com/notes")),
-                          QUrl(QStringLiteral("http://example.com/manual"))}));
+    QCOMPARE(recorder.opened, QList<QUrl>({QUrl(QStringLiteral("https://example.com/notes")),
+                                           QUrl(QStringLiteral("http://example.com/manual"))}));
     for (const char* scheme : {"http", "https", "file", "ftp"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
 }

@@ -37,8 +37,8 @@ private slots:
 
 namespace {
 
-const QString kInfoRules = QStringLiteral(
-    "padding-left:20px;\npadding-right:20px;\nfont-size:13px;\npadding-bottom:10px;\npadding-top:8px;\n");
+const QString kInfoRules = QStringLiteral("padding-left:20px;\npadding-right:20px;\nfont-size:13px;"
+                                          "\npadding-bottom:10px;\npadding-top:8px;\n");
 
 }  // namespace
 
@@ -63,36 +63,45 @@ void TestMsgProgressUi::progressCodes_data()
     QTest::addColumn<Steps>("steps");
     QTest::addColumn<int>("bar");
     QTest::addColumn<QString>("info");
-    QTest::addColumn<QString>("colour");  // the colour rule after the fixed rules; empty: never styled
+    QTest::addColumn<QString>(
+        "colour");  // the colour rule after the fixed rules; empty: never styled
     QTest::addColumn<bool>("okAvailable");
-    QTest::addColumn<int>("answer");      // what OK answers, when available
+    QTest::addColumn<int>("answer");  // what OK answers, when available
     QTest::addColumn<QString>("critical");
 
     QTest::newRow("progress with an empty text keeps the text")
-        << Steps{{0, "Started"}, {55, ""}} << 55 << "Started" << "color:white;" << false << 0 << "";
-    QTest::newRow("progress 0 with a text") << Steps{{0, "Start"}} << 0 << "Start" << "color:white;" << false << 0 << "";
+        << Steps{{0, "Started"}, {55, ""}} << 55 << "Started"
+        << "color:white;" << false << 0 << "";
+    QTest::newRow("progress 0 with a text") << Steps{{0, "Start"}} << 0 << "Start"
+                                            << "color:white;" << false << 0 << "";
     QTest::newRow("error, then progress keeps the error text")
-        << Steps{{-1, "Broken"}, {40, "Going"}} << 40 << "Broken" << "color:red;" << true << 0x10000 << "";
+        << Steps{{-1, "Broken"}, {40, "Going"}} << 40 << "Broken"
+        << "color:red;" << true << 0x10000 << "";
     QTest::newRow("error, then 0 clears the failure")
-        << Steps{{-1, "Broken"}, {0, "Again"}} << 0 << "Again" << "color:white;" << true << 0x4000 << "";
+        << Steps{{-1, "Broken"}, {0, "Again"}} << 0 << "Again"
+        << "color:white;" << true << 0x4000 << "";
     QTest::newRow("warning leaves OK unavailable")
-        << Steps{{30, "Working"}, {-2, "Careful"}} << 30 << "Careful" << "color:yellow;" << false << 0 << "";
-    QTest::newRow("warning, then success") << Steps{{-2, "Careful"}, {100, "Done"}} << 100 << "Done" << "color:green;"
-                                           << true << 0x4000 << "";
+        << Steps{{30, "Working"}, {-2, "Careful"}} << 30 << "Careful"
+        << "color:yellow;" << false << 0 << "";
+    QTest::newRow("warning, then success") << Steps{{-2, "Careful"}, {100, "Done"}} << 100 << "Done"
+                                           << "color:green;" << true << 0x4000 << "";
     QTest::newRow("warning clears a failure")
-        << Steps{{-1, "Broken"}, {-2, "Careful"}} << 0 << "Careful" << "color:yellow;" << true << 0x4000 << "";
-    QTest::newRow("failure") << Steps{{30, ""}, {-3, "Failed"}} << 30 << "Failed" << "color:yellow;" << true
-                             << 0x10000 << "";
+        << Steps{{-1, "Broken"}, {-2, "Careful"}} << 0 << "Careful"
+        << "color:yellow;" << true << 0x4000 << "";
+    QTest::newRow("failure") << Steps{{30, ""}, {-3, "Failed"}} << 30 << "Failed"
+                             << "color:yellow;" << true << 0x10000 << "";
     QTest::newRow("success with an empty text empties it")
-        << Steps{{20, "Working"}, {100, ""}} << 100 << "" << "color:green;" << true << 0x4000 << "";
+        << Steps{{20, "Working"}, {100, ""}} << 100 << ""
+        << "color:green;" << true << 0x4000 << "";
     QTest::newRow("failure, then success still answers No")
-        << Steps{{-3, "Failed"}, {100, "Done"}} << 100 << "Done" << "color:green;" << true << 0x10000 << "";
-    QTest::newRow("progress 99 is progress") << Steps{{99, "Almost"}} << 99 << "Almost" << "color:white;" << false
-                                             << 0 << "";
-    QTest::newRow("101 is unknown") << Steps{{20, "Working"}, {101, "Odd"}} << 20 << "Working" << "color:white;"
-                                    << true << 0x4000 << "Unknown value = 101";
-    QTest::newRow("-4 is unknown") << Steps{{20, "Working"}, {-4, "Odd"}} << 20 << "Working" << "color:white;"
-                                   << true << 0x4000 << "Unknown value = -4";
+        << Steps{{-3, "Failed"}, {100, "Done"}} << 100 << "Done"
+        << "color:green;" << true << 0x10000 << "";
+    QTest::newRow("progress 99 is progress") << Steps{{99, "Almost"}} << 99 << "Almost"
+                                             << "color:white;" << false << 0 << "";
+    QTest::newRow("101 is unknown") << Steps{{20, "Working"}, {101, "Odd"}} << 20 << "Working"
+                                    << "color:white;" << true << 0x4000 << "Unknown value = 101";
+    QTest::newRow("-4 is unknown") << Steps{{20, "Working"}, {-4, "Odd"}} << 20 << "Working"
+                                   << "color:white;" << true << 0x4000 << "Unknown value = -4";
 }
 
 void TestMsgProgressUi::progressCodes()
@@ -156,7 +165,8 @@ void TestMsgProgressUi::keysWaitForTheOutcome()
                                   pressOnFocus();
                                   QTest::qWait(50);
                                   visibleWhileRunning = dialog.isVisible();
-                                  dialog.onProgressUpdate(vexa::pc::kErrCodeSuccess, QStringLiteral("Done"));
+                                  dialog.onProgressUpdate(vexa::pc::kErrCodeSuccess,
+                                                          QStringLiteral("Done"));
                                   pressOnFocus();
                               },
                               [&] { forceOk(&dialog); }, 3000);
@@ -200,9 +210,11 @@ void TestMsgProgressUi::textGrowsTheDialog()
     dialog.show();
     dialog.onProgressUpdate(10, QStringLiteral("One line"));
     const int oneLine = dialog.height();
-    dialog.onProgressUpdate(20, QStringLiteral("Warning:\n1 Do not disconnect the device during upgrade, otherwise "
-                                               "the device will crash!\n2 Close every other application.\n"));
-    QVERIFY2(dialog.height() > oneLine, qPrintable(QStringLiteral("%1 / %2").arg(dialog.height()).arg(oneLine)));
+    dialog.onProgressUpdate(
+        20, QStringLiteral("Warning:\n1 Do not disconnect the device during upgrade, otherwise "
+                           "the device will crash!\n2 Close every other application.\n"));
+    QVERIFY2(dialog.height() > oneLine,
+             qPrintable(QStringLiteral("%1 / %2").arg(dialog.height()).arg(oneLine)));
     auto* info = dialog.findChild<QLabel*>(QStringLiteral("lbInfo"));
     // Every wrapped line fits: the label is at least as tall as the text's lines.
     QVERIFY(info->height() >= info->fontMetrics().lineSpacing() * 4);

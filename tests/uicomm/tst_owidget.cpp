@@ -19,7 +19,8 @@ namespace {
 // so local positions would drift).
 void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, const QPoint& global)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                                                     : Qt::MouseButtons(button);
     QMouseEvent event(type, widget->mapFromGlobal(global), global, button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
@@ -69,10 +70,14 @@ void TestOWidget::cornersAreCutRound()
     QTRY_VERIFY(!widget.mask().isEmpty());
     const QRegion mask = widget.mask();
     // Corner radius 10: the corner pixels are cut, the middle of each edge and the inside stay.
-    for (const QPoint& corner : {QPoint(0, 0), QPoint(319, 0), QPoint(0, 179), QPoint(319, 179), QPoint(1, 1)})
-        QVERIFY2(!mask.contains(corner), qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
-    for (const QPoint& inside : {QPoint(160, 0), QPoint(0, 90), QPoint(319, 90), QPoint(160, 179), QPoint(10, 10)})
-        QVERIFY2(mask.contains(inside), qPrintable(QStringLiteral("%1,%2").arg(inside.x()).arg(inside.y())));
+    for (const QPoint& corner :
+         {QPoint(0, 0), QPoint(319, 0), QPoint(0, 179), QPoint(319, 179), QPoint(1, 1)})
+        QVERIFY2(!mask.contains(corner),
+                 qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+    for (const QPoint& inside :
+         {QPoint(160, 0), QPoint(0, 90), QPoint(319, 90), QPoint(160, 179), QPoint(10, 10)})
+        QVERIFY2(mask.contains(inside),
+                 qPrintable(QStringLiteral("%1,%2").arg(inside.x()).arg(inside.y())));
 
     widget.resize(200, 100);
     QTRY_VERIFY(widget.mask().boundingRect() == QRect(0, 0, 200, 100));

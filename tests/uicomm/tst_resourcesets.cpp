@@ -124,7 +124,7 @@ void TestResourceSets::appleIconContainer()
     const QByteArray bytes = file.readAll();
     const auto bigEndian32 = [&bytes](int at) {
         return (quint32(quint8(bytes[at])) << 24) | (quint32(quint8(bytes[at + 1])) << 16)
-            | (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]));
+               | (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]));
     };
     QVERIFY(bytes.size() > 16);
     QCOMPARE(bytes.left(4), QByteArray("icns"));
@@ -168,7 +168,8 @@ void TestResourceSets::cleanupTestCase()
         QImage image = sheetEntries[i].second;
         image.setDevicePixelRatio(1.0);
         if (image.width() > kCell - 10 || image.height() > kCell - 10)
-            image = image.scaled(kCell - 10, kCell - 10, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            image = image.scaled(kCell - 10, kCell - 10, Qt::KeepAspectRatio,
+                                 Qt::SmoothTransformation);
         painter.drawImage(cell.center() - QPoint(image.width() / 2, image.height() / 2), image);
     }
     painter.end();

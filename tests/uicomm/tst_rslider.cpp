@@ -25,10 +25,11 @@ bool turnWheel(QWidget* widget, const QPoint& pos)
 {
     const QPoint global = widget->mapToGlobal(pos);
     return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                              QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("3"),
+                             {QStringLiteral("mousemove"), QString::number(global.x()),
+                              QString::number(global.y()), QStringLiteral("click"),
+                              QStringLiteral("--repeat"), QStringLiteral("3"),
                               QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("5")})
-        == 0;
+           == 0;
 }
 
 }  // namespace

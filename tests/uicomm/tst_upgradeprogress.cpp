@@ -42,11 +42,12 @@ private slots:
 
 namespace {
 
-const QString kWarning =
-    QStringLiteral("Warning: Do not disconnect the device during upgrade, otherwise the device will crash!");
+const QString kWarning = QStringLiteral(
+    "Warning: Do not disconnect the device during upgrade, otherwise the device will crash!");
 
 // Presses OK once it is available and answers what the run returned.
-int runUntilOk(UpgradeProgress& dialog, const std::function<void()>& during = [] {})
+int runUntilOk(
+    UpgradeProgress& dialog, const std::function<void()>& during = [] {})
 {
     const auto run = runModal([&] { return dialog.exec(); },
                               [&] {
@@ -97,7 +98,8 @@ void TestUpgradeProgress::startShowsTheWarningOrTheCamerasText()
     QVERIFY(!view.okAvailable());
 
     // With the fixed warning, whatever the camera sends is replaced by it.
-    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(), QStringLiteral("Writing flash"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(),
+                                   QStringLiteral("Writing flash"));
     QCOMPARE(view.text(), infoType == 0 ? kWarning : QStringLiteral("Writing flash"));
     dialog.onUpgradeProgressUpdate(GlobalParams::UgMessage, QString(), QStringLiteral("Bad image"));
     QCOMPARE(view.text(), infoType == 0 ? kWarning : QStringLiteral("Bad image"));
@@ -138,9 +140,12 @@ void TestUpgradeProgress::outcomes_data()
     QTest::addColumn<QString>("colour");
     QTest::addColumn<int>("answer");
     QTest::newRow("message from the camera is an error")
-        << int(GlobalParams::UgMessage) << "Flash error" << "color:red;" << 0x10000;
-    QTest::newRow("finished") << int(GlobalParams::UgFinished) << "Upgrade successfully!" << "color:green;" << 0x4000;
-    QTest::newRow("failed") << int(GlobalParams::UgFailed) << "Upgrade failed, please try again later."
+        << int(GlobalParams::UgMessage) << "Flash error"
+        << "color:red;" << 0x10000;
+    QTest::newRow("finished") << int(GlobalParams::UgFinished) << "Upgrade successfully!"
+                              << "color:green;" << 0x4000;
+    QTest::newRow("failed") << int(GlobalParams::UgFailed)
+                            << "Upgrade failed, please try again later."
                             << "color:yellow;" << 0x10000;
 }
 
@@ -154,7 +159,8 @@ void TestUpgradeProgress::outcomes()
     const ProgressView view(&dialog);
     dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(), QStringLiteral("step"));
     const int result = runUntilOk(dialog, [&] {
-        dialog.onUpgradeProgressUpdate(GlobalParams::UgProgressEnum(type), QString(), QStringLiteral("Flash error"));
+        dialog.onUpgradeProgressUpdate(GlobalParams::UgProgressEnum(type), QString(),
+                                       QStringLiteral("Flash error"));
     });
     QCOMPARE(view.text(), text);
     QVERIFY(view.textStyle().endsWith(colour));
@@ -165,8 +171,10 @@ void TestUpgradeProgress::everyCameraIsShown()
 {
     UpgradeProgress dialog(nullptr);
     const ProgressView view(&dialog);
-    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QStringLiteral("A1B2"), QStringLiteral("first camera"));
-    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QStringLiteral("C3D4"), QStringLiteral("second camera"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QStringLiteral("A1B2"),
+                                   QStringLiteral("first camera"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QStringLiteral("C3D4"),
+                                   QStringLiteral("second camera"));
     QCOMPARE(view.bar(), 20);
     QCOMPARE(view.text(), QStringLiteral("second camera"));
 }
@@ -178,7 +186,9 @@ void TestUpgradeProgress::noFinalReportInTimeIsAFailure()
     const int result = runUntilOk(dialog, [&] {
         dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(), QStringLiteral("step"));
     });
-    QCOMPARE(view.text(), QStringLiteral("No response from device for a long time, please restart device and try again!"));
+    QCOMPARE(view.text(),
+             QStringLiteral(
+                 "No response from device for a long time, please restart device and try again!"));
     QCOMPARE(view.bar(), 10);
     QCOMPARE(result, 0x10000);
 }
@@ -203,7 +213,8 @@ void TestUpgradeProgress::reportsArrivingDuringTheSettleWaitAreHandled()
     const ProgressView view(&dialog);
     QString duringWait;
     QTimer::singleShot(100, &dialog, [&] {
-        dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(), QStringLiteral("late step"));
+        dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(),
+                                       QStringLiteral("late step"));
         duringWait = view.text();
     });
     dialog.onUpgradeProgressUpdate(GlobalParams::UgFinished, QString(), QStringLiteral("done"));
@@ -225,13 +236,17 @@ void TestUpgradeProgress::onlyTheUpgradedCameraCounts()
     const ProgressView view(&dialog);
     const QString other = QStringLiteral("C3D4") + QString(44, QLatin1Char('0'));
     dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, other, QStringLiteral("other camera"));
-    dialog.onUpgradeProgressUpdate(GlobalParams::UgMessage, other, QStringLiteral("other camera's error"));
-    dialog.onUpgradeProgressUpdate(GlobalParams::UgFinished, other, QStringLiteral("other camera done"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgMessage, other,
+                                   QStringLiteral("other camera's error"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgFinished, other,
+                                   QStringLiteral("other camera done"));
     QCOMPARE(view.bar(), 0);
     QCOMPARE(view.text(), QStringLiteral("Start to upgrade. Please do not disconnect!"));
     QVERIFY(!view.okAvailable());
-    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString::fromLatin1(uuid.toHex()), QStringLiteral("ours"));
-    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString::fromLatin1(uuid.toHex().toUpper()),
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString::fromLatin1(uuid.toHex()),
+                                   QStringLiteral("ours"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone,
+                                   QString::fromLatin1(uuid.toHex().toUpper()),
                                    QStringLiteral("ours again"));
     QCOMPARE(view.bar(), 20);
     QCOMPARE(view.text(), QStringLiteral("ours again"));
@@ -243,7 +258,8 @@ void TestUpgradeProgress::successNeedsTheCameraBackAtTheNewVersion_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("answer");
     QTest::newRow("back at the new version") << true << "Upgrade successfully!" << 0x4000;
-    QTest::newRow("still at the old version") << false << "Upgrade failed, please try again later." << 0x10000;
+    QTest::newRow("still at the old version")
+        << false << "Upgrade failed, please try again later." << 0x10000;
 }
 
 // The camera reports that it has finished; the dialog calls it a success only once the camera
@@ -268,7 +284,8 @@ void TestUpgradeProgress::successNeedsTheCameraBackAtTheNewVersion()
         QVERIFY(rig.listed()->initDev());
     });
     const int result = runUntilOk(dialog, [&] {
-        dialog.onUpgradeProgressUpdate(GlobalParams::UgFinished, QString::fromLatin1(uuid.toHex()), QStringLiteral("done"));
+        dialog.onUpgradeProgressUpdate(GlobalParams::UgFinished, QString::fromLatin1(uuid.toHex()),
+                                       QStringLiteral("done"));
     });
     QCOMPARE(view.text(), text);
     QCOMPARE(result, answer);

@@ -1,6 +1,6 @@
 #include "tests/uicomm/UiTestSupport.h"
-#include "uvc/upgrade/ProgressCodes.h"
 #include "uicomm/UvcUpgradeProgress.h"
+#include "uvc/upgrade/ProgressCodes.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -33,7 +33,8 @@ public:
     QList<QPair<int, QString>> reports;
     bool runUntilInterrupted = false;
     // Shared with the test, which reads it after the dialog has deleted the job.
-    const std::shared_ptr<std::atomic<bool>> stoppedCooperatively = std::make_shared<std::atomic<bool>>(false);
+    const std::shared_ptr<std::atomic<bool>> stoppedCooperatively =
+        std::make_shared<std::atomic<bool>>(false);
     QString sn;
 
 signals:
@@ -84,14 +85,16 @@ vexa::pc::test::ModalRun runUntilOk(UvcUpgradeProgress* dialog)
                     [dialog] { forceOk(dialog); });
 }
 
-const QString kWarning = QStringLiteral(
-    "Warning:\n1 Do not disconnect the device during upgrade, otherwise the device will crash!\n2 Please make sure "
-    "that you close all applications that may use device during upgrade, such as OBS Studio, Zoom, Skype, and "
-    "Google Meet, etc.\n");
+const QString kWarning = QStringLiteral("Warning:\n1 Do not disconnect the device during upgrade, "
+                                        "otherwise the device will crash!\n2 Please make sure "
+                                        "that you close all applications that may use device "
+                                        "during upgrade, such as OBS Studio, Zoom, Skype, and "
+                                        "Google Meet, etc.\n");
 
 }  // namespace
 
-void TestUvcUpgradeProgress::useJob(const QList<QPair<int, QString>>& reports, bool runUntilInterrupted)
+void TestUvcUpgradeProgress::useJob(const QList<QPair<int, QString>>& reports,
+                                    bool runUntilInterrupted)
 {
     UvcUpgradeProgress::setJobFactory([this, reports, runUntilInterrupted](const QString& sn) {
         auto* job = new ScriptedJob;
@@ -130,7 +133,8 @@ void TestUvcUpgradeProgress::startsTheJobWithTheWarningShown()
 void TestUvcUpgradeProgress::showsTheJobsReportsAndEndsOnOk()
 {
     // Reports sent before the dialog runs wait in the queue and are shown once it runs.
-    useJob({{vexa::pc::kErrCodeWarn, QStringLiteral("Warning: Please close any other programs that might use device!")},
+    useJob({{vexa::pc::kErrCodeWarn,
+             QStringLiteral("Warning: Please close any other programs that might use device!")},
             {0, QString()},
             {37, QString()},
             {vexa::pc::kErrCodeSuccess, QStringLiteral("Upgrade successfully!")}},
@@ -168,7 +172,8 @@ void TestUvcUpgradeProgress::withoutAJobTheUpgradeFails()
     UvcUpgradeProgress dialog(QStringLiteral("SN0042"), nullptr);
     const ProgressView view(&dialog);
     QCOMPARE(view.text(), QStringLiteral("Upgrade failed, please try again later."));
-    const auto run = runModal([&] { return dialog.exec(); }, [&] { clickButton(&dialog, "pbOk"); }, [&] { forceOk(&dialog); });
+    const auto run = runModal([&] { return dialog.exec(); }, [&] { clickButton(&dialog, "pbOk"); },
+                              [&] { forceOk(&dialog); });
     QVERIFY(!run.guardFired);
     QCOMPARE(run.result, 0x10000);
 }

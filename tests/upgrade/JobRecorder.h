@@ -65,7 +65,10 @@ public:
         return report.first >= 0 && report.first < 100 && report.second.isEmpty();
     }
     // The last report, which ends the job when it is an outcome.
-    QPair<int, QString> last() const { return seen.isEmpty() ? qMakePair(1000, QString()) : seen.last(); }
+    QPair<int, QString> last() const
+    {
+        return seen.isEmpty() ? qMakePair(1000, QString()) : seen.last();
+    }
 
 public slots:
     void onProgress(int value, const QString& msg) { seen.append({value, msg}); }

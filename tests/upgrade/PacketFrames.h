@@ -22,8 +22,8 @@ inline uint32_t bitwiseCrc32(const QByteArray& data)
     return ~crc;
 }
 
-inline QByteArray packetFrame(uint32_t number, const QByteArray& payload,
-                              uint32_t claimedLength, bool damageCrc = false)
+inline QByteArray packetFrame(uint32_t number, const QByteArray& payload, uint32_t claimedLength,
+                              bool damageCrc = false)
 {
     QByteArray frame(12, '\0');
     qToLittleEndian<uint32_t>(number, frame.data());

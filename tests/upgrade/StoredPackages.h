@@ -38,11 +38,10 @@ inline TestPackage packageFor(const QByteArray& platform, const QString& version
     package.platform = platform;
     package.version = version;
     package.socVersion = soc;
-    package.modules = {
-        {4, TestBytes::code(700, 21)},
-        {1, TestPackage::cameraPackage({{0, TestBytes::code(5000, 22)},
-                                        {7, TestBytes::code(2000, 23)},
-                                        {10, TestBytes::code(2500, 24)}})}};
+    package.modules = {{4, TestBytes::code(700, 21)},
+                       {1, TestPackage::cameraPackage({{0, TestBytes::code(5000, 22)},
+                                                       {7, TestBytes::code(2000, 23)},
+                                                       {10, TestBytes::code(2500, 24)}})}};
     return package;
 }
 

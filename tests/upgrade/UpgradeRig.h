@@ -14,8 +14,8 @@
 #include <QEventLoop>
 #include <QList>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -34,10 +34,7 @@ inline constexpr double kFramesPerSecond = 1000;
 class DataFolder
 {
 public:
-    DataFolder()
-    {
-        qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
-    }
+    DataFolder() { qputenv("XDG_DATA_HOME", m_dir.path().toUtf8()); }
     QString path() const { return m_dir.path(); }
 
 private:
@@ -96,11 +93,13 @@ public:
     bool waitRelisted(int systemType, uint64_t boots, const UvcDevices::DevicePtr& before,
                       int ms = 10000)
     {
-        return QTest::qWaitFor([&] {
-            const UvcDevices::DevicePtr now = listed();
-            return camera->bootCount() >= boots && camera->systemType() == systemType
-                   && now && now != before && now->devInited() && announced();
-        }, ms);
+        return QTest::qWaitFor(
+            [&] {
+                const UvcDevices::DevicePtr now = listed();
+                return camera->bootCount() >= boots && camera->systemType() == systemType && now
+                       && now != before && now->devInited() && announced();
+            },
+            ms);
     }
 
     QString sn() const { return camera->serial(); }

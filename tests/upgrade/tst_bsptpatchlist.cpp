@@ -101,18 +101,21 @@ void TestBsptPatchList::segmentEnds_data()
 {
     QTest::addColumn<QList<uint32_t>>("bounds");
     QTest::addColumn<QList<uint32_t>>("ends");
-    QTest::newRow("16 MiB module") << QList<uint32_t>{16 * MiB} << QList<uint32_t>{8 * MiB, 16 * MiB};
+    QTest::newRow("16 MiB module")
+        << QList<uint32_t>{16 * MiB} << QList<uint32_t>{8 * MiB, 16 * MiB};
     QTest::newRow("16 MiB and a byte")
         << QList<uint32_t>{16 * MiB + 1} << QList<uint32_t>{8 * MiB, 16 * MiB, 16 * MiB + 1};
-    QTest::newRow("5 and 20 MiB")
-        << QList<uint32_t>{5 * MiB, 20 * MiB} << QList<uint32_t>{5 * MiB, 13 * MiB, 20 * MiB};
+    QTest::newRow("5 and 20 MiB") << QList<uint32_t>{5 * MiB, 20 * MiB}
+                                  << QList<uint32_t>{5 * MiB, 13 * MiB, 20 * MiB};
     QTest::newRow("exactly 8 MiB") << QList<uint32_t>{8 * MiB} << QList<uint32_t>{8 * MiB};
-    QTest::newRow("small modules") << QList<uint32_t>{100, 200, 300} << QList<uint32_t>{100, 200, 300};
+    QTest::newRow("small modules")
+        << QList<uint32_t>{100, 200, 300} << QList<uint32_t>{100, 200, 300};
     QTest::newRow("none") << QList<uint32_t>{} << QList<uint32_t>{};
     // Modules of size zero, as a patch head gives them: no empty segment.
     QTest::newRow("empty last module")
         << QList<uint32_t>{5792, 7292, 7292} << QList<uint32_t>{5792, 7292};
-    QTest::newRow("empty first module") << QList<uint32_t>{0, 100, 200} << QList<uint32_t>{100, 200};
+    QTest::newRow("empty first module")
+        << QList<uint32_t>{0, 100, 200} << QList<uint32_t>{100, 200};
 }
 
 void TestBsptPatchList::segmentEnds()
@@ -141,8 +144,8 @@ void TestBsptPatchList::listTurnsOldIntoNew_data()
     // A module of size zero, last or between two others, ends where the one before it ends.
     QTest::newRow("empty last module") << base << changed << QList<uint32_t>{100000, 300000, 300000}
                                        << "ok 2 0:100000 100000:200000";
-    QTest::newRow("empty middle module") << base << changed << QList<uint32_t>{1000, 1000, 300000}
-                                         << "ok 2 0:1000 1000:299000";
+    QTest::newRow("empty middle module")
+        << base << changed << QList<uint32_t>{1000, 1000, 300000} << "ok 2 0:1000 1000:299000";
 }
 
 void TestBsptPatchList::listTurnsOldIntoNew()

@@ -109,7 +109,8 @@ void TestOldCameraUpgrade::chunkCount()
     QFETCH(int, chunks);
     QCOMPARE(OldCameraUpdate::chunkCount(size), chunks);
     for (int n : {1, 99, 100, 9999, 10000, 99999, 100000}) {
-        const QByteArray command = OldCameraUpdate::chunkCommand(QByteArray(OldCameraUpdate::chunkBytes(n), 'x'), n);
+        const QByteArray command = OldCameraUpdate::chunkCommand(
+            QByteArray(OldCameraUpdate::chunkBytes(n), 'x'), n);
         QVERIFY2(command.size() <= 46 && command.size() >= 45, command.constData());
     }
 }
@@ -119,11 +120,15 @@ void TestOldCameraUpgrade::joinCommandsFit_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QByteArray>("first");  // empty: the job must refuse
     // As the camera's scripts have always been sent, backslash included.
-    QTest::newRow("101 chunks") << 101 << QByteArray("echo -n \"for i in \\$(seq 101); do \" > /log/m1");
-    QTest::newRow("9999 chunks") << 9999 << QByteArray("echo -n \"for i in \\$(seq 9999); do \" > /log/m1");
+    QTest::newRow("101 chunks") << 101
+                                << QByteArray("echo -n \"for i in \\$(seq 101); do \" > /log/m1");
+    QTest::newRow("9999 chunks") << 9999
+                                 << QByteArray("echo -n \"for i in \\$(seq 9999); do \" > /log/m1");
     // Too long with the blanks around the redirection: the same command without them.
-    QTest::newRow("10000 chunks") << 10000 << QByteArray("echo -n \"for i in \\$(seq 10000); do \">/log/m1");
-    QTest::newRow("999999 chunks") << 999999 << QByteArray("echo -n \"for i in \\$(seq 999999); do \">/log/m1");
+    QTest::newRow("10000 chunks") << 10000
+                                  << QByteArray("echo -n \"for i in \\$(seq 10000); do \">/log/m1");
+    QTest::newRow("999999 chunks")
+        << 999999 << QByteArray("echo -n \"for i in \\$(seq 999999); do \">/log/m1");
     QTest::newRow("1000000 chunks") << 1000000 << QByteArray();
 }
 
@@ -131,7 +136,8 @@ void TestOldCameraUpgrade::joinCommandsFit()
 {
     QFETCH(int, count);
     QFETCH(QByteArray, first);
-    const QList<QByteArray> commands = OldCameraUpdate::joinCommands(count, QStringLiteral("/log/tf"));
+    const QList<QByteArray> commands = OldCameraUpdate::joinCommands(count,
+                                                                     QStringLiteral("/log/tf"));
     if (first.isEmpty()) {
         QVERIFY(commands.isEmpty());
         return;
@@ -180,7 +186,8 @@ void TestOldCameraUpgrade::helperOfTenThousandChunks()
     job.start();
     QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 300000));
 
-    QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeSuccess, QStringLiteral("Upgrade successfully!")));
+    QCOMPARE(recorder.seen.last(),
+             qMakePair(kErrCodeSuccess, QStringLiteral("Upgrade successfully!")));
     // The helper arrived whole and ran from "/log/t"; every chunk file is there.
     QCOMPARE(rig.camera->file(QStringLiteral("/log/t")).value_or(QByteArray()), program);
     QVERIFY(rig.camera->file(QStringLiteral("/log/%1").arg(chunks)).has_value());
@@ -206,12 +213,14 @@ void TestOldCameraUpgrade::missingHelperStopsBeforeTheCamera()
     const qint64 since = rig.fx.bus().trace().records().last().tMs;
     UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
     JobRecorder recorder(job);
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Upgrade helper program missing: .*vxtfu.lzma"));
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression("^Upgrade helper program missing: .*vxtfu.lzma"));
     job.start();
     QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 60000));
 
     QCOMPARE(recorder.seen.last().first, kErrCodeFailure);
-    QVERIFY2(recorder.seen.last().second.contains(missing), qPrintable(recorder.seen.last().second));
+    QVERIFY2(recorder.seen.last().second.contains(missing),
+             qPrintable(recorder.seen.last().second));
     // Nothing was written to the camera.
     for (const auto& r : rig.fx.requests(rig.camera->unitIds().extensionUnit))
         QVERIFY(r.tMs <= since || r.request != platform::UvcRequest::SetCur);
@@ -232,18 +241,23 @@ void TestOldCameraUpgrade::retryFromTheNewUpgradeProgram()
     UpgradeRig rig(test::model("vuro", "1.0.2.6"));
     QVERIFY(rig.waitAnnounced());
     QVERIFY(test::store(test::packageFor("Hi3516DV300", kVersion)));
-    rig.camera->updateFaults([](sim::SimFaults& f) { f.patchFails = sim::SimCountedFault::times(1); });
+    rig.camera->updateFaults(
+        [](sim::SimFaults& f) { f.patchFails = sim::SimCountedFault::times(1); });
     {
         UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
         JobRecorder recorder(job);
         job.start();
         QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 300000));
-        QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeFailure, QStringLiteral("Upgrade failed, please try again later.")));
+        QCOMPARE(
+            recorder.seen.last(),
+            qMakePair(kErrCodeFailure, QStringLiteral("Upgrade failed, please try again later.")));
     }
-    QVERIFY(QTest::qWaitFor([&] {
-        const UvcDevices::DevicePtr listed = rig.listed();
-        return listed && listed->devInited() && listed->sysType() == UvcDevice::DevUgSys;
-    }, 10000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const UvcDevices::DevicePtr listed = rig.listed();
+            return listed && listed->devInited() && listed->sysType() == UvcDevice::DevUgSys;
+        },
+        10000));
     QCOMPARE(rig.listed()->fwVersion(), QStringLiteral("1.0.2.6"));
     const UvcDevices::DevicePtr before = rig.listed();
     const uint64_t boots = rig.camera->bootCount();
@@ -252,7 +266,8 @@ void TestOldCameraUpgrade::retryFromTheNewUpgradeProgram()
     JobRecorder recorder(job);
     job.start();
     QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 300000));
-    QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeSuccess, QStringLiteral("Upgrade successfully!")));
+    QCOMPARE(recorder.seen.last(),
+             qMakePair(kErrCodeSuccess, QStringLiteral("Upgrade successfully!")));
     QVERIFY(rig.waitRelisted(UvcDevice::DevMainSys, boots + 1, before));
     QCOMPARE(rig.camera->firmwareVersion(), kVersion);
 }

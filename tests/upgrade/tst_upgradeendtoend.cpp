@@ -68,14 +68,25 @@ void TestUpgradeEndToEnd::cameraRunsThePackageAfterwards_data()
     QTest::addColumn<uint>("formats");       // the capture formats the camera offers
     QTest::addColumn<QString>("ugVersion");  // its upgrade program's version; empty: as it is
     const uint both = kMjpeg | kYuy2;
-    QTest::newRow("main system") << "vuro" << "" << "Kalven_vuro_2P" << kMainSystem << "1.4.0.0" << both << "";
-    QTest::newRow("upgrade program") << "vuro" << "" << "Kalven_vuro_2P" << kUgSystem << "1.4.0.1" << both << "";
-    QTest::newRow("other platform") << "sela" << "" << "Kalven_sela" << kMainSystem << "1.4.2.0" << both << "";
+    QTest::newRow("main system") << "vuro"
+                                 << ""
+                                 << "Kalven_vuro_2P" << kMainSystem << "1.4.0.0" << both << "";
+    QTest::newRow("upgrade program") << "vuro"
+                                     << ""
+                                     << "Kalven_vuro_2P" << kUgSystem << "1.4.0.1" << both << "";
+    QTest::newRow("other platform") << "sela"
+                                    << ""
+                                    << "Kalven_sela" << kMainSystem << "1.4.2.0" << both << "";
     // Downloads in YUY2; an upgrade program up to 1.1.25.0 takes its new upgrade system whole
     // and then runs the version it installed.
-    QTest::newRow("YUY2 downloads") << "vuro" << "" << "Kalven_vuro_2P" << kMainSystem << "1.4.0.0" << kYuy2 << "1.1.25.1";
+    QTest::newRow("YUY2 downloads")
+        << "vuro"
+        << ""
+        << "Kalven_vuro_2P" << kMainSystem << "1.4.0.0" << kYuy2 << "1.1.25.1";
     QTest::newRow("YUY2, upgrade system whole")
-        << "vuro" << "" << "Kalven_vuro_2P" << kMainSystem << "1.4.0.0" << kYuy2 << "1.1.25.0";
+        << "vuro"
+        << ""
+        << "Kalven_vuro_2P" << kMainSystem << "1.4.0.0" << kYuy2 << "1.1.25.0";
 }
 
 void TestUpgradeEndToEnd::cameraRunsThePackageAfterwards()
@@ -109,7 +120,8 @@ void TestUpgradeEndToEnd::cameraRunsThePackageAfterwards()
     QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 120000));
 
     QCOMPARE(recorder.reports().size(), 2);
-    QVERIFY(recorder.reports().first().second.startsWith(QStringLiteral("Warning:\n1 Do not disconnect")));
+    QVERIFY(recorder.reports().first().second.startsWith(
+        QStringLiteral("Warning:\n1 Do not disconnect")));
     QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeSuccess, kSucceeded));
     const QList<int> ticks = recorder.ticks();
     QVERIFY(!ticks.isEmpty());
@@ -177,7 +189,8 @@ void TestUpgradeEndToEnd::patchingFailsOnTheCamera()
     job.start();
     QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 120000));
 
-    QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeFailure, QStringLiteral("Upgrade failed, please try again later.")));
+    QCOMPARE(recorder.seen.last(),
+             qMakePair(kErrCodeFailure, QStringLiteral("Upgrade failed, please try again later.")));
     for (const auto& r : rig.camera->requestRecords())
         QVERIFY(!(r.kind == sim::SimRequestRecord::UpgradeCommand && r.mode == 3));
     QCOMPARE(rig.camera->firmwareVersion(), firmware);
@@ -200,11 +213,14 @@ void TestUpgradeEndToEnd::noSuccessWhileTheUpgradeProgramRuns()
         JobRecorder recorder(job);
         job.start();
         // Back in its new upgrade system (its second restart), before the main system's turn.
-        QVERIFY(QTest::qWaitFor([&] { return rig.camera->bootCount() >= 2 || recorder.ended; }, 60000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return rig.camera->bootCount() >= 2 || recorder.ended; }, 60000));
         rig.camera->updateFaults([](sim::SimFaults& f) {
             f.hangingCommands.append({3, sim::SimCountedFault::always()});
-            f.transferFaults.append({{sim::SimTransferTarget::ExtensionUnit, 6, int(platform::UvcRequest::GetCur)},
-                                     -1, sim::SimCountedFault::times(1)});
+            f.transferFaults.append(
+                {{sim::SimTransferTarget::ExtensionUnit, 6, int(platform::UvcRequest::GetCur)},
+                 -1,
+                 sim::SimCountedFault::times(1)});
         });
         QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 120000));
         QCOMPARE(recorder.count(kErrCodeSuccess), 0);
@@ -254,9 +270,11 @@ void TestUpgradeEndToEnd::upgradeProgramVersionReads()
     // In its upgrade program, before the job reads the program's version there.
     QVERIFY(QTest::qWaitFor([&] { return rig.camera->bootCount() >= 1 || recorder.ended; }, 60000));
     rig.camera->updateFaults([failedReads](sim::SimFaults& f) {
-        f.transferFaults.append({{sim::SimTransferTarget::ExtensionUnit, 7, int(platform::UvcRequest::GetCur)}, -1,
-                                 failedReads < 0 ? sim::SimCountedFault::always()
-                                                 : sim::SimCountedFault::times(failedReads)});
+        f.transferFaults.append(
+            {{sim::SimTransferTarget::ExtensionUnit, 7, int(platform::UvcRequest::GetCur)},
+             -1,
+             failedReads < 0 ? sim::SimCountedFault::always()
+                             : sim::SimCountedFault::times(failedReads)});
     });
     QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 120000));
 

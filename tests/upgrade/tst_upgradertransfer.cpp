@@ -1,10 +1,10 @@
 // File transfers with the camera's upgrade program, restarts of the camera object and the
 // compression of upload files, against the simulated camera.
+#include "package/Lzma.h"
+#include "tests/support/TestSupport.h"
 #include "tests/upgrade/UpgradeRig.h"
 #include "tests/uvc/LogTrigger.h"
 #include "tests/uvc/XuFault.h"
-#include "package/Lzma.h"
-#include "tests/support/TestSupport.h"
 #include "uvc/upgrade/UpgradeCamera.h"
 #include "uvc/upgrade/UpgradeCommands.h"
 #include "uvc/upgrade/UpgradeSession.h"
@@ -13,9 +13,9 @@
 #include "uvc/upgrade/UploadFileCompressor.h"
 #include "uvc/upgrade/VideoPacketReceiver.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace vexa::pc;
@@ -50,7 +50,10 @@ class FrameForwarder : public QObject
     Q_OBJECT
 
 public:
-    explicit FrameForwarder(VideoPacketReceiver& receiver) : m_receiver(receiver) {}
+    explicit FrameForwarder(VideoPacketReceiver& receiver)
+        : m_receiver(receiver)
+    {
+    }
 
 public slots:
     void onFrame(QByteArray frame) { m_receiver.take(frame); }
@@ -72,17 +75,16 @@ struct Link
         if (!rig.waitAnnounced())
             return false;
         rig.camera->setSystemType(kUgSystem);
-        camera = std::make_unique<UpgradeCamera>(session, *rig.list, rig.listed(),
-                                                 [this](UvcDevice& d) {
-            QObject::connect(&d, &UvcDevice::streamVideoData, &forwarder,
-                             &FrameForwarder::onFrame,
-                             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-        });
+        camera = std::make_unique<UpgradeCamera>(
+            session, *rig.list, rig.listed(), [this](UvcDevice& d) {
+                QObject::connect(&d, &UvcDevice::streamVideoData, &forwarder,
+                                 &FrameForwarder::onFrame,
+                                 Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+            });
         return true;
     }
 
-    bool upload(const QString& local, const QString& remote, bool compressed = false,
-                int steps = 0)
+    bool upload(const QString& local, const QString& remote, bool compressed = false, int steps = 0)
     {
         return test::onWorker(
             [&] { return UpgraderUpload(session, *camera).run(local, remote, compressed, steps); });
@@ -92,7 +94,8 @@ struct Link
                   bool generate = false)
     {
         return test::onWorker([&] {
-            return UpgraderDownload(session, *camera, receiver).run(remote, local, expected, generate);
+            return UpgraderDownload(session, *camera, receiver)
+                .run(remote, local, expected, generate);
         });
     }
 
@@ -196,7 +199,8 @@ void TestUpgraderTransfer::uploadReadsStateEveryThousandPackets()
     int packetsSent = 0;
     QList<int> readsAfter;
     bool checking = false;
-    for (const sim::SimTraceRecord& r : link.rig.fx.requests(link.rig.camera->unitIds().extensionUnit)) {
+    for (const sim::SimTraceRecord& r :
+         link.rig.fx.requests(link.rig.camera->unitIds().extensionUnit)) {
         if (r.selector == 6 && r.request == UvcRequest::SetCur)
             ++packetsSent;
         if (r.selector == 1 && r.request == UvcRequest::GetCur && !checking)
@@ -223,7 +227,7 @@ void TestUpgraderTransfer::failedPacketWriteIsRepeated()
     const auto packets = link.xu(6, UvcRequest::SetCur);
     QCOMPARE(packets.size(), 4);
     QCOMPARE(packets[0].result, -1);
-    QCOMPARE(packets[1].data, packets[0].data);   // the same sequence number and data
+    QCOMPARE(packets[1].data, packets[0].data);  // the same sequence number and data
     QCOMPARE(link.rig.camera->file(QStringLiteral("/app/updater/fw")).value_or(QByteArray()), data);
 }
 
@@ -345,7 +349,8 @@ void TestUpgraderTransfer::missingPacketIsAskedForAgain()
     QCOMPARE(test::readFile(local), data);
     bool resumedAtOne = false;
     for (const auto& r : link.xu(4, UvcRequest::SetCur))
-        resumedAtOne |= r.data.at(0) == 3 && qFromLittleEndian<quint32>(r.data.constData() + 1) == 1;
+        resumedAtOne |= r.data.at(0) == 3
+                        && qFromLittleEndian<quint32>(r.data.constData() + 1) == 1;
     QVERIFY(resumedAtOne);
 }
 
@@ -383,7 +388,8 @@ void TestUpgraderTransfer::downloadStateMustMatchTheRequest()
     Link link;
     QVERIFY(link.ready());
     QVERIFY(link.rig.camera->putFile(QStringLiteral("/tmp/z"), content(1000)));
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Invalid state file_len 1000 , expect 999"));
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression("^Invalid state file_len 1000 , expect 999"));
     QVERIFY(!link.download(QStringLiteral("/tmp/z"), m_dir->filePath("z"), 999));
     QVERIFY(!link.rig.fx.backend->simCapture().isRunning());
 }
@@ -452,7 +458,7 @@ void TestUpgraderTransfer::compressedUploadFile()
     QVERIFY(UploadFileCompressor::fileCompress(in, out));
     const QByteArray file = test::readFile(out);
     QCOMPARE(file.left(4), QByteArray("lzma"));
-    QCOMPARE(quint8(file.at(4)), quint8(24));   // LZMA2 dictionary of 16 MiB
+    QCOMPARE(quint8(file.at(4)), quint8(24));  // LZMA2 dictionary of 16 MiB
     QCOMPARE(qFromLittleEndian<quint32>(file.constData() + 5), quint32(data.size()));
     QByteArray decoded;
     QCOMPARE(LZMA::decode2(file.mid(9), &decoded, LZMA::kUnknownSize, uchar(file.at(4))), 0);
@@ -469,14 +475,16 @@ void TestUpgraderTransfer::shellCommandsAreNeverCut()
     QVERIFY(link.ready());
     const QByteArray fits = "echo 1 > /tmp/a; " + QByteArray(42, 'x');
     QCOMPARE(fits.size(), 59);
-    QVERIFY(test::onWorker([&] { return UpgradeCommands(*link.camera).syscall(fits.constData()); }));
+    QVERIFY(
+        test::onWorker([&] { return UpgradeCommands(*link.camera).syscall(fits.constData()); }));
     const QList<sim::SimTraceRecord> sent = link.xu(3, UvcRequest::SetCur);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().data, fits + '\0');
 
     const QByteArray tooLong = fits + 'y';
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Shell command refused"));
-    QVERIFY(!test::onWorker([&] { return UpgradeCommands(*link.camera).syscall(tooLong.constData()); }));
+    QVERIFY(!test::onWorker(
+        [&] { return UpgradeCommands(*link.camera).syscall(tooLong.constData()); }));
     QCOMPARE(link.xu(3, UvcRequest::SetCur).size(), 1);
 }
 

@@ -13,26 +13,27 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QProcess>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
 using namespace vexa::pc;
 using platform::UvcRequest;
-using test::JobRecorder;
-using test::TestPackage;
-using test::UpgradeRig;
 using test::dataDir;
+using test::JobRecorder;
 using test::model;
 using test::packageFor;
 using test::store;
+using test::TestPackage;
+using test::UpgradeRig;
 using test::useProduct;
 
 namespace {
 
-const QString kBusy = QStringLiteral("Warning: Please close any other programs that might use device!");
+const QString kBusy =
+    QStringLiteral("Warning: Please close any other programs that might use device!");
 const QString kFailed = QStringLiteral("Upgrade failed, please try again later.");
 const QString kOutOfDate = QStringLiteral("The ugprade package is out of date.");
 constexpr int kUgSystem = 2;
@@ -160,10 +161,13 @@ void TestUvcPatchUpgrade::streamFreeOnTheFifthCheck()
     // On the worker, right after the fourth warning: the fifth check finds the stream free.
     int warnings = 0;
     auto camera = rig.camera;
-    connect(&job, &UvcPatchUpgrade::progressUpdate, &job, [&warnings, camera](int value) {
-        if (value == kErrCodeWarn && ++warnings == 4)
-            camera->updateFaults([](sim::SimFaults& f) { f.streamBusy = false; });
-    }, Qt::DirectConnection);
+    connect(
+        &job, &UvcPatchUpgrade::progressUpdate, &job,
+        [&warnings, camera](int value) {
+            if (value == kErrCodeWarn && ++warnings == 4)
+                camera->updateFaults([](sim::SimFaults& f) { f.streamBusy = false; });
+        },
+        Qt::DirectConnection);
     QTest::ignoreMessage(QtCriticalMsg, "Cannot find valid firmware");
     QVERIFY(runToEnd(job, recorder));
     QCOMPARE(recorder.reports().size(), 6);
@@ -190,7 +194,8 @@ void TestUvcPatchUpgrade::unknownCameraReportsFailure()
     UpgradeRig rig;
     QVERIFY(rig.waitAnnounced());
     QTest::ignoreMessage(QtCriticalMsg, "No matched device: sn = \"NOSUCHCAMERA\"");
-    UvcPatchUpgrade job(QStringLiteral("NOSUCHCAMERA"), UvcPatchUpgrade::UvcTaskType(task), *rig.list);
+    UvcPatchUpgrade job(QStringLiteral("NOSUCHCAMERA"), UvcPatchUpgrade::UvcTaskType(task),
+                        *rig.list);
     JobRecorder recorder(job);
     QVERIFY(runToEnd(job, recorder));
     QCOMPARE(recorder.seen, (QList<QPair<int, QString>>{{value, msg}}));
@@ -208,7 +213,8 @@ void TestUvcPatchUpgrade::emptyStoreFailsBeforeTouchingTheCamera()
     QVERIFY(runToEnd(job, recorder));
     QCOMPARE(recorder.reports().size(), 2);
     QCOMPARE(recorder.reports().first().first, 0);
-    QVERIFY(recorder.reports().first().second.startsWith(QStringLiteral("Warning:\n1 Do not disconnect")));
+    QVERIFY(recorder.reports().first().second.startsWith(
+        QStringLiteral("Warning:\n1 Do not disconnect")));
     QCOMPARE(recorder.last().second, kFailed);
     QCOMPARE(xuSets(rig, since + 1).size(), 0);
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
@@ -220,9 +226,15 @@ void TestUvcPatchUpgrade::packageTooOldForOldPlatform_data()
     QTest::addColumn<QString>("product");
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("tooOld");
-    QTest::newRow("1.0.2.6 on Hi3516DV300") << "vuro" << "Kalven_vuro_2P" << "1.0.2.6" << true;
-    QTest::newRow("1.0.2.7 on Hi3516DV300") << "vuro" << "Kalven_vuro_2P" << "1.0.2.7" << false;
-    QTest::newRow("1.0.2.6 on SSC336Q") << "sela" << "Kalven_sela" << "1.0.2.6" << false;
+    QTest::newRow("1.0.2.6 on Hi3516DV300") << "vuro"
+                                            << "Kalven_vuro_2P"
+                                            << "1.0.2.6" << true;
+    QTest::newRow("1.0.2.7 on Hi3516DV300") << "vuro"
+                                            << "Kalven_vuro_2P"
+                                            << "1.0.2.7" << false;
+    QTest::newRow("1.0.2.6 on SSC336Q") << "sela"
+                                        << "Kalven_sela"
+                                        << "1.0.2.6" << false;
 }
 
 void TestUvcPatchUpgrade::packageTooOldForOldPlatform()
@@ -265,13 +277,14 @@ void TestUvcPatchUpgrade::socVersionMustFit()
 {
     QFETCH(int, soc);
     QFETCH(bool, fits);
-    UpgradeRig rig;   // socver 1
+    UpgradeRig rig;  // socver 1
     QVERIFY(rig.waitAnnounced());
     QVERIFY(store(packageFor("Hi3516DV300", QStringLiteral("1.4.0.0"), qint8(soc))));
     UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
     JobRecorder recorder(job);
     if (!fits)
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^firmware soc version mismatch 2 1"));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression("^firmware soc version mismatch 2 1"));
     QVERIFY(runToEnd(job, recorder));
     const auto records = rig.camera->requestRecords();
     const bool indicated = std::any_of(records.begin(), records.end(), [](const auto& r) {
@@ -348,10 +361,12 @@ void TestUvcPatchUpgrade::logExportFromUpgradeProgram()
     exportLog(rig, test::TestBytes::code(300000, 31), &saved);
     if (QTest::currentTestFailed())
         return;
-    const QRegularExpression name(QStringLiteral("^(\\d{8}_\\d{6})_vexa_log_%1\\.tar\\.gz$").arg(rig.sn()));
+    const QRegularExpression name(
+        QStringLiteral("^(\\d{8}_\\d{6})_vexa_log_%1\\.tar\\.gz$").arg(rig.sn()));
     const QRegularExpressionMatch match = name.match(saved);
     QVERIFY2(match.hasMatch(), qPrintable(saved));
-    const QDateTime stamped = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd_hhmmss"));
+    const QDateTime stamped = QDateTime::fromString(match.captured(1),
+                                                    QStringLiteral("yyyyMMdd_hhmmss"));
     QVERIFY(stamped >= begun.addSecs(-1) && stamped <= QDateTime::currentDateTime());
 
     const auto records = rig.camera->requestRecords();
@@ -383,8 +398,10 @@ void TestUvcPatchUpgrade::logExportWithoutArchive()
         if (commandStalls)
             f.upgradeCommandFailures.append({9, sim::SimCountedFault::always()});
         else
-            f.transferFaults.append({{sim::SimTransferTarget::ExtensionUnit, 5, int(UvcRequest::GetCur)},
-                                     -1, sim::SimCountedFault::always()});
+            f.transferFaults.append(
+                {{sim::SimTransferTarget::ExtensionUnit, 5, int(UvcRequest::GetCur)},
+                 -1,
+                 sim::SimCountedFault::always()});
     });
     UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskExtractLog, *rig.list);
     JobRecorder recorder(job);
@@ -404,7 +421,8 @@ void TestUvcPatchUpgrade::destroyingARunningJobStopsIt()
     QVERIFY(rig.waitAnnounced());
     UpgradeTimings::setPercent(100);
     rig.camera->updateFaults([](sim::SimFaults& f) { f.streamBusy = true; });
-    auto job = std::make_unique<UvcPatchUpgrade>(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    auto job = std::make_unique<UvcPatchUpgrade>(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade,
+                                                 *rig.list);
     JobRecorder recorder(*job);
     job->start();
     QTRY_COMPARE(recorder.count(kErrCodeWarn), 1);
@@ -423,13 +441,15 @@ void TestUvcPatchUpgrade::destroyingTheJobStopsThePackageCheck()
     QVERIFY(rig.waitAnnounced());
     const TestPackage package = packageFor("Hi3516DV300", QStringLiteral("1.4.0.0"));
     QVERIFY(store(package));
-    auto job = std::make_unique<UvcPatchUpgrade>(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    auto job = std::make_unique<UvcPatchUpgrade>(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade,
+                                                 *rig.list);
     JobRecorder recorder(*job);
     test::LogCapture log;
     std::atomic<bool> checking{false};
     // The check logs the package's path as it begins; the job's thread is held there, in an
     // event loop of its own, until the job's end asks that thread to quit.
-    log.onMessage([&checking, path = dataDir("firmware") + package.fileName()](QtMsgType type, const QString& message) {
+    log.onMessage([&checking, path = dataDir("firmware") + package.fileName()](
+                      QtMsgType type, const QString& message) {
         if (type != QtDebugMsg || !message.endsWith(path) || checking.exchange(true))
             return;
         QEventLoop held;
@@ -438,8 +458,9 @@ void TestUvcPatchUpgrade::destroyingTheJobStopsThePackageCheck()
     job->start();
     QTRY_VERIFY(checking);
     job.reset();
-    QVERIFY(log.messages(QtCriticalMsg).contains(
-        QStringLiteral("bool vexa::pc::FirmwarePackage::verifyFirmware() Verification cancelled")));
+    QVERIFY(log.messages(QtCriticalMsg)
+                .contains(QStringLiteral(
+                    "bool vexa::pc::FirmwarePackage::verifyFirmware() Verification cancelled")));
     QVERIFY(QFileInfo::exists(dataDir("firmware") + package.fileName()));
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
 }
@@ -482,8 +503,10 @@ void strike(sim::SimCamera& camera, Failure failure)
             f.upgradeCommandFailures.append({10, sim::SimCountedFault::always()});
             break;
         case Failure::UploadStartStalls:
-            f.transferFaults.append({{sim::SimTransferTarget::ExtensionUnit, 1, int(UvcRequest::SetCur)},
-                                     -1, sim::SimCountedFault::always()});
+            f.transferFaults.append(
+                {{sim::SimTransferTarget::ExtensionUnit, 1, int(UvcRequest::SetCur)},
+                 -1,
+                 sim::SimCountedFault::always()});
             break;
         case Failure::PacketsDamaged:
             f.packetCrc = {-1, sim::SimCountedFault::always()};
@@ -503,8 +526,8 @@ void TestUvcPatchUpgrade::failureAfterTheRestart_data()
         << int(Failure::NoReturn) << "^reopenWithDelay failed$" << true;
     QTest::newRow("download format command stalls")
         << int(Failure::StreamTypeStalls) << "^UG_UVC_UP_CMD_STREAM_TYPE failed$" << false;
-    QTest::newRow("upload start stalls")
-        << int(Failure::UploadStartStalls) << "^fileUploadByUvc failed .*fwheader.bin.lzma" << false;
+    QTest::newRow("upload start stalls") << int(Failure::UploadStartStalls)
+                                         << "^fileUploadByUvc failed .*fwheader.bin.lzma" << false;
     QTest::newRow("every packet damaged")
         << int(Failure::PacketsDamaged) << "^fileUploadByUvc failed .*fwheader.bin.lzma" << false;
 }
@@ -546,7 +569,8 @@ void TestUvcPatchUpgrade::failureAfterTheRestart()
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
     QCOMPARE(rig.listed()->sysType(), kUgSystem);
     // The package stays in the store for the next attempt.
-    QVERIFY(QFileInfo::exists(dataDir("firmware") + packageFor("Hi3516DV300", "1.4.0.0").fileName()));
+    QVERIFY(
+        QFileInfo::exists(dataDir("firmware") + packageFor("Hi3516DV300", "1.4.0.0").fileName()));
 }
 
 // A job that was made but never run leaves the camera to its device thread and hot-plug.
@@ -572,11 +596,13 @@ void TestUvcPatchUpgrade::logExportOfTheCamerasOwnLogs()
     if (QTest::currentTestFailed())
         return;
     QProcess python;
-    python.start(QStringLiteral("python3"), {test::sourceDir() + QStringLiteral("/tests/sim/make_upgrade_files.py"),
-                                             QStringLiteral("untar"), dataDir("log") + saved});
+    python.start(QStringLiteral("python3"),
+                 {test::sourceDir() + QStringLiteral("/tests/sim/make_upgrade_files.py"),
+                  QStringLiteral("untar"), dataDir("log") + saved});
     QVERIFY(python.waitForFinished(60000));
     const QByteArray members = python.readAllStandardOutput();
-    QVERIFY2(members.contains("log/vexa.log ") && members.contains("log/ai/LogFac0 "), members.constData());
+    QVERIFY2(members.contains("log/vexa.log ") && members.contains("log/ai/LogFac0 "),
+             members.constData());
 }
 
 QTEST_GUILESS_MAIN(TestUvcPatchUpgrade)

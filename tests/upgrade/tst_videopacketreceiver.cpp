@@ -92,10 +92,10 @@ void TestVideoPacketReceiver::refusedFrames_data()
                                  << "Received size is less than 12 : 12";
     QTest::newRow("packet 0") << packetFrame(0, "abcdefgh") << int(QtCriticalMsg)
                               << "Invalid seq 0";
-    QTest::newRow("beyond the file") << packetFrame(4, "abcdefgh") << int(QtCriticalMsg)
-                                     << "Invalid seq 4";
-    QTest::newRow("short middle packet") << packetFrame(2, "abc") << int(QtCriticalMsg)
-                                         << "Invalid seq = 2 , pack_len = 3";
+    QTest::newRow("beyond the file")
+        << packetFrame(4, "abcdefgh") << int(QtCriticalMsg) << "Invalid seq 4";
+    QTest::newRow("short middle packet")
+        << packetFrame(2, "abc") << int(QtCriticalMsg) << "Invalid seq = 2 , pack_len = 3";
     QTest::newRow("last longer than a packet")
         << packetFrame(3, "abcdefghi") << int(QtCriticalMsg) << "Invalid seq = 3 , pack_len = 9";
     QTest::newRow("length beyond the frame")

@@ -67,8 +67,8 @@ struct CommandCamera
         QList<QByteArray> frames;
         for (const sim::SimTraceRecord& r :
              fx.requests(xu(), kFrameSelector, platform::UvcRequest::SetCur)) {
-            const int length = r.data.size() >= 3 ? ((uint8_t(r.data[1]) & 0x0F) << 8) | uint8_t(r.data[2])
-                                                  : 0;
+            const int length =
+                r.data.size() >= 3 ? ((uint8_t(r.data[1]) & 0x0F) << 8) | uint8_t(r.data[2]) : 0;
             frames.append(r.data.left(length));
         }
         return frames;

@@ -16,7 +16,8 @@ class LogTrigger
 {
 public:
     LogTrigger(const char* text, std::function<void()> action)
-        : m_text(QString::fromLatin1(text)), m_action(std::move(action))
+        : m_text(QString::fromLatin1(text))
+        , m_action(std::move(action))
     {
         current() = this;
         m_previous = qInstallMessageHandler(&LogTrigger::handle);

@@ -5,11 +5,11 @@
 // address, with the exchange waits shortened. The stub records every request and answers as
 // the test tells it; it ends with the fixture.
 
+#include "comm/GlobalParams.h"
 #include "tests/http/PeerProcess.h"
 #include "tests/uvc/UvcSimFixture.h"
-#include "comm/GlobalParams.h"
-#include "uvc/net/NetControlTimings.h"
 #include "uvc/device/UvcDevice.h"
+#include "uvc/net/NetControlTimings.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,10 +58,10 @@ struct NetCameraFixture
     void answer(const QString& path, int status, const QByteArray& body,
                 const QStringList& options = {})
     {
-        stub.command(QStringList{QStringLiteral("answer"), path, QString::number(status),
-                                 body.isEmpty() ? QStringLiteral("-")
-                                                : QString::fromLatin1(body.toHex())}
-                     + options);
+        stub.command(
+            QStringList{QStringLiteral("answer"), path, QString::number(status),
+                        body.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(body.toHex())}
+            + options);
     }
 
     // Requests the stub received since the last call.
@@ -76,8 +76,8 @@ struct NetCameraFixture
 
     static QString headerOption(const char* name, const QByteArray& value)
     {
-        return QStringLiteral("header=%1=%2").arg(QLatin1String(name),
-                                                  QString::fromLatin1(value.toHex()));
+        return QStringLiteral("header=%1=%2")
+            .arg(QLatin1String(name), QString::fromLatin1(value.toHex()));
     }
 
     UvcSimFixture sim;

@@ -21,7 +21,8 @@ namespace vexa::pc::test {
 
 struct UvcSimFixture
 {
-    UvcSimFixture() : backend(std::make_shared<sim::SimBackend>())
+    UvcSimFixture()
+        : backend(std::make_shared<sim::SimBackend>())
     {
         if (LinuxEmulation::isWanted()) {
             emulation = std::make_unique<LinuxEmulation>(*backend);

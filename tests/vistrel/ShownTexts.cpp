@@ -54,7 +54,7 @@ QString withoutMnemonic(QString text)
 bool isRichText(const QLabel* label)
 {
     return label->textFormat() == Qt::RichText
-        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+           || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
 QStringList shownTexts(QWidget* window)

@@ -1,7 +1,7 @@
 #pragma once
 
-// The texts a person reads in a window: its title (when it has a frame), and the texts of its visible labels (plain
-// text), push buttons, combo-box entries, table cells and menu entries.
+// The texts a person reads in a window: its title (when it has a frame), and the texts of its
+// visible labels (plain text), push buttons, combo-box entries, table cells and menu entries.
 
 #include <QStringList>
 

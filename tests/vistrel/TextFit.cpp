@@ -7,9 +7,9 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -116,8 +116,8 @@ DrawnText drawnText(const QLabel* label)
 {
     const QRect room = labelContents(label);
     DrawnText drawn = isRichText(label) ? drawnRichText(label, room) : drawnPlainText(label, room);
-    const Qt::Alignment alignment =
-        QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    const Qt::Alignment alignment = QStyle::visualAlignment(label->layoutDirection(),
+                                                            label->alignment());
     const QRect box = QStyle::alignedRect(label->layoutDirection(), alignment, drawn.box, room);
     drawn.ink.translate(box.topLeft());
     return drawn;
@@ -161,7 +161,8 @@ void checkButton(const QPushButton* button, QStringList& problems)
     option.iconSize = button->iconSize();
     if (button->isFlat())
         option.features |= QStyleOptionButton::Flat;
-    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option,
+                                                       button);
     // Text that comes near the border of one of our rounded buttons reads as cut. Qt's own
     // dialog buttons, which carry icons, are sized by Qt from their texts.
     const int clearance = button->icon().isNull() ? 5 : 3;
@@ -169,8 +170,9 @@ void checkButton(const QPushButton* button, QStringList& problems)
     if (!button->icon().isNull())
         need += button->iconSize().width() + 4;
     if (need > room.width())
-        problems << problem(button, text,
-                            QStringLiteral("needs %1 px, the button has %2").arg(need).arg(room.width()));
+        problems << problem(
+            button, text,
+            QStringLiteral("needs %1 px, the button has %2").arg(need).arg(room.width()));
 }
 
 void checkCombo(const QComboBox* combo, QStringList& problems)
@@ -183,16 +185,16 @@ void checkCombo(const QComboBox* combo, QStringList& problems)
     for (int i = 0; i < combo->count(); ++i) {
         const int need = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
         if (need > field.width())
-            problems << problem(combo, combo->itemText(i),
-                                QStringLiteral("needs %1 px, the field has %2")
-                                    .arg(need)
-                                    .arg(field.width()));
+            problems << problem(
+                combo, combo->itemText(i),
+                QStringLiteral("needs %1 px, the field has %2").arg(need).arg(field.width()));
     }
 }
 
 void checkTable(const QTableWidget* table, QStringList& problems)
 {
-    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    const int margin =
+        2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
     for (int row = 0; row < table->rowCount(); ++row) {
         for (int column = 0; column < table->columnCount(); ++column) {
             const QTableWidgetItem* item = table->item(row, column);
@@ -202,8 +204,9 @@ void checkTable(const QTableWidget* table, QStringList& problems)
             const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : table->font();
             const int need = QFontMetrics(font).horizontalAdvance(item->text()) + margin;
             if (room > 0 && need > room)
-                problems << problem(table, item->text(),
-                                    QStringLiteral("needs %1 px, its column has %2").arg(need).arg(room));
+                problems << problem(
+                    table, item->text(),
+                    QStringLiteral("needs %1 px, its column has %2").arg(need).arg(room));
         }
     }
 }

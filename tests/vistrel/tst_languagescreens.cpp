@@ -11,18 +11,18 @@
 #include "tests/vistrel/mainwindow/MainWindowRig.h"
 
 #include "comm/GlobalParams.h"
-#include "sim/faults/SimFaults.h"
 #include "download/PkgDownloader.h"
 #include "main/AppFonts.h"
+#include "sim/faults/SimFaults.h"
 #include "uicomm/DownloadProgress.h"
 #include "uicomm/MsgInfoUi.h"
 #include "uicomm/MsgProgressUi.h"
 #include "uicomm/UpgradeProgress.h"
 #include "uicomm/UvcUpgradeProgress.h"
+#include "uvc/device/UvcDevice.h"
 #include "uvc/upgrade/ProgressCodes.h"
 #include "uvc/upgrade/UpgradeTexts.h"
 #include "uvc/upgrade/UpgradeTimings.h"
-#include "uvc/device/UvcDevice.h"
 #include "vistrel/dialogs/GimbalCtrlPanel.h"
 #include "vistrel/dialogs/ZoomCtrlPanel.h"
 #include "vistrel/imagesettings/AntiFlicker.h"
@@ -409,7 +409,8 @@ void TestLanguageScreens::mainFlowShots(Album& album)
     run(QStringLiteral("box-export-log"), [&] { window.onExportLog(); });
     run(QStringLiteral("box-manual-upgrade"), [&] { window.onManualUpgrade(); }, {true});
     run(QStringLiteral("box-software-upgrade"), [&] {
-        window.onInfoFromServer(QJsonObject{{QStringLiteral("version"), QStringLiteral("9.9.9.9")}});
+        window.onInfoFromServer(
+            QJsonObject{{QStringLiteral("version"), QStringLiteral("9.9.9.9")}});
     });
     run(QStringLiteral("box-factory-reset"), [&] { window.onRestoreFactorySetting(); }, {true});
     silentCameraShots(album);
@@ -640,7 +641,8 @@ void TestLanguageScreens::progressDialogs()
         const std::pair<int, QString> reports[] = {
             {kErrCodeWarn, UpgradeTexts::busyWarning()},
             {kErrCodeFailure, UpgradeTexts::packageOutOfDate()},
-            {kErrCodeFailure, UpgradeTexts::helperMissing(QStringLiteral("/opt/kalven/ugpatch/vxtfu.lzma"))},
+            {kErrCodeFailure,
+             UpgradeTexts::helperMissing(QStringLiteral("/opt/kalven/ugpatch/vxtfu.lzma"))},
             {kErrCodeFailure, UpgradeTexts::upgradeFailed()},
             {kErrCodeSuccess, UpgradeTexts::upgradeSucceeded()},
         };

@@ -148,7 +148,8 @@ void TestSmallScreen::imageSettingsFit()
     m_rig->attach(model, sn);
     QVERIFY(m_rig->waitForBound(1) || m_rig->waitForBound(2));
     CamSettings dialog(sn, nullptr);
-    const QString problem = checkModal(&dialog, {QStringLiteral("pbCancel"), QStringLiteral("pbDone")},
+    const QString problem = checkModal(&dialog,
+                                       {QStringLiteral("pbCancel"), QStringLiteral("pbDone")},
                                        "pbDone", [&] { dialog.exec(); });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(m_rig->clear());
@@ -162,11 +163,10 @@ void TestSmallScreen::panelDialogsFit()
     window().on_pbSystemSetting_clicked();
     QVERIFY(QTest::qWaitForWindowExposed(panel()));
 
-    QString problem = checkModal(panel()->zoomCtrlPanel,
-                                 {QStringLiteral("pbZoomCancel"), QStringLiteral("pbZoomDone")},
-                                 "pbZoomCancel", [&] {
-                                     panel()->findChild<QPushButton*>("pbGestureCtrlZoomFactor")->click();
-                                 });
+    QString problem = checkModal(
+        panel()->zoomCtrlPanel, {QStringLiteral("pbZoomCancel"), QStringLiteral("pbZoomDone")},
+        "pbZoomCancel",
+        [&] { panel()->findChild<QPushButton*>("pbGestureCtrlZoomFactor")->click(); });
     QVERIFY2(problem.isEmpty(), qPrintable("gesture zoom: " + problem));
     problem = checkModal(panel()->gimbalCtrlPanel,
                          {QStringLiteral("pbInitPosCancel"), QStringLiteral("pbInitPosDone")},
@@ -196,8 +196,8 @@ void TestSmallScreen::messageBoxStaysOnTheScreen()
 {
     window().move(available().right() - 300, available().top() + 40);
     QTRY_VERIFY(window().x() > 1000);
-    MsgInfoUi box(QStringLiteral("Hinweis"), QStringLiteral("Wirklich auf Werkseinstellungen zuruecksetzen?"),
-                  &window());
+    MsgInfoUi box(QStringLiteral("Hinweis"),
+                  QStringLiteral("Wirklich auf Werkseinstellungen zuruecksetzen?"), &window());
     box.addButton(QMessageBox::No);
     const QString problem = checkModal(&box, {QStringLiteral("pbYes"), QStringLiteral("pbNo")},
                                        "pbNo", [&] { box.exec(); });

@@ -8,10 +8,10 @@
 #include "uicomm/DownloadProgress.h"
 #include "uicomm/MsgInfoUi.h"
 #include "uicomm/MsgProgressUi.h"
-#include "uvc/upgrade/ProgressCodes.h"
 #include "uicomm/RSlider.h"
 #include "uicomm/UpgradeProgress.h"
 #include "uicomm/UvcUpgradeProgress.h"
+#include "uvc/upgrade/ProgressCodes.h"
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevSleep.h"
 #include "vistrel/widgets/DirectionHandler.h"
@@ -21,8 +21,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QScreen>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -58,7 +58,7 @@ namespace {
 bool similar(const QColor& a, const QColor& b, int tolerance = 6)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+           && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 QString name(const QColor& c)
@@ -129,7 +129,8 @@ void TestWidgetLooks::messageBoxHasRoundCornersAndItsColours()
     parent.setWindowFlags(Qt::FramelessWindowHint);
     parent.setGeometry(100, 100, 520, 300);
     parent.setObjectName(QStringLiteral("owner"));
-    parent.setStyleSheet(QStringLiteral("QWidget#owner { background-color: %1; }").arg(kBackdrop.name()));
+    parent.setStyleSheet(
+        QStringLiteral("QWidget#owner { background-color: %1; }").arg(kBackdrop.name()));
     parent.show();
     MsgInfoUi box(QStringLiteral("Restore Factory Settings"),
                   QStringLiteral("Do you want to reset all settings immediately?"), &parent);
@@ -144,10 +145,13 @@ void TestWidgetLooks::messageBoxHasRoundCornersAndItsColours()
     QVERIFY(!image.isNull());
     // The photograph has an 8 px margin: the box starts at (8, 8).
     const QSize size = box.size();
-    const QPoint corners[] = {{8, 8}, {8 + size.width() - 1, 8}, {8, 8 + size.height() - 1},
+    const QPoint corners[] = {{8, 8},
+                              {8 + size.width() - 1, 8},
+                              {8, 8 + size.height() - 1},
                               {8 + size.width() - 1, 8 + size.height() - 1}};
     for (const QPoint& corner : corners)
-        QVERIFY2(similar(image.pixelColor(corner), kBackdrop), qPrintable(name(image.pixelColor(corner))));
+        QVERIFY2(similar(image.pixelColor(corner), kBackdrop),
+                 qPrintable(name(image.pixelColor(corner))));
     const QColor body = image.pixelColor(8 + 12, 8 + size.height() / 3);
     QVERIFY2(similar(body, QColor(60, 60, 60)), qPrintable(name(body)));
     // Title, text and both buttons carry legible text.
@@ -179,13 +183,16 @@ void TestWidgetLooks::progressDialogs()
     case 1:
         dialog = std::make_unique<MsgProgressUi>(nullptr);
         dialog->onProgressUpdate(70, QString());
-        dialog->onProgressUpdate(vexa::pc::kErrCodeError, QStringLiteral("Upgrade failed, please try again later."));
+        dialog->onProgressUpdate(vexa::pc::kErrCodeError,
+                                 QStringLiteral("Upgrade failed, please try again later."));
         break;
     case 2: {
         auto download = std::make_unique<DownloadProgress>(nullptr);
-        download->onDownloadProgressUpdate(vexa::pc::PkgDownloader::Start, 48 * 1048576,
-                                           QStringLiteral("vuro_main_Hi3516DV300_1.0.5.1_release.bin"));
-        download->onProgressUpdate(63, download->findChild<QLabel*>(QStringLiteral("lbInfo"))->text());
+        download->onDownloadProgressUpdate(
+            vexa::pc::PkgDownloader::Start, 48 * 1048576,
+            QStringLiteral("vuro_main_Hi3516DV300_1.0.5.1_release.bin"));
+        download->onProgressUpdate(63,
+                                   download->findChild<QLabel*>(QStringLiteral("lbInfo"))->text());
         dialog = std::move(download);
         break;
     }
@@ -202,16 +209,18 @@ void TestWidgetLooks::progressDialogs()
         // No job: the photograph shows the warning the dialog starts with.
         UvcUpgradeProgress::setJobFactory([](const QString&) { return nullptr; });
         dialog = std::make_unique<UvcUpgradeProgress>(QStringLiteral("SN0042"), nullptr);
-        dialog->onProgressUpdate(0, QStringLiteral("Warning:\n1 Do not disconnect the device during upgrade, otherwise "
-                                                   "the device will crash!\n2 Please make sure that you close all "
-                                                   "applications that may use device during upgrade, such as OBS "
-                                                   "Studio, Zoom, Skype, and Google Meet, etc.\n"));
+        dialog->onProgressUpdate(
+            0, QStringLiteral("Warning:\n1 Do not disconnect the device during upgrade, otherwise "
+                              "the device will crash!\n2 Please make sure that you close all "
+                              "applications that may use device during upgrade, such as OBS "
+                              "Studio, Zoom, Skype, and Google Meet, etc.\n"));
         UvcUpgradeProgress::setJobFactory({});
         break;
     }
     dialog->show();
     dialog->move(300, 150);
-    const QImage image = photograph(dialog.get(), QStringLiteral("msgprogressui-%1.png").arg(QTest::currentDataTag()));
+    const QImage image = photograph(
+        dialog.get(), QStringLiteral("msgprogressui-%1.png").arg(QTest::currentDataTag()));
     QVERIFY(!image.isNull());
     QVERIFY(similar(image.pixelColor(8, 8), kBackdrop));
     // Every line of the text lies inside the dialog: its last line sits above the OK button.
@@ -228,7 +237,8 @@ void TestWidgetLooks::controlPanelWidgets()
     window.setStyleSheet(QStringLiteral("font-size: 15px;"));
     window.setGeometry(100, 100, 690, 420);
     QWidget* panel = darkPanel(&window, QRect(0, 0, 690, 420));
-    const int looks[] = {DevButton::BtnStyleSelected, DevButton::BtnStyleNormal, DevButton::BtnStyleNone};
+    const int looks[] = {DevButton::BtnStyleSelected, DevButton::BtnStyleNormal,
+                         DevButton::BtnStyleNone};
     const char* names[] = {"Desk", "2", "None"};
     for (int i = 0; i < 3; ++i) {
         auto* button = new DevButton(i, panel);
@@ -248,9 +258,11 @@ void TestWidgetLooks::controlPanelWidgets()
     slider->setValue(40);
     slider->setGeometry(21, 360, 244, 40);
     slider->setStyleSheet(QStringLiteral(
-        "QSlider::groove:horizontal { height: 4px; background: rgb(124, 124, 124); border-radius: 2px; }"
+        "QSlider::groove:horizontal { height: 4px; background: rgb(124, 124, 124); border-radius: "
+        "2px; }"
         "QSlider::sub-page:horizontal { background: rgb(230, 0, 51); border-radius: 2px; }"
-        "QSlider::handle:horizontal { background: white; width: 12px; margin: -4px 0; border-radius: 6px; }"));
+        "QSlider::handle:horizontal { background: white; width: 12px; margin: -4px 0; "
+        "border-radius: 6px; }"));
     window.show();
     const QImage image = photograph(&window, QStringLiteral("controlpanel.png"));
     QVERIFY(!image.isNull());
@@ -288,7 +300,8 @@ void TestWidgetLooks::renameDialogIsReadable()
     const QColor background(20, 20, 20);
     QVERIFY2(similar(image.pixelColor(8 + 4, image.height() / 2), background, 12),
              qPrintable(name(image.pixelColor(8 + 4, image.height() / 2))));
-    QVERIFY(inkShare(image, QRect(8, 8, image.width() - 16, image.height() - 16), background) > 0.03);
+    QVERIFY(inkShare(image, QRect(8, 8, image.width() - 16, image.height() - 16), background)
+            > 0.03);
 }
 
 void TestWidgetLooks::sleepOverlayDimsTheWindow()
@@ -296,7 +309,8 @@ void TestWidgetLooks::sleepOverlayDimsTheWindow()
     QWidget window;
     window.setWindowFlags(Qt::FramelessWindowHint);
     window.setGeometry(100, 100, 800, 600);
-    darkPanel(&window, QRect(0, 0, 800, 600))->setStyleSheet(QStringLiteral("background-color: rgb(200, 200, 200);"));
+    darkPanel(&window, QRect(0, 0, 800, 600))
+        ->setStyleSheet(QStringLiteral("background-color: rgb(200, 200, 200);"));
     auto* overlay = new DevSleep(&window);
     overlay->appendDevButton(QStringLiteral("Desk"));
     overlay->appendDevButton(QStringLiteral("2"));

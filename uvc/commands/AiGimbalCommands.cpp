@@ -1,9 +1,9 @@
 #include "uvc/commands/AiGimbalCommands.h"
 
 #include "uvc/commands/ByteWriter.h"
+#include "uvc/commands/WireValues.h"
 #include "uvc/device/DeviceState.h"
 #include "uvc/transport/ProtocolMsg.h"
-#include "uvc/commands/WireValues.h"
 
 #include <QDebug>
 
@@ -48,8 +48,7 @@ AiGimbalCommands::AiGimbalCommands(DeviceChannel& channel)
 {
 }
 
-int AiGimbalCommands::queue(const Command& command, const ByteWriter& payload,
-                            const char* function)
+int AiGimbalCommands::queue(const Command& command, const ByteWriter& payload, const char* function)
 {
     if (!m_sender.guards(command.guards, function))
         return -1;
@@ -59,8 +58,7 @@ int AiGimbalCommands::queue(const Command& command, const ByteWriter& payload,
 bool AiGimbalCommands::query(const Command& command, QByteArray& reply, int needed,
                              const char* function)
 {
-    return m_sender.guards(command.guards, function)
-           && exchange(command, reply, needed, function);
+    return m_sender.guards(command.guards, function) && exchange(command, reply, needed, function);
 }
 
 bool AiGimbalCommands::exchange(const Command& command, QByteArray& reply, int needed,
@@ -78,15 +76,15 @@ int AiGimbalCommands::aiSetGestureCtrlIndividual(int gesture, bool on)
                  Q_FUNC_INFO);
 }
 
-int AiGimbalCommands::aiGetAiStatus(AiStatus* out, QSharedPointer<QString> slot,
-                                    QObject* receiver, GetMethod m)
+int AiGimbalCommands::aiGetAiStatus(AiStatus* out, QSharedPointer<QString> slot, QObject* receiver,
+                                    GetMethod m)
 {
     static constexpr Command kCommand{Cmd{kAi, kSetAi, 0x092}, kAll};
     if (!m_sender.guards(kCommand.guards, Q_FUNC_INFO))
         return -1;
     if (m == GetNonBlock) {
-        return m_sender.sendNonBlock(kCommand.frame, ByteWriter::none(), std::move(slot),
-                                     receiver, Q_FUNC_INFO);
+        return m_sender.sendNonBlock(kCommand.frame, ByteWriter::none(), std::move(slot), receiver,
+                                     Q_FUNC_INFO);
     }
     if (!out)
         return -1;
@@ -201,8 +199,8 @@ int AiGimbalCommands::gimbalGetAttitudeInfo(int16_t& x, int16_t& y, int16_t& z)
     return 0;
 }
 
-int AiGimbalCommands::gimbalSetSpeedPosition(int16_t x, int16_t y, int16_t z, double sx,
-                                             double sy, double sz)
+int AiGimbalCommands::gimbalSetSpeedPosition(int16_t x, int16_t y, int16_t z, double sx, double sy,
+                                             double sz)
 {
     static constexpr Command kCommand{Cmd{kGimbal, kSetGimbal, 0x006}, kAll};
     uint8_t payload[12];

@@ -33,8 +33,7 @@ public:
     // (int gesture_target, int gesture_zoom, int track_mode, int track_mode_v, float
     // zoom_factor). Otherwise blocking: fills `out` (not null) and returns 0, or -1 with `out`
     // untouched.
-    int aiGetAiStatus(AiStatus* out, QSharedPointer<QString> slot, QObject* receiver,
-                      GetMethod m);
+    int aiGetAiStatus(AiStatus* out, QSharedPointer<QString> slot, QObject* receiver, GetMethod m);
     int aiSetButtonSwitchForMe(bool on);
     // Manual steering: a the tilt speed, b the pan speed.
     int aiGimbalSpeedCtrl(double a, double b);

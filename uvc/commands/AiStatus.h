@@ -10,12 +10,12 @@ namespace vexa::pc {
 #pragma pack(push, 1)
 struct AiStatus
 {
-    uint8_t gestureTarget = 0;        // gesture control target lock on (non-zero)
-    uint8_t gestureZoom = 0;          // gesture control zoom on (non-zero)
-    uint8_t trackMode = 0;            // tracking mode in landscape
-    uint8_t trackModeVertical = 0;    // tracking mode in portrait
-    uint8_t trackModeVerticalRaw = 0; // the portrait byte as received
-    float zoomFactor = 0.0f;          // gesture zoom factor, 1.0 and up
+    uint8_t gestureTarget = 0;         // gesture control target lock on (non-zero)
+    uint8_t gestureZoom = 0;           // gesture control zoom on (non-zero)
+    uint8_t trackMode = 0;             // tracking mode in landscape
+    uint8_t trackModeVertical = 0;     // tracking mode in portrait
+    uint8_t trackModeVerticalRaw = 0;  // the portrait byte as received
+    float zoomFactor = 0.0f;           // gesture zoom factor, 1.0 and up
 };
 #pragma pack(pop)
 

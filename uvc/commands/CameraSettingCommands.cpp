@@ -1,9 +1,9 @@
 #include "uvc/commands/CameraSettingCommands.h"
 
 #include "uvc/commands/ByteWriter.h"
+#include "uvc/commands/WireValues.h"
 #include "uvc/device/DeviceState.h"
 #include "uvc/transport/ProtocolMsg.h"
-#include "uvc/commands/WireValues.h"
 
 #include <QDebug>
 #include <QMessageLogger>

@@ -1,7 +1,7 @@
 #include "uvc/commands/CameraSettingItems.h"
 
-#include "uvc/device/DeviceState.h"
 #include "uvc/commands/WireValues.h"
+#include "uvc/device/DeviceState.h"
 #include "uvc/transport/XuSelectors.h"
 
 #include <QDebug>
@@ -118,8 +118,7 @@ int CameraSettingItems::cameraSetButtonMode(int mode)
 int CameraSettingItems::cameraSetCustomizeButtonAction(ButtonAction action)
 {
     const uint8_t value[3] = {action.field0, action.field1, action.field2};
-    return write(kButtonAction, value, {action.field0, action.field1, action.field2},
-                 Q_FUNC_INFO);
+    return write(kButtonAction, value, {action.field0, action.field1, action.field2}, Q_FUNC_INFO);
 }
 
 int CameraSettingItems::cameraSetNoiseCancellation(int on)

@@ -1,9 +1,9 @@
 #include "uvc/commands/CommandSender.h"
 
 #include "uvc/commands/ByteWriter.h"
-#include "uvc/transport/DeviceChannel.h"
-#include "uvc/device/DeviceState.h"
 #include "uvc/commands/WireValues.h"
+#include "uvc/device/DeviceState.h"
+#include "uvc/transport/DeviceChannel.h"
 #include "uvc/transport/XuSelectors.h"
 
 #include <QMessageLogger>
@@ -111,7 +111,9 @@ bool CommandSender::replyCovers(const QByteArray& reply, int needed, const char*
     if (reply.size() >= needed)
         return true;
     QMessageLogger(nullptr, 0, function).critical().noquote()
-        << QStringLiteral("Reply too short: %1 data bytes, %2 needed").arg(reply.size()).arg(needed);
+        << QStringLiteral("Reply too short: %1 data bytes, %2 needed")
+               .arg(reply.size())
+               .arg(needed);
     return false;
 }
 
@@ -170,7 +172,7 @@ int CommandSender::unitIdOf(UvcCtrlSelectorType index) const
 {
     const VideoControlLayout layout = m_channel.videoControlLayout();
     return kStandardControls[index].unit == UvcUnitKind::CameraTerminal ? layout.ctUnitId
-                                                                         : layout.puUnitId;
+                                                                        : layout.puUnitId;
 }
 
 }  // namespace vexa::pc

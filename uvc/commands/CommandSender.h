@@ -2,8 +2,8 @@
 
 #include "platform/VideoControl.h"
 #include "uvc/commands/CameraParamRange.h"
-#include "uvc/transport/ProtocolMsg.h"
 #include "uvc/commands/StandardControlTable.h"
+#include "uvc/transport/ProtocolMsg.h"
 
 #include <QByteArray>
 #include <QSharedPointer>

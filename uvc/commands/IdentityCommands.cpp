@@ -2,11 +2,11 @@
 
 #include "comm/GlobalParams.h"
 #include "comm/Util.h"
-#include "uvc/transport/DeviceChannel.h"
+#include "uvc/commands/ProductTables.h"
 #include "uvc/device/DeviceState.h"
 #include "uvc/device/DeviceTimings.h"
 #include "uvc/net/NetControlPath.h"
-#include "uvc/commands/ProductTables.h"
+#include "uvc/transport/DeviceChannel.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -99,8 +99,8 @@ bool IdentityCommands::request(uint16_t cmdId, QByteArray& reply, const char* fu
         log.critical() << "Net mode not supported";
         return false;
     }
-    ProtocolMsg::FrmPacket pkt =
-        ProtocolMsg::buildRequest(ProtocolMsg::kNodeSystem, ProtocolMsg::kSetSystem, cmdId);
+    ProtocolMsg::FrmPacket pkt = ProtocolMsg::buildRequest(ProtocolMsg::kNodeSystem,
+                                                           ProtocolMsg::kSetSystem, cmdId);
     const int ret = m_channel.sendMsgSync(pkt, reply);
     if (ret != DeviceState::ErrNone) {
         log.critical() << "Error occurred in sendMsgSync, ret_val =" << ret;
@@ -281,7 +281,7 @@ bool IdentityCommands::initDev()
         state.setSysType(systype);
     else
         state.setSysType(state.devMode() == DeviceState::DevModeUvc ? DeviceState::DevMainSys
-                                                                     : DeviceState::DevSysUnknown);
+                                                                    : DeviceState::DevSysUnknown);
 
     const QJsonValue devsn = id.devInfo.value(QStringLiteral("devsn"));
     id.devSn = sanitizedSn(devsn.isUndefined() ? lastChars(uuidHex, kSnLength) : devsn.toString());
@@ -331,9 +331,9 @@ QJsonObject IdentityCommands::getDevInfoForServer()
         return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v;
     };
     QJsonObject out;
-    const QString name =
-        ProductTables::displayName(id.devInfo.value(QStringLiteral("product")).toString(),
-                                   id.devInfo.value(QStringLiteral("platform")).toString());
+    const QString name = ProductTables::displayName(
+        id.devInfo.value(QStringLiteral("product")).toString(),
+        id.devInfo.value(QStringLiteral("platform")).toString());
     if (!name.isNull())
         out.insert(QStringLiteral("product"), name);
     out.insert(QStringLiteral("branch"), valueOrNull("branch"));

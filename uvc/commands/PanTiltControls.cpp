@@ -1,7 +1,7 @@
 #include "uvc/commands/PanTiltControls.h"
 
-#include "uvc/device/DeviceState.h"
 #include "uvc/commands/WireValues.h"
+#include "uvc/device/DeviceState.h"
 
 #include <QDebug>
 

@@ -59,9 +59,11 @@ bool StandardControlAccess::capabilitiesForControl(uint8_t* out, int index)
     return true;
 }
 
-bool StandardControlAccess::getLowHighValueStepSizeDefaultValueForControl(
-    UvcUTCtrlRequest* min, UvcUTCtrlRequest* max, UvcUTCtrlRequest* res, UvcUTCtrlRequest* def,
-    int index)
+bool StandardControlAccess::getLowHighValueStepSizeDefaultValueForControl(UvcUTCtrlRequest* min,
+                                                                          UvcUTCtrlRequest* max,
+                                                                          UvcUTCtrlRequest* res,
+                                                                          UvcUTCtrlRequest* def,
+                                                                          int index)
 {
     if (!row(index))
         return false;
@@ -90,7 +92,7 @@ bool StandardControlAccess::setValueForControl(const UvcUTCtrlRequest* value, in
     if (!r || !value)
         return false;
     return m_channel.setDataWithLengthSelectorUnitId(value->data, r->length, r->selector,
-                                                       unitIdFor(index))
+                                                     unitIdFor(index))
            == r->length;
 }
 
@@ -103,8 +105,8 @@ int StandardControlAccess::unitIdFor(int index) const
 bool StandardControlAccess::getExact(UvcUTCtrlRequest* value, int request, int index)
 {
     const StandardControlRow& r = kStandardControls[index];
-    return m_channel.getDataByTypeLengthSelectorUnitId(value->data, request, r.length,
-                                                         r.selector, unitIdFor(index))
+    return m_channel.getDataByTypeLengthSelectorUnitId(value->data, request, r.length, r.selector,
+                                                       unitIdFor(index))
            == r.length;
 }
 

@@ -26,10 +26,9 @@ public:
 
     // GET_MIN and GET_MAX (only both together), GET_RES and GET_DEF for the buffers given; any
     // buffer may be null. True when every request issued moved the row's length.
-    bool getLowHighValueStepSizeDefaultValueForControl(UvcUTCtrlRequest* min,
-                                                       UvcUTCtrlRequest* max,
-                                                       UvcUTCtrlRequest* res,
-                                                       UvcUTCtrlRequest* def, int index);
+    bool getLowHighValueStepSizeDefaultValueForControl(UvcUTCtrlRequest* min, UvcUTCtrlRequest* max,
+                                                       UvcUTCtrlRequest* res, UvcUTCtrlRequest* def,
+                                                       int index);
 
     bool getValueForControl(UvcUTCtrlRequest* value, int index);
     bool setValueForControl(const UvcUTCtrlRequest* value, int index);

@@ -1,8 +1,8 @@
 #include "uvc/commands/StandardControls.h"
 
-#include "uvc/device/DeviceState.h"
 #include "uvc/commands/StandardControlAccess.h"
 #include "uvc/commands/WireValues.h"
+#include "uvc/device/DeviceState.h"
 
 #include <QDebug>
 #include <QMessageLogger>
@@ -131,8 +131,7 @@ int StandardControls::write(const ControlFamily& family, const bool* autoOn, int
     return m_sender.controlSet(family.value, bytes) == length ? 0 : -1;
 }
 
-int StandardControls::range(const ControlFamily& family, CameraParamRange& r,
-                            const char* function)
+int StandardControls::range(const ControlFamily& family, CameraParamRange& r, const char* function)
 {
     if (!m_sender.guards(DeviceState::GuardsAll, function))
         return -1;

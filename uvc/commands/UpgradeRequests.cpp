@@ -102,8 +102,8 @@ int UpgradeRequests::reqDevUpgrade()
         const auto path = netPath(Q_FUNC_INFO);
         return path ? path->startUpgrade(server, port) : -1;
     }
-    const uint8_t mode =
-        state.devMode() == DeviceState::DevModeUpgrade ? kServerModeUpgrade : kServerModeMain;
+    const uint8_t mode = state.devMode() == DeviceState::DevModeUpgrade ? kServerModeUpgrade
+                                                                        : kServerModeMain;
     uint8_t payload[7];
     ByteWriter w(payload, sizeof payload);
     w.u32(packedAddress(server)).u16(port).u8(mode);

@@ -15,12 +15,12 @@ struct UvcPreSetPosInfo
     static constexpr int kNameCapacity = 49;
     static constexpr uint8_t kAbsentId = 255;
 
-    uint8_t id = 0;       // slot number; kAbsentId after a query means the slot is empty
-    int16_t x = 0;        // gimbal attitude about the x axis, hundredths of a degree
-    int16_t y = 0;        // tilt, hundredths of a degree
-    int16_t z = 0;        // pan, hundredths of a degree
-    uint16_t zoom = 0;    // the zoom factor shown to the user times 100
-    uint8_t nameLen = 0;  // name bytes that follow
+    uint8_t id = 0;                 // slot number; kAbsentId after a query means the slot is empty
+    int16_t x = 0;                  // gimbal attitude about the x axis, hundredths of a degree
+    int16_t y = 0;                  // tilt, hundredths of a degree
+    int16_t z = 0;                  // pan, hundredths of a degree
+    uint16_t zoom = 0;              // the zoom factor shown to the user times 100
+    uint8_t nameLen = 0;            // name bytes that follow
     char name[kNameCapacity] = {};  // UTF-8, no terminator
 };
 #pragma pack(pop)

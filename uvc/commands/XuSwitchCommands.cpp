@@ -15,10 +15,10 @@ struct XuSwitch
     uint8_t selector;
     std::array<int, 3> setGuards;
     std::array<int, 3> getGuards;
-    const char* setDone;      // debug: text, value, "successfully"
-    const char* setFailed;    // critical: text, value, then failSuffix
+    const char* setDone;    // debug: text, value, "successfully"
+    const char* setFailed;  // critical: text, value, then failSuffix
     const char* failSuffix;
-    const char* getFailed;    // critical: text, transfer result
+    const char* getFailed;  // critical: text, transfer result
 };
 
 namespace {
@@ -75,15 +75,21 @@ int XuSwitchCommands::getSwitch(const XuSwitch& sw, bool& on, const char* functi
 
 namespace {
 
-const XuSwitch kTargetSelect{XuSelector::kMainTargetSelect, {I, N, M}, {I, N, M},
-                           "set ai target select", "set ai select target", " failed",
-                           "Invalid ret ="};
+const XuSwitch kTargetSelect{
+    XuSelector::kMainTargetSelect, {I, N, M}, {I, N, M},      "set ai target select",
+    "set ai select target",        " failed", "Invalid ret ="};
 // Older firmware had no initialisation check on these; reading the gesture switch checks the
 // system before the mode.
-const XuSwitch kGestureCtrl{XuSelector::kMainGestureCtrl, {N, M, 0}, {I, M, N},
-                          "set ai gesture", "set ai gesture", "failed", "Invalid ret "};
-const XuSwitch kGimbalLock{XuSelector::kMainGimbalLock, {N, M, 0}, {N, M, 0},
-                         "set gimbal lock", "set gimbal lock", "failed", "Invalid ret_val ="};
+const XuSwitch kGestureCtrl{XuSelector::kMainGestureCtrl,
+                            {N, M, 0},
+                            {I, M, N},
+                            "set ai gesture",
+                            "set ai gesture",
+                            "failed",
+                            "Invalid ret "};
+const XuSwitch kGimbalLock{XuSelector::kMainGimbalLock, {N, M, 0},         {N, M, 0},
+                           "set gimbal lock",           "set gimbal lock", "failed",
+                           "Invalid ret_val ="};
 
 }  // namespace
 

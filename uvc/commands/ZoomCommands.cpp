@@ -2,13 +2,13 @@
 
 #include "uvc/commands/ByteWriter.h"
 #include "uvc/commands/ProductTables.h"
+#include "uvc/commands/WireValues.h"
 #include "uvc/device/CameraStatus.h"
+#include "uvc/device/DeviceState.h"
 #include "uvc/device/StatusFields.h"
 #include "uvc/transport/DeviceChannel.h"
-#include "uvc/transport/XuSelectors.h"
-#include "uvc/device/DeviceState.h"
 #include "uvc/transport/ProtocolMsg.h"
-#include "uvc/commands/WireValues.h"
+#include "uvc/transport/XuSelectors.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -60,11 +60,13 @@ std::optional<int> ZoomCommands::currentZoom()
 {
     if (m_sender.channel().standardValuesMayBeStale()) {
         CameraStatus status;
-        if (m_sender.xuGet(XuSelector::kMainSettingItem, status.bytes) != CameraStatus::kCameraBytes)
+        if (m_sender.xuGet(XuSelector::kMainSettingItem, status.bytes)
+            != CameraStatus::kCameraBytes)
             return std::nullopt;
         const QJsonObject info = m_sender.state().devInfo();
-        const int product = ProductTables::productType(info.value(QStringLiteral("product")).toString(),
-                                                       info.value(QStringLiteral("platform")).toString());
+        const int product = ProductTables::productType(
+            info.value(QStringLiteral("product")).toString(),
+            info.value(QStringLiteral("platform")).toString());
         return StatusFields::ofProduct(status, product).value(StatusFields::Zoom);
     }
     uint8_t value[kZoomBytes] = {};
@@ -82,8 +84,8 @@ int ZoomCommands::cameraSetZoomRatio(double ratio, int16_t speed, int method)
     CameraParamRange range;
     if (!m_zoomRange.get(m_sender, range, Q_FUNC_INFO))
         return -1;
-    const int64_t value =
-        range.min + wire::roundHalfUp(double(range.max - range.min) * (ratio - 1.0));
+    const int64_t value = range.min
+                          + wire::roundHalfUp(double(range.max - range.min) * (ratio - 1.0));
     uint8_t bytes[kZoomBytes];
     wire::putU16(bytes, static_cast<uint16_t>(value & 0xFFFF));
     return m_sender.controlSet(UvcCtZoomAbsolute, bytes) == kZoomBytes ? 0 : -1;
@@ -94,8 +96,8 @@ int ZoomCommands::setZoomByFrame(double ratio, int16_t speed, const char* functi
     const int32_t zoom = wire::roundHalfUp(ratio * 1000.0);
     QMessageLogger(nullptr, 0, function).debug() << "zoom_i =" << zoom;
     uint8_t payload[6];
-    return m_sender.sendAsync(kZoomCommand, ByteWriter(payload, sizeof payload).s16(speed).s32(zoom),
-                              function);
+    return m_sender.sendAsync(kZoomCommand,
+                              ByteWriter(payload, sizeof payload).s16(speed).s32(zoom), function);
 }
 
 int ZoomCommands::normalizedZoom(int zoom)
@@ -103,8 +105,8 @@ int ZoomCommands::normalizedZoom(int zoom)
     CameraParamRange range;
     if (!m_zoomRange.get(m_sender, range, Q_FUNC_INFO) || range.max == range.min)
         return 0;
-    const int r =
-        wire::roundHalfUp((double(zoom) - double(range.min)) * 100.0 / double(range.max - range.min));
+    const int r = wire::roundHalfUp((double(zoom) - double(range.min)) * 100.0
+                                    / double(range.max - range.min));
     return std::clamp(r, 0, 100);
 }
 

@@ -92,10 +92,11 @@ void CameraArrival::onInitialised()
     }
     if (m_attempt == kInitAttempts) {
         qWarning() << "Device init failed";
-        qWarning().noquote() << QStringLiteral("The camera %1 at USB location %2 could not be set up. Unplug it "
-                                               "and plug it in again to try once more.")
-                                    .arg(m_ref.name)
-                                    .arg(m_ref.locationId, 8, 16, QLatin1Char('0'));
+        qWarning().noquote()
+            << QStringLiteral("The camera %1 at USB location %2 could not be set up. Unplug it "
+                              "and plug it in again to try once more.")
+                   .arg(m_ref.name)
+                   .arg(m_ref.locationId, 8, 16, QLatin1Char('0'));
         m_list.dropUnready(m_device);
         return end();
     }

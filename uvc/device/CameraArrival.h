@@ -18,9 +18,9 @@ class UvcDevices;
 // One camera's way from its arrival event to its announcement: the settle wait, opening and
 // listing, the wait before its identity is asked, and up to three initialisation attempts a
 // retry wait apart. A camera that fails all three is said so once and taken off the list, so
-// that plugging it in again sets it up anew. Every arrival runs on timers of its own on the list's thread, and reads
-// the identity on a thread of its own, so cameras plugged in together come up side by side and
-// a departure is handled at once, whatever stage another camera is in.
+// that plugging it in again sets it up anew. Every arrival runs on timers of its own on the list's
+// thread, and reads the identity on a thread of its own, so cameras plugged in together come up
+// side by side and a departure is handled at once, whatever stage another camera is in.
 //
 // Created, started and deleted by the camera list on its thread. The list ends an arrival when
 // its camera leaves before being opened or when the list shuts down; otherwise the arrival ends

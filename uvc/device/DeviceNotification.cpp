@@ -31,8 +31,7 @@ void report(UvcDevices* list, const platform::UsbDeviceRef& device, bool arrived
 {
     qDebug() << (arrived ? "addOneDevice Thread =" : "removeOneDevice Thread =")
              << QThread::currentThread();
-    qDebug() << "product_id =" << Qt::hex << device.productId << "vendor_id ="
-             << device.vendorId;
+    qDebug() << "product_id =" << Qt::hex << device.productId << "vendor_id =" << device.vendorId;
     if (!UsbIdFilter::accepts(device))
         return;
     if (arrived)

@@ -18,12 +18,12 @@ namespace vexa::pc {
 // What a camera has told about itself; written by initialisation, read by every other thread.
 struct DeviceIdentity
 {
-    QString devName;    // "KALVEN_Vistrel_" + serial number
-    QString devIp;      // address from the address pool
-    QByteArray devUuid; // 24-byte device id
-    QString fwVersion;  // a.b.c.d
+    QString devName;     // "KALVEN_Vistrel_" + serial number
+    QString devIp;       // address from the address pool
+    QByteArray devUuid;  // 24-byte device id
+    QString fwVersion;   // a.b.c.d
     QJsonObject devInfo;
-    QString devSn;      // letters and digits only, at most 14
+    QString devSn;  // letters and digits only, at most 14
     int socVer = 0;
 };
 
@@ -35,9 +35,9 @@ class DeviceState : public UvcDeviceTypes
 public:
     // Preconditions of the camera commands, checked in this order.
     enum Guard : int {
-        GuardInited = 1,    // initialisation succeeded
-        GuardNotNet = 2,    // not in network mode
-        GuardMainSys = 4,   // the main system answers
+        GuardInited = 1,   // initialisation succeeded
+        GuardNotNet = 2,   // not in network mode
+        GuardMainSys = 4,  // the main system answers
         GuardsAll = GuardInited | GuardNotNet | GuardMainSys,
     };
 
@@ -68,8 +68,8 @@ public:
 
     // Whether the camera answers its request frames: a blocking request still without a reply
     // after its resend, or a failed status read, marks it not responding; any reply frame
-    // marks it responding again. Responding until the first such failure. A change is logged and handed to
-    // onRespondingChanged() on the thread that made it.
+    // marks it responding again. Responding until the first such failure. A change is logged and
+    // handed to onRespondingChanged() on the thread that made it.
     bool responding() const { return m_responding.load(); }
     void markResponding(bool responding);
 

@@ -9,10 +9,10 @@ class DeviceTimings
 public:
     struct Values
     {
-        int arrivalSettleMs = 500;   // after the arrival, before the camera is opened
-        int initDelayMs = 4500;      // after opening, before the identity is asked for
-        int initRetryMs = 1000;      // between failed initialisation attempts
-        int netLinkWaitMs = 3000;    // network mode: before each look for a newly appeared link
+        int arrivalSettleMs = 500;  // after the arrival, before the camera is opened
+        int initDelayMs = 4500;     // after opening, before the identity is asked for
+        int initRetryMs = 1000;     // between failed initialisation attempts
+        int netLinkWaitMs = 3000;   // network mode: before each look for a newly appeared link
     };
 
     static Values current();

@@ -20,17 +20,17 @@ public:
         AiTargetLock,
         GestureControl,  // the single switch of older firmware
         AntiFlicker,
-        Zoom,            // raw camera-terminal zoom units
+        Zoom,  // raw camera-terminal zoom units
         Hdr,
         FaceExposure,
         NoiseCancellation,
         RunState,
-        SleepTime,       // seconds; 0 or less: auto sleep off
-        ScreenMode,      // 0 landscape, non-zero portrait
+        SleepTime,   // seconds; 0 or less: auto sleep off
+        ScreenMode,  // 0 landscape, non-zero portrait
         FaceFocus,
         ManualFocus,
         PortraitMode,
-        MediaMode,       // 1 virtual background, 2 auto framing
+        MediaMode,  // 1 virtual background, 2 auto framing
         BackgroundKind,
         BlurLevel,
         AutoFramingSize,

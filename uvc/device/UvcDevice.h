@@ -4,23 +4,23 @@
 #include "uvc/commands/AiGimbalCommands.h"
 #include "uvc/commands/CameraSettingCommands.h"
 #include "uvc/commands/CameraSettingItems.h"
-#include "uvc/device/CameraStatus.h"
-#include "uvc/transfer/CaptureHooks.h"
-#include "uvc/transport/DeviceChannel.h"
-#include "uvc/device/DeviceState.h"
-#include "uvc/transfer/FileTransfer.h"
 #include "uvc/commands/IdentityCommands.h"
 #include "uvc/commands/PanTiltControls.h"
 #include "uvc/commands/PresetCommands.h"
-#include "uvc/transport/ProtocolMsg.h"
-#include "uvc/transport/RequestQueue.h"
 #include "uvc/commands/StandardControlAccess.h"
 #include "uvc/commands/StandardControls.h"
-#include "uvc/transfer/UpgradeProgramSelectors.h"
 #include "uvc/commands/UpgradeRequests.h"
-#include "uvc/transport/UvcTransport.h"
 #include "uvc/commands/XuSwitchCommands.h"
 #include "uvc/commands/ZoomCommands.h"
+#include "uvc/device/CameraStatus.h"
+#include "uvc/device/DeviceState.h"
+#include "uvc/transfer/CaptureHooks.h"
+#include "uvc/transfer/FileTransfer.h"
+#include "uvc/transfer/UpgradeProgramSelectors.h"
+#include "uvc/transport/DeviceChannel.h"
+#include "uvc/transport/ProtocolMsg.h"
+#include "uvc/transport/RequestQueue.h"
+#include "uvc/transport/UvcTransport.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -94,7 +94,10 @@ public:
     int getDataByTypeLengthSelectorUnitId(uint8_t* data, int request, int length, int selector,
                                           int unitId) override;
     VideoControlLayout videoControlLayout() const override { return m_transport.layout(); }
-    bool controlReachable(int unitId, int selector) const override { return m_transport.reaches(unitId, selector); }
+    bool controlReachable(int unitId, int selector) const override
+    {
+        return m_transport.reaches(unitId, selector);
+    }
     bool standardValuesMayBeStale() const override { return m_transport.mayAnswerFromCache(); }
     uint8_t xuUnitId() const override { return m_transport.xuUnitId(); }
     std::shared_ptr<NetControlPath> netControlPath() override

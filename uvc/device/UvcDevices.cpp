@@ -122,8 +122,8 @@ bool UvcDevices::isListed(const DevicePtr& device) const
 void UvcDevices::onDevInserted(vexa::pc::platform::UsbDeviceRef io_service)
 {
     const uint32_t locationId = io_service.locationId;
-    qDebug() << "onDevInserted Thread =" << QThread::currentThread() << "location_id ="
-             << Qt::hex << locationId;
+    qDebug() << "onDevInserted Thread =" << QThread::currentThread() << "location_id =" << Qt::hex
+             << locationId;
 
     if (const DevicePtr listed = findByLocation(locationId)) {
         if (listed->devMode() == UvcDevice::DevModeUpgrade) {
@@ -194,14 +194,13 @@ CameraArrival* UvcDevices::settlingArrival(uint32_t locationId) const
 void UvcDevices::onDevRemoved(vexa::pc::platform::UsbDeviceRef io_service)
 {
     const uint32_t locationId = io_service.locationId;
-    qDebug() << "onDevRemoved Thread =" << QThread::currentThread() << "location_id ="
-             << Qt::hex << locationId;
+    qDebug() << "onDevRemoved Thread =" << QThread::currentThread() << "location_id =" << Qt::hex
+             << locationId;
     const DevicePtr device = findByLocation(locationId);
     if (!device) {
         // Gone before its arrival opened it: there is nothing left to open.
         if (CameraArrival* arrival = settlingArrival(locationId)) {
-            qDebug() << "Camera left before it was opened, location_id =" << Qt::hex
-                     << locationId;
+            qDebug() << "Camera left before it was opened, location_id =" << Qt::hex << locationId;
             arrival->abandon();
         }
         return;
@@ -237,7 +236,8 @@ bool UvcDevices::removeDevice(const DevicePtr& device, bool announce)
     else if (!sn.isEmpty())
         qInfo().noquote() << "Camera closed:" << sn;
     else
-        qDebug() << "A camera that was never identified is closed, location_id =" << Qt::hex << device->usbLocationId();
+        qDebug() << "A camera that was never identified is closed, location_id =" << Qt::hex
+                 << device->usbLocationId();
     return true;
 }
 
@@ -300,9 +300,8 @@ std::unique_ptr<UvcDevice> UvcDevices::uvcDeviceWithLocationId(uint32_t location
 bool UvcDevices::uvcDeviceExisted(uint32_t locationId)
 {
     const QList<platform::UsbDeviceRef> devices = platform::backend().usbBus().list();
-    return std::any_of(devices.begin(), devices.end(), [locationId](const auto& d) {
-        return d.locationId == locationId;
-    });
+    return std::any_of(devices.begin(), devices.end(),
+                       [locationId](const auto& d) { return d.locationId == locationId; });
 }
 
 void UvcDevices::relistByLocationId(uint32_t locationId)
@@ -328,7 +327,7 @@ std::unique_ptr<UvcDevice> UvcDevices::uvcDeviceWithVendorIdProductId(uint16_t v
 }
 
 std::vector<std::unique_ptr<UvcDevice>> UvcDevices::uvcDevicesWithVendorIdProductId(uint16_t vid,
-                                                                                   uint16_t pid)
+                                                                                    uint16_t pid)
 {
     std::vector<std::unique_ptr<UvcDevice>> out;
     for (const platform::UsbDeviceRef& device : platform::backend().usbBus().list()) {

@@ -22,9 +22,10 @@ class UvcDevice;
 // The connected cameras, in order of arrival. The list lives on a thread of its own: hot-plug
 // events reach onDevInserted / onDevRemoved there as queued signals, and only that thread adds
 // cameras. Each arrival is brought up by a CameraArrival of its own, so cameras plugged in
-// together do not wait for one another. Lookups may come from any thread: the list is guarded by a mutex and every lookup
-// hands out shared ownership, so a camera removed meanwhile stays valid for its holder (its
-// requests then fail) and is destroyed on its own thread when the last holder lets go.
+// together do not wait for one another. Lookups may come from any thread: the list is guarded by a
+// mutex and every lookup hands out shared ownership, so a camera removed meanwhile stays valid for
+// its holder (its requests then fail) and is destroyed on its own thread when the last holder lets
+// go.
 class UvcDevices : public QObject
 {
     Q_OBJECT
@@ -65,7 +66,7 @@ public:
     std::vector<std::unique_ptr<UvcDevice>> uvcDevices();
     std::unique_ptr<UvcDevice> uvcDeviceWithVendorIdProductId(uint16_t vid, uint16_t pid);
     std::vector<std::unique_ptr<UvcDevice>> uvcDevicesWithVendorIdProductId(uint16_t vid,
-                                                                             uint16_t pid);
+                                                                            uint16_t pid);
 
     // Shut-down: ends any arrival in progress and removes every camera (without announcing it).
     void deleteAllDevices();

@@ -67,8 +67,8 @@ QByteArray HttpNetControlPath::upgradeBody(const QString& serverIp, uint16_t ser
 
 QByteArray HttpNetControlPath::changeIpBody(const QString& deviceIp)
 {
-    return compact({{QStringLiteral("device_ip"), deviceIp},
-                    {QStringLiteral("server_mode"), kServerMode}});
+    return compact(
+        {{QStringLiteral("device_ip"), deviceIp}, {QStringLiteral("server_mode"), kServerMode}});
 }
 
 QUrl HttpNetControlPath::url(const char* path) const

@@ -36,7 +36,8 @@ QJsonObject NetDeviceInfo::devInfo(const QJsonObject& answer)
     for (const char* key : kTextKeys)
         info.insert(QLatin1String(key), text(answer, key));
     const QString sn = text(answer, "devsn");
-    info.insert(QStringLiteral("devsn"), sn.isEmpty() ? text(answer, "seqid").right(kSnLength) : sn);
+    info.insert(QStringLiteral("devsn"),
+                sn.isEmpty() ? text(answer, "seqid").right(kSnLength) : sn);
     for (const char* key : kNumberKeys)
         info.insert(QLatin1String(key), answer.value(QLatin1String(key)).toInt(0));
     return info;

@@ -28,8 +28,8 @@ QString NetLogDownload::fileNameFor(const qhttp::THeaderHash& headers, const QBy
 
 bool NetLogDownload::begin(qhttp::client::QHttpResponse& response)
 {
-    const QString path =
-        m_folder + fileNameFor(response.headers(), m_devUuid, QDateTime::currentDateTime());
+    const QString path = m_folder
+                         + fileNameFor(response.headers(), m_devUuid, QDateTime::currentDateTime());
     qDebug() << "Log file path =" << path;
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly)) {

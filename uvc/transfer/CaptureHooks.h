@@ -23,8 +23,8 @@ class CaptureHooks : public platform::FrameSink
 {
 public:
     enum ImageFormat : int {
-        ImageFormatMjpeg = 0,   // motion JPEG 1280 x 720 at 30 frames per second
-        ImageFormatYuy2 = 1,    // YUY2 640 x 360 at 30 frames per second
+        ImageFormatMjpeg = 0,  // motion JPEG 1280 x 720 at 30 frames per second
+        ImageFormatYuy2 = 1,   // YUY2 640 x 360 at 30 frames per second
     };
 
     static constexpr int kPacketHeaderSize = 12;

@@ -22,9 +22,9 @@ class FileDownloadJob
 {
 public:
     enum Result : int {
-        Same = 1,        // the camera's image equals the local file; nothing transferred
+        Same = 1,  // the camera's image equals the local file; nothing transferred
         Saved = 0,
-        Missing = -1,    // the image is missing or not ready
+        Missing = -1,  // the image is missing or not ready
         Failed = -2,
     };
 

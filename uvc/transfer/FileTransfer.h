@@ -20,13 +20,13 @@ class FileTransfer
 public:
     // Bits of pendingTransfers(): what is to be moved for which mask image.
     enum ImageTransType : uint32_t {
-        CompareMask0 = 1,      // comparison download into maskCompareFile(0)
+        CompareMask0 = 1,  // comparison download into maskCompareFile(0)
         CompareMask1 = 2,
         CompareMask2 = 4,
-        DownloadMask0 = 8,     // full download into maskFile(0)
+        DownloadMask0 = 8,  // full download into maskFile(0)
         DownloadMask1 = 16,
         DownloadMask2 = 32,
-        UploadMask0 = 64,      // upload of maskFile(0)
+        UploadMask0 = 64,  // upload of maskFile(0)
         UploadMask1 = 128,
         UploadMask2 = 256,
     };

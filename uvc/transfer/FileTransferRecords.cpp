@@ -74,8 +74,8 @@ bool FileTransferRecords::uploadFileRecord(uint32_t fileLength, const QString& r
     return putName(remoteName, kUploadNameMax, 7, out);
 }
 
-FileTransferRecords::Record FileTransferRecords::uploadDataPacket(uint32_t seq,
-                                                                  const uint8_t* data, int length)
+FileTransferRecords::Record FileTransferRecords::uploadDataPacket(uint32_t seq, const uint8_t* data,
+                                                                  int length)
 {
     Record rec{};
     rec[0] = TypeUploadData;

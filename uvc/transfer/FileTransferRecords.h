@@ -23,8 +23,8 @@ public:
 
     // Record types (byte 0).
     enum Type : uint8_t {
-        TypeFile = 0,            // upload: file record; download: request
-        TypeControl = 1,         // both: reset the transfer; download GET: information record
+        TypeFile = 0,     // upload: file record; download: request
+        TypeControl = 1,  // both: reset the transfer; download GET: information record
         TypeDownloadData = 2,
         TypeDownloadResend = 3,
         TypeUploadData = 4,
@@ -36,18 +36,18 @@ public:
     struct UploadStatus
     {
         uint8_t state = 0;
-        uint32_t lastSeq = 0;   // last sequence number the camera stored
-        uint32_t fileLen = 0;   // the file length as the camera understood it
+        uint32_t lastSeq = 0;  // last sequence number the camera stored
+        uint32_t fileLen = 0;  // the file length as the camera understood it
     };
 
     struct DownloadInfo
     {
-        uint8_t type = 0;       // 1 for an information record
-        uint8_t imageState = 0; // 1: present and ready
+        uint8_t type = 0;        // 1 for an information record
+        uint8_t imageState = 0;  // 1: present and ready
         uint32_t size = 0;
         uint32_t crc32 = 0;
-        QString name;           // only logged
-        QByteArray logged;      // bytes 2-5 and 10-11, only logged
+        QString name;       // only logged
+        QByteArray logged;  // bytes 2-5 and 10-11, only logged
     };
 
     struct DownloadPacket
@@ -56,7 +56,7 @@ public:
         uint32_t seq = 0;
         uint16_t crcReceived = 0;
         uint16_t crcComputed = 0;
-        int length = 0;         // the data length the packet claims
+        int length = 0;                 // the data length the packet claims
         const uint8_t* data = nullptr;  // points into the parsed record
     };
 

@@ -4,9 +4,9 @@
 #include "uvc/transport/XuSelectors.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <limits>
@@ -16,7 +16,7 @@ namespace vexa::pc {
 namespace {
 
 constexpr int kPacket = FileTransferRecords::kPacketDataSize;
-constexpr uint32_t kStateEvery = 1000;   // packets between two state reads
+constexpr uint32_t kStateEvery = 1000;  // packets between two state reads
 constexpr int kAfterFileRecordMs = 10;
 constexpr int kAfterStateMs = 20;
 constexpr int kConfirmPassMs = 100;
@@ -74,8 +74,8 @@ bool FileUploadJob::start(const QString& localPath, const QString& remotePath)
         return cannotStart("Remote file name too long:", remotePath);
     if (!m_link.write(FileTransferRecords::controlRecord()))
         return cannotStart(kFailure, localPath);
-    qInfo() << "send file len =" << m_data.size() << "pack_cnt ="
-            << (qint64(m_data.size()) + kPacket - 1) / kPacket;
+    qInfo() << "send file len =" << m_data.size()
+            << "pack_cnt =" << (qint64(m_data.size()) + kPacket - 1) / kPacket;
     if (!m_link.write(fileRecord))
         return cannotStart(kFailure, localPath);
     m_link.pause(kAfterFileRecordMs);

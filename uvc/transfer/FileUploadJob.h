@@ -44,10 +44,10 @@ private:
     TransferLink m_link;
     std::function<void(int)> m_progress;
     QByteArray m_data;
-    uint32_t m_seq = 1;          // next packet to send
-    qint64 m_offset = 0;         // file bytes sent
-    int m_reported = 0;          // last progress reported
-    UploadStatus m_lastState;    // the last state read in the data phase
+    uint32_t m_seq = 1;        // next packet to send
+    qint64 m_offset = 0;       // file bytes sent
+    int m_reported = 0;        // last progress reported
+    UploadStatus m_lastState;  // the last state read in the data phase
 };
 
 }  // namespace vexa::pc

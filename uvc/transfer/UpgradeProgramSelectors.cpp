@@ -24,8 +24,8 @@ UpgradeProgramSelectors::UpgradeProgramSelectors(DeviceChannel& channel)
 bool UpgradeProgramSelectors::setRecord(int selector, const uint8_t* rec, const char* failure,
                                         const char* function)
 {
-    const int sent =
-        m_channel.setDataWithLengthSelectorUnitId(rec, kSize, selector, m_channel.xuUnitId());
+    const int sent = m_channel.setDataWithLengthSelectorUnitId(rec, kSize, selector,
+                                                               m_channel.xuUnitId());
     if (sent == kSize)
         return true;
     QMessageLogger(nullptr, 0, function).critical() << failure;
@@ -66,8 +66,7 @@ int UpgradeProgramSelectors::transFileTransStateGet(UpgradeFileUpState* st)
 
 int UpgradeProgramSelectors::transFileTrans(uint8_t* rec)
 {
-    return setRecord(XuSelector::kUgUploadData, rec, "transFileTrans failed", Q_FUNC_INFO) ? 0
-                                                                                           : -1;
+    return setRecord(XuSelector::kUgUploadData, rec, "transFileTrans failed", Q_FUNC_INFO) ? 0 : -1;
 }
 
 bool UpgradeProgramSelectors::ugSyscall(uint8_t* rec)
@@ -77,8 +76,7 @@ bool UpgradeProgramSelectors::ugSyscall(uint8_t* rec)
 
 bool UpgradeProgramSelectors::ugUpCmd(uint8_t* rec)
 {
-    return setRecord(XuSelector::kUgUpCmd, rec, "VEXA_UPDATR_UVC_XU_CS_UP_CMD failed",
-                     Q_FUNC_INFO);
+    return setRecord(XuSelector::kUgUpCmd, rec, "VEXA_UPDATR_UVC_XU_CS_UP_CMD failed", Q_FUNC_INFO);
 }
 
 bool UpgradeProgramSelectors::ugUpCmdState(uint8_t* rec)

@@ -17,8 +17,8 @@ struct UpgradeFileUpState
     enum State : uint8_t { Receiving = 1, Complete = 2 };
 
     uint8_t state = 0;
-    uint32_t done_seq = 0;   // last packet the camera has stored
-    uint32_t file_len = 0;   // the size announced in the start record
+    uint32_t done_seq = 0;  // last packet the camera has stored
+    uint32_t file_len = 0;  // the size announced in the start record
     uint8_t reserved[51] = {};
 };
 

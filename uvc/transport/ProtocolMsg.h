@@ -76,10 +76,16 @@ public:
                                   const uint8_t* payload = nullptr, int payloadLength = 0);
 
     // Total frame length (low 12 bits of a host-order verLen).
-    static int frameLength(const FrmPacket& pkt) { return pkt.verLen & 0x0FFF; }
+    static int frameLength(const FrmPacket& pkt)
+    {
+        return pkt.verLen & 0x0FFF;
+    }
 
     // The current counter value, advancing the counter (wraps from 65535 to 0).
-    uint16_t takeSeq() { return m_seq.fetch_add(1, std::memory_order_relaxed); }
+    uint16_t takeSeq()
+    {
+        return m_seq.fetch_add(1, std::memory_order_relaxed);
+    }
 
     // Encodes the header of a frame whose seq is already stamped: afterwards the record holds
     // the exact wire bytes.

@@ -37,7 +37,7 @@ struct RequestQueue::SendPacket
     QByteArray frame;  // encoded, frame length bytes
     uint16_t seq = 0;
     bool sent = false;
-    int polls = 0;  // device-thread passes since the frame was written
+    int polls = 0;                       // device-thread passes since the frame was written
     std::shared_ptr<SyncWaiter> waiter;  // blocking send
     ReplySlotRelay* relay = nullptr;     // named-slot query; owned until delivered or dropped
     bool probe = false;                  // a query whose reply nobody takes
@@ -83,7 +83,8 @@ RequestQueue::ErrorType RequestQueue::precheck(const FrmPacket& pkt, const char*
         return UvcDeviceTypes::ErrNetModeUnsupported;
     }
     if (!m_transport.isOpen()) {
-        log.warning() << "uvc device" << "not open yet!";
+        log.warning() << "uvc device"
+                      << "not open yet!";
         return UvcDeviceTypes::ErrNotOpen;
     }
     const int length = ProtocolMsg::frameLength(pkt);
@@ -164,15 +165,14 @@ RequestQueue::ErrorType RequestQueue::sendSync(FrmPacket& pkt, QByteArray& reply
     return waiter->result == 0 ? UvcDeviceTypes::ErrNone : UvcDeviceTypes::ErrResultNotZero;
 }
 
-RequestQueue::ErrorType RequestQueue::sendSyncNonBlock(FrmPacket& pkt,
-                                                       QSharedPointer<QString> slot,
+RequestQueue::ErrorType RequestQueue::sendSyncNonBlock(FrmPacket& pkt, QSharedPointer<QString> slot,
                                                        QObject* receiver)
 {
     if (const ErrorType e = precheck(pkt, Q_FUNC_INFO))
         return e;
     const uint16_t seq = stampAndEncode(pkt);
-    ReplySlotRelay* relay =
-        receiver ? new ReplySlotRelay(receiver, slot ? *slot : QString()) : nullptr;
+    ReplySlotRelay* relay = receiver ? new ReplySlotRelay(receiver, slot ? *slot : QString())
+                                     : nullptr;
     if (!enqueue(pkt, seq, nullptr, relay, !receiver)) {
         if (relay)
             relay->drop();
@@ -231,8 +231,9 @@ bool RequestQueue::waitForReply(SyncWaiter& waiter, int ms)
 void RequestQueue::removeWaiterEntry(const SyncWaiter* waiter)
 {
     QMutexLocker locker(&m_mutex);
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                                 [waiter](const SendPacket& e) { return e.waiter.get() == waiter; });
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [waiter](const SendPacket& e) {
+        return e.waiter.get() == waiter;
+    });
     if (it != m_entries.end())
         m_entries.erase(it);
 }
@@ -270,8 +271,8 @@ void RequestQueue::pollReply()
 
     uint8_t buf[kFrameTransfer] = {};
     const int got = m_transport.getDataByTypeLengthSelectorUnitId(
-        buf, static_cast<int>(platform::UvcRequest::GetCur), kFrameTransfer,
-        XuSelector::kMainFrame, m_transport.xuUnitId());
+        buf, static_cast<int>(platform::UvcRequest::GetCur), kFrameTransfer, XuSelector::kMainFrame,
+        m_transport.xuUnitId());
     if (got != kFrameTransfer) {
         qWarning() << "UVC_GET failed: " << got;
         return;
@@ -346,7 +347,8 @@ void RequestQueue::writeNext()
     }
     // The bytes after the frame's own length carry no meaning; the transfer is always 60.
     uint8_t buf[kFrameTransfer] = {};
-    std::memcpy(buf, frame.constData(), static_cast<size_t>(std::min<int>(frame.size(), kFrameTransfer)));
+    std::memcpy(buf, frame.constData(),
+                static_cast<size_t>(std::min<int>(frame.size(), kFrameTransfer)));
     const int sent = m_transport.setDataWithLengthSelectorUnitId(
         buf, kFrameTransfer, XuSelector::kMainFrame, m_transport.xuUnitId());
     if (sent != kFrameTransfer)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "uvc/transport/ProtocolMsg.h"
 #include "uvc/device/UvcDeviceTypes.h"
+#include "uvc/transport/ProtocolMsg.h"
 
 #include <QByteArray>
 #include <QRecursiveMutex>

@@ -45,8 +45,7 @@ public:
 
 private:
     std::shared_ptr<platform::VideoControl> handle() const;
-    int transfer(platform::UvcRequest request, uint8_t* data, int length, int selector,
-                 int unitId);
+    int transfer(platform::UvcRequest request, uint8_t* data, int length, int selector, int unitId);
 
     mutable QMutex m_mutex;
     std::shared_ptr<platform::VideoControl> m_control;

@@ -25,7 +25,11 @@ constexpr int kMinDescriptorLength = 3;
 class Descriptor
 {
 public:
-    Descriptor(const uint8_t* bytes, int length) : m_bytes(bytes), m_length(length) {}
+    Descriptor(const uint8_t* bytes, int length)
+        : m_bytes(bytes)
+        , m_length(length)
+    {
+    }
 
     bool has(int offset, int size = 1) const { return offset >= 0 && offset + size <= m_length; }
     uint8_t u8(int offset) const { return m_bytes[offset]; }

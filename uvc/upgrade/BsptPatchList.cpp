@@ -174,8 +174,8 @@ bool BsptPatchList::collectPatches(SegmentPatches& patches,
                                    const QVector<SegmentPatches::Segment>& segments,
                                    const QString& listPath, int steps, QByteArray& list) const
 {
-    const qint64 imageSize =
-        segments.isEmpty() ? 0 : segments.last().start + segments.last().length;
+    const qint64 imageSize = segments.isEmpty() ? 0
+                                                : segments.last().start + segments.last().length;
     const qint64 bytesPerStep = steps > 0 ? imageSize / steps : 0;
     const auto cancelled = [this] { return m_session.cancelled(); };
     int nextStep = 1;

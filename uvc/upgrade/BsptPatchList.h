@@ -46,7 +46,7 @@ private:
     bool imageSize(const QString& path, qint64& size) const;
     bool boundsFit(const QList<uint32_t>& bounds, qint64 imageSize) const;
     static QVector<SegmentPatches::Segment> segmentsOf(const QList<uint32_t>& ends,
-                                                      const QString& listPath);
+                                                       const QString& listPath);
     bool appendPatches(const QString& oldPath, const QString& newPath, const QString& listPath,
                        const QList<uint32_t>& ends, int steps, QByteArray& list) const;
     bool collectPatches(SegmentPatches& patches, const QVector<SegmentPatches::Segment>& segments,

@@ -2,8 +2,8 @@
 
 #include "comm/Util.h"
 #include "package/PackageNaming.h"
-#include "uvc/device/UvcDevice.h"
 #include "uvc/commands/WireValues.h"
+#include "uvc/device/UvcDevice.h"
 #include "uvc/upgrade/ProgressCodes.h"
 #include "uvc/upgrade/SystemUpdate.h"
 #include "uvc/upgrade/UpgradeCamera.h"

@@ -27,7 +27,7 @@ constexpr int kChunksPerStep = 100;
 constexpr int kStepPauseMs = 500;
 constexpr int kJoinWaitMs = 2500;
 constexpr int kJoinSteps = 4;
-constexpr int kJoinStepMs = 3750;        // 15 s in all for the camera's join script
+constexpr int kJoinStepMs = 3750;  // 15 s in all for the camera's join script
 constexpr int kStartCommandPauseMs = 1000;
 constexpr int kAfterHelperReopenMs = 4500;
 constexpr int kHelperChecks = 3;
@@ -35,7 +35,7 @@ constexpr int kHelperRetryMs = 2000;
 constexpr int kAfterFormatMs = 3000;
 constexpr int kAfterWriteMs = 2000;
 constexpr int kFailurePauseMs = 1000;
-constexpr int kChunkPrefix = 7;          // "/log/r "
+constexpr int kChunkPrefix = 7;  // "/log/r "
 
 const char* const kMakeScript[] = {
     "echo \"echo -n \\$1 > /log/\\$2\" > /log/r",
@@ -116,7 +116,7 @@ OldCameraUpdate::HelperCheck OldCameraUpdate::checkHelper()
 
 int OldCameraUpdate::chunkBytes(int n)
 {
-    const int suffix = 1 + QByteArray::number(n).size();   // " n"
+    const int suffix = 1 + QByteArray::number(n).size();  // " n"
     return (ShellCommandFrames::kMaxText - kChunkPrefix - suffix) / 2;
 }
 

@@ -183,10 +183,9 @@ bool SystemUpdate::sendPatchList(FirmwarePackage& pkg, const QList<uint32_t>& bo
     if (size > qint64(pkg.pkgHeader.totalSize) / 2)
         qCritical() << "How can be fw bs patch so large " << size;
     qInfo() << "firmware package bspatch size" << size;
-    const bool sent =
-        UpgraderUpload(m_session, m_camera)
-            .run(list, QString::fromLatin1(UpgradeCommands::kRemotePatchList), false,
-                 ugsys ? kUploadStepsUgsys : kUploadStepsFull);
+    const bool sent = UpgraderUpload(m_session, m_camera)
+                          .run(list, QString::fromLatin1(UpgradeCommands::kRemotePatchList), false,
+                               ugsys ? kUploadStepsUgsys : kUploadStepsFull);
     QFile::remove(list);
     if (!sent) {
         qCritical() << "fileUploadByUvc failed" << UpgradeCommands::kRemotePatchList;
@@ -308,7 +307,7 @@ bool SystemUpdate::programStillRuns(UpgradeCommands& commands)
         }
         qWarning() << "Magic read failed, reading again";
         if (!m_session.pause(kMagicRetryMs))
-            return true;   // cancelled: the round's own wait ends the job
+            return true;  // cancelled: the round's own wait ends the job
     }
 }
 

@@ -13,7 +13,7 @@ namespace vexa::pc {
 namespace {
 
 constexpr int kSecondMs = 1000;
-constexpr int kReopenSettleMs = 1000;   // twice: before and after the "reopen device" line
+constexpr int kReopenSettleMs = 1000;  // twice: before and after the "reopen device" line
 constexpr int kReopenRetries = 3;
 constexpr int kReopenRetryMs = 2000;
 constexpr int kBackPollMs = 1000;

@@ -86,7 +86,7 @@ private:
     std::unique_ptr<UvcDevice> m_own;
     UvcDevice* m_cur = nullptr;
     uint32_t m_locationId = 0;
-    bool m_origClosed = false;   // closed by reopenWithDelay: its interface is dead
+    bool m_origClosed = false;  // closed by reopenWithDelay: its interface is dead
     CaptureHooks::ImageFormat m_streamFormat = CaptureHooks::ImageFormatMjpeg;
 };
 

@@ -33,8 +33,12 @@ public:
     };
 
     // States of a patching command (state byte 1).
-    enum BspatchState : uint8_t { BspatchIdle = 0, BspatchBusy = 1, BspatchDone = 2,
-                                  BspatchFailed = 3 };
+    enum BspatchState : uint8_t {
+        BspatchIdle = 0,
+        BspatchBusy = 1,
+        BspatchDone = 2,
+        BspatchFailed = 3
+    };
 
     // Which program answers on selector 6: NoAnswer when the read failed, Other when the
     // answer is neither program's.

@@ -20,10 +20,10 @@ class UpgradeProcedure
 public:
     enum Result : int {
         Upgraded = 0,
-        ErrorBeforeRestart = -1,   // missing or bad package, wrong camera, no restart
+        ErrorBeforeRestart = -1,  // missing or bad package, wrong camera, no restart
         PackageTooOld = -2,
-        UpdateFailed = -3,         // the camera had been asked to change
-        HelperMissing = -4,        // an old camera, and no helper program to send it
+        UpdateFailed = -3,   // the camera had been asked to change
+        HelperMissing = -4,  // an old camera, and no helper program to send it
     };
 
     // Packed 1.0.2.6: cameras on the old platforms up to it lack a usable upgrade program.
@@ -31,8 +31,7 @@ public:
     // Upgrade programs up to 1.1.25.0 take the upgrade system only as a whole file.
     static constexpr uint32_t kLastDirectProgram = 0x01011900;
 
-    UpgradeProcedure(UpgradeSession& session, UpgradeCamera& camera,
-                     VideoPacketReceiver& receiver);
+    UpgradeProcedure(UpgradeSession& session, UpgradeCamera& camera, VideoPacketReceiver& receiver);
     ~UpgradeProcedure();
 
     int doUpgrade();

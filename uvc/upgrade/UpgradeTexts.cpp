@@ -27,14 +27,15 @@ QString startWarning()
 
 QString busyWarning()
 {
-    return translated(QT_TRANSLATE_NOOP(
-        "vexa::pc::UvcPatchUpgrade", "Warning: Please close any other programs that might use device!"));
+    return translated(
+        QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
+                          "Warning: Please close any other programs that might use device!"));
 }
 
 QString upgradeFailed()
 {
-    return translated(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
-                                        "Upgrade failed, please try again later."));
+    return translated(
+        QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade", "Upgrade failed, please try again later."));
 }
 
 QString upgradeSucceeded()

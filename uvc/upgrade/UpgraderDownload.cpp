@@ -1,7 +1,7 @@
 #include "uvc/upgrade/UpgraderDownload.h"
 
-#include "uvc/transfer/UpgradeRecords.h"
 #include "uvc/device/UvcDevice.h"
+#include "uvc/transfer/UpgradeRecords.h"
 #include "uvc/upgrade/UpgradeCamera.h"
 #include "uvc/upgrade/UpgradeSession.h"
 #include "uvc/upgrade/UpgradeTimings.h"
@@ -47,8 +47,8 @@ bool UpgraderDownload::run(const QString& remotePath, const QString& localPath,
     m_request = {};
     m_request.expectedLen = expectedLen;
     m_request.remotePath = remotePath;
-    const uint8_t command =
-        generate ? UpgraderRecords::DownloadGenerate : UpgraderRecords::DownloadStart;
+    const uint8_t command = generate ? UpgraderRecords::DownloadGenerate
+                                     : UpgraderRecords::DownloadStart;
     if (!request(command, 0, "fileDownloadReq failed for start request"))
         return false;
     qInfo() << "start download:" << remotePath << ", offset =" << m_request.offset
@@ -65,8 +65,8 @@ bool UpgraderDownload::run(const QString& remotePath, const QString& localPath,
                     << VideoPacketReceiver::kMaxFileLen;
         return false;
     }
-    qInfo() << "start successfully, state" << state.state << ", offset" << state.offset
-            << ", len" << state.file_len << ", pack_len" << state.pack_len;
+    qInfo() << "start successfully, state" << state.state << ", offset" << state.offset << ", len"
+            << state.file_len << ", pack_len" << state.pack_len;
     if (!m_camera.streamActivate()) {
         qCritical() << "streamActivate failed";
         m_receiver.setState(VideoPacketReceiver::Idle);

@@ -20,8 +20,7 @@ struct UpgradeFileDownloadState;
 class UpgraderDownload
 {
 public:
-    UpgraderDownload(UpgradeSession& session, UpgradeCamera& camera,
-                     VideoPacketReceiver& receiver);
+    UpgraderDownload(UpgradeSession& session, UpgradeCamera& camera, VideoPacketReceiver& receiver);
 
     // `expectedLen` 0 skips the camera's length check; `generate` has the camera make the file
     // first. Raises the progress by 2 on the way.

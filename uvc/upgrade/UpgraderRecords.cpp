@@ -52,8 +52,7 @@ bool UpgraderRecords::uploadStart(uint8_t flags, uint32_t size, const QString& r
     return putPath(remotePath, kUploadNameMax, &out[kStartPath]);
 }
 
-UpgraderRecords::Record UpgraderRecords::uploadPacket(uint32_t seq, const uint8_t* data,
-                                                      int length)
+UpgraderRecords::Record UpgraderRecords::uploadPacket(uint32_t seq, const uint8_t* data, int length)
 {
     Record out{};
     length = std::clamp(length, 0, kUploadPacketData);

@@ -20,7 +20,7 @@ public:
 
     static constexpr int kUploadPacketData = 52;
     static constexpr int kUploadPacketHeader = 8;
-    static constexpr int kUploadNameMax = 51;    // characters, the NUL excluded
+    static constexpr int kUploadNameMax = 51;  // characters, the NUL excluded
     static constexpr int kDownloadNameMax = 46;
     static constexpr uint32_t kDownloadPackLen = 262144;
     static constexpr int kVideoPacketHeader = 12;
@@ -30,14 +30,14 @@ public:
         DownloadStart = 0,
         DownloadFinish = 2,
         DownloadResume = 3,
-        DownloadGenerate = 5,   // the camera makes the file first
+        DownloadGenerate = 5,  // the camera makes the file first
     };
 
     struct DownloadRequest
     {
         uint8_t command = DownloadStart;
-        uint32_t offset = 0;        // a resume names the packet to go on from
-        uint32_t expectedLen = 0;   // 0: not checked by the camera
+        uint32_t offset = 0;       // a resume names the packet to go on from
+        uint32_t expectedLen = 0;  // 0: not checked by the camera
         uint32_t packLen = kDownloadPackLen;
         QString remotePath;
     };
@@ -46,12 +46,11 @@ public:
     {
         uint32_t number = 0;
         uint32_t crc = 0;
-        uint32_t length = 0;   // payload length as the packet claims it
+        uint32_t length = 0;  // payload length as the packet claims it
     };
 
     // False when the remote path does not fit the record.
-    static bool uploadStart(uint8_t flags, uint32_t size, const QString& remotePath,
-                            Record& out);
+    static bool uploadStart(uint8_t flags, uint32_t size, const QString& remotePath, Record& out);
     // Packet `seq` (1 for the first) with `length` (1..52) bytes of `data` and its CRC-16/USB.
     static Record uploadPacket(uint32_t seq, const uint8_t* data, int length);
     static bool downloadRequest(const DownloadRequest& request, Record& out);

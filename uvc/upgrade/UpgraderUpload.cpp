@@ -1,7 +1,7 @@
 #include "uvc/upgrade/UpgraderUpload.h"
 
-#include "uvc/transfer/UpgradeRecords.h"
 #include "uvc/device/UvcDevice.h"
+#include "uvc/transfer/UpgradeRecords.h"
 #include "uvc/upgrade/UpgradeCamera.h"
 #include "uvc/upgrade/UpgradeCommands.h"
 #include "uvc/upgrade/UpgradeSession.h"
@@ -25,8 +25,8 @@ constexpr uint32_t kLogEvery = 10000;
 constexpr int kAfterStartMs = 10;
 constexpr int kAfterStateMs = 20;
 constexpr int kCheckPassMs = 10;
-constexpr int kSendErrorLimit = 20;    // the 21st error ends the upload
-constexpr int kCheckErrorLimit = 10;   // the 11th error ends the check
+constexpr int kSendErrorLimit = 20;   // the 21st error ends the upload
+constexpr int kCheckErrorLimit = 10;  // the 11th error ends the check
 // A packet the camera misses is sent again when its done_seq has not moved for this long.
 constexpr int kResendIntervalMs = 1000;
 // A camera that keeps saying "receiving" without storing anything more has given up.
@@ -145,7 +145,8 @@ bool UpgraderUpload::sendAll(int steps)
         if (writePacket(m_nextSeq)) {
             ++m_nextSeq;
             if (m_nextSeq % kLogEvery == 0) {
-                qInfo() << "send len " << qMin(qint64(m_nextSeq - 1) * kPacket, qint64(m_data.size()))
+                qInfo() << "send len "
+                        << qMin(qint64(m_nextSeq - 1) * kPacket, qint64(m_data.size()))
                         << m_nextSeq;
             }
         } else if (tooManyErrors(++m_errors, kSendErrorLimit)) {
@@ -162,7 +163,8 @@ bool UpgraderUpload::periodicState()
         if (tooManyErrors(++m_errors, kSendErrorLimit) || m_session.cancelled())
             return false;
     }
-    if (state.state != UpgradeFileUpState::Receiving && state.state != UpgradeFileUpState::Complete) {
+    if (state.state != UpgradeFileUpState::Receiving
+        && state.state != UpgradeFileUpState::Complete) {
         qCritical() << "invalid transfer state:" << state.state;
         return false;
     }
@@ -197,8 +199,8 @@ bool UpgraderUpload::confirm(const QString& localPath)
         if (state.state == UpgradeFileUpState::Complete) {
             const long end = clockTicks();
             qInfo() << "transfer check finished";
-            qInfo() << "upload" << localPath << "end tick: " << end << " duration: "
-                    << double(end - m_startTick) / CLOCKS_PER_SEC;
+            qInfo() << "upload" << localPath << "end tick: " << end
+                    << " duration: " << double(end - m_startTick) / CLOCKS_PER_SEC;
             return true;
         }
         if (state.state != UpgradeFileUpState::Receiving) {

@@ -39,11 +39,11 @@ private:
     UpgradeCamera& m_camera;
     QByteArray m_data;
     uint32_t m_packets = 0;
-    uint32_t m_nextSeq = 1;      // the first packet not sent yet
-    uint32_t m_prevDone = 0;     // done_seq of the last state read
+    uint32_t m_nextSeq = 1;   // the first packet not sent yet
+    uint32_t m_prevDone = 0;  // done_seq of the last state read
     uint8_t m_lastState = 0;
     int m_errors = 0;
-    QElapsedTimer m_doneMoved;   // since done_seq last moved (or was last read)
+    QElapsedTimer m_doneMoved;  // since done_seq last moved (or was last read)
     long m_startTick = 0;
 };
 

@@ -28,7 +28,7 @@ constexpr int kBusyRetryMs = 3000;
 constexpr int kBeforeHandBackMs = 500;
 constexpr int kQuitWaitMs = 1500;
 constexpr int kDelaySliceMs = 1000;
-constexpr int kLastProgress = 99;   // 100 would read as success to the dialog
+constexpr int kLastProgress = 99;  // 100 would read as success to the dialog
 
 }  // namespace
 
@@ -133,8 +133,7 @@ bool UvcPatchUpgrade::devUpgrade()
         return false;
     emit enableTimer(true);
     m_session->setProgress(0);
-    const int result =
-        UpgradeProcedure(*m_session, *m_camera, *m_receiver).doUpgrade();
+    const int result = UpgradeProcedure(*m_session, *m_camera, *m_receiver).doUpgrade();
     emit enableTimer(false);
     finishUpgrade(result);
     qDebug() << "Quit Uvc patch upgrade";

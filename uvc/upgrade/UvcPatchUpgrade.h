@@ -77,7 +77,7 @@ private:
     const UvcTaskType m_task;
     std::unique_ptr<UpgradeSession> m_session;
     std::unique_ptr<VideoPacketReceiver> m_receiver;
-    std::unique_ptr<UpgradeCamera> m_camera;   // null when no camera had the serial number
+    std::unique_ptr<UpgradeCamera> m_camera;  // null when no camera had the serial number
     std::unique_ptr<QTimer> m_progressTimer;
 };
 

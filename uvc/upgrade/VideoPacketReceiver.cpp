@@ -1,7 +1,7 @@
 #include "uvc/upgrade/VideoPacketReceiver.h"
 
-#include "uvc/transfer/UpgradeRecords.h"
 #include "uvc/commands/WireValues.h"
+#include "uvc/transfer/UpgradeRecords.h"
 #include "uvc/upgrade/UpgraderRecords.h"
 
 #include <QDebug>

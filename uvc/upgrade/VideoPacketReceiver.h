@@ -62,7 +62,7 @@ private:
     std::atomic<uint32_t> m_recvSeq{0};
     std::atomic<uint32_t> m_doneSeq{0};
 
-    mutable QMutex m_mutex;   // guards the slots and the two lengths
+    mutable QMutex m_mutex;  // guards the slots and the two lengths
     QByteArray m_slots;
     uint32_t m_fileLen = 0;
     uint32_t m_packLen = 0;

@@ -310,9 +310,7 @@ void GimbalCtrlPanel::on_slZoom_sliderReleased()
     on_slZoom_sliderPressed();
 }
 
-void GimbalCtrlPanel::on_slZoom_sliderMoved(int)
-{
-}
+void GimbalCtrlPanel::on_slZoom_sliderMoved(int) {}
 
 void GimbalCtrlPanel::on_slZoom_valueChanged(int value)
 {

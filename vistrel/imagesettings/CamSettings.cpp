@@ -120,8 +120,8 @@ void CamSettings::createSliders()
     };
     for (int id = 0; id < SliderCount; ++id) {
         const SliderDef& d = defs[id];
-        m_sliders[id] = std::make_unique<ImageSlider>(d.slider, d.label, d.scale, throttleOf(id),
-                                                      [this] { return findCamera(); }, d.send);
+        m_sliders[id] = std::make_unique<ImageSlider>(
+            d.slider, d.label, d.scale, throttleOf(id), [this] { return findCamera(); }, d.send);
     }
 }
 
@@ -318,8 +318,7 @@ void CamSettings::initUi()
     showSlider(Contrast, m_snapshot.controls[vexa::pc::ImageContrast], vexa::pc::ImageContrast);
     showSlider(Saturation, m_snapshot.controls[vexa::pc::ImageSaturation],
                vexa::pc::ImageSaturation);
-    showSlider(Sharpness, m_snapshot.controls[vexa::pc::ImageSharpness],
-               vexa::pc::ImageSharpness);
+    showSlider(Sharpness, m_snapshot.controls[vexa::pc::ImageSharpness], vexa::pc::ImageSharpness);
     showSlider(Hue, m_snapshot.controls[vexa::pc::ImageHue], vexa::pc::ImageHue);
 }
 

@@ -81,7 +81,10 @@ private slots:
     void on_slExposureCompensate_sliderPressed() { slider(Compensation).pressed(); }
     void on_slExposureCompensate_sliderReleased() { slider(Compensation).released(); }
     void on_slExposureCompensate_sliderMoved(int value) { slider(Compensation).moved(value); }
-    void on_slExposureCompensate_valueChanged(int value) { slider(Compensation).valueChanged(value); }
+    void on_slExposureCompensate_valueChanged(int value)
+    {
+        slider(Compensation).valueChanged(value);
+    }
     void on_slShutter_sliderPressed() { slider(Shutter).pressed(); }
     void on_slShutter_sliderReleased() { slider(Shutter).released(); }
     void on_slShutter_sliderMoved(int value) { slider(Shutter).moved(value); }
@@ -95,7 +98,10 @@ private slots:
     void on_slColorTemperature_sliderPressed() { slider(ColorTemperature).pressed(); }
     void on_slColorTemperature_sliderReleased() { slider(ColorTemperature).released(); }
     void on_slColorTemperature_sliderMoved(int value) { slider(ColorTemperature).moved(value); }
-    void on_slColorTemperature_valueChanged(int value) { slider(ColorTemperature).valueChanged(value); }
+    void on_slColorTemperature_valueChanged(int value)
+    {
+        slider(ColorTemperature).valueChanged(value);
+    }
     void on_pbAntiFlickerOff_clicked() { chooseAntiFlicker(0); }
     void on_pbAntiFlicker50_clicked() { chooseAntiFlicker(1); }
     void on_pbAntiFlicker60_clicked() { chooseAntiFlicker(2); }

@@ -42,8 +42,8 @@ void CamSettingsLooks::enableRows(bool on)
     S::setSegment(m_ui.pbAntiFlickerOff, Segment::Left, false, on ? S::FullBorder : S::Greyed);
     S::setSegment(m_ui.pbAntiFlicker50, Segment::Middle, false,
                   on ? S::Plain : S::Greyed | S::RightEdgeGrey);
-    for (QPushButton* toggle : {m_ui.pbHDR, m_ui.pbAutoFocus, m_ui.pbAutoExposure,
-                                m_ui.pbAutoWhiteBalance}) {
+    for (QPushButton* toggle :
+         {m_ui.pbHDR, m_ui.pbAutoFocus, m_ui.pbAutoExposure, m_ui.pbAutoWhiteBalance}) {
         setToggle(toggle, on);
     }
     for (QPushButton* button :
@@ -61,9 +61,11 @@ void CamSettingsLooks::showAntiFlicker(bool autoExposure, int mode)
     S::setLabel(m_ui.lbAntiFlicker, autoExposure);
     if (autoExposure) {
         const bool off = mode != 1 && mode != 2;
-        S::setSegment(m_ui.pbAntiFlickerOff, Segment::Left, off, mode == 2 ? S::FullBorder : S::Plain);
+        S::setSegment(m_ui.pbAntiFlickerOff, Segment::Left, off,
+                      mode == 2 ? S::FullBorder : S::Plain);
         S::setSegment(m_ui.pbAntiFlicker50, Segment::Middle, mode == 1);
-        S::setSegment(m_ui.pbAntiFlicker60, Segment::Right, mode == 2, off ? S::FullBorder : S::Plain);
+        S::setSegment(m_ui.pbAntiFlicker60, Segment::Right, mode == 2,
+                      off ? S::FullBorder : S::Plain);
     } else {
         S::setSegment(m_ui.pbAntiFlickerOff, Segment::Left, false, S::Greyed);
         S::setSegment(m_ui.pbAntiFlicker50, Segment::Middle, false, S::Greyed | S::RightEdgeGrey);

@@ -13,7 +13,8 @@ const QString kFullBorder = QStringLiteral("border-color: #666666;");
 // Middle segments: grey top and bottom, the dark background's colour left and right so that
 // neighbouring segments share one edge.
 const QString kMiddleEdges = QStringLiteral("border-color: #666666 #141414 #666666 #141414;");
-const QString kMiddleEdgesRightGrey = QStringLiteral("border-color: #666666 #141414 #666666 #666666;");
+const QString kMiddleEdgesRightGrey =
+    QStringLiteral("border-color: #666666 #141414 #666666 #666666;");
 
 QString labelStyle(const QString& colour)
 {
@@ -26,34 +27,36 @@ QString segmentStyle(bool selected, const QString& edges, const QString& corners
     QString base = selected ? QStringLiteral("    background: #FFFFFF;\n    color: #262626;\n"
                                              "    border: 2px solid #FFFFFF;\n")
                             : QStringLiteral("    background: #141414;\n    ") + kWhiteText
-                                  + QStringLiteral("\n    border: 2px solid #666666;\n    ")
-                                  + edges + QLatin1Char('\n');
+                                  + QStringLiteral("\n    border: 2px solid #666666;\n    ") + edges
+                                  + QLatin1Char('\n');
     base += corners + QStringLiteral("    font-size: 14px;\n");
     if (padded)
         base += QStringLiteral("    padding-left: 4px;\n    padding-right: 4px;\n");
     // Pressed, the text sinks by 1 px and moves right.
-    const QString pressed = padded ? QStringLiteral("    padding-top: 1px;\n    padding-left: 6px;\n")
-                                   : QStringLiteral("    padding-top: 1px;\n    padding-left: 2px;\n");
+    const QString pressed = padded
+                                ? QStringLiteral("    padding-top: 1px;\n    padding-left: 6px;\n")
+                                : QStringLiteral("    padding-top: 1px;\n    padding-left: 2px;\n");
     return QStringLiteral("QPushButton {\n") + base + QStringLiteral("}\nQPushButton:pressed {\n")
            + pressed + QStringLiteral("}\n");
 }
 
-const QString kLeftCorners = QStringLiteral(
-    "    border-top-left-radius: 14px;\n    border-bottom-left-radius: 14px;\n");
-const QString kRightCorners = QStringLiteral(
-    "    border-top-right-radius: 14px;\n    border-bottom-right-radius: 14px;\n");
+const QString kLeftCorners =
+    QStringLiteral("    border-top-left-radius: 14px;\n    border-bottom-left-radius: 14px;\n");
+const QString kRightCorners =
+    QStringLiteral("    border-top-right-radius: 14px;\n    border-bottom-right-radius: 14px;\n");
 const QString kSquareCorners = QStringLiteral("    border-radius: 0px;\n");
 
 // A 20 px groove with a 4 px bar: filled part `filled`, the rest `rest`, a round 12 px handle.
 QString sliderStyle(const char* filled, const char* rest, const char* handle)
 {
-    return QStringLiteral("QSlider::groove:horizontal {\n    height: 20px;\n    background: transparent;\n}\n"
-                          "QSlider::sub-page:horizontal {\n    background: %1;\n    margin: 8px 0px;\n"
-                          "    border-radius: 2px;\n}\n"
-                          "QSlider::add-page:horizontal {\n    background: %2;\n    margin: 8px 0px;\n"
-                          "    border-radius: 2px;\n}\n"
-                          "QSlider::handle:horizontal {\n    background: %3;\n    width: 12px;\n"
-                          "    margin: 4px 0px;\n    border-radius: 6px;\n}\n")
+    return QStringLiteral(
+               "QSlider::groove:horizontal {\n    height: 20px;\n    background: transparent;\n}\n"
+               "QSlider::sub-page:horizontal {\n    background: %1;\n    margin: 8px 0px;\n"
+               "    border-radius: 2px;\n}\n"
+               "QSlider::add-page:horizontal {\n    background: %2;\n    margin: 8px 0px;\n"
+               "    border-radius: 2px;\n}\n"
+               "QSlider::handle:horizontal {\n    background: %3;\n    width: 12px;\n"
+               "    margin: 4px 0px;\n    border-radius: 6px;\n}\n")
         .arg(QLatin1String(filled), QLatin1String(rest), QLatin1String(handle));
 }
 

@@ -17,9 +17,9 @@ public:
     // How a segment that is not selected differs from its plain look.
     enum Variant {
         Plain = 0,
-        FullBorder = 1,      // all four edges grey (the segment ends a row on that side)
-        Greyed = 2,          // grey text: the choice is not available
-        RightEdgeGrey = 4,   // a middle segment that ends a greyed row on its right
+        FullBorder = 1,     // all four edges grey (the segment ends a row on that side)
+        Greyed = 2,         // grey text: the choice is not available
+        RightEdgeGrey = 4,  // a middle segment that ends a greyed row on its right
     };
 
     static const QString& label(bool enabled);

@@ -95,9 +95,9 @@ ImageSettingsSnapshot ImageSettingsSnapshot::read(UvcDevice& camera)
 
 bool ImageSettingsSnapshot::anythingRead() const
 {
-    return statusRead
-           || std::any_of(controls.begin(), controls.end(),
-                          [](const ControlReading& c) { return c.range.has_value(); });
+    return statusRead || std::any_of(controls.begin(), controls.end(), [](const ControlReading& c) {
+               return c.range.has_value();
+           });
 }
 
 void ImageSettingsSnapshot::writeBack(UvcDevice& camera, const ImageSettingsState& current) const

@@ -12,11 +12,11 @@ class UvcDevice;
 
 // The standard image controls of the camera image settings dialog, in the order it reads them.
 enum ImageControl {
-    ImageFocus,          // 4K models only
-    ImageCompensation,   // backlight compensation
+    ImageFocus,         // 4K models only
+    ImageCompensation,  // backlight compensation
     ImageGain,
-    ImageExposure,       // absolute exposure time
-    ImageWhiteBalance,   // colour temperature in kelvin
+    ImageExposure,      // absolute exposure time
+    ImageWhiteBalance,  // colour temperature in kelvin
     ImageContrast,
     ImageSaturation,
     ImageSharpness,

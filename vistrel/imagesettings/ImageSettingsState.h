@@ -10,13 +10,13 @@ struct ImageSettingsState
     bool autoFocus = false;
     bool autoExposure = false;
     bool autoWhiteBalance = false;
-    int faceFocus = 0;      // 0 global, 1 face
-    int faceAE = 0;         // 0 global, 1 face
-    int antiFlicker = 0;    // 0 off, 1 50 Hz, 2 60 Hz
+    int faceFocus = 0;    // 0 global, 1 face
+    int faceAE = 0;       // 0 global, 1 face
+    int antiFlicker = 0;  // 0 off, 1 50 Hz, 2 60 Hz
 
     int manualFocus = 0;
     int compensation = 0;
-    int shutter = 0;        // exposure time, 100 us units
+    int shutter = 0;  // exposure time, 100 us units
     int gain = 0;
     int contrast = 0;
     int saturation = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "uvc/commands/CameraParamRange.h"
-#include "vistrel/widgets/SendThrottle.h"
 #include "vistrel/imagesettings/SliderScale.h"
+#include "vistrel/widgets/SendThrottle.h"
 
 #include <QSharedPointer>
 

@@ -44,7 +44,8 @@ constexpr ButtonLook kLooks[] = {
 void chopCharacter(QString* text)
 {
     const int size = text->size();
-    const bool pair = size >= 2 && text->at(size - 1).isLowSurrogate() && text->at(size - 2).isHighSurrogate();
+    const bool pair = size >= 2 && text->at(size - 1).isLowSurrogate()
+                      && text->at(size - 2).isHighSurrogate();
     text->chop(pair ? 2 : 1);
 }
 
@@ -120,7 +121,8 @@ void DevButton::refreshGeometry()
 QString DevButton::fittedName(const QString& name, const QFontMetrics& metrics)
 {
     QString text = name;
-    while (metrics.horizontalAdvance(text) > kNameMaxWidth && text.toLocal8Bit().size() >= kNameCutBytes)
+    while (metrics.horizontalAdvance(text) > kNameMaxWidth
+           && text.toLocal8Bit().size() >= kNameCutBytes)
         chopCharacter(&text);
     return text;
 }
@@ -140,7 +142,8 @@ void DevButton::showMenu(const QPoint& point)
 void DevButton::actionRename()
 {
     QInputDialog dialog;
-    dialog.setStyleSheet(QStringLiteral("color: rgb(200, 200, 200);background-color: rgb(20, 20, 20);"));
+    dialog.setStyleSheet(
+        QStringLiteral("color: rgb(200, 200, 200);background-color: rgb(20, 20, 20);"));
     dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setTextValue(devInfo.dev_name);
     dialog.setWindowTitle(tr("Rename"));
@@ -161,12 +164,13 @@ void DevButton::actionRename()
                 ok->setEnabled(!text.trimmed().isEmpty());
         }
     };
-    connect(&dialog, &QInputDialog::textValueChanged, &dialog, [&dialog, metrics, answerFor](const QString& text) {
-        const QString fitted = fittedName(text, metrics);
-        if (fitted != text)
-            dialog.setTextValue(fitted);
-        answerFor(fitted, fitted != text);
-    });
+    connect(&dialog, &QInputDialog::textValueChanged, &dialog,
+            [&dialog, metrics, answerFor](const QString& text) {
+                const QString fitted = fittedName(text, metrics);
+                if (fitted != text)
+                    dialog.setTextValue(fitted);
+                answerFor(fitted, fitted != text);
+            });
     answerFor(dialog.textValue(), false);
     // The button goes when its camera leaves: the dialog goes with it, and nothing of this
     // object is touched once its loop returns.

@@ -107,8 +107,8 @@ void DevSleep::placeButtons()
 void DevSleep::applyLooks(int selectedIndex)
 {
     for (int i = 0; i < btnList.size(); ++i) {
-        btnList[i]->setStyleSheet(DevButton::styleSheetOf(i == selectedIndex ? DevButton::BtnStyleSelected
-                                                                              : DevButton::BtnStyleNormal));
+        btnList[i]->setStyleSheet(DevButton::styleSheetOf(
+            i == selectedIndex ? DevButton::BtnStyleSelected : DevButton::BtnStyleNormal));
     }
 }
 

@@ -13,11 +13,11 @@
 #include "uvc/device/UvcDevice.h"
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevSleep.h"
-#include "vistrel/widgets/DirectionHandler.h"
-#include "vistrel/widgets/NotResponding.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
 #include "vistrel/mainwindow/PanelPlacement.h"
 #include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/widgets/DirectionHandler.h"
+#include "vistrel/widgets/NotResponding.h"
 #include "vistrel/widgets/SharedIcons.h"
 
 #include <QApplication>
@@ -56,14 +56,12 @@ struct PageLook
     const char* settingStyle;
 };
 
-const PageLook kCameraPage = {":/source/vistrel/icon/btn_vistrel_control_p@3x.png",
-                              "background-color: white",
-                              ":/source/vistrel/icon/btn_vistrel_setting_n@3x.png",
-                              "background-color: black"};
-const PageLook kSettingPage = {":/source/vistrel/icon/btn_vistrel_control_n@3x.png",
-                               "background-color: black",
-                               ":/source/vistrel/icon/btn_vistrel_setting_p@3x.png",
-                               "background-color: white"};
+const PageLook kCameraPage = {
+    ":/source/vistrel/icon/btn_vistrel_control_p@3x.png", "background-color: white",
+    ":/source/vistrel/icon/btn_vistrel_setting_n@3x.png", "background-color: black"};
+const PageLook kSettingPage = {
+    ":/source/vistrel/icon/btn_vistrel_control_n@3x.png", "background-color: black",
+    ":/source/vistrel/icon/btn_vistrel_setting_p@3x.png", "background-color: white"};
 
 void applyPageLook(Ui::MainUserUi* ui, const PageLook& look)
 {
@@ -185,7 +183,8 @@ void MainUserUi::initVar()
 void MainUserUi::initUI()
 {
     setFocusPolicy(Qt::StrongFocus);
-    SharedIcons::prepare({QLatin1String(kSettingPage.cameraIcon), QLatin1String(kSettingPage.settingIcon)});
+    SharedIcons::prepare(
+        {QLatin1String(kSettingPage.cameraIcon), QLatin1String(kSettingPage.settingIcon)});
     applyPageLook(ui, kCameraPage);
     setWindowIcon(QIcon(QStringLiteral(":/source/vistrel/icon/app_icon.png")));
 

@@ -272,15 +272,16 @@ private:
     bool runDownload(const QString& title);
     void upgradeDownloaded(QWidget* dialogParent, bool uvcPackage, bool askUntilAccepted);
     void upgradeOverNetwork(QWidget* dialogParent, bool askUntilAccepted);
-    QString storeVerifiedPackage(const QString& chosen, const QString& platform,
-                                 quint32& version, bool& closed);
+    QString storeVerifiedPackage(const QString& chosen, const QString& platform, quint32& version,
+                                 bool& closed);
     void prepareWaitBox(MsgInfoUi& box);
     bool waitForNetMode(const QString& sn, const QString& ip);
 
     // Keys.
     void initLocalShortcut();
     void initGlobalShortcut();
-    QList<vexa::pc::QHotkey*> createHotkeys(const QList<vexa::pc::KeyTables::Entry>& table, int source);
+    QList<vexa::pc::QHotkey*> createHotkeys(const QList<vexa::pc::KeyTables::Entry>& table,
+                                            int source);
     void keyAction(int action, int source);
     void awakeKeyAction(int action, int source);
     void padStop(int source);

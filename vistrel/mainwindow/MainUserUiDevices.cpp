@@ -11,14 +11,14 @@
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevNames.h"
 #include "vistrel/mainwindow/DevSleep.h"
+#include "vistrel/mainwindow/MainWindowTimings.h"
+#include "vistrel/mainwindow/PresetMath.h"
+#include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/mainwindow/RunStateRelay.h"
+#include "vistrel/mainwindow/ZoomScale.h"
 #include "vistrel/widgets/CameraRelays.h"
 #include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/widgets/NotResponding.h"
-#include "vistrel/mainwindow/MainWindowTimings.h"
-#include "vistrel/mainwindow/PresetPosition.h"
-#include "vistrel/mainwindow/PresetMath.h"
-#include "vistrel/mainwindow/RunStateRelay.h"
-#include "vistrel/mainwindow/ZoomScale.h"
 
 #include <QJsonObject>
 #include <QSysInfo>
@@ -116,7 +116,8 @@ void MainUserUi::addOneDev(const GlobalParams::DevInfo& info)
     const MainWindowTimings::Values timings = MainWindowTimings::current();
     if (usageTimer.remainingTime() >= timings.usageQuietMs) {
         const QString sn = info.dev_sn;
-        QTimer::singleShot(timings.deviceAddedReportMs, this, [this, sn] { reportDeviceAdded(sn); });
+        QTimer::singleShot(timings.deviceAddedReportMs, this,
+                           [this, sn] { reportDeviceAdded(sn); });
     }
 
     DevButton* first = devBtnList.first();

@@ -21,8 +21,8 @@
 #include "uvc/upgrade/UvcPatchUpgrade.h"
 #include "vistrel/mainwindow/BackgroundTask.h"
 #include "vistrel/mainwindow/InstallerLauncher.h"
-#include "vistrel/mainwindow/ManualPackage.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
+#include "vistrel/mainwindow/ManualPackage.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 
 #include <QDesktopServices>
@@ -41,8 +41,8 @@
 #include <atomic>
 
 using vexa::pc::GlobalParams;
-using vexa::pc::UvcDevice;
 using vexa::pc::Util;
+using vexa::pc::UvcDevice;
 using vexa::pc::UvcPatchUpgrade;
 
 namespace {
@@ -246,12 +246,13 @@ void MainUserUi::upgradeOverNetwork(QWidget* dialogParent, bool askUntilAccepted
     UpgradeProgress dialog(dialogParent);
     // Only this camera's reports count, and its success is its return at the stored version.
     if (const DevicePtr device = flowDevice()) {
-        dialog.setCamera(*uvcDevices, device->devUuid(),
-                         vexa::pc::FirmwareManager::get(device->devInfo()).getLocalLatestFwVersion());
+        dialog.setCamera(
+            *uvcDevices, device->devUuid(),
+            vexa::pc::FirmwareManager::get(device->devInfo()).getLocalLatestFwVersion());
     }
-    const QMetaObject::Connection reports =
-        connect(&GlobalParams::get(), &GlobalParams::devUpgradeProgress, &dialog,
-                &UpgradeProgress::onUpgradeProgressUpdate);
+    const QMetaObject::Connection reports = connect(&GlobalParams::get(),
+                                                    &GlobalParams::devUpgradeProgress, &dialog,
+                                                    &UpgradeProgress::onUpgradeProgressUpdate);
     startHttpServer();
     if (askUntilAccepted) {
         if (startUpgrade() == 0)
@@ -388,7 +389,8 @@ void MainUserUi::onInfoFromServer(QJsonObject info)
     if (!version.isString())
         return;
     appUpdateInfo = info;
-    if (Util::verStrToUint(version.toString()) <= Util::verStrToUint(GlobalParams::getPcSoftwareVer()))
+    if (Util::verStrToUint(version.toString())
+        <= Util::verStrToUint(GlobalParams::getPcSoftwareVer()))
         return;
     showPanelSoftwareUpgrade();
     if (m_flowRunning) {
@@ -564,10 +566,10 @@ void MainUserUi::onRestoreFactorySetting()
     box.setButtonState(QMessageBox::Yes, false);
     box.removeButton(QMessageBox::No);
     bool restored = false;
-    BackgroundTask reset([device, &restored,
-                          waitMs = vexa::pc::MainWindowTimings::current().factoryResetWaitMs] {
-        restored = restoreAndConfirm(device, waitMs);
-    });
+    BackgroundTask reset(
+        [device, &restored, waitMs = vexa::pc::MainWindowTimings::current().factoryResetWaitMs] {
+            restored = restoreAndConfirm(device, waitMs);
+        });
     device.reset();
     connect(&reset, &BackgroundTask::finished, &box, [this, &box, &restored] {
         // The box's last text may need more room than the one it waited with.

@@ -7,9 +7,9 @@
 #include "comm/Util.h"
 #include "hotkey/QHotkey.h"
 #include "vistrel/mainwindow/DevButton.h"
-#include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/mainwindow/KeyTables.h"
 #include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/widgets/DirectionHandler.h"
 
 #include <QShortcut>
 #include <QtDebug>
@@ -53,7 +53,8 @@ QList<QHotkey*> MainUserUi::createHotkeys(const QList<KeyTables::Entry>& table, 
     for (const KeyTables::Entry& entry : table) {
         auto* key = new QHotkey(QKeySequence(entry.keys), true, this);
         const KeyTables::Action action = entry.action;
-        connect(key, &QHotkey::activated, this, [this, action, source] { keyAction(action, source); });
+        connect(key, &QHotkey::activated, this,
+                [this, action, source] { keyAction(action, source); });
         if (KeyTables::isPad(action))
             connect(key, &QHotkey::released, this, [this, source] { padStop(source); });
         keys.append(key);

@@ -8,10 +8,10 @@
 #include "hotkey/QHotkey.h"
 #include "vistrel/dialogs/GimbalCtrlPanel.h"
 #include "vistrel/dialogs/ZoomCtrlPanel.h"
-#include "vistrel/settings/ForMoreUi.h"
 #include "vistrel/mainwindow/KeyTables.h"
-#include "vistrel/settings/Language.h"
 #include "vistrel/mainwindow/PanelPlacement.h"
+#include "vistrel/settings/ForMoreUi.h"
+#include "vistrel/settings/Language.h"
 #include "vistrel/settings/SystemSettingUi.h"
 
 #include <QGuiApplication>
@@ -19,16 +19,16 @@
 #include <QScreen>
 
 using vexa::pc::CameraStatus;
-using vexa::pc::StatusFields;
 using vexa::pc::KeyTables;
 using vexa::pc::PanelPlacement;
 using vexa::pc::QHotkey;
+using vexa::pc::StatusFields;
 
 void MainUserUi::createSettingsPanel()
 {
     systemSettingUi = new SystemSettingUi(nullptr);
-    systemSettingUi->setParent(this, Qt::Window | Qt::FramelessWindowHint
-                                         | Qt::WindowCloseButtonHint);
+    systemSettingUi->setParent(this,
+                               Qt::Window | Qt::FramelessWindowHint | Qt::WindowCloseButtonHint);
     connect(systemSettingUi->languageUi, &Language::languageChanged, this,
             &MainUserUi::onChangeLanguage);
     connect(systemSettingUi->zoomCtrlPanel, &ZoomCtrlPanel::zoomFactor, this,

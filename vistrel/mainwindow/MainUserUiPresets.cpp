@@ -4,8 +4,8 @@
 #include "ui_MainUserUi.h"
 
 #include "cloud/DevActionToServer.h"
-#include "uvc/device/UvcDevice.h"
 #include "uvc/commands/UvcPreSetPosInfo.h"
+#include "uvc/device/UvcDevice.h"
 #include "vistrel/mainwindow/PresetMath.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 #include "vistrel/mainwindow/ZoomScale.h"
@@ -117,26 +117,26 @@ void MainUserUi::onPresetAction(int action)
     switch (action) {
     case PresetPosition::ActionDelete:
         deletePrePos(p);
-        vexa::pc::devActionToServer(sn, vexa::pc::ActionDeletePresetPosition, source,
-                                    QString(), slot);
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionDeletePresetPosition, source, QString(),
+                                    slot);
         break;
     case PresetPosition::ActionUpdate:
         updatePreset(p);
         break;
     case PresetPosition::ActionRename:
         updatePrePosInfo(p->index);
-        vexa::pc::devActionToServer(sn, vexa::pc::ActionRenamePresetPosition, source,
-                                    QString(), slot);
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionRenamePresetPosition, source, QString(),
+                                    slot);
         break;
     case PresetPosition::ActionTrigger:
         moveToPrePos(p->x, p->y, p->z, GlobalParams::get().preset_speed_ref, p->zoom);
-        vexa::pc::devActionToServer(sn, vexa::pc::ActionTriggerPresetPosition, source,
-                                    QString(), slot);
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionTriggerPresetPosition, source, QString(),
+                                    slot);
         break;
     case PresetPosition::ActionAdd:
         onPresetPositionAdd(p->index);
-        vexa::pc::devActionToServer(sn, vexa::pc::ActionAddPresetPosition, source,
-                                    QString(), slot, int(p->z), int(p->y), p->zoom);
+        vexa::pc::devActionToServer(sn, vexa::pc::ActionAddPresetPosition, source, QString(), slot,
+                                    int(p->z), int(p->y), p->zoom);
         break;
     default:
         break;

@@ -37,8 +37,8 @@ QString ManualPackage::storeVerified(const QString& chosen, const QString& platf
         qWarning() << "No folder to verify the package in:" << staging.errorString();
         return {};
     }
-    const QString copy =
-        FirmwarePackage::extractFirmware(chosen, platform, staging.path() + QLatin1Char('/'));
+    const QString copy = FirmwarePackage::extractFirmware(chosen, platform,
+                                                          staging.path() + QLatin1Char('/'));
     quint32 found = 0;
     if (copy.isEmpty() || !verify(copy, found)) {
         qWarning() << "Package not stored:" << chosen << "is not a valid package for" << platform;

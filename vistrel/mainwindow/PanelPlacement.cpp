@@ -29,9 +29,8 @@ QPoint PanelPlacement::place(const Frame& window, int panelWidth, const Desktop&
     return leftOf;
 }
 
-QPoint PanelPlacement::placeOnScreens(const Frame& window, QSize panelFrame,
-                                      const Desktop& desktop, const QList<QRect>& areas,
-                                      const QRect& home)
+QPoint PanelPlacement::placeOnScreens(const Frame& window, QSize panelFrame, const Desktop& desktop,
+                                      const QList<QRect>& areas, const QRect& home)
 {
     const auto onScreen = [&](QPoint topLeft) {
         return std::any_of(areas.begin(), areas.end(), [&](const QRect& area) {
@@ -50,14 +49,15 @@ QPoint PanelPlacement::placeOnScreens(const Frame& window, QSize panelFrame,
 }
 
 std::optional<int> PanelPlacement::windowLeftBeside(const Frame& window, QPoint panelAt,
-                                                   QSize panelFrame, const QRect& home)
+                                                    QSize panelFrame, const QRect& home)
 {
     const int windowWidth = window.right - window.left;
     const int panelRight = panelAt.x() + panelFrame.width();
     const bool covers = panelAt.x() < window.right && panelRight > window.left;
     if (!covers || home.width() < windowWidth + panelFrame.width())
         return std::nullopt;
-    const bool panelRightOfCentre = 2 * panelAt.x() + panelFrame.width() >= window.left + window.right;
+    const bool panelRightOfCentre = 2 * panelAt.x() + panelFrame.width()
+                                    >= window.left + window.right;
     if (panelRightOfCentre)
         return home.x() + home.width() - panelFrame.width() - windowWidth;
     return home.x() + panelFrame.width();

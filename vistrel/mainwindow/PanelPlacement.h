@@ -24,8 +24,8 @@ public:
 
     struct Desktop
     {
-        int minX = 0;           // smallest left edge of all screens, never above 0
-        int maxX = 0;           // largest right edge of all screens, never below 0
+        int minX = 0;  // smallest left edge of all screens, never above 0
+        int maxX = 0;  // largest right edge of all screens, never below 0
         int primaryWidth = 0;
     };
 

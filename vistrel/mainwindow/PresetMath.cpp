@@ -9,12 +9,9 @@ namespace {
 
 // Default-name prefixes of every interface language, as the translations spell them.
 const char* const kDefaultPrefixes[] = {
-    "Preset Location ",
-    "\u9884\u7f6e\u4f4d ",
-    "\u9810\u5b9a\u4f4d\u7f6e ",
-    "\u30dd\u30b8\u30b7\u30e7\u30f3\u30e1\u30e2\u30ea ",
-    "Voreingestellter ",
-    "Posici\u00f3n ",
+    "Preset Location ",          "\u9884\u7f6e\u4f4d ",
+    "\u9810\u5b9a\u4f4d\u7f6e ", "\u30dd\u30b8\u30b7\u30e7\u30f3\u30e1\u30e2\u30ea ",
+    "Voreingestellter ",         "Posici\u00f3n ",
 };
 
 }  // namespace
@@ -24,8 +21,8 @@ PresetMath::Speeds PresetMath::travelSpeeds(int dx, int dy, int dz, double speed
     // A zero or negative factor from an edited settings file would give infinite or undefined
     // speeds; the default keeps the move sane.
     const double ref = speedRef > 0.0 ? speedRef : kDefaultSpeedRef;
-    const double t = std::max({std::abs(dx) / ref, std::abs(dy) / ref, std::abs(dz) / ref,
-                               kMinTravelTime});
+    const double t =
+        std::max({std::abs(dx) / ref, std::abs(dy) / ref, std::abs(dz) / ref, kMinTravelTime});
     return {dx / t, dy / t, dz / t};
 }
 

@@ -12,8 +12,8 @@ namespace vexa::pc {
 class PresetMath
 {
 public:
-    static constexpr int kPitchLimit = 6000;   // hundredths of a degree, either way
-    static constexpr int kPanLimit = 12800;    // camera units, shown as +-130 degrees
+    static constexpr int kPitchLimit = 6000;  // hundredths of a degree, either way
+    static constexpr int kPanLimit = 12800;   // camera units, shown as +-130 degrees
     static constexpr double kMinTravelTime = 20.0;
     static constexpr double kDefaultSpeedRef = 20.0;
 

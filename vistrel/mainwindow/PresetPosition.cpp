@@ -42,9 +42,9 @@ PresetPosition::PresetPosition(int slotIndex, const QString& slotName, QWidget* 
     connect(this, &QWidget::customContextMenuRequested, this, &PresetPosition::showMenu);
 
     presetMenu = new QMenu(this);
-    presetMenu->setStyleSheet(QStringLiteral(
-        "QMenu { color: white; background-color: rgb(30, 30, 30); }"
-        "QMenu::item:selected { background-color: black; }"));
+    presetMenu->setStyleSheet(
+        QStringLiteral("QMenu { color: white; background-color: rgb(30, 30, 30); }"
+                       "QMenu::item:selected { background-color: black; }"));
     for (const MenuEntry& entry : kMenuEntries)
         addMenuAction(entry.objectName, entry.text, entry.slot);
 }

@@ -16,7 +16,8 @@ void RunStateRelay::onDevStatusUpdate(int dev_status)
     if (!m_window)
         return;
     if (m_window->curDevSn != m_sn) {
-        qDebug().noquote() << "Run status of camera" << m_sn << "dropped: another camera is current";
+        qDebug().noquote() << "Run status of camera" << m_sn
+                           << "dropped: another camera is current";
         return;
     }
     m_window->onDevStatusUpdate(dev_status);

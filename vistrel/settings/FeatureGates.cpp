@@ -50,7 +50,8 @@ bool FeatureGates::isBelow(GatedFeature feature, bool is4K, const QString& fwVer
 bool FeatureGates::isOldGestureFirmware(bool is4K, const QString& fwVersion)
 {
     return !is4K
-           && Util::verStrToUint(fwVersion) < Util::verStrToUint(QLatin1String(kIndividualGestures));
+           && Util::verStrToUint(fwVersion)
+                  < Util::verStrToUint(QLatin1String(kIndividualGestures));
 }
 
 }  // namespace vexa::pc

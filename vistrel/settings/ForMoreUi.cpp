@@ -22,9 +22,9 @@ ForMoreUi::ForMoreUi(QWidget* parent)
 {
     m_ui->setupUi(this);
     SharedIcons::prepare({kHelpOn, kHelpOff});
-    styleEntries({m_ui->wExportLog, m_ui->wUpgradeManual, m_ui->wFirmwareUpgrade,
-                  m_ui->wRestoreFactory},
-                 PopupStyles::moreContainer(), PopupStyles::textButton(), false);
+    styleEntries(
+        {m_ui->wExportLog, m_ui->wUpgradeManual, m_ui->wFirmwareUpgrade, m_ui->wRestoreFactory},
+        PopupStyles::moreContainer(), PopupStyles::textButton(), false);
     initFrame();
     placeHelpButton();
 }
@@ -34,7 +34,8 @@ ForMoreUi::~ForMoreUi() = default;
 void ForMoreUi::setDisplayState(bool enabled)
 {
     const QString& style = enabled ? PopupStyles::textButton() : PopupStyles::disabledTextButton();
-    for (QPushButton* entry : {m_ui->pbExportLog, m_ui->pbFirmwareUpgrade, m_ui->pbRestoreFactory}) {
+    for (QPushButton* entry :
+         {m_ui->pbExportLog, m_ui->pbFirmwareUpgrade, m_ui->pbRestoreFactory}) {
         entry->setEnabled(enabled);
         entry->setStyleSheet(style);
     }

@@ -4,8 +4,8 @@
 #include "vistrel/settings/MainWindowState.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <QPointer>
+#include <QWidget>
 #include <QtDebug>
 
 namespace vexa::pc {
@@ -57,8 +57,8 @@ bool MainWindowLink::promptDevUpgrade(const QString& devVer, const QString& minV
     // No window to ask the user in: the feature is still skipped.
     if (Util::verStrToUint(devVer) >= Util::verStrToUint(minVer))
         return false;
-    qInfo().noquote() << "Firmware" << devVer << "is below" << minVer << "- upgrade to"
-                      << recVer << "or higher";
+    qInfo().noquote() << "Firmware" << devVer << "is below" << minVer << "- upgrade to" << recVer
+                      << "or higher";
     return true;
 }
 

@@ -37,11 +37,10 @@ const Look kArrowLook{
     QStringLiteral("QPushButton { background: transparent; border: none; color: white; }\n"
                    "QPushButton:pressed { padding-left: 2px; padding-top: 2px; }"),
     QStringLiteral("QPushButton { background: transparent; border: none; color: white; }")};
-const Look kComboLook{
-    QStringLiteral("QComboBox { color: #FFFFFF; font-size: 14px;"
-                   " border: 2px solid rgba(128, 128, 128, 100); }"),
-    QStringLiteral("QComboBox { color: #666666; font-size: 14px;"
-                   " border: 2px solid rgba(128, 128, 128, 100); }")};
+const Look kComboLook{QStringLiteral("QComboBox { color: #FFFFFF; font-size: 14px;"
+                                     " border: 2px solid rgba(128, 128, 128, 100); }"),
+                      QStringLiteral("QComboBox { color: #666666; font-size: 14px;"
+                                     " border: 2px solid rgba(128, 128, 128, 100); }")};
 const Look kArrowIcon{QStringLiteral(":/source/vistrel/icon/select_right_on.png"),
                       QStringLiteral(":/source/vistrel/icon/select_right_off.png")};
 const Look kScreenModeHelpIcon{QStringLiteral(":/source/vistrel/icon/icon_hotkeys"),
@@ -68,10 +67,10 @@ void SystemSettingLooks::prepareIcons()
 
 void SystemSettingLooks::applyDeviceLooks(Ui::SystemSettingUi& ui, bool on)
 {
-    styleAll<QLabel>({ui.lbFirmwareVersion, ui.lbDevAutoSleep, ui.lbGestureCtrlTarget,
-                      ui.lbGestureCtrlZoom, ui.lbTrackingMode, ui.lbScreenMode,
-                      ui.lbNoiseCancellation, ui.lbPortraitMode},
-                     kTitleLook.of(on));
+    styleAll<QLabel>(
+        {ui.lbFirmwareVersion, ui.lbDevAutoSleep, ui.lbGestureCtrlTarget, ui.lbGestureCtrlZoom,
+         ui.lbTrackingMode, ui.lbScreenMode, ui.lbNoiseCancellation, ui.lbPortraitMode},
+        kTitleLook.of(on));
     styleAll<QLabel>({ui.lbDevAutoSleepInfo, ui.lbCurrTrackingMode, ui.lbCurrScreenMode},
                      kSmallLook.of(on));
     ui.pbFirmwareUpdate->setStyleSheet(kUpdateLook.of(on));

@@ -3,14 +3,15 @@
 #include "cloud/CloudJobs.h"
 #include "cloud/DevActionToServer.h"
 #include "cloud/FixedReportBody.h"
-#include "comm/GlobalParams.h"
 #include "cloud/PushToServer.h"
 #include "cloud/QueryFromServer.h"
+#include "comm/GlobalParams.h"
 #include "comm/Util.h"
+#include "uicomm/MsgInfoUi.h"
+#include "uicomm/ScreenFit.h"
 #include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
-#include "uicomm/MsgInfoUi.h"
 #include "vistrel/dialogs/GimbalCtrlPanel.h"
 #include "vistrel/dialogs/ZoomCtrlPanel.h"
 #include "vistrel/imagesettings/CamSettings.h"
@@ -23,9 +24,8 @@
 #include "vistrel/settings/MainWindowLink.h"
 #include "vistrel/settings/PopupPlacement.h"
 #include "vistrel/settings/ScreenMode.h"
-#include "vistrel/settings/TrackingMode.h"
 #include "vistrel/settings/SystemSettingLooks.h"
-#include "uicomm/ScreenFit.h"
+#include "vistrel/settings/TrackingMode.h"
 #include "vistrel/widgets/CameraRelays.h"
 
 #include "ui_SystemSettingUi.h"
@@ -33,13 +33,13 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHoverEvent>
-#include <QScreen>
-#include <QTimer>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QtDebug>
 
 #include <cstdlib>
@@ -47,12 +47,12 @@
 using vexa::pc::AutoSleepIntervals;
 using vexa::pc::CameraStatus;
 using vexa::pc::FeatureGates;
+using vexa::pc::FixedReportBody;
 using vexa::pc::GatedFeature;
 using vexa::pc::GlobalParams;
 using vexa::pc::MainWindowLink;
-using vexa::pc::StatusFields;
-using vexa::pc::FixedReportBody;
 using vexa::pc::PushToServer;
+using vexa::pc::StatusFields;
 using vexa::pc::UvcDevice;
 using vexa::pc::UvcDevices;
 
@@ -111,9 +111,9 @@ SystemSettingUi::SystemSettingUi(QWidget* parent)
         QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* row : rows)
         row->setAttribute(Qt::WA_Hover);
-    for (QWidget* row : {ui->wLanguage, ui->wTrackingMode, ui->wScreenMode, ui->wMore,
-                         ui->wGestureCtrlZoomFactor, ui->wCameraSettings, ui->wInitPosition,
-                         ui->wGlobalHotkeys, ui->wRemoteCtrl}) {
+    for (QWidget* row :
+         {ui->wLanguage, ui->wTrackingMode, ui->wScreenMode, ui->wMore, ui->wGestureCtrlZoomFactor,
+          ui->wCameraSettings, ui->wInitPosition, ui->wGlobalHotkeys, ui->wRemoteCtrl}) {
         row->installEventFilter(this);
     }
     ui->scrollArea->viewport()->installEventFilter(this);
@@ -207,7 +207,8 @@ void SystemSettingUi::bindCamera(UvcDevice& device, CameraStatus* status)
     if (FeatureGates::isOldGestureFirmware(is4K, fwVersion)) {
         setDevState(true);
     } else {
-        device.aiGetAiStatus(nullptr, QSharedPointer<QString>::create(QStringLiteral("onAiStatusUpdate")),
+        device.aiGetAiStatus(nullptr,
+                             QSharedPointer<QString>::create(QStringLiteral("onAiStatusUpdate")),
                              answerRelay(), UvcDevice::GetNonBlock);
     }
 
@@ -271,8 +272,8 @@ void SystemSettingUi::setDevState(bool on)
     SystemSettingLooks::applyDeviceLooks(*ui, on);
     for (QPushButton* button :
          {ui->pbFirmwareUpdate, ui->pbDevAutoSleep, ui->pbGestureCtrlTarget, ui->pbGestureCtrlZoom,
-          ui->pbGestureCtrlZoomFactor, ui->pbTrackingMode, ui->pbCameraSettings,
-          ui->pbInitPosition, ui->pbNoiseCancellation, ui->pbPortraitMode, ui->pbScreenMode,
+          ui->pbGestureCtrlZoomFactor, ui->pbTrackingMode, ui->pbCameraSettings, ui->pbInitPosition,
+          ui->pbNoiseCancellation, ui->pbPortraitMode, ui->pbScreenMode,
           ui->pbFirmwareVersionHelp}) {
         button->blockSignals(!on);
     }
@@ -721,8 +722,8 @@ QWidget* SystemSettingUi::popupOf(const QObject* row) const
 
 void SystemSettingUi::hideOtherPopups(const QWidget* keep)
 {
-    for (QWidget* popup : std::initializer_list<QWidget*>{forMoreUi, languageUi, trackingModeUi,
-                                                          screenModeUi}) {
+    for (QWidget* popup :
+         std::initializer_list<QWidget*>{forMoreUi, languageUi, trackingModeUi, screenModeUi}) {
         if (popup && popup != keep && popup->isVisible())
             popup->hide();
     }
@@ -752,11 +753,11 @@ void SystemSettingUi::showWidget(QWidget* popup, QWidget* row, bool immediately)
         popup->show();
         return;
     }
-    QTimer::singleShot(kHoverOpenDelayMs, this, [popup = QPointer<QWidget>(popup),
-                                                 row = QPointer<QWidget>(row)] {
-        if (popup && row && row->testAttribute(Qt::WA_UnderMouse))
-            popup->show();
-    });
+    QTimer::singleShot(kHoverOpenDelayMs, this,
+                       [popup = QPointer<QWidget>(popup), row = QPointer<QWidget>(row)] {
+                           if (popup && row && row->testAttribute(Qt::WA_UnderMouse))
+                               popup->show();
+                       });
 }
 
 void SystemSettingUi::onRowHover(QWidget* row, QEvent* event)
@@ -920,7 +921,8 @@ QString SystemSettingUi::remoteCtrlHelpText() const
     const QString url = (params.language_type == kSimplifiedChinese ? params.remote_ctrl_shop_url_zh
                                                                     : params.remote_ctrl_shop_url)
                             .toHtmlEscaped();
-    return tr("Only compatible with 「KALVEN Vuro Remote Controller」! To purchase it, please go to ")
+    return tr("Only compatible with 「KALVEN Vuro Remote Controller」! To purchase it, please go "
+              "to ")
            + QStringLiteral("<a style=\"color: #1E90FF;\" href=\"%1\">%1</a><br><br>").arg(url)
            + tr("The remote control keys may conflict with some software shortcuts keys. In case "
                 "of conflict, please turn off or change other software shortcuts keys.\n")

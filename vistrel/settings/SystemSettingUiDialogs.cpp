@@ -3,6 +3,7 @@
 #include "vistrel/settings/SystemSettingUi.h"
 
 #include "cloud/DevActionToServer.h"
+#include "uicomm/ScreenFit.h"
 #include "uvc/commands/AiStatus.h"
 #include "uvc/device/UvcDevice.h"
 #include "vistrel/dialogs/GestureZoomRatio.h"
@@ -12,7 +13,6 @@
 #include "vistrel/imagesettings/CamSettings.h"
 #include "vistrel/settings/FeatureGates.h"
 #include "vistrel/settings/PopupPlacement.h"
-#include "uicomm/ScreenFit.h"
 
 #include "ui_SystemSettingUi.h"
 
@@ -88,8 +88,8 @@ float SystemSettingUi::previewGestureZoom(UvcDevice& device)
             vexa::pc::GestureZoomRatio::clampedRatio(device.cameraGetZoomRatio()));
     }
     zoomCtrlPanel->storedFactor = status.zoomFactor;
-    const float ratio = vexa::pc::GestureZoomRatio::fromFactor(
-        status.zoomFactor, device.is4K(), ZoomFactorScale::portrait(device));
+    const float ratio = vexa::pc::GestureZoomRatio::fromFactor(status.zoomFactor, device.is4K(),
+                                                               ZoomFactorScale::portrait(device));
     ZoomFactorScale::preview(device, ratio);
     return ratio;
 }

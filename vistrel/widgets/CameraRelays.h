@@ -9,8 +9,8 @@
 template <class Relay, class Owner>
 Relay* cameraRelay(Owner* owner, const QString& sn)
 {
-    const QList<Relay*> relays =
-        owner->template findChildren<Relay*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<Relay*> relays = owner->template findChildren<Relay*>(QString(),
+                                                                      Qt::FindDirectChildrenOnly);
     for (Relay* relay : relays) {
         if (relay->sn() == sn)
             return relay;

@@ -31,8 +31,8 @@ QImage scaledTo(const QImage& image, int d)
 
 }  // namespace
 
-const char* const DirectionHandler::dirNames[9] = {"Left", "UpLeft", "Up", "UpRight", "Right",
-                                                   "DownRight", "Down", "DownLeft", "Stop"};
+const char* const DirectionHandler::dirNames[9] = {
+    "Left", "UpLeft", "Up", "UpRight", "Right", "DownRight", "Down", "DownLeft", "Stop"};
 
 DirectionHandler::DirectionHandler(const QRect& geometry, QWidget* parent)
     : QWidget(parent)
@@ -70,8 +70,8 @@ void DirectionHandler::loadImages()
 void DirectionHandler::scaleBases()
 {
     for (int i = 0; i < 2; ++i) {
-        m_drawn[i].base =
-            bgDiameter > 0 ? scaledTo(m_loaded[i].base, bgDiameter) : m_loaded[i].base;
+        m_drawn[i].base = bgDiameter > 0 ? scaledTo(m_loaded[i].base, bgDiameter)
+                                         : m_loaded[i].base;
     }
 }
 
@@ -168,11 +168,13 @@ void DirectionHandler::paintEvent(QPaintEvent*)
     const QPointF centreF(width() * 0.5, height() * 0.5);
     const QImage& base = shown().base;
     const QImage& knobImage = shown().knob;
-    painter.drawImage(QPointF(centreF.x() - base.width() / 2.0, centreF.y() - base.height() / 2.0), base);
+    painter.drawImage(QPointF(centreF.x() - base.width() / 2.0, centreF.y() - base.height() / 2.0),
+                      base);
 
     const QPoint knob = pressed ? knobAt(curPos).point : centre();
-    painter.drawImage(QPointF(knob.x() - knobImage.width() / 2.0, knob.y() - knobImage.height() / 2.0),
-                      knobImage);
+    painter.drawImage(
+        QPointF(knob.x() - knobImage.width() / 2.0, knob.y() - knobImage.height() / 2.0),
+        knobImage);
 }
 
 // The knob point for a mouse position, on the rim when the mouse is beyond it, and the
@@ -185,8 +187,9 @@ DirectionHandler::Knob DirectionHandler::knobAt(QPoint pos) const
     const double distance = pointDis(pos.x(), pos.y(), centreI.x(), centreI.y());
     Knob knob{pos, radius > 0 ? std::min(distance / radius, 1.0) : 0.0};
     if (distance > radius) {
-        knob.point = QPoint(static_cast<int>(centreF.x() + (pos.x() - centreF.x()) * radius / distance),
-                            static_cast<int>(centreF.y() + (pos.y() - centreF.y()) * radius / distance));
+        knob.point = QPoint(
+            static_cast<int>(centreF.x() + (pos.x() - centreF.x()) * radius / distance),
+            static_cast<int>(centreF.y() + (pos.y() - centreF.y()) * radius / distance));
     }
     return knob;
 }

@@ -44,8 +44,8 @@ void PopupFrame::styleEntries(const QList<QWidget*>& containers, const QString& 
         container->setStyleSheet(containerStyle);
         if (rightToLeft)
             container->setLayoutDirection(Qt::RightToLeft);
-        for (QPushButton* button : container->findChildren<QPushButton*>(QString(),
-                                                                          Qt::FindDirectChildrenOnly)) {
+        for (QPushButton* button :
+             container->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
             // A second button of an entry (a help sign) keeps the look of its form.
             if (button->styleSheet().isEmpty())
                 button->setStyleSheet(buttonStyle);

@@ -36,8 +36,8 @@ QString entryButton(const char* colour, int indent, int rightPad, bool interacti
     if (!interactive)
         return style;
     // Pressed: the text sinks by 2 px and moves 2 px right (with a right padding, towards it).
-    QStringList pressed{kBlack, QStringLiteral("padding-left: %1px").arg(
-                                    rightPad > 0 ? indent - 2 : indent + 2)};
+    QStringList pressed{
+        kBlack, QStringLiteral("padding-left: %1px").arg(rightPad > 0 ? indent - 2 : indent + 2)};
     if (rightPad > 0)
         pressed << QStringLiteral("padding-right: %1px").arg(rightPad + 2);
     pressed << QStringLiteral("padding-top: 2px");

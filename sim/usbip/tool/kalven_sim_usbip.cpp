@@ -1,10 +1,10 @@
 // kalven_sim_usbip: serves simulated KALVEN cameras as USB devices over USB/IP, so that a
 // Linux host (or a guest under QEMU) attaches them with `usbip attach` and drives them with its
 // own uvcvideo driver.
+#include "sim/SimText.h"
 #include "sim/bus/SimBackend.h"
 #include "sim/control/SimTrace.h"
 #include "sim/usbip/SimUsbIpServer.h"
-#include "sim/SimText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -37,7 +37,8 @@ public:
             int signal = 0;
             sigwait(&m_signals, &signal);
             if (signal != SIGUSR1)
-                QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                          Qt::QueuedConnection);
         });
     }
     ~SignalWaiter()
@@ -75,22 +76,28 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kalven_sim_usbip"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Serves simulated KALVEN cameras as USB devices over USB/IP."));
+    parser.setApplicationDescription(
+        QStringLiteral("Serves simulated KALVEN cameras as USB devices over USB/IP."));
     parser.addHelpOption();
-    const QCommandLineOption cameras(QStringLiteral("cameras"),
-                                     QStringLiteral("Cameras attached at start, as KALVEN_SIM: vuro,sela4k@0x14200000."),
-                                     QStringLiteral("list"));
-    const QCommandLineOption listen(QStringLiteral("listen"),
-                                    QStringLiteral("unix:PATH or tcp:IPV4:PORT; may be repeated (default tcp:127.0.0.1:3240)."),
-                                    QStringLiteral("address"));
-    const QCommandLineOption control(QStringLiteral("control"),
-                                     QStringLiteral("Control socket (the KALVEN_SIM_CONTROL command language)."),
-                                     QStringLiteral("path"));
-    const QCommandLineOption trace(QStringLiteral("trace"), QStringLiteral("Trace file (KALVEN_SIM_TRACE lines)."),
+    const QCommandLineOption cameras(
+        QStringLiteral("cameras"),
+        QStringLiteral("Cameras attached at start, as KALVEN_SIM: vuro,sela4k@0x14200000."),
+        QStringLiteral("list"));
+    const QCommandLineOption listen(
+        QStringLiteral("listen"),
+        QStringLiteral("unix:PATH or tcp:IPV4:PORT; may be repeated (default tcp:127.0.0.1:3240)."),
+        QStringLiteral("address"));
+    const QCommandLineOption control(
+        QStringLiteral("control"),
+        QStringLiteral("Control socket (the KALVEN_SIM_CONTROL command language)."),
+        QStringLiteral("path"));
+    const QCommandLineOption trace(QStringLiteral("trace"),
+                                   QStringLiteral("Trace file (KALVEN_SIM_TRACE lines)."),
                                    QStringLiteral("file"));
-    const QCommandLineOption frameRate(QStringLiteral("frame-rate"),
-                                       QStringLiteral("Frames per second of the video (default 30)."),
-                                       QStringLiteral("fps"), QStringLiteral("30.00003"));
+    const QCommandLineOption frameRate(
+        QStringLiteral("frame-rate"),
+        QStringLiteral("Frames per second of the video (default 30)."), QStringLiteral("fps"),
+        QStringLiteral("30.00003"));
     parser.addOptions({cameras, listen, control, trace, frameRate});
     parser.process(app);
 

@@ -35,17 +35,20 @@ struct TwinCamera
         int result = -1;
         QByteArray data;
     };
-    static Answer ask(platform::VideoControl& control, platform::UvcRequest request, uint8_t unit, uint8_t selector,
-                      int length, const QByteArray& sent = {})
+    static Answer ask(platform::VideoControl& control, platform::UvcRequest request, uint8_t unit,
+                      uint8_t selector, int length, const QByteArray& sent = {})
     {
-        QByteArray buffer = sent.isEmpty() ? QByteArray(length, char(0xA5)) : sent;  // poisoned for GETs
+        QByteArray buffer = sent.isEmpty() ? QByteArray(length, char(0xA5))
+                                           : sent;  // poisoned for GETs
         Answer answer;
-        answer.result = control.request(request, unit, selector, reinterpret_cast<uint8_t*>(buffer.data()), length);
+        answer.result = control.request(request, unit, selector,
+                                        reinterpret_cast<uint8_t*>(buffer.data()), length);
         if (answer.result > 0)
             answer.data = buffer.left(answer.result);
         return answer;
     }
-    Answer viaSim(platform::UvcRequest request, uint8_t unit, uint8_t selector, int length, const QByteArray& sent = {})
+    Answer viaSim(platform::UvcRequest request, uint8_t unit, uint8_t selector, int length,
+                  const QByteArray& sent = {})
     {
         return ask(*simControl, request, unit, selector, length, sent);
     }

@@ -27,7 +27,8 @@ constexpr int kValueSize = 60;  // every selector of the camera's extension unit
 // One camera under the emulated kernel, its nodes opened as a program opens them.
 struct Driver
 {
-    Driver() : camera(sim.bus().attach(config()))
+    Driver()
+        : camera(sim.bus().attach(config()))
     {
         if (camera)
             emulation.kernel().waitPresent(kLocation);
@@ -46,7 +47,8 @@ struct Driver
             path = "/dev/video" + QByteArray::number(path.mid(10).toInt() + node);
         return kernel().open(path, O_RDWR | O_NONBLOCK);
     }
-    int query(int fd, uint8_t unit, uint8_t selector, UvcRequest request, uint16_t size, uint8_t* data)
+    int query(int fd, uint8_t unit, uint8_t selector, UvcRequest request, uint16_t size,
+              uint8_t* data)
     {
         uvc_xu_control_query q;
         std::memset(&q, 0, sizeof q);
@@ -77,7 +79,8 @@ struct Driver
         return kernel().ioctl(fd, VIDIOC_REQBUFS, &request);
     }
     // VIDIOC_G_EXT_CTRLS or VIDIOC_S_EXT_CTRLS of the controls `ids`; `values` in and out.
-    int controls(int fd, unsigned long request, const QList<uint32_t>& ids, QList<qint64>* values = nullptr)
+    int controls(int fd, unsigned long request, const QList<uint32_t>& ids,
+                 QList<qint64>* values = nullptr)
     {
         std::vector<v4l2_ext_control> items(size_t(ids.size()));
         for (int i = 0; i < ids.size(); ++i) {
@@ -143,30 +146,42 @@ void TestEmulatedUvcDriver::extensionUnitQuery_data()
     QTest::addColumn<int>("request");
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("withData");
-    QTest::addColumn<int>("result");  // 0 or -errno
+    QTest::addColumn<int>("result");       // 0 or -errno
     QTest::addColumn<QByteArray>("data");  // what a GET_LEN or GET_INFO brings back
 
     const int getCur = int(UvcRequest::GetCur);
     const int getLen = int(UvcRequest::GetLen);
     const int getInfo = int(UvcRequest::GetInfo);
     // GET_LEN: wLength little-endian; GET_INFO: GET and SET supported.
-    QTest::newRow("GET_LEN takes 2 bytes") << 0 << 6 << getLen << 2 << true << 0 << QByteArray::fromHex("3c00");
-    QTest::newRow("GET_INFO takes 1 byte") << 0 << 6 << getInfo << 1 << true << 0 << QByteArray::fromHex("03");
-    QTest::newRow("GET_CUR takes the control's length") << 0 << 6 << getCur << kValueSize << true << 0 << QByteArray();
+    QTest::newRow("GET_LEN takes 2 bytes")
+        << 0 << 6 << getLen << 2 << true << 0 << QByteArray::fromHex("3c00");
+    QTest::newRow("GET_INFO takes 1 byte")
+        << 0 << 6 << getInfo << 1 << true << 0 << QByteArray::fromHex("03");
+    QTest::newRow("GET_CUR takes the control's length")
+        << 0 << 6 << getCur << kValueSize << true << 0 << QByteArray();
     QTest::newRow("SET_CUR takes the control's length")
         << 0 << 3 << int(UvcRequest::SetCur) << kValueSize << true << 0 << QByteArray();
     QTest::newRow("GET_LEN of 1 byte") << 0 << 6 << getLen << 1 << true << -ENOBUFS << QByteArray();
-    QTest::newRow("GET_LEN of the value's size") << 0 << 6 << getLen << kValueSize << true << -ENOBUFS << QByteArray();
-    QTest::newRow("GET_INFO of 2 bytes") << 0 << 6 << getInfo << 2 << true << -ENOBUFS << QByteArray();
-    QTest::newRow("GET_CUR one byte short") << 0 << 6 << getCur << kValueSize - 1 << true << -ENOBUFS << QByteArray();
-    QTest::newRow("GET_CUR one byte long") << 0 << 6 << getCur << kValueSize + 1 << true << -ENOBUFS << QByteArray();
-    QTest::newRow("selector 0") << 0 << 0 << getCur << kValueSize << true << -ENOENT << QByteArray();
-    QTest::newRow("selector past bmControls") << 0 << 8 << getCur << kValueSize << true << -ENOENT << QByteArray();
-    QTest::newRow("no unit of that id") << 9 << 2 << getCur << kValueSize << true << -ENOENT << QByteArray();
+    QTest::newRow("GET_LEN of the value's size")
+        << 0 << 6 << getLen << kValueSize << true << -ENOBUFS << QByteArray();
+    QTest::newRow("GET_INFO of 2 bytes")
+        << 0 << 6 << getInfo << 2 << true << -ENOBUFS << QByteArray();
+    QTest::newRow("GET_CUR one byte short")
+        << 0 << 6 << getCur << kValueSize - 1 << true << -ENOBUFS << QByteArray();
+    QTest::newRow("GET_CUR one byte long")
+        << 0 << 6 << getCur << kValueSize + 1 << true << -ENOBUFS << QByteArray();
+    QTest::newRow("selector 0") << 0 << 0 << getCur << kValueSize << true << -ENOENT
+                                << QByteArray();
+    QTest::newRow("selector past bmControls")
+        << 0 << 8 << getCur << kValueSize << true << -ENOENT << QByteArray();
+    QTest::newRow("no unit of that id")
+        << 9 << 2 << getCur << kValueSize << true << -ENOENT << QByteArray();
     QTest::newRow("the processing unit is no extension unit")
         << 2 << 2 << getCur << 2 << true << -ENOENT << QByteArray();
-    QTest::newRow("no such request code") << 0 << 6 << 0x99 << kValueSize << true << -EINVAL << QByteArray();
-    QTest::newRow("no buffer") << 0 << 6 << getCur << kValueSize << false << -EFAULT << QByteArray();
+    QTest::newRow("no such request code")
+        << 0 << 6 << 0x99 << kValueSize << true << -EINVAL << QByteArray();
+    QTest::newRow("no buffer") << 0 << 6 << getCur << kValueSize << false << -EFAULT
+                               << QByteArray();
 }
 
 void TestEmulatedUvcDriver::extensionUnitQuery()
@@ -225,7 +240,8 @@ void TestEmulatedUvcDriver::answersLateLostOrCutOff_data()
     // usb_control_msg waits UVC_CTRL_CONTROL_TIMEOUT (5 s) for the answer; a disconnect ends the
     // wait at once.
     QTest::newRow("late") << int(sim::SimTransferFault::Slow) << 200 << 0;
-    QTest::newRow("later than the driver waits") << int(sim::SimTransferFault::Slow) << 6000 << -ETIMEDOUT;
+    QTest::newRow("later than the driver waits")
+        << int(sim::SimTransferFault::Slow) << 6000 << -ETIMEDOUT;
     QTest::newRow("never") << int(sim::SimTransferFault::Lose) << 0 << -ETIMEDOUT;
     QTest::newRow("camera pulled out") << int(sim::SimTransferFault::Unplug) << 0 << -ENODEV;
 }
@@ -241,8 +257,10 @@ void TestEmulatedUvcDriver::answersLateLostOrCutOff()
     QVERIFY(fd >= 0);
     uint8_t value[kValueSize] = {};
     const uint8_t xu = driver.camera->unitIds().extensionUnit;
-    QCOMPARE(driver.query(fd, xu, 6, UvcRequest::GetCur, kValueSize, value), 0);  // the control is known
-    sim::SimTransferFault fault = stall(sim::SimTransferTarget::ExtensionUnit, 6, UvcRequest::GetCur);
+    QCOMPARE(driver.query(fd, xu, 6, UvcRequest::GetCur, kValueSize, value),
+             0);  // the control is known
+    sim::SimTransferFault fault = stall(sim::SimTransferTarget::ExtensionUnit, 6,
+                                        UvcRequest::GetCur);
     fault.kind = sim::SimTransferFault::Kind(kind);
     fault.delayMs = delayMs;
     driver.camera->updateFaults([&](sim::SimFaults& f) { f.transferFaults << fault; });
@@ -259,9 +277,12 @@ void TestEmulatedUvcDriver::metadataNodeTakesNoControlCalls()
     QVERIFY(fd >= 0);
     v4l2_capability capability;
     QCOMPARE(driver.kernel().ioctl(fd, VIDIOC_QUERYCAP, &capability), 0);
-    QCOMPARE(capability.device_caps & (V4L2_CAP_META_CAPTURE | V4L2_CAP_VIDEO_CAPTURE), uint32_t(V4L2_CAP_META_CAPTURE));
+    QCOMPARE(capability.device_caps & (V4L2_CAP_META_CAPTURE | V4L2_CAP_VIDEO_CAPTURE),
+             uint32_t(V4L2_CAP_META_CAPTURE));
     uint8_t length[2] = {};
-    QCOMPARE(driver.query(fd, driver.camera->unitIds().extensionUnit, 6, UvcRequest::GetLen, 2, length), -ENOTTY);
+    QCOMPARE(
+        driver.query(fd, driver.camera->unitIds().extensionUnit, 6, UvcRequest::GetLen, 2, length),
+        -ENOTTY);
     QCOMPARE(driver.getControls(fd, {V4L2_CID_BRIGHTNESS}), -ENOTTY);
     driver.kernel().close(fd);
 }
@@ -282,7 +303,9 @@ void TestEmulatedUvcDriver::oneHandleOwnsTheStream()
     int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     QCOMPARE(driver.kernel().ioctl(other, VIDIOC_STREAMON, &type), -EBUSY);
     uint8_t length[2] = {};
-    QCOMPARE(driver.query(other, driver.camera->unitIds().extensionUnit, 6, UvcRequest::GetLen, 2, length), 0);
+    QCOMPARE(driver.query(other, driver.camera->unitIds().extensionUnit, 6, UvcRequest::GetLen, 2,
+                          length),
+             0);
     QCOMPARE(driver.getControls(other, {V4L2_CID_BRIGHTNESS}), 0);
 
     QCOMPARE(driver.requestBuffers(owner, 2), 0);
@@ -292,7 +315,8 @@ void TestEmulatedUvcDriver::oneHandleOwnsTheStream()
     buffer.memory = V4L2_MEMORY_MMAP;
     QCOMPARE(driver.kernel().ioctl(owner, VIDIOC_QUERYBUF, &buffer), 0);
     int error = 0;
-    void* mapped = driver.kernel().mmap(buffer.length, PROT_READ, MAP_SHARED, owner, buffer.m.offset, &error);
+    void* mapped = driver.kernel().mmap(buffer.length, PROT_READ, MAP_SHARED, owner,
+                                        buffer.m.offset, &error);
     QVERIFY(mapped != nullptr);
     QCOMPARE(driver.setFormat(owner), -EBUSY);  // buffers allocated
     QCOMPARE(driver.requestBuffers(owner, 0), 0);
@@ -337,9 +361,12 @@ void TestEmulatedUvcDriver::controlsAsTheCameraDescribesThem()
     // Both halves written in one call reach the camera as one value; the gimbal then gets there.
     driver.camera->setTimeScale(100);
     QList<qint64> values{-36000, 7200};
-    QCOMPARE(driver.controls(fd, VIDIOC_S_EXT_CTRLS, {V4L2_CID_PAN_ABSOLUTE, V4L2_CID_TILT_ABSOLUTE}, &values), 0);
-    QTRY_COMPARE((driver.getControls(fd, {V4L2_CID_PAN_ABSOLUTE, V4L2_CID_TILT_ABSOLUTE}, &values), values),
-                 (QList<qint64>{-36000, 7200}));
+    QCOMPARE(driver.controls(fd, VIDIOC_S_EXT_CTRLS,
+                             {V4L2_CID_PAN_ABSOLUTE, V4L2_CID_TILT_ABSOLUTE}, &values),
+             0);
+    QTRY_COMPARE(
+        (driver.getControls(fd, {V4L2_CID_PAN_ABSOLUTE, V4L2_CID_TILT_ABSOLUTE}, &values), values),
+        (QList<qint64>{-36000, 7200}));
     driver.kernel().close(fd);
 }
 

@@ -44,7 +44,8 @@ Run identify(bool overLinux)
     std::unique_ptr<test::LinuxEmulation> emulation;
     if (overLinux)
         emulation = std::make_unique<test::LinuxEmulation>(sim);
-    platform::installBackend(overLinux ? emulation->backend() : std::shared_ptr<platform::Backend>(&sim, [](auto*) {}));
+    platform::installBackend(overLinux ? emulation->backend()
+                                       : std::shared_ptr<platform::Backend>(&sim, [](auto*) {}));
     sim::SimCameraConfig config;
     config.model = QStringLiteral("sela4k");
     config.locationId = kLocation;

@@ -80,7 +80,10 @@ struct Rig
             emulation.kernel().waitPresent(locationId);
         return camera;
     }
-    static QString idOf(const std::shared_ptr<sim::SimCamera>& camera) { return sim::SimCapture::uniqueIdOf(*camera); }
+    static QString idOf(const std::shared_ptr<sim::SimCamera>& camera)
+    {
+        return sim::SimCapture::uniqueIdOf(*camera);
+    }
 
     // Another program takes the camera's stream: it sets the format on a handle of its own.
     int occupy(uint32_t locationId)

@@ -59,7 +59,8 @@ QStringList wireOf(const CommandCamera& cam)
     QStringList out;
     for (const sim::SimTraceRecord& r : cam.commandRequests()) {
         const bool standard = r.unit == cam.ct() || r.unit == cam.pu();
-        const bool statusRead = r.unit == cam.xu() && r.selector == kStatusSelector && r.request == UvcRequest::GetCur;
+        const bool statusRead = r.unit == cam.xu() && r.selector == kStatusSelector
+                                && r.request == UvcRequest::GetCur;
         if ((standard && r.request != UvcRequest::SetCur) || statusRead)
             continue;
         out << test::wireText(r);
@@ -108,13 +109,15 @@ private slots:
 void TestLinuxCommandCompare::sameAsOverTheSimBackend_data()
 {
     QTest::addColumn<Scenario>("scenario");
-    QTest::addColumn<QList<double>>("expected");  // the results over the sim backend; empty: not checked
+    QTest::addColumn<QList<double>>(
+        "expected");  // the results over the sim backend; empty: not checked
     QTest::newRow("AI switches") << Scenario([](CommandCamera& cam) {
         UvcDevice& d = *cam.device;
         bool target = false, gesture = false, lock = false;
         QList<double> out{double(d.aiSetTargetSelect(true)), double(d.aiSetGestureCtrl(true)),
                           double(d.aiSetGimbalLock(true))};
-        out << d.aiGetTargetSelect(target) << d.aiGetGestureCtrl(gesture) << d.aiGetGimbalLock(lock);
+        out << d.aiGetTargetSelect(target) << d.aiGetGestureCtrl(gesture)
+            << d.aiGetGimbalLock(lock);
         out << target << gesture << lock;
         return out;
     }) << QList<double>();
@@ -124,16 +127,17 @@ void TestLinuxCommandCompare::sameAsOverTheSimBackend_data()
         out << framesWritten(cam, 2);
         return out;
     }) << QList<double>();
-    QTest::newRow("gimbal speed, lock, boot position and reset") << Scenario([](CommandCamera& cam) {
-        UvcDevice& d = *cam.device;
-        QList<double> out{double(d.aiGimbalSpeedCtrl(30.0, -15.5)), double(d.gimbalLock(false)),
-                          double(d.aiSetGimbalBootPos(10.5f, -20.25f, 30.0f, 1.5f))};
-        out << framesWritten(cam, 3);
-        float x = 0, y = 0, z = 0, zoom = 0;
-        out << d.aiGetGimbalBootPos(x, y, z, zoom) << x << y << z << zoom;
-        out << d.gimbalReset();
-        return out;
-    }) << QList<double>();
+    QTest::newRow("gimbal speed, lock, boot position and reset") << Scenario(
+        [](CommandCamera& cam) {
+            UvcDevice& d = *cam.device;
+            QList<double> out{double(d.aiGimbalSpeedCtrl(30.0, -15.5)), double(d.gimbalLock(false)),
+                              double(d.aiSetGimbalBootPos(10.5f, -20.25f, 30.0f, 1.5f))};
+            out << framesWritten(cam, 3);
+            float x = 0, y = 0, z = 0, zoom = 0;
+            out << d.aiGetGimbalBootPos(x, y, z, zoom) << x << y << z << zoom;
+            out << d.gimbalReset();
+            return out;
+        }) << QList<double>();
     // The camera terminal's pan/tilt controls: absolute degrees limited to the range, relative
     // speeds scaled by the range's maximum, then stopped.
     QTest::newRow("pan/tilt absolute and relative") << Scenario([](CommandCamera& cam) {
@@ -156,9 +160,11 @@ void TestLinuxCommandCompare::sameAsOverTheSimBackend_data()
         UvcDevice& d = *cam.device;
         const UvcPreSetPosInfo first = preset(0, "Door");
         const UvcPreSetPosInfo second = preset(2, "Window seat");
-        QList<double> out{double(d.presetPositionAdd(&first)), double(d.presetPositionAdd(&second))};
+        QList<double> out{double(d.presetPositionAdd(&first)),
+                          double(d.presetPositionAdd(&second))};
         UvcPreSetPosInfo back;
-        out << d.presetPositionGet(2, &back) << back.id << back.y << back.z << back.zoom << back.nameLen;
+        out << d.presetPositionGet(2, &back) << back.id << back.y << back.z << back.zoom
+            << back.nameLen;
         out << d.presetPositionRemove(0) << d.presetPositionGet(0, &back) << back.id;
         return out;
     }) << QList<double>();

@@ -33,8 +33,9 @@ constexpr double kFastGimbal = 100.0;
 constexpr uint8_t kAutoUpdate = 0x08;
 constexpr uint8_t kDisabledByAuto = 0x04;
 
-const QList<UvcRequest> kGets{UvcRequest::GetInfo, UvcRequest::GetLen, UvcRequest::GetMin, UvcRequest::GetMax,
-                              UvcRequest::GetRes, UvcRequest::GetDef, UvcRequest::GetCur};
+const QList<UvcRequest> kGets{UvcRequest::GetInfo, UvcRequest::GetLen, UvcRequest::GetMin,
+                              UvcRequest::GetMax,  UvcRequest::GetRes, UvcRequest::GetDef,
+                              UvcRequest::GetCur};
 
 QByteArray hex(const char* text)
 {
@@ -56,13 +57,15 @@ uint8_t unitOf(const TwinCamera& twin, const StandardControlRow& row)
 // "range" is GET_MIN, GET_MAX, GET_RES and GET_DEF; CONTRAST_AUTO is not in its table at all.
 QList<UvcRequest> driverAsks(const QByteArray& name)
 {
-    const QList<UvcRequest> range{UvcRequest::GetMin, UvcRequest::GetMax, UvcRequest::GetRes, UvcRequest::GetDef};
+    const QList<UvcRequest> range{UvcRequest::GetMin, UvcRequest::GetMax, UvcRequest::GetRes,
+                                  UvcRequest::GetDef};
     if (name == "AE_MODE")
         return {UvcRequest::GetRes, UvcRequest::GetDef};
     if (name == "FOCUS_AUTO" || name == "POWER_LINE_FREQUENCY" || name == "HUE_AUTO"
         || name == "WHITE_BALANCE_TEMPERATURE_AUTO" || name == "WHITE_BALANCE_COMPONENT_AUTO")
         return {UvcRequest::GetDef};
-    if (name == "AE_PRIORITY" || name == "PRIVACY" || name == "IRIS_RELATIVE" || name == "CONTRAST_AUTO")
+    if (name == "AE_PRIORITY" || name == "PRIVACY" || name == "IRIS_RELATIVE"
+        || name == "CONTRAST_AUTO")
         return {};
     return range;
 }
@@ -114,7 +117,8 @@ SimControlOptions relativeForm(SimControlOptions::RelativeRange form)
 // processing unit's bmControls to `bits`' two low bits; false when there is no such unit.
 bool withWhiteBalanceSwitches(QByteArray& descriptors, int bits)
 {
-    for (int pos = 0; pos + 2 < descriptors.size() && descriptors.at(pos) > 0; pos += uint8_t(descriptors.at(pos))) {
+    for (int pos = 0; pos + 2 < descriptors.size() && descriptors.at(pos) > 0;
+         pos += uint8_t(descriptors.at(pos))) {
         if (descriptors.at(pos + 2) != 0x05 || uint8_t(descriptors.at(pos + 7)) < 2)
             continue;
         const int at = pos + 8 + 1;  // bits 8..15
@@ -174,7 +178,8 @@ void TestLinuxStandardControls::requestsAnswerAsTheDriverKnowsThem()
         const TwinCamera::Answer sim = twin.viaSim(request, unit, row.selector, length);
         const TwinCamera::Answer linux = twin.viaLinux(request, unit, row.selector, length);
         const QByteArray what = name + ' ' + platform::uvcRequestName(request);
-        const bool isRange = request != UvcRequest::GetInfo && request != UvcRequest::GetLen && request != UvcRequest::GetCur;
+        const bool isRange = request != UvcRequest::GetInfo && request != UvcRequest::GetLen
+                             && request != UvcRequest::GetCur;
         if (sim.result < 0 || name == "CONTRAST_AUTO" || (isRange && !asked.contains(request))) {
             QVERIFY2(linux.result == -1, what);
             continue;
@@ -187,7 +192,8 @@ void TestLinuxStandardControls::requestsAnswerAsTheDriverKnowsThem()
             expected = QByteArray(1, char(info));
         }
         QVERIFY2(linux.result == sim.result, what);
-        QVERIFY2(linux.data == expected, what + ": " + linux.data.toHex(' ') + " / " + expected.toHex(' '));
+        QVERIFY2(linux.data == expected,
+                 what + ": " + linux.data.toHex(' ') + " / " + expected.toHex(' '));
     }
     if (name == "CONTRAST_AUTO") {
         const QStringList warnings = log.messages(QtWarningMsg);
@@ -233,11 +239,15 @@ void TestLinuxStandardControls::writesReachTheCamera()
     QVERIFY(twin.ready());
     twin.camera->setTimeScale(kFastGimbal);
     const sim::SimUnitIds ids = twin.camera->unitIds();
-    const uint8_t unitId = unit == int(SimUnitKind::CameraTerminal) ? ids.cameraTerminal : ids.processingUnit;
+    const uint8_t unitId = unit == int(SimUnitKind::CameraTerminal) ? ids.cameraTerminal
+                                                                    : ids.processingUnit;
     const int length = value.size();
-    QCOMPARE(twin.viaLinux(UvcRequest::SetCur, unitId, uint8_t(selector), length, value).result, length);
-    QTRY_COMPARE(twin.viaSim(UvcRequest::GetCur, unitId, uint8_t(selector), length).data.toHex(' '), value.toHex(' '));
-    QCOMPARE(twin.viaLinux(UvcRequest::GetCur, unitId, uint8_t(selector), length).data.toHex(' '), value.toHex(' '));
+    QCOMPARE(twin.viaLinux(UvcRequest::SetCur, unitId, uint8_t(selector), length, value).result,
+             length);
+    QTRY_COMPARE(twin.viaSim(UvcRequest::GetCur, unitId, uint8_t(selector), length).data.toHex(' '),
+                 value.toHex(' '));
+    QCOMPARE(twin.viaLinux(UvcRequest::GetCur, unitId, uint8_t(selector), length).data.toHex(' '),
+             value.toHex(' '));
 }
 
 void TestLinuxStandardControls::readsKeepTheDriversCopy_data()
@@ -262,9 +272,11 @@ void TestLinuxStandardControls::readsKeepTheDriversCopy()
     TwinCamera twin(withControls(options));
     QVERIFY(twin.ready());
     const uint8_t ct = twin.camera->unitIds().cameraTerminal;
-    QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ct, 0x0B, 2).data.toHex(' '), hex("64 00").toHex(' '));
+    QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ct, 0x0B, 2).data.toHex(' '),
+             hex("64 00").toHex(' '));
     QVERIFY(twin.camera->setControlValue(SimUnitKind::CameraTerminal, 0x0B, 180));
-    QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ct, 0x0B, 2).data.toHex(' '), (fresh ? hex("b4 00") : hex("64 00")).toHex(' '));
+    QCOMPARE(twin.viaLinux(UvcRequest::GetCur, ct, 0x0B, 2).data.toHex(' '),
+             (fresh ? hex("b4 00") : hex("64 00")).toHex(' '));
 
     // Pan and tilt: the gimbal is on its way when the read comes.
     const QByteArray there = hex("e0 a5 01 00 60 73 ff ff");
@@ -285,13 +297,19 @@ void TestLinuxStandardControls::writesWaitForTheAutoSwitch_data()
     QTest::addColumn<bool>("sent");
     const int ct = int(SimUnitKind::CameraTerminal);
     const int pu = int(SimUnitKind::ProcessingUnit);
-    QTest::newRow("focus, auto focus on") << ct << 0x06 << hex("10 00") << 0x08 << hex("01") << false;
-    QTest::newRow("focus, auto focus off") << ct << 0x06 << hex("10 00") << 0x08 << hex("00") << true;
+    QTest::newRow("focus, auto focus on")
+        << ct << 0x06 << hex("10 00") << 0x08 << hex("01") << false;
+    QTest::newRow("focus, auto focus off")
+        << ct << 0x06 << hex("10 00") << 0x08 << hex("00") << true;
     // Only manual exposure takes an exposure time through the driver, not shutter priority.
-    QTest::newRow("exposure, aperture priority") << ct << 0x04 << hex("64 00 00 00") << 0x02 << hex("08") << false;
-    QTest::newRow("exposure, shutter priority") << ct << 0x04 << hex("64 00 00 00") << 0x02 << hex("04") << false;
-    QTest::newRow("exposure, manual") << ct << 0x04 << hex("64 00 00 00") << 0x02 << hex("01") << true;
-    QTest::newRow("white balance, auto on") << pu << 0x0A << hex("10 0e") << 0x0B << hex("01") << false;
+    QTest::newRow("exposure, aperture priority")
+        << ct << 0x04 << hex("64 00 00 00") << 0x02 << hex("08") << false;
+    QTest::newRow("exposure, shutter priority")
+        << ct << 0x04 << hex("64 00 00 00") << 0x02 << hex("04") << false;
+    QTest::newRow("exposure, manual")
+        << ct << 0x04 << hex("64 00 00 00") << 0x02 << hex("01") << true;
+    QTest::newRow("white balance, auto on")
+        << pu << 0x0A << hex("10 0e") << 0x0B << hex("01") << false;
     QTest::newRow("hue, auto on") << pu << 0x06 << hex("0a 00") << 0x10 << hex("01") << false;
     QTest::newRow("hue, auto off") << pu << 0x06 << hex("0a 00") << 0x10 << hex("00") << true;
 }
@@ -310,25 +328,36 @@ void TestLinuxStandardControls::writesWaitForTheAutoSwitch()
     TwinCamera twin;
     QVERIFY(twin.ready());
     const sim::SimUnitIds ids = twin.camera->unitIds();
-    const uint8_t unitId = unit == int(SimUnitKind::CameraTerminal) ? ids.cameraTerminal : ids.processingUnit;
-    QCOMPARE(twin.viaSim(UvcRequest::SetCur, unitId, uint8_t(autoSelector), 1, autoValue).result, 1);
-    const QByteArray before = twin.viaSim(UvcRequest::GetCur, unitId, uint8_t(selector), value.size()).data;
+    const uint8_t unitId = unit == int(SimUnitKind::CameraTerminal) ? ids.cameraTerminal
+                                                                    : ids.processingUnit;
+    QCOMPARE(twin.viaSim(UvcRequest::SetCur, unitId, uint8_t(autoSelector), 1, autoValue).result,
+             1);
+    const QByteArray before =
+        twin.viaSim(UvcRequest::GetCur, unitId, uint8_t(selector), value.size()).data;
     test::LogCapture log;
     twin.sim.bus().trace().clear();
-    QCOMPARE(twin.viaLinux(UvcRequest::SetCur, unitId, uint8_t(selector), value.size(), value).result,
-             sent ? value.size() : -1);
-    const QByteArray after = twin.viaSim(UvcRequest::GetCur, unitId, uint8_t(selector), value.size()).data;
+    QCOMPARE(
+        twin.viaLinux(UvcRequest::SetCur, unitId, uint8_t(selector), value.size(), value).result,
+        sent ? value.size() : -1);
+    const QByteArray after =
+        twin.viaSim(UvcRequest::GetCur, unitId, uint8_t(selector), value.size()).data;
     QCOMPARE(after.toHex(' '), (sent ? value : before).toHex(' '));
     if (sent)
         return;
     for (const sim::SimTraceRecord& record : twin.sim.bus().trace().records())
         QVERIFY(!(record.request == UvcRequest::SetCur && record.selector == selector));
-    QVERIFY(log.messages(QtWarningMsg).join(QLatin1Char('\n')).contains(QLatin1String("automatic mode")));
+    QVERIFY(log.messages(QtWarningMsg)
+                .join(QLatin1Char('\n'))
+                .contains(QLatin1String("automatic mode")));
 
     const QByteArray manual(1, char(autoSelector == 0x02 ? 0x01 : 0x00));
     QCOMPARE(twin.viaLinux(UvcRequest::SetCur, unitId, uint8_t(autoSelector), 1, manual).result, 1);
-    QCOMPARE(twin.viaLinux(UvcRequest::SetCur, unitId, uint8_t(selector), value.size(), value).result, value.size());
-    QCOMPARE(twin.viaSim(UvcRequest::GetCur, unitId, uint8_t(selector), value.size()).data.toHex(' '), value.toHex(' '));
+    QCOMPARE(
+        twin.viaLinux(UvcRequest::SetCur, unitId, uint8_t(selector), value.size(), value).result,
+        value.size());
+    QCOMPARE(
+        twin.viaSim(UvcRequest::GetCur, unitId, uint8_t(selector), value.size()).data.toHex(' '),
+        value.toHex(' '));
 }
 
 void TestLinuxStandardControls::relativeMovesAsTheDriverCarriesThem_data()
@@ -337,7 +366,7 @@ void TestLinuxStandardControls::relativeMovesAsTheDriverCarriesThem_data()
     QTest::addColumn<int>("selector");
     QTest::addColumn<QByteArray>("min");  // GET_MIN through the driver
     QTest::addColumn<QByteArray>("max");
-    QTest::addColumn<QByteArray>("moves");  // SET_CUR values that reach the camera as they are
+    QTest::addColumn<QByteArray>("moves");    // SET_CUR values that reach the camera as they are
     QTest::addColumn<QByteArray>("refused");  // SET_CUR values the driver would change
     using Range = SimControlOptions::RelativeRange;
     const int field = int(Range::FieldLimits);
@@ -345,20 +374,25 @@ void TestLinuxStandardControls::relativeMovesAsTheDriverCarriesThem_data()
     const int speeds = int(Range::SpeedOnly);
     // Pan/tilt speed: V4L2 range -(GET_MIN speed byte) .. GET_MAX speed byte (uvc_ctrl.c:407-424).
     // A camera answering GET_MIN FF 00 FF 00 (0 the slowest speed) cannot be turned the other way.
-    QTest::newRow("pan/tilt, each field's limits") << field << 0x0E << hex("00 00 00 00") << hex("01 1e 01 14")
-                                                   << hex("01 05 01 14 00 00 00 00") << hex("ff 05 01 14 01 05 ff 01");
-    QTest::newRow("pan/tilt, GET_MIN the fastest move back") << reverse << 0x0E << hex("ff 1e ff 14") << hex("01 1e 01 14")
-                                                             << hex("ff 05 01 14 01 1e ff 14") << hex("ff 1f 00 00");
-    QTest::newRow("pan/tilt, speeds only") << speeds << 0x0E << hex("ff 01 ff 01") << hex("01 1e 01 14")
-                                           << hex("ff 01 01 14 01 1e ff 01") << hex("ff 02 00 00");
+    QTest::newRow("pan/tilt, each field's limits")
+        << field << 0x0E << hex("00 00 00 00") << hex("01 1e 01 14")
+        << hex("01 05 01 14 00 00 00 00") << hex("ff 05 01 14 01 05 ff 01");
+    QTest::newRow("pan/tilt, GET_MIN the fastest move back")
+        << reverse << 0x0E << hex("ff 1e ff 14") << hex("01 1e 01 14")
+        << hex("ff 05 01 14 01 1e ff 14") << hex("ff 1f 00 00");
+    QTest::newRow("pan/tilt, speeds only")
+        << speeds << 0x0E << hex("ff 01 ff 01") << hex("01 1e 01 14")
+        << hex("ff 01 01 14 01 1e ff 01") << hex("ff 02 00 00");
     // Zoom speed: V4L2 range GET_MIN bSpeed .. GET_MAX bSpeed, both unsigned (uvc_ctrl.c:382-396):
     // zooming out never passes, and a camera whose slowest speed is not 0 could not be stopped.
-    QTest::newRow("zoom, each field's limits") << field << 0x0C << hex("00 00 00") << hex("01 00 07")
-                                               << hex("01 00 03 00 00 00") << hex("ff 00 03 01 01 03");
-    QTest::newRow("zoom, GET_MIN the fastest move back") << reverse << 0x0C << hex("01 00 07") << hex("01 00 07")
-                                                         << QByteArray() << hex("01 00 07 00 00 00");
-    QTest::newRow("zoom, speeds only") << speeds << 0x0C << hex("01 00 01") << hex("01 00 07") << QByteArray()
-                                       << hex("01 00 03 00 00 00");
+    QTest::newRow("zoom, each field's limits")
+        << field << 0x0C << hex("00 00 00") << hex("01 00 07") << hex("01 00 03 00 00 00")
+        << hex("ff 00 03 01 01 03");
+    QTest::newRow("zoom, GET_MIN the fastest move back")
+        << reverse << 0x0C << hex("01 00 07") << hex("01 00 07") << QByteArray()
+        << hex("01 00 07 00 00 00");
+    QTest::newRow("zoom, speeds only") << speeds << 0x0C << hex("01 00 01") << hex("01 00 07")
+                                       << QByteArray() << hex("01 00 03 00 00 00");
 }
 
 // Each value is sent, or not, as the table says; a refused one leaves the camera as it was. The
@@ -382,13 +416,16 @@ void TestLinuxStandardControls::relativeMovesAsTheDriverCarriesThem()
     for (int at = 0; at < moves.size(); at += length) {
         const QByteArray value = moves.mid(at, length);
         QCOMPARE(twin.viaLinux(UvcRequest::SetCur, ct, sel, length, value).result, length);
-        QCOMPARE(twin.viaSim(UvcRequest::GetCur, ct, sel, length).data.toHex(' '), value.toHex(' '));
+        QCOMPARE(twin.viaSim(UvcRequest::GetCur, ct, sel, length).data.toHex(' '),
+                 value.toHex(' '));
     }
     for (int at = 0; at < refused.size(); at += length) {
         const QByteArray value = refused.mid(at, length);
         const QByteArray before = twin.viaSim(UvcRequest::GetCur, ct, sel, length).data;
-        QVERIFY2(twin.viaLinux(UvcRequest::SetCur, ct, sel, length, value).result == -1, value.toHex(' '));
-        QCOMPARE(twin.viaSim(UvcRequest::GetCur, ct, sel, length).data.toHex(' '), before.toHex(' '));
+        QVERIFY2(twin.viaLinux(UvcRequest::SetCur, ct, sel, length, value).result == -1,
+                 value.toHex(' '));
+        QCOMPARE(twin.viaSim(UvcRequest::GetCur, ct, sel, length).data.toHex(' '),
+                 before.toHex(' '));
     }
 }
 

@@ -52,7 +52,9 @@ public:
     {
         QStringList out;
         for (const Event& e : list())
-            out << QStringLiteral("%1 %2").arg(e.ref.locationId, 0, 16).arg(e.arrived ? "in" : "out");
+            out << QStringLiteral("%1 %2")
+                       .arg(e.ref.locationId, 0, 16)
+                       .arg(e.arrived ? "in" : "out");
         return out.join(QLatin1String(", "));
     }
 
@@ -104,8 +106,9 @@ void TestLinuxUsbBus::listsEachCameraOnceWithItsIds()
     const QList<UsbDeviceRef> refs = fx.bus().list();
     QCOMPARE(refs.size(), 2);
     for (const auto& camera : {vuro, sela}) {
-        const auto it = std::find_if(refs.begin(), refs.end(),
-                                     [&](const UsbDeviceRef& r) { return r.locationId == camera->locationId(); });
+        const auto it = std::find_if(refs.begin(), refs.end(), [&](const UsbDeviceRef& r) {
+            return r.locationId == camera->locationId();
+        });
         QVERIFY(it != refs.end());
         QCOMPARE(it->vendorId, int(camera->vendorId()));
         QCOMPARE(it->productId, int(camera->productId()));
@@ -177,13 +180,15 @@ void TestLinuxUsbBus::longDescriptorsFileIsReadWhole()
     using B = test::UsbDescriptorBuilder;
     QByteArray others;
     for (uint8_t number = 2; number < 40; number += 2) {
-        others += B::interface(number, 0, 1, 0xFF, 0x00) + B::endpoint(uint8_t(0x80 | number), 0x02, 512, 0)
-                  + B::interface(uint8_t(number + 1), 0, 1, 0xFF, 0x00) + B::endpoint(uint8_t(number), 0x02, 512, 0);
+        others += B::interface(number, 0, 1, 0xFF, 0x00)
+                  + B::endpoint(uint8_t(0x80 | number), 0x02, 512, 0)
+                  + B::interface(uint8_t(number + 1), 0, 1, 0xFF, 0x00)
+                  + B::endpoint(uint8_t(number), 0x02, 512, 0);
     }
     const QByteArray body = others + B::interface(0, 0, 1, 0x0E, 0x01) + camera->classDescriptors();
     QVERIFY(body.size() > 600);  // more than the first read takes
-    fx.emulation.kernel().replaceDescriptors(kFirst, B::device(camera->vendorId(), camera->productId())
-                                                         + B::configuration(1, 40, body));
+    fx.emulation.kernel().replaceDescriptors(
+        kFirst, B::device(camera->vendorId(), camera->productId()) + B::configuration(1, 40, body));
     const QList<UsbDeviceRef> refs = fx.bus().list();
     QCOMPARE(refs.size(), 1);
     const auto control = fx.bus().openVideoControl(refs.first());
@@ -201,7 +206,8 @@ void TestLinuxUsbBus::damagedDescriptorsGiveNoCamera()
                                                          camera->classDescriptors());
     const int afterConfiguration = 18 + 9;
     file.insert(afterConfiguration, QByteArray::fromHex("0504000001"));
-    file[afterConfiguration - 9 + 2] = char(uint8_t(file.at(afterConfiguration - 9 + 2)) + 5);  // wTotalLength
+    file[afterConfiguration - 9 + 2] =
+        char(uint8_t(file.at(afterConfiguration - 9 + 2)) + 5);  // wTotalLength
     fx.emulation.kernel().replaceDescriptors(kFirst, file);
     test::LogCapture log;
     QVERIFY(fx.bus().list().isEmpty());

@@ -6,8 +6,8 @@
 #include "sim/faults/SimFaults.h"
 #include "tests/package/LogCapture.h"
 #include "tests/platform/linux/TwinCamera.h"
-#include "tests/uvc/XuFault.h"
 #include "tests/platform/linux/emulation/EmulatedUvcDevice.h"
+#include "tests/uvc/XuFault.h"
 #include "uvc/commands/StandardControlTable.h"
 
 #include <QtTest>
@@ -58,8 +58,9 @@ void TestLinuxVideoControl::mapHasARowForEveryStandardControl()
 {
     for (int i = 0; i < kStandardControlCount; ++i) {
         const StandardControlRow& row = kStandardControls[i];
-        const auto unit = row.unit == UvcUnitKind::CameraTerminal ? UvcControlMap::Unit::CameraTerminal
-                                                                  : UvcControlMap::Unit::ProcessingUnit;
+        const auto unit = row.unit == UvcUnitKind::CameraTerminal
+                              ? UvcControlMap::Unit::CameraTerminal
+                              : UvcControlMap::Unit::ProcessingUnit;
         const UvcControlMap::Row* mapped = UvcControlMap::find(unit, row.selector);
         QVERIFY2(mapped != nullptr, row.name);
         QCOMPARE(mapped->length, row.length);
@@ -95,7 +96,8 @@ void TestLinuxVideoControl::panTiltAbsoluteIsOneValueOfTwoControls()
     const QByteArray back = hex("60 a9 f6 ff a0 f1 04 00");  // -170 and 90 degrees
     QCOMPARE(twin.viaSim(UvcRequest::SetCur, ct, 0x0D, 8, back).result, 8);
     QTRY_COMPARE(twin.viaLinux(UvcRequest::GetCur, ct, 0x0D, 8).data.toHex(' '), back.toHex(' '));
-    QCOMPARE(twin.viaLinux(UvcRequest::GetMin, ct, 0x0D, 8).data.toHex(' '), hex("60 a9 f6 ff 60 0e fb ff").toHex(' '));
+    QCOMPARE(twin.viaLinux(UvcRequest::GetMin, ct, 0x0D, 8).data.toHex(' '),
+             hex("60 a9 f6 ff 60 0e fb ff").toHex(' '));
 }
 
 void TestLinuxVideoControl::infoIsWhatTheDriverTells_data()
@@ -120,11 +122,13 @@ void TestLinuxVideoControl::infoIsWhatTheDriverTells()
     QFETCH(int, info);
     sim::SimCameraConfig config;
     if (cameraInfo >= 0)
-        config.controls.info = {{sim::SimUnitKind::CameraTerminal, uint8_t(selector), uint8_t(cameraInfo)}};
+        config.controls.info = {
+            {sim::SimUnitKind::CameraTerminal, uint8_t(selector), uint8_t(cameraInfo)}};
     TwinCamera twin(config);
     QVERIFY(twin.ready());
     const uint8_t ct = twin.camera->unitIds().cameraTerminal;
-    QCOMPARE(twin.viaSim(UvcRequest::GetInfo, ct, uint8_t(selector), 1).data, QByteArray(1, char(cameraInfo >= 0 ? cameraInfo : 0x03)));
+    QCOMPARE(twin.viaSim(UvcRequest::GetInfo, ct, uint8_t(selector), 1).data,
+             QByteArray(1, char(cameraInfo >= 0 ? cameraInfo : 0x03)));
     const TwinCamera::Answer answer = twin.viaLinux(UvcRequest::GetInfo, ct, uint8_t(selector), 1);
     QCOMPARE(answer.result, 1);
     QCOMPARE(int(uint8_t(answer.data.at(0))), info);
@@ -152,10 +156,14 @@ void TestLinuxVideoControl::valuesOutsideTheRangeAreRefused()
     TwinCamera twin;
     QVERIFY(twin.ready());
     QVERIFY(twin.camera->setControlValue(sim::SimUnitKind::CameraTerminal, 0x08, 0));
-    const uint8_t unit = unitKind == 1 ? twin.camera->unitIds().cameraTerminal : twin.camera->unitIds().processingUnit;
-    const QByteArray before = twin.viaSim(UvcRequest::GetCur, unit, uint8_t(selector), value.size()).data;
-    QCOMPARE(twin.viaLinux(UvcRequest::SetCur, unit, uint8_t(selector), value.size(), value).result, -1);
-    QCOMPARE(twin.viaSim(UvcRequest::SetCur, unit, uint8_t(selector), value.size(), value).result, -1);
+    const uint8_t unit = unitKind == 1 ? twin.camera->unitIds().cameraTerminal
+                                       : twin.camera->unitIds().processingUnit;
+    const QByteArray before =
+        twin.viaSim(UvcRequest::GetCur, unit, uint8_t(selector), value.size()).data;
+    QCOMPARE(twin.viaLinux(UvcRequest::SetCur, unit, uint8_t(selector), value.size(), value).result,
+             -1);
+    QCOMPARE(twin.viaSim(UvcRequest::SetCur, unit, uint8_t(selector), value.size(), value).result,
+             -1);
     QCOMPARE(twin.viaSim(UvcRequest::GetCur, unit, uint8_t(selector), value.size()).data, before);
 }
 
@@ -169,7 +177,8 @@ void TestLinuxVideoControl::unitIdsComeFromTheDescriptors()
     QCOMPARE(twin.linuxControl->interfaceNumber(), twin.camera->interfaceNumber());
     QCOMPARE(int(twin.camera->unitIds().processingUnit), 5);
     QVERIFY(twin.camera->setControlValue(sim::SimUnitKind::ProcessingUnit, 0x02, -17));
-    QCOMPARE(twin.viaLinux(UvcRequest::GetCur, 5, 0x02, 2).data.toHex(' '), hex("ef ff").toHex(' '));
+    QCOMPARE(twin.viaLinux(UvcRequest::GetCur, 5, 0x02, 2).data.toHex(' '),
+             hex("ef ff").toHex(' '));
     // Unit 2 is no unit of this camera: the driver has no extension unit 2 either.
     QCOMPARE(twin.viaLinux(UvcRequest::GetCur, 2, 0x02, 2).result, -1);
 }
@@ -188,11 +197,14 @@ void TestLinuxVideoControl::extensionUnitRequestsPassThrough_data()
     QTest::newRow("status record") << standard << 6 << int(UvcRequest::GetCur) << 6 << 60 << true;
     QTest::newRow("GET_DEF") << standard << 6 << int(UvcRequest::GetDef) << 7 << 60 << true;
     QTest::newRow("wrong size") << standard << 6 << int(UvcRequest::GetCur) << 6 << 59 << false;
-    QTest::newRow("GET_LEN of the value's size") << standard << 6 << int(UvcRequest::GetLen) << 2 << 60 << false;
-    QTest::newRow("selector beyond the unit's controls") << standard << 6 << int(UvcRequest::GetCur) << 8 << 60 << false;
+    QTest::newRow("GET_LEN of the value's size")
+        << standard << 6 << int(UvcRequest::GetLen) << 2 << 60 << false;
+    QTest::newRow("selector beyond the unit's controls")
+        << standard << 6 << int(UvcRequest::GetCur) << 8 << 60 << false;
     QTest::newRow("no such unit") << standard << 9 << int(UvcRequest::GetCur) << 2 << 60 << false;
     QTest::newRow("another vendor's extension unit that answers nothing")
-        << int(sim::DescriptorVariant::TwoExtensionUnits) << 4 << int(UvcRequest::GetCur) << 1 << 60 << false;
+        << int(sim::DescriptorVariant::TwoExtensionUnits) << 4 << int(UvcRequest::GetCur) << 1 << 60
+        << false;
 }
 
 void TestLinuxVideoControl::extensionUnitRequestsPassThrough()
@@ -250,14 +262,15 @@ void TestLinuxVideoControl::stalledRequestsFail()
     TwinCamera twin;
     QVERIFY(twin.ready());
     const sim::SimUnitIds ids = twin.camera->unitIds();
-    const uint8_t unit = unitKind == sim::SimTransferTarget::ExtensionUnit ? ids.extensionUnit
+    const uint8_t unit = unitKind == sim::SimTransferTarget::ExtensionUnit    ? ids.extensionUnit
                          : unitKind == sim::SimTransferTarget::CameraTerminal ? ids.cameraTerminal
-                                                                               : ids.processingUnit;
+                                                                              : ids.processingUnit;
     const auto code = UvcRequest(request);
     // For SET_CUR, the value the camera holds: a value it takes.
-    const QByteArray value = code == UvcRequest::SetCur && unitKind != sim::SimTransferTarget::ExtensionUnit
-                                 ? twin.viaSim(UvcRequest::GetCur, unit, uint8_t(selector), length).data
-                                 : QByteArray(length, '\0');
+    const QByteArray value =
+        code == UvcRequest::SetCur && unitKind != sim::SimTransferTarget::ExtensionUnit
+            ? twin.viaSim(UvcRequest::GetCur, unit, uint8_t(selector), length).data
+            : QByteArray(length, '\0');
     sim::SimTransferFault fault;
     fault.target.unit = unitKind;
     fault.target.selector = selector;
@@ -300,13 +313,15 @@ void TestLinuxVideoControl::stallsCarryTheCamerasReason()
     const sim::SimUnitIds ids = twin.camera->unitIds();
     const bool standard = code < 0;
     if (!standard) {
-        sim::SimTransferFault fault = test::xuFault(selector, UvcRequest::SetCur, sim::SimCountedFault::times(1));
+        sim::SimTransferFault fault = test::xuFault(selector, UvcRequest::SetCur,
+                                                    sim::SimCountedFault::times(1));
         fault.errorCode = uint8_t(code);
         twin.camera->updateFaults([&](sim::SimFaults& f) { f.transferFaults << fault; });
     }
     test::LogCapture log;
     const uint8_t unit = standard ? ids.processingUnit : ids.extensionUnit;
-    QCOMPARE(twin.viaLinux(UvcRequest::SetCur, unit, uint8_t(selector), value.size(), value).result, -1);
+    QCOMPARE(twin.viaLinux(UvcRequest::SetCur, unit, uint8_t(selector), value.size(), value).result,
+             -1);
     const QStringList warnings = log.messages(QtWarningMsg);
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().contains(error + QLatin1String(" (")), qPrintable(warnings.first()));
@@ -321,10 +336,13 @@ void TestLinuxVideoControl::shortExtensionUnitRepliesCountAsShort()
     const uint8_t xu = twin.camera->unitIds().extensionUnit;
     const QByteArray whole = twin.viaSim(UvcRequest::GetCur, xu, 6, 60).data;
     twin.camera->updateFaults([](sim::SimFaults& f) {
-        f.transferFaults << test::xuFault(6, UvcRequest::GetCur, sim::SimCountedFault::times(1), 30);
+        f.transferFaults << test::xuFault(6, UvcRequest::GetCur, sim::SimCountedFault::times(1),
+                                          30);
     });
     QByteArray buffer(60, char(0xA5));
-    QCOMPARE(twin.linuxControl->request(UvcRequest::GetCur, xu, 6, reinterpret_cast<uint8_t*>(buffer.data()), 60), 30);
+    QCOMPARE(twin.linuxControl->request(UvcRequest::GetCur, xu, 6,
+                                        reinterpret_cast<uint8_t*>(buffer.data()), 60),
+             30);
     QCOMPARE(buffer.left(30).toHex(' '), whole.left(30).toHex(' '));
     QCOMPARE(buffer.mid(30), QByteArray(30, '\0'));
     QCOMPARE(twin.viaLinux(UvcRequest::GetCur, xu, 6, 60).result, 60);
@@ -356,7 +374,9 @@ void TestLinuxVideoControl::repeatedFailuresAreWarnedOnce()
     QVERIFY(twin.ready());
     test::LogCapture log;
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(twin.viaLinux(UvcRequest::GetCur, twin.camera->unitIds().extensionUnit, 6, 59).result, -1);
+        QCOMPARE(
+            twin.viaLinux(UvcRequest::GetCur, twin.camera->unitIds().extensionUnit, 6, 59).result,
+            -1);
     QCOMPARE(log.messages(QtWarningMsg).size(), 1);
     QCOMPARE(log.messages(QtDebugMsg).filter(QLatin1String("ENOBUFS")).size(), 2);
 }

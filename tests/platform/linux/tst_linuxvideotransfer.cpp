@@ -37,7 +37,10 @@ class Frames : public QObject
     Q_OBJECT
 
 public:
-    explicit Frames(VideoPacketReceiver& receiver) : m_receiver(receiver) {}
+    explicit Frames(VideoPacketReceiver& receiver)
+        : m_receiver(receiver)
+    {
+    }
 
 public slots:
     void onFrame(QByteArray frame) { m_receiver.take(frame); }
@@ -49,7 +52,10 @@ private:
 // The download's parts around a camera that runs its upgrade program.
 struct Download
 {
-    Download() : session(QString(), [](int, const QString&) {}) {}
+    Download()
+        : session(QString(), [](int, const QString&) {})
+    {
+    }
 
     // `formats`: platform::Capture's bits of the formats the camera offers.
     bool ready(uint32_t formats = 3)
@@ -57,18 +63,21 @@ struct Download
         if (!rig.waitAnnounced() || !rig.camera->setCaptureFormats(formats))
             return false;
         rig.camera->setSystemType(kUgSystem);
-        camera = std::make_unique<UpgradeCamera>(session, *rig.list, rig.listed(), [this](UvcDevice& d) {
-            QObject::connect(&d, &UvcDevice::streamVideoData, &frames, &Frames::onFrame,
-                             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-        });
+        camera = std::make_unique<UpgradeCamera>(
+            session, *rig.list, rig.listed(), [this](UvcDevice& d) {
+                QObject::connect(&d, &UvcDevice::streamVideoData, &frames, &Frames::onFrame,
+                                 Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+            });
         return true;
     }
     // As the upgrade and the log export do: the camera is told which format to send in first.
     bool run(const QString& remote, const QString& local, uint32_t expected)
     {
         return test::onWorker([&] {
-            return UpgradeCommands(*camera).send(UpgradeCommands::streamTypeRecord(camera->streamFormat()))
-                   && UpgraderDownload(session, *camera, receiver).run(remote, local, expected, false);
+            return UpgradeCommands(*camera).send(
+                       UpgradeCommands::streamTypeRecord(camera->streamFormat()))
+                   && UpgraderDownload(session, *camera, receiver)
+                          .run(remote, local, expected, false);
         });
     }
 
@@ -140,7 +149,8 @@ void TestLinuxVideoTransfer::unplugDuringTheDownloadFails()
     const QString local = m_dir->filePath(QStringLiteral("big"));
     test::LogCapture log;
     QVERIFY(!download.run(QStringLiteral("/tmp/big"), local, uint32_t(kPacket * 40)));
-    QVERIFY2(log.firstCritical().contains(QLatin1String("failed")), qPrintable(log.firstCritical()));
+    QVERIFY2(log.firstCritical().contains(QLatin1String("failed")),
+             qPrintable(log.firstCritical()));
     QVERIFY(!unplug.isActive());
     QVERIFY(!QFile::exists(local));
     download.camera->releaseCur(true);

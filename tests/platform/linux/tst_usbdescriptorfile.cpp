@@ -15,19 +15,21 @@ using namespace test::layout;
 namespace {
 
 // An audio-control interface also has CS_INTERFACE (0x24) descriptors: a header and a terminal.
-const QByteArray kAudioControl = hex("09 24 01 00 01 1e 00 01 03") + hex("0c 24 02 01 01 02 00 01 00 00 00 00");
+const QByteArray kAudioControl = hex("09 24 01 00 01 1e 00 01 03")
+                                 + hex("0c 24 02 01 01 02 00 01 00 00 00 00");
 
 QByteArray videoFunction(uint8_t control, uint8_t streaming, const QByteArray& controlClass)
 {
-    return B::interfaceAssociation(control, 2, 0x0E, 0x03) + B::interface(control, 0, 1, 0x0E, 0x01) + controlClass
-           + B::endpoint(0x83, 0x03, 16, 6) + B::videoControlEndpoint() + B::interface(streaming, 0, 0, 0x0E, 0x02)
-           + B::videoStreamingClass() + B::interface(streaming, 1, 1, 0x0E, 0x02) + B::endpoint(0x81, 0x05, 0x1400, 1);
+    return B::interfaceAssociation(control, 2, 0x0E, 0x03) + B::interface(control, 0, 1, 0x0E, 0x01)
+           + controlClass + B::endpoint(0x83, 0x03, 16, 6) + B::videoControlEndpoint()
+           + B::interface(streaming, 0, 0, 0x0E, 0x02) + B::videoStreamingClass()
+           + B::interface(streaming, 1, 1, 0x0E, 0x02) + B::endpoint(0x81, 0x05, 0x1400, 1);
 }
 
 QByteArray audioFunction(uint8_t control)
 {
-    return B::interfaceAssociation(control, 2, 0x01, 0x00) + B::interface(control, 0, 0, 0x01, 0x01) + kAudioControl
-           + B::interface(uint8_t(control + 1), 0, 0, 0x01, 0x02);
+    return B::interfaceAssociation(control, 2, 0x01, 0x00) + B::interface(control, 0, 0, 0x01, 0x01)
+           + kAudioControl + B::interface(uint8_t(control + 1), 0, 0, 0x01, 0x02);
 }
 
 QByteArray camera(const QByteArray& body, int interfaces = 2)
@@ -57,36 +59,43 @@ void TestUsbDescriptorFile::findsTheVideoControlInterface_data()
     QTest::addColumn<int>("interfaceNumber");
     QTest::addColumn<QByteArray>("classDescriptors");
 
-    QTest::newRow("camera with interface association") << camera(videoFunction(0, 1, kVideoControl)) << 1 << -1 << 0
-                                                       << kVideoControl;
-    QTest::newRow("audio function first, its CS_INTERFACE descriptors left out")
-        << camera(audioFunction(0) + videoFunction(2, 3, kVideoControl), 4) << 1 << -1 << 2 << kVideoControl;
-    QTest::newRow("the interface the node belongs to")
-        << camera(videoFunction(0, 1, kHeader + kCameraTerminal) + videoFunction(2, 3, kVideoControl), 4) << 1 << 2 << 2
-        << kVideoControl;
-    QTest::newRow("the first when the node's interface is unknown")
-        << camera(videoFunction(0, 1, kHeader + kCameraTerminal) + videoFunction(2, 3, kVideoControl), 4) << 1 << -1
-        << 0 << kHeader + kCameraTerminal;
-    const QByteArray twoConfigurations = B::device(0x3575, 0x0101, 2)
-                                         + B::configuration(1, 2, videoFunction(0, 1, kHeader + kCameraTerminal))
-                                         + B::configuration(2, 2, videoFunction(0, 1, kVideoControl));
-    QTest::newRow("second configuration active") << twoConfigurations << 2 << -1 << 0 << kVideoControl;
-    QTest::newRow("first configuration active") << twoConfigurations << 1 << -1 << 0 << kHeader + kCameraTerminal;
+    QTest::newRow("camera with interface association")
+        << camera(videoFunction(0, 1, kVideoControl)) << 1 << -1 << 0 << kVideoControl;
+    QTest::newRow("audio function first, its CS_INTERFACE descriptors left out") << camera(
+        audioFunction(0) + videoFunction(2, 3, kVideoControl), 4) << 1 << -1 << 2 << kVideoControl;
+    QTest::newRow("the interface the node belongs to") << camera(
+        videoFunction(0, 1, kHeader + kCameraTerminal) + videoFunction(2, 3, kVideoControl), 4)
+                                                       << 1 << 2 << 2 << kVideoControl;
+    QTest::newRow("the first when the node's interface is unknown") << camera(
+        videoFunction(0, 1, kHeader + kCameraTerminal) + videoFunction(2, 3, kVideoControl),
+        4) << 1 << -1 << 0 << kHeader + kCameraTerminal;
+    const QByteArray twoConfigurations =
+        B::device(0x3575, 0x0101, 2)
+        + B::configuration(1, 2, videoFunction(0, 1, kHeader + kCameraTerminal))
+        + B::configuration(2, 2, videoFunction(0, 1, kVideoControl));
+    QTest::newRow("second configuration active")
+        << twoConfigurations << 2 << -1 << 0 << kVideoControl;
+    QTest::newRow("first configuration active")
+        << twoConfigurations << 1 << -1 << 0 << kHeader + kCameraTerminal;
     QTest::newRow("overstated total length is not trusted")
-        << B::device(0x3575, 0x0101) + B::configuration(1, 2, videoFunction(0, 1, kVideoControl), 300) << 1 << -1 << 0
-        << kVideoControl;
+        << B::device(0x3575, 0x0101)
+               + B::configuration(1, 2, videoFunction(0, 1, kVideoControl), 300)
+        << 1 << -1 << 0 << kVideoControl;
     // The kernel writes the device descriptor as 18 bytes whatever its bLength says.
     QByteArray longDevice = camera(videoFunction(0, 1, kVideoControl));
     longDevice[0] = char(20);
-    QTest::newRow("device descriptor with a bLength of 20") << longDevice << 1 << -1 << 0 << kVideoControl;
+    QTest::newRow("device descriptor with a bLength of 20")
+        << longDevice << 1 << -1 << 0 << kVideoControl;
     QByteArray shortDevice = longDevice;
     shortDevice[0] = char(12);
-    QTest::newRow("device descriptor with a bLength of 12") << shortDevice << 1 << -1 << 0 << kVideoControl;
+    QTest::newRow("device descriptor with a bLength of 12")
+        << shortDevice << 1 << -1 << 0 << kVideoControl;
     QTest::newRow("file ends with the interface")
-        << camera(B::interface(0, 0, 0, 0x0E, 0x01) + kVideoControl, 1) << 1 << -1 << 0 << kVideoControl;
+        << camera(B::interface(0, 0, 0, 0x0E, 0x01) + kVideoControl, 1) << 1 << -1 << 0
+        << kVideoControl;
     QTest::newRow("interface without class descriptors")
-        << camera(B::interface(0, 0, 0, 0x0E, 0x01) + B::interface(1, 0, 0, 0x0E, 0x02), 2) << 1 << -1 << 0
-        << QByteArray();
+        << camera(B::interface(0, 0, 0, 0x0E, 0x01) + B::interface(1, 0, 0, 0x0E, 0x02), 2) << 1
+        << -1 << 0 << QByteArray();
 }
 
 void TestUsbDescriptorFile::findsTheVideoControlInterface()
@@ -98,7 +107,8 @@ void TestUsbDescriptorFile::findsTheVideoControlInterface()
     QFETCH(QByteArray, classDescriptors);
     QString error;
     const std::optional<VideoControlInterface> found = UsbDescriptorFile::videoControl(
-        file, uint8_t(configuration), wantedInterface < 0 ? std::nullopt : std::optional<uint8_t>(uint8_t(wantedInterface)),
+        file, uint8_t(configuration),
+        wantedInterface < 0 ? std::nullopt : std::optional<uint8_t>(uint8_t(wantedInterface)),
         &error);
     QVERIFY2(found.has_value(), qPrintable(error));
     QCOMPARE(int(found->interfaceNumber), interfaceNumber);
@@ -125,7 +135,8 @@ void TestUsbDescriptorFile::damagedFilesGiveNoInterface_data()
     QTest::newRow("length one") << oneByte << 1;
     QByteArray beyondEnd = good;
     beyondEnd[vcStart + kHeader.size()] = char(0xFF);
-    QTest::newRow("length past the end of the file") << beyondEnd.left(vcStart + kHeader.size() + 100) << 1;
+    QTest::newRow("length past the end of the file")
+        << beyondEnd.left(vcStart + kHeader.size() + 100) << 1;
     QTest::newRow("interface descriptor too short")
         << camera(hex("05 04 00 00 01") + kVideoControl, 1) << 1;
     QTest::newRow("no video-control interface") << camera(audioFunction(0)) << 1;
@@ -145,8 +156,8 @@ void TestUsbDescriptorFile::damagedFilesGiveNoInterface()
 // make the control interface unreadable.
 void TestUsbDescriptorFile::damageAfterTheInterfaceDoesNotMatter()
 {
-    const QByteArray file = camera(B::interface(0, 0, 0, 0x0E, 0x01) + kVideoControl + B::interface(1, 0, 0, 0x0E, 0x02)
-                                   + hex("00 24 01"),
+    const QByteArray file = camera(B::interface(0, 0, 0, 0x0E, 0x01) + kVideoControl
+                                       + B::interface(1, 0, 0, 0x0E, 0x02) + hex("00 24 01"),
                                    2);
     const auto found = UsbDescriptorFile::videoControl(file, 1, std::nullopt, nullptr);
     QVERIFY(found.has_value());

@@ -59,10 +59,14 @@ private slots:
         QTest::addColumn<int>("bus");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("otherPath");
-        QTest::newRow("port 16") << 3 << "16" << "17";
-        QTest::newRow("seven tiers") << 3 << "1.2.3.4.5.6.7" << "1.2.3.4.5.6.8";
-        QTest::newRow("deep port above 15") << 3 << "2.20" << "2.21";
-        QTest::newRow("bus 255") << 255 << "1" << "2";
+        QTest::newRow("port 16") << 3 << "16"
+                                 << "17";
+        QTest::newRow("seven tiers") << 3 << "1.2.3.4.5.6.7"
+                                     << "1.2.3.4.5.6.8";
+        QTest::newRow("deep port above 15") << 3 << "2.20"
+                                            << "2.21";
+        QTest::newRow("bus 255") << 255 << "1"
+                                 << "2";
     }
     void fallbackLayout()
     {

@@ -20,8 +20,8 @@ QByteArray hex(const char* text)
 
 const UvcControlMap::Row& rowOf(int unit, int selector)
 {
-    const UvcControlMap::Row* row = UvcControlMap::find(unit == 1 ? Unit::CameraTerminal : Unit::ProcessingUnit,
-                                                        uint8_t(selector));
+    const UvcControlMap::Row* row = UvcControlMap::find(
+        unit == 1 ? Unit::CameraTerminal : Unit::ProcessingUnit, uint8_t(selector));
     if (row == nullptr)
         qFatal("no row for unit %d selector %d", unit, selector);
     return *row;
@@ -56,7 +56,8 @@ void TestUvcControlMap::valuesAndWireBytes_data()
     QTest::newRow("AE mode shutter priority") << 1 << 0x02 << Values{2} << hex("04");
     QTest::newRow("AE mode aperture priority") << 1 << 0x02 << Values{3} << hex("08");
     QTest::newRow("exposure 10000 x 100 us") << 1 << 0x04 << Values{10000} << hex("10 27 00 00");
-    QTest::newRow("exposure at the top of 32 bits") << 1 << 0x04 << Values{0xFFFFFFFFll} << hex("ff ff ff ff");
+    QTest::newRow("exposure at the top of 32 bits")
+        << 1 << 0x04 << Values{0xFFFFFFFFll} << hex("ff ff ff ff");
     QTest::newRow("focus 300") << 1 << 0x06 << Values{300} << hex("2c 01");
     QTest::newRow("iris f/2.8 (280)") << 1 << 0x09 << Values{280} << hex("18 01");
     QTest::newRow("iris one step closed") << 1 << 0x0A << Values{-1} << hex("ff");
@@ -67,8 +68,10 @@ void TestUvcControlMap::valuesAndWireBytes_data()
     QTest::newRow("zoom tele at speed 7") << 1 << 0x0C << Values{7} << hex("01 00 07");
     QTest::newRow("zoom stopped") << 1 << 0x0C << Values{0} << hex("00 00 00");
     // dwPanAbsolute then dwTiltAbsolute, signed arc seconds.
-    QTest::newRow("pan -170, tilt 90 degrees") << 1 << 0x0D << Values{-612000, 324000} << hex("60 a9 f6 ff a0 f1 04 00");
-    QTest::newRow("pan 0, tilt -1 arc second") << 1 << 0x0D << Values{0, -1} << hex("00 00 00 00 ff ff ff ff");
+    QTest::newRow("pan -170, tilt 90 degrees")
+        << 1 << 0x0D << Values{-612000, 324000} << hex("60 a9 f6 ff a0 f1 04 00");
+    QTest::newRow("pan 0, tilt -1 arc second")
+        << 1 << 0x0D << Values{0, -1} << hex("00 00 00 00 ff ff ff ff");
     // bPanRelative, bPanSpeed, bTiltRelative, bTiltSpeed.
     QTest::newRow("pan left 5, tilt up 20") << 1 << 0x0E << Values{-5, 20} << hex("ff 05 01 14");
     QTest::newRow("pan right 30, tilt stopped") << 1 << 0x0E << Values{30, 0} << hex("01 1e 00 00");
@@ -99,11 +102,13 @@ void TestUvcControlMap::valuesAndWireBytes()
     QCOMPARE(int(row.fieldCount), values.size());
     QByteArray encoded(row.length, char(0xA5));
     for (int i = 0; i < values.size(); ++i)
-        UvcControlMap::encode(row.encoding, row.fields[size_t(i)], values[i], reinterpret_cast<uint8_t*>(encoded.data()));
+        UvcControlMap::encode(row.encoding, row.fields[size_t(i)], values[i],
+                              reinterpret_cast<uint8_t*>(encoded.data()));
     QCOMPARE(encoded.toHex(' '), wire.toHex(' '));
     for (int i = 0; i < values.size(); ++i) {
         const std::optional<int64_t> decoded = UvcControlMap::decode(
-            row.encoding, row.fields[size_t(i)], reinterpret_cast<const uint8_t*>(wire.constData()));
+            row.encoding, row.fields[size_t(i)],
+            reinterpret_cast<const uint8_t*>(wire.constData()));
         QVERIFY(decoded.has_value());
         QCOMPARE(qint64(*decoded), values[i]);
     }
@@ -129,7 +134,8 @@ void TestUvcControlMap::wireBytesWithoutAValue()
     QFETCH(int, selector);
     QFETCH(QByteArray, wire);
     const UvcControlMap::Row& row = rowOf(unit, selector);
-    QVERIFY(!UvcControlMap::decode(row.encoding, row.fields[0], reinterpret_cast<const uint8_t*>(wire.constData())));
+    QVERIFY(!UvcControlMap::decode(row.encoding, row.fields[0],
+                                   reinterpret_cast<const uint8_t*>(wire.constData())));
 }
 
 QTEST_GUILESS_MAIN(TestUvcControlMap)

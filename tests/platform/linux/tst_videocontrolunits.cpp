@@ -19,7 +19,8 @@ const QByteArray kProcessingUnit15 = hex("0d 24 05 05 01 00 40 03 5b 17 04 00 00
 // An input terminal of another type (0x0202, media transport) with id 7.
 const QByteArray kMediaTransportTerminal = hex("08 24 02 07 02 02 00 00");
 // An extension unit 9 of another vendor.
-const QByteArray kExtensionUnit9 = hex("1a 24 06 09 11 22 33 44 55 66 77 88 99 aa bb cc dd ee ff 00 01 01 02 01 01 00");
+const QByteArray kExtensionUnit9 =
+    hex("1a 24 06 09 11 22 33 44 55 66 77 88 99 aa bb cc dd ee ff 00 01 01 02 01 01 00");
 
 QString text(const VideoControlUnits& units)
 {
@@ -34,7 +35,8 @@ QString text(const VideoControlUnits& units)
         .arg(units.cameraTerminal ? QString::number(*units.cameraTerminal) : QStringLiteral("-"),
              QString::fromLatin1(units.cameraTerminalControls.toHex(' ')),
              units.processingUnit ? QString::number(*units.processingUnit) : QStringLiteral("-"),
-             QString::fromLatin1(units.processingUnitControls.toHex(' ')), extensionText.join(QLatin1Char(',')));
+             QString::fromLatin1(units.processingUnitControls.toHex(' ')),
+             extensionText.join(QLatin1Char(',')));
 }
 
 }  // namespace
@@ -61,12 +63,14 @@ void TestVideoControlUnits::unitsOfTheLayout_data()
     QTest::newRow("no header, two extension units")
         << kCameraTerminal + kExtensionUnit9 + kProcessingUnit + kExtensionUnit
         << "ct=1 [0e 00 00] pu=2 [7f 17] xu=3,9";
-    QTest::newRow("UVC 1.5 processing unit") << kHeader + kCameraTerminal + kProcessingUnit15 + kExtensionUnit
-                                             << "ct=1 [0e 00 00] pu=5 [5b 17 04] xu=3";
+    QTest::newRow("UVC 1.5 processing unit")
+        << kHeader + kCameraTerminal + kProcessingUnit15 + kExtensionUnit
+        << "ct=1 [0e 00 00] pu=5 [5b 17 04] xu=3";
     QTest::newRow("another input terminal before the camera terminal")
-        << kHeader + kMediaTransportTerminal + kCameraTerminal + kProcessingUnit << "ct=1 [0e 00 00] pu=2 [7f 17] xu=";
-    QTest::newRow("only another input terminal") << kHeader + kMediaTransportTerminal + kProcessingUnit
-                                                 << "ct=- [] pu=2 [7f 17] xu=";
+        << kHeader + kMediaTransportTerminal + kCameraTerminal + kProcessingUnit
+        << "ct=1 [0e 00 00] pu=2 [7f 17] xu=";
+    QTest::newRow("only another input terminal")
+        << kHeader + kMediaTransportTerminal + kProcessingUnit << "ct=- [] pu=2 [7f 17] xu=";
 
     // bControlSize 3 at offset 14 would need 18 bytes; the terminal says 15: its id stands, it
     // announces nothing.
@@ -75,17 +79,21 @@ void TestVideoControlUnits::unitsOfTheLayout_data()
         << "ct=1 [] pu=2 [7f 17] xu=";
     // bControlSize 0x40 runs past bLength 11.
     QTest::newRow("processing unit with a lying control size")
-        << kCameraTerminal + hex("0b 24 05 02 01 00 00 40 7f 17 00") << "ct=1 [0e 00 00] pu=2 [] xu=";
+        << kCameraTerminal + hex("0b 24 05 02 01 00 00 40 7f 17 00")
+        << "ct=1 [0e 00 00] pu=2 [] xu=";
     QTest::newRow("processing unit cut before its control size")
         << kCameraTerminal + hex("07 24 05 02 01 00 00") << "ct=1 [0e 00 00] pu=2 [] xu=";
     // The walk cannot go past a descriptor of length 0 or 1: what follows is unknown.
     QTest::newRow("zero length ends the walk")
-        << kCameraTerminal + kExtensionUnit + hex("00 24 06 08") + kProcessingUnit << "ct=1 [0e 00 00] pu=- [] xu=3";
-    QTest::newRow("length one ends the walk") << kCameraTerminal + hex("01") + kProcessingUnit
-                                              << "ct=1 [0e 00 00] pu=- [] xu=";
+        << kCameraTerminal + kExtensionUnit + hex("00 24 06 08") + kProcessingUnit
+        << "ct=1 [0e 00 00] pu=- [] xu=3";
+    QTest::newRow("length one ends the walk")
+        << kCameraTerminal + hex("01") + kProcessingUnit << "ct=1 [0e 00 00] pu=- [] xu=";
     QTest::newRow("last descriptor runs past the end")
-        << kCameraTerminal + kProcessingUnit + kExtensionUnit.left(20) << "ct=1 [0e 00 00] pu=2 [7f 17] xu=";
-    QTest::newRow("descriptors cut inside the first") << kCameraTerminal.left(10) << "ct=- [] pu=- [] xu=";
+        << kCameraTerminal + kProcessingUnit + kExtensionUnit.left(20)
+        << "ct=1 [0e 00 00] pu=2 [7f 17] xu=";
+    QTest::newRow("descriptors cut inside the first")
+        << kCameraTerminal.left(10) << "ct=- [] pu=- [] xu=";
     // Only class-specific interface descriptors describe units: an endpoint (0x05) or a
     // class-specific endpoint (0x25) whose third byte looks like a subtype is none.
     QTest::newRow("endpoints are no units")

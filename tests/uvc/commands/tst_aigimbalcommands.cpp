@@ -104,21 +104,18 @@ void TestAiGimbalCommands::queuedCommandsOnTheWire_data()
     QTest::newRow("aiTrgGimbalBootPos")
         << Command([](UvcDevice& d) { return d.aiTrgGimbalBootPos(); })
         << QByteArray::fromHex("aa000c1000003e6800e3303a");
-    QTest::newRow("aiSetEnabled on")
-        << Command([](UvcDevice& d) { return d.aiSetEnabled(true); })
-        << QByteArray::fromHex("aa000e100000841900e330510001");
-    QTest::newRow("aiSetEnabled off")
-        << Command([](UvcDevice& d) { return d.aiSetEnabled(false); })
-        << QByteArray::fromHex("aa000e10000044d800e330510000");
+    QTest::newRow("aiSetEnabled on") << Command([](UvcDevice& d) { return d.aiSetEnabled(true); })
+                                     << QByteArray::fromHex("aa000e100000841900e330510001");
+    QTest::newRow("aiSetEnabled off") << Command([](UvcDevice& d) { return d.aiSetEnabled(false); })
+                                      << QByteArray::fromHex("aa000e10000044d800e330510000");
     QTest::newRow("aiSetTrackingMode 2")
         << Command([](UvcDevice& d) { return d.aiSetTrackingMode(2); })
         << QByteArray::fromHex("aa000d1000005c8500e3309102");
     QTest::newRow("aiSetTrackingMode 258 sends its low byte")
         << Command([](UvcDevice& d) { return d.aiSetTrackingMode(258); })
         << QByteArray::fromHex("aa000d1000005c8500e3309102");
-    QTest::newRow("gimbalLock on")
-        << Command([](UvcDevice& d) { return d.gimbalLock(true); })
-        << QByteArray::fromHex("aa000f100000624d00e22022010101");
+    QTest::newRow("gimbalLock on") << Command([](UvcDevice& d) { return d.gimbalLock(true); })
+                                   << QByteArray::fromHex("aa000f100000624d00e22022010101");
     QTest::newRow("gimbalSpeedCtrl 1.239 -0.5")
         << Command([](UvcDevice& d) { return d.gimbalSpeedCtrl(1.239, -0.5); })
         << QByteArray::fromHex("aa0012100000fa8800e2200400007b00ceff");
@@ -126,11 +123,9 @@ void TestAiGimbalCommands::queuedCommandsOnTheWire_data()
     QTest::newRow("gimbalSpeedCtrl 1e12 nan")
         << Command([](UvcDevice& d) { return d.gimbalSpeedCtrl(1e12, std::nan("")); })
         << QByteArray::fromHex("aa00121000001a8400e220040000ffff0000");
-    QTest::newRow("gimbalSetSpeedPosition")
-        << Command([](UvcDevice& d) {
-               return d.gimbalSetSpeedPosition(100, -200, 300, 1.239, 0.0, -0.5);
-           })
-        << QByteArray::fromHex("aa00181000005b2b00e220067b000000ceff640038ff2c01");
+    QTest::newRow("gimbalSetSpeedPosition") << Command([](UvcDevice& d) {
+        return d.gimbalSetSpeedPosition(100, -200, 300, 1.239, 0.0, -0.5);
+    }) << QByteArray::fromHex("aa00181000005b2b00e220067b000000ceff640038ff2c01");
 }
 
 void TestAiGimbalCommands::queuedCommandsOnTheWire()
@@ -289,7 +284,9 @@ void TestAiGimbalCommands::queryFailures()
     QVERIFY(cam.ok);
     setAiState(*cam.camera, 1, 1, 2, 2, 3000);
 
-    const uint16_t command = query == "aiStatus" ? 0x3092 : query == "bootPosition" ? 0x3036 : 0x2001;
+    const uint16_t command = query == "aiStatus"       ? 0x3092
+                             : query == "bootPosition" ? 0x3036
+                                                       : 0x2001;
     if (fault == "drop once")
         cam.updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault::times(1); });
     else if (fault == "result")
@@ -300,7 +297,8 @@ void TestAiGimbalCommands::queryFailures()
             f.shortBytes = 1;
         });
     if (!message.isEmpty())
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^" + QRegularExpression::escape(message)));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression("^" + QRegularExpression::escape(message)));
 
     if (query == "aiStatus") {
         AiStatus status;
@@ -333,7 +331,8 @@ void TestAiGimbalCommands::unansweredQueryFailsAfterResend()
     QVERIFY(cam.ok);
     cam.updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault::always(); });
     int16_t x = kPoison16, y = kPoison16, z = kPoison16;
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Error occurred in sendMsgSync, ret_val = 5"));
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression("Error occurred in sendMsgSync, ret_val = 5"));
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(cam.device->gimbalGetAttitudeInfo(x, y, z), -1);

@@ -100,16 +100,18 @@ void TestCameraControlsOnLinux::relativePanTiltWorksBothWays_data()
     using Range = SimControlOptions::RelativeRange;
     // Top speeds 30 (pan) and 20 (tilt). A camera whose GET_MIN is the fastest move back goes
     // back as fast as forth.
-    QTest::newRow("fastest reverse: half left, full up") << int(Range::FastestReverse) << -0.5 << 1.5
-                                                         << QByteArray("ff0f0114");
-    QTest::newRow("fastest reverse: nearly full down") << int(Range::FastestReverse) << 0.02 << -0.999
-                                                       << QByteArray("0000ff13");
+    QTest::newRow("fastest reverse: half left, full up")
+        << int(Range::FastestReverse) << -0.5 << 1.5 << QByteArray("ff0f0114");
+    QTest::newRow("fastest reverse: nearly full down")
+        << int(Range::FastestReverse) << 0.02 << -0.999 << QByteArray("0000ff13");
     // GET_MIN the slowest speed (1): uvcvideo lets a move back go at that speed only.
-    QTest::newRow("speeds only: full left") << int(Range::SpeedOnly) << -1.0 << 0.5 << QByteArray("ff01010a");
-    QTest::newRow("speeds only: half left is too slow to move") << int(Range::SpeedOnly) << -0.5 << 1.5
-                                                               << QByteArray("00000114");
+    QTest::newRow("speeds only: full left")
+        << int(Range::SpeedOnly) << -1.0 << 0.5 << QByteArray("ff01010a");
+    QTest::newRow("speeds only: half left is too slow to move")
+        << int(Range::SpeedOnly) << -0.5 << 1.5 << QByteArray("00000114");
     // GET_MIN FF 00: the driver's speed range starts at 0, so nothing moves back.
-    QTest::newRow("field limits: forth") << int(Range::FieldLimits) << 0.5 << 1.0 << QByteArray("010f0114");
+    QTest::newRow("field limits: forth")
+        << int(Range::FieldLimits) << 0.5 << 1.0 << QByteArray("010f0114");
     QTest::newRow("field limits: back") << int(Range::FieldLimits) << -0.5 << 1.0 << QByteArray();
 }
 
@@ -124,7 +126,8 @@ void TestCameraControlsOnLinux::relativePanTiltWorksBothWays()
     CommandCamera cam(config("vuro", options));
     QVERIFY(cam.ok);
     QCOMPARE(cam.device->uvcPanTiltRelativeControl(pan, tilt), written.isEmpty() ? -1 : 0);
-    const QList<sim::SimTraceRecord> writes = cam.fx.requests(cam.ct(), kPanTiltRelative, UvcRequest::SetCur);
+    const QList<sim::SimTraceRecord> writes = cam.fx.requests(cam.ct(), kPanTiltRelative,
+                                                              UvcRequest::SetCur);
     QCOMPARE(writes.size(), written.isEmpty() ? 0 : 1);
     if (!written.isEmpty())
         QCOMPARE(writes.first().data.toHex(), written);

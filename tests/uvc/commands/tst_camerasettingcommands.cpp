@@ -72,12 +72,12 @@ void TestCameraSettingCommands::framesOnTheWire_data()
     QTest::newRow("factory reset")
         << Command([](UvcDevice& d) { return d.cameraRestoreFactorySettings(); })
         << QByteArray("aa000d120000b5ab00e113c401");
-    QTest::newRow("sleep")
-        << Command([](UvcDevice& d) { return d.cameraSetDevRunStatus(UvcDevice::DevStatusSleep); })
-        << QByteArray("aa000e100000bc1b00e113c20103");
-    QTest::newRow("wake")
-        << Command([](UvcDevice& d) { return d.cameraSetDevRunStatus(UvcDevice::DevStatusRun); })
-        << QByteArray("aa000e1000007d9a00e113c20101");
+    QTest::newRow("sleep") << Command([](UvcDevice& d) {
+        return d.cameraSetDevRunStatus(UvcDevice::DevStatusSleep);
+    }) << QByteArray("aa000e100000bc1b00e113c20103");
+    QTest::newRow("wake") << Command([](UvcDevice& d) {
+        return d.cameraSetDevRunStatus(UvcDevice::DevStatusRun);
+    }) << QByteArray("aa000e1000007d9a00e113c20101");
     QTest::newRow("face focus on")
         << Command([](UvcDevice& d) { return d.cameraSetFaceFocus(true); })
         << QByteArray("aa000d1000001f0400e113d201");
@@ -168,8 +168,9 @@ void TestCameraSettingCommands::faceFocusRoundTrip()
     QCOMPARE(dev.cameraGetFaceFocus({}, nullptr, UvcDevice::GetSync), 1);
 
     StatusReceiver receiver;
-    QCOMPARE(dev.cameraGetFaceFocus(slotName("onFaceFocusUpdate"), &receiver, UvcDevice::GetNonBlock),
-             0);
+    QCOMPARE(
+        dev.cameraGetFaceFocus(slotName("onFaceFocusUpdate"), &receiver, UvcDevice::GetNonBlock),
+        0);
     QTRY_COMPARE(receiver.faceFocus, QList<int>{1});
 }
 
@@ -200,7 +201,8 @@ void TestCameraSettingCommands::factoryResetRestoresSettings()
     QCOMPARE(cam.device->cameraSetHdr(true), 0);
     QCOMPARE(cam.device->cameraSetSuspendTime(600), 0);
     QCOMPARE(int(cam.status().u8(6)), 1);
-    const int defaultSleep = sim::SimCameraState(cam.camera->model(), {}, {}).field(SimField::SleepTime);
+    const int defaultSleep =
+        sim::SimCameraState(cam.camera->model(), {}, {}).field(SimField::SleepTime);
     QCOMPARE(cam.device->cameraRestoreFactorySettings(), 0);
     QTRY_COMPARE(int(cam.status().u8(6)), 0);
     QCOMPARE(int(cam.status().s16(10)), defaultSleep);
@@ -211,8 +213,10 @@ void TestCameraSettingCommands::factoryResetWithoutAnswerFails()
 {
     CommandCamera cam;
     QVERIFY(cam.ok);
-    cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = sim::SimCountedFault::always(); });
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Error occurred in sendMsgSync, ret_val = 5$"));
+    cam.camera->updateFaults(
+        [](sim::SimFaults& f) { f.dropReplies = sim::SimCountedFault::always(); });
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression("Error occurred in sendMsgSync, ret_val = 5$"));
     QCOMPARE(cam.device->cameraRestoreFactorySettings(), -1);
 }
 
@@ -232,8 +236,8 @@ void TestCameraSettingCommands::antiFlicker()
     QVERIFY(cam.ok);
     for (const int mode : {2, 0, 1}) {
         QCOMPARE(cam.device->cameraSetAntiFlicker(mode), 0);
-        const QList<sim::SimTraceRecord> writes =
-            cam.fx.requests(cam.pu(), kPowerLine, UvcRequest::SetCur);
+        const QList<sim::SimTraceRecord> writes = cam.fx.requests(cam.pu(), kPowerLine,
+                                                                  UvcRequest::SetCur);
         QCOMPARE(writes.last().data, QByteArray(1, char(mode)));
         QCOMPARE(cam.device->cameraGetAntiFlicker(), mode);
         QCOMPARE(int(cam.status().u8(statusByte)), mode);
@@ -262,8 +266,8 @@ void TestCameraSettingCommands::focusRatioWrites()
     CommandCamera cam;
     QVERIFY(cam.ok);
     QCOMPARE(cam.device->cameraSetFocusRatio(ratio), 0);
-    const QList<sim::SimTraceRecord> writes =
-        cam.fx.requests(cam.ct(), kFocusAbsolute, UvcRequest::SetCur);
+    const QList<sim::SimTraceRecord> writes = cam.fx.requests(cam.ct(), kFocusAbsolute,
+                                                              UvcRequest::SetCur);
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes[0].data.toHex(), written);
     QCOMPARE(int(cam.status().u8(15)), statusFocus);

@@ -49,36 +49,36 @@ void TestCameraSettingItems::itemRecords_data()
         << record("000102");
     QTest::newRow("HDR on") << Item([](UvcDevice& d) { return d.cameraSetHdr(true); })
                             << record("010101");
-    QTest::newRow("face exposure") << Item([](UvcDevice& d) { return d.cameraSetFaceAE(1); })
-                                   << record("030101");
-    QTest::newRow("field of view low byte") << Item([](UvcDevice& d) { return d.cameraSetFov(0x1FF); })
-                                            << record("0401ff");
+    QTest::newRow("face exposure")
+        << Item([](UvcDevice& d) { return d.cameraSetFaceAE(1); }) << record("030101");
+    QTest::newRow("field of view low byte")
+        << Item([](UvcDevice& d) { return d.cameraSetFov(0x1FF); }) << record("0401ff");
     QTest::newRow("background mode")
         << Item([](UvcDevice& d) { return d.cameraSetBgMode(UvcDevice::MediaBgMode(18)); })
         << record("050112");
-    QTest::newRow("mask level 150 limited") << Item([](UvcDevice& d) { return d.cameraSetMaskLevel(150); })
-                                            << record("060164");
-    QTest::newRow("mask level -5 limited") << Item([](UvcDevice& d) { return d.cameraSetMaskLevel(-5); })
-                                           << record("060100");
+    QTest::newRow("mask level 150 limited")
+        << Item([](UvcDevice& d) { return d.cameraSetMaskLevel(150); }) << record("060164");
+    QTest::newRow("mask level -5 limited")
+        << Item([](UvcDevice& d) { return d.cameraSetMaskLevel(-5); }) << record("060100");
     QTest::newRow("button mode") << Item([](UvcDevice& d) { return d.cameraSetButtonMode(3); })
                                  << record("070103");
     QTest::newRow("button action") << Item([](UvcDevice& d) {
         return d.cameraSetCustomizeButtonAction(ButtonAction{1, 2, 3});
     }) << record("0803010203");
-    QTest::newRow("noise cancellation") << Item([](UvcDevice& d) {
-        return d.cameraSetNoiseCancellation(1);
-    }) << record("0a0101");
-    QTest::newRow("suspend time -120") << Item([](UvcDevice& d) { return d.cameraSetSuspendTime(-120); })
-                                       << record("0b0288ff");
-    QTest::newRow("suspend time 600") << Item([](UvcDevice& d) { return d.cameraSetSuspendTime(600); })
-                                      << record("0b025802");
-    QTest::newRow("screen mode portrait") << Item([](UvcDevice& d) { return d.cameraSetVerticalMode(1); })
-                                          << record("0c0101");
-    QTest::newRow("auto framing") << Item([](UvcDevice& d) { return d.cameraSetAutoFramingMode(-1, 2); })
-                                  << record("0d02ff02");
-    QTest::newRow("image replace low bytes") << Item([](UvcDevice& d) {
-        return d.cameraSetImageReplace(0x101, 2);
-    }) << record("0e020102");
+    QTest::newRow("noise cancellation")
+        << Item([](UvcDevice& d) { return d.cameraSetNoiseCancellation(1); }) << record("0a0101");
+    QTest::newRow("suspend time -120")
+        << Item([](UvcDevice& d) { return d.cameraSetSuspendTime(-120); }) << record("0b0288ff");
+    QTest::newRow("suspend time 600")
+        << Item([](UvcDevice& d) { return d.cameraSetSuspendTime(600); }) << record("0b025802");
+    QTest::newRow("screen mode portrait")
+        << Item([](UvcDevice& d) { return d.cameraSetVerticalMode(1); }) << record("0c0101");
+    QTest::newRow("auto framing") << Item([](UvcDevice& d) {
+        return d.cameraSetAutoFramingMode(-1, 2);
+    }) << record("0d02ff02");
+    QTest::newRow("image replace low bytes")
+        << Item([](UvcDevice& d) { return d.cameraSetImageReplace(0x101, 2); })
+        << record("0e020102");
     QTest::newRow("background colour")
         << Item([](UvcDevice& d) { return d.cameraSetBgColor(UvcDevice::MediaBgModeColorType(1)); })
         << record("100101");
@@ -86,8 +86,8 @@ void TestCameraSettingItems::itemRecords_data()
         << Item([](UvcDevice& d) { return d.cameraSetBgEnable(true); }) << record("110100");
     QTest::newRow("background disabled is sent inverted")
         << Item([](UvcDevice& d) { return d.cameraSetBgEnable(false); }) << record("110101");
-    QTest::newRow("portrait mode") << Item([](UvcDevice& d) { return d.cameraSetPortraitMode(1); })
-                                   << record("120101");
+    QTest::newRow("portrait mode")
+        << Item([](UvcDevice& d) { return d.cameraSetPortraitMode(1); }) << record("120101");
 }
 
 void TestCameraSettingItems::itemRecords()

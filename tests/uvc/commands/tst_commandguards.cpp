@@ -20,7 +20,10 @@ using Call = std::function<int(UvcDevice&)>;
 
 constexpr int kTouched = 99;
 
-int boolCall(bool ok) { return ok ? 0 : -1; }
+int boolCall(bool ok)
+{
+    return ok ? 0 : -1;
+}
 
 template <typename T>
 int unlessTouched(int result, const T& value, const T& poison)
@@ -69,22 +72,27 @@ const QList<Guarded>& commands()
 {
     using D = UvcDevice;
     static const QList<Guarded> table = {
-        {"aiSetGestureCtrlIndividual", "INM", [](D& d) { return d.aiSetGestureCtrlIndividual(0, true); }},
-        {"aiGetAiStatus blocking", "INM", [](D& d) {
+        {"aiSetGestureCtrlIndividual", "INM",
+         [](D& d) { return d.aiSetGestureCtrlIndividual(0, true); }},
+        {"aiGetAiStatus blocking", "INM",
+         [](D& d) {
              AiStatus s;
              s.zoomFactor = -7.0f;
              const int result = d.aiGetAiStatus(&s, {}, nullptr, D::GetSync);
              return unlessTouched(result, float(s.zoomFactor), -7.0f);
          }},
-        {"aiGetAiStatus to a slot", "INM", [](D& d) {
+        {"aiGetAiStatus to a slot", "INM",
+         [](D& d) {
              QObject receiver;
-             return d.aiGetAiStatus(nullptr, test::slotName("onAiStatusUpdate"), &receiver, D::GetNonBlock);
+             return d.aiGetAiStatus(nullptr, test::slotName("onAiStatusUpdate"), &receiver,
+                                    D::GetNonBlock);
          }},
         {"aiSetButtonSwitchForMe", "INM", [](D& d) { return d.aiSetButtonSwitchForMe(true); }},
         {"aiGimbalSpeedCtrl", "INM", [](D& d) { return d.aiGimbalSpeedCtrl(1.0, 1.0); }},
         {"aiSetGestureZoomFactor", "INM", [](D& d) { return d.aiSetGestureZoomFactor(2.0f); }},
         {"aiSetGimbalBootPos", "INM", [](D& d) { return d.aiSetGimbalBootPos(1, 2, 3, 1); }},
-        {"aiGetGimbalBootPos", "INM", [](D& d) {
+        {"aiGetGimbalBootPos", "INM",
+         [](D& d) {
              float x = -7, y = -7, z = -7, zoom = -7;
              const int r = d.aiGetGimbalBootPos(x, y, z, zoom);
              return x == -7 && y == -7 && z == -7 && zoom == -7 ? r : kTouched;
@@ -94,30 +102,36 @@ const QList<Guarded>& commands()
         {"aiSetTrackingMode", "N", [](D& d) { return d.aiSetTrackingMode(1); }},
         {"gimbalLock", "INM", [](D& d) { return d.gimbalLock(true); }},
         {"gimbalSpeedCtrl", "INM", [](D& d) { return d.gimbalSpeedCtrl(1, 1); }},
-        {"gimbalGetAttitudeInfo", "INM", [](D& d) {
+        {"gimbalGetAttitudeInfo", "INM",
+         [](D& d) {
              int16_t x = -7, y = -7, z = -7;
              const int r = d.gimbalGetAttitudeInfo(x, y, z);
              return x == -7 && y == -7 && z == -7 ? r : kTouched;
          }},
-        {"gimbalSetSpeedPosition", "INM", [](D& d) { return d.gimbalSetSpeedPosition(1, 2, 3, 1, 1, 1); }},
+        {"gimbalSetSpeedPosition", "INM",
+         [](D& d) { return d.gimbalSetSpeedPosition(1, 2, 3, 1, 1, 1); }},
         {"aiSetTargetSelect", "INM", [](D& d) { return d.aiSetTargetSelect(true); }},
-        {"aiGetTargetSelect", "INM", [](D& d) {
+        {"aiGetTargetSelect", "INM",
+         [](D& d) {
              bool on = true;
              return unlessTouched(d.aiGetTargetSelect(on), on, true);
          }},
         {"aiSetGestureCtrl", "NM", [](D& d) { return d.aiSetGestureCtrl(true); }},
-        {"aiGetGestureCtrl", "IMN", [](D& d) {
+        {"aiGetGestureCtrl", "IMN",
+         [](D& d) {
              bool on = true;
              return unlessTouched(d.aiGetGestureCtrl(on), on, true);
          }},
         {"aiSetGimbalLock", "NM", [](D& d) { return d.aiSetGimbalLock(true); }},
-        {"aiGetGimbalLock", "NM", [](D& d) {
+        {"aiGetGimbalLock", "NM",
+         [](D& d) {
              bool on = true;
              return unlessTouched(d.aiGetGimbalLock(on), on, true);
          }},
         {"gimbalReset", "NM", [](D& d) { return d.gimbalReset(); }},
         {"cameraGetZoomRatio", "INM", [](D& d) { return d.cameraGetZoomRatio() == -1.0 ? -1 : 0; }},
-        {"cameraSetZoomRatio control", "INM", [](D& d) { return d.cameraSetZoomRatio(1.5, 100, 0); }},
+        {"cameraSetZoomRatio control", "INM",
+         [](D& d) { return d.cameraSetZoomRatio(1.5, 100, 0); }},
         {"cameraSetZoomRatio frame", "INM", [](D& d) { return d.cameraSetZoomRatio(1.5, 100, 1); }},
         {"cameraSetMediaMode", "INM", [](D& d) { return d.cameraSetMediaMode(D::MediaModeNone); }},
         {"cameraSetHdr", "INM", [](D& d) { return d.cameraSetHdr(true); }},
@@ -126,29 +140,37 @@ const QList<Guarded>& commands()
         {"cameraSetBgMode", "INM", [](D& d) { return d.cameraSetBgMode(D::MediaBgMode(1)); }},
         {"cameraSetMaskLevel", "INM", [](D& d) { return d.cameraSetMaskLevel(1); }},
         {"cameraSetButtonMode", "INM", [](D& d) { return d.cameraSetButtonMode(1); }},
-        {"cameraSetCustomizeButtonAction", "INM", [](D& d) { return d.cameraSetCustomizeButtonAction({}); }},
+        {"cameraSetCustomizeButtonAction", "INM",
+         [](D& d) { return d.cameraSetCustomizeButtonAction({}); }},
         {"cameraSetNoiseCancellation", "INM", [](D& d) { return d.cameraSetNoiseCancellation(1); }},
         {"cameraSetSuspendTime", "INM", [](D& d) { return d.cameraSetSuspendTime(30); }},
         {"cameraSetVerticalMode", "INM", [](D& d) { return d.cameraSetVerticalMode(0); }},
         {"cameraSetAutoFramingMode", "INM", [](D& d) { return d.cameraSetAutoFramingMode(0, 0); }},
         {"cameraSetImageReplace", "INM", [](D& d) { return d.cameraSetImageReplace(0, 0); }},
-        {"cameraSetBgColor", "INM", [](D& d) { return d.cameraSetBgColor(D::MediaBgModeColorType(0)); }},
+        {"cameraSetBgColor", "INM",
+         [](D& d) { return d.cameraSetBgColor(D::MediaBgModeColorType(0)); }},
         {"cameraSetBgEnable", "INM", [](D& d) { return d.cameraSetBgEnable(true); }},
         {"cameraSetPortraitMode", "INM", [](D& d) { return d.cameraSetPortraitMode(0); }},
-        {"cameraRestoreFactorySettings", "INM", [](D& d) { return d.cameraRestoreFactorySettings(); }},
-        {"cameraSetDevRunStatus", "INM", [](D& d) { return d.cameraSetDevRunStatus(D::DevStatusSleep); }},
-        {"cameraGetDevRunStatus", "INM", [](D& d) {
+        {"cameraRestoreFactorySettings", "INM",
+         [](D& d) { return d.cameraRestoreFactorySettings(); }},
+        {"cameraSetDevRunStatus", "INM",
+         [](D& d) { return d.cameraSetDevRunStatus(D::DevStatusSleep); }},
+        {"cameraGetDevRunStatus", "INM",
+         [](D& d) {
              int status = -7;
-             return unlessTouched(d.cameraGetDevRunStatus(&status, {}, nullptr, D::GetSync), status, -7);
+             return unlessTouched(d.cameraGetDevRunStatus(&status, {}, nullptr, D::GetSync), status,
+                                  -7);
          }},
         {"cameraSetFaceFocus", "INM", [](D& d) { return d.cameraSetFaceFocus(true); }},
-        {"cameraGetFaceFocus", "INM", [](D& d) { return d.cameraGetFaceFocus({}, nullptr, D::GetSync); }},
+        {"cameraGetFaceFocus", "INM",
+         [](D& d) { return d.cameraGetFaceFocus({}, nullptr, D::GetSync); }},
         {"cameraSetAntiFlicker", "INM", [](D& d) { return d.cameraSetAntiFlicker(1); }},
         {"cameraGetAntiFlicker", "INM", [](D& d) { return d.cameraGetAntiFlicker(); }},
         {"cameraSetAutoFocus", "INM", [](D& d) { return d.cameraSetAutoFocus(true); }},
         {"cameraGetAutoFocus", "INM", [](D& d) { return d.cameraGetAutoFocus(); }},
         {"cameraSetFocusRatio", "INM", [](D& d) { return d.cameraSetFocusRatio(50); }},
-        {"cameraGetFocusRatio", "INM", [](D& d) {
+        {"cameraGetFocusRatio", "INM",
+         [](D& d) {
              uint8_t autoFocus = 7;
              return unlessTouched(d.cameraGetFocusRatio(&autoFocus), int(autoFocus), 7);
          }},
@@ -157,7 +179,8 @@ const QList<Guarded>& commands()
         {"uvcFocusRangeAbsGet", "INM", [](D& d) { return getRange(&D::uvcFocusRangeAbsGet, d); }},
         {"uvcExposureGet", "INM", [](D& d) { return getAuto(&D::uvcExposureGet, d); }},
         {"uvcExposureSet", "INM", [](D& d) { return d.uvcExposureSet(false, 10); }},
-        {"uvcExposureRangeAbsGet", "INM", [](D& d) { return getRange(&D::uvcExposureRangeAbsGet, d); }},
+        {"uvcExposureRangeAbsGet", "INM",
+         [](D& d) { return getRange(&D::uvcExposureRangeAbsGet, d); }},
         {"uvcBacklightCompensationControlGet", "INM",
          [](D& d) { return getAuto(&D::uvcBacklightCompensationControlGet, d); }},
         {"uvcBacklightCompensationControlSet", "INM",
@@ -166,37 +189,47 @@ const QList<Guarded>& commands()
          [](D& d) { return getRange(&D::uvcBacklightCompensationControlRangeGet, d); }},
         {"uvcGainControlGet", "INM", [](D& d) { return getAuto(&D::uvcGainControlGet, d); }},
         {"uvcGainControlSet", "INM", [](D& d) { return d.uvcGainControlSet(false, 1); }},
-        {"uvcGainControlRangeGet", "INM", [](D& d) { return getRange(&D::uvcGainControlRangeGet, d); }},
+        {"uvcGainControlRangeGet", "INM",
+         [](D& d) { return getRange(&D::uvcGainControlRangeGet, d); }},
         {"uvcWhiteBalanceTemperatureControlGet", "INM",
          [](D& d) { return getAuto(&D::uvcWhiteBalanceTemperatureControlGet, d); }},
         {"uvcWhiteBalanceTemperatureControlSet", "INM",
          [](D& d) { return d.uvcWhiteBalanceTemperatureControlSet(false, 5000); }},
         {"uvcWhiteBalanceColorTemperatureControlRangeGet", "INM",
          [](D& d) { return getRange(&D::uvcWhiteBalanceColorTemperatureControlRangeGet, d); }},
-        {"uvcBrightnessControlGet", "INM", [](D& d) { return getValue(&D::uvcBrightnessControlGet, d); }},
-        {"uvcContrastControlGet", "INM", [](D& d) { return getAuto(&D::uvcContrastControlGet, d); }},
+        {"uvcBrightnessControlGet", "INM",
+         [](D& d) { return getValue(&D::uvcBrightnessControlGet, d); }},
+        {"uvcContrastControlGet", "INM",
+         [](D& d) { return getAuto(&D::uvcContrastControlGet, d); }},
         {"uvcContrastControlSet", "INM", [](D& d) { return d.uvcContrastControlSet(10); }},
-        {"uvcContrastControlRangeGet", "INM", [](D& d) { return getRange(&D::uvcContrastControlRangeGet, d); }},
-        {"uvcSaturationControlGet", "INM", [](D& d) { return getValue(&D::uvcSaturationControlGet, d); }},
+        {"uvcContrastControlRangeGet", "INM",
+         [](D& d) { return getRange(&D::uvcContrastControlRangeGet, d); }},
+        {"uvcSaturationControlGet", "INM",
+         [](D& d) { return getValue(&D::uvcSaturationControlGet, d); }},
         {"uvcSaturationControlSet", "INM", [](D& d) { return d.uvcSaturationControlSet(10); }},
         {"uvcSaturationControlRangeGet", "INM",
          [](D& d) { return getRange(&D::uvcSaturationControlRangeGet, d); }},
-        {"uvcSharpnessControlGet", "INM", [](D& d) { return getValue(&D::uvcSharpnessControlGet, d); }},
+        {"uvcSharpnessControlGet", "INM",
+         [](D& d) { return getValue(&D::uvcSharpnessControlGet, d); }},
         {"uvcSharpnessControlSet", "INM", [](D& d) { return d.uvcSharpnessControlSet(10); }},
         {"uvcSharpnessControlRangeGet", "INM",
          [](D& d) { return getRange(&D::uvcSharpnessControlRangeGet, d); }},
         {"uvcHueControlGet", "INM", [](D& d) { return getAuto(&D::uvcHueControlGet, d); }},
         {"uvcHueControlSet", "INM", [](D& d) { return d.uvcHueControlSet(10); }},
-        {"uvcHueControlRangeGet", "INM", [](D& d) { return getRange(&D::uvcHueControlRangeGet, d); }},
+        {"uvcHueControlRangeGet", "INM",
+         [](D& d) { return getRange(&D::uvcHueControlRangeGet, d); }},
         {"uvcPanTiltRangeAbsGet", "INM", [](D& d) { return boolCall(d.uvcPanTiltRangeAbsGet()); }},
         {"uvcPanTiltRangeRelGet", "INM", [](D& d) { return boolCall(d.uvcPanTiltRangeRelGet()); }},
-        {"uvcPanTiltAbsoluteControl", "INM", [](D& d) { return d.uvcPanTiltAbsoluteControl(1, 1); }},
-        {"uvcPanTiltAbsoluteControlGet", "INM", [](D& d) {
+        {"uvcPanTiltAbsoluteControl", "INM",
+         [](D& d) { return d.uvcPanTiltAbsoluteControl(1, 1); }},
+        {"uvcPanTiltAbsoluteControlGet", "INM",
+         [](D& d) {
              int32_t pan = -7, tilt = -7;
              const int r = d.uvcPanTiltAbsoluteControlGet(pan, tilt);
              return pan == -7 && tilt == -7 ? r : kTouched;
          }},
-        {"uvcPanTiltRelativeControl", "INM", [](D& d) { return d.uvcPanTiltRelativeControl(0.5, 0.5); }},
+        {"uvcPanTiltRelativeControl", "INM",
+         [](D& d) { return d.uvcPanTiltRelativeControl(0.5, 0.5); }},
         {"reqDevUpgrade", "I", [](D& d) { return d.reqDevUpgrade(); }},
         {"reqDevChangeIpAddr", "I", [](D& d) { return d.reqDevChangeIpAddr("192.168.5.10"); }},
         {"cameraPrepareLog", "INM", [](D& d) { return d.cameraPrepareLog(); }},
@@ -277,7 +310,8 @@ void TestCommandGuards::refused_data()
         for (int s = 0; s < int(std::size(kScenarios)); ++s) {
             const char guard = firstFailure(commands()[c].guards, kScenarios[s]);
             if (guard) {
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(commands()[c].name, kScenarios[s].name)))
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2").arg(commands()[c].name, kScenarios[s].name)))
                     << c << s << QString(QChar(guard));
             }
         }
@@ -314,8 +348,10 @@ void TestCommandGuards::commandsWithoutTheGuardGoAhead_data()
         << test::Command([](D& d) { return d.aiSetEnabled(true); }) << 0;
     QTest::newRow("aiSetGestureCtrl, not initialised")
         << test::Command([](D& d) { return d.aiSetGestureCtrl(true); }) << 0;
-    QTest::newRow("aiGetGimbalLock, not initialised")
-        << test::Command([](D& d) { bool on; return d.aiGetGimbalLock(on); }) << 0;
+    QTest::newRow("aiGetGimbalLock, not initialised") << test::Command([](D& d) {
+        bool on;
+        return d.aiGetGimbalLock(on);
+    }) << 0;
     QTest::newRow("gimbalReset, not initialised")
         << test::Command([](D& d) { return d.gimbalReset(); }) << 0;
     QTest::newRow("setUgMode, upgrade system")

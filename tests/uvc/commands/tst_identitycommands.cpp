@@ -1,7 +1,7 @@
 // Camera identity and initialisation against the simulated camera models.
-#include "tests/uvc/UvcSimFixture.h"
 #include "comm/GlobalParams.h"
 #include "sim/camera/SimModel.h"
+#include "tests/uvc/UvcSimFixture.h"
 #include "uvc/device/UvcDevice.h"
 
 #include <QJsonObject>
@@ -79,15 +79,19 @@ private slots:
 void TestIdentityCommands::initialisesEveryModel_data()
 {
     QTest::addColumn<QString>("model");
-    QTest::addColumn<QString>("product");   // the device information's "product"
-    QTest::addColumn<int>("productType");   // -1: any type but the four camera models
+    QTest::addColumn<QString>("product");  // the device information's "product"
+    QTest::addColumn<int>("productType");  // -1: any type but the four camera models
     QTest::addColumn<bool>("is4K");
     QTest::addColumn<QString>("displayName");
 
-    QTest::newRow("vuro") << "vuro" << "Kalven_vuro_2P" << 0 << false << "KALVEN Vuro";
-    QTest::newRow("vuro4k") << "vuro4k" << "Kalven_vuro_2P" << 1 << true << "KALVEN Vuro4K";
-    QTest::newRow("sela") << "sela" << "Kalven_sela" << 2 << false << "KALVEN Sela";
-    QTest::newRow("sela4k") << "sela4k" << "Kalven_sela" << 3 << true << "KALVEN Sela4K";
+    QTest::newRow("vuro") << "vuro"
+                          << "Kalven_vuro_2P" << 0 << false << "KALVEN Vuro";
+    QTest::newRow("vuro4k") << "vuro4k"
+                            << "Kalven_vuro_2P" << 1 << true << "KALVEN Vuro4K";
+    QTest::newRow("sela") << "sela"
+                          << "Kalven_sela" << 2 << false << "KALVEN Sela";
+    QTest::newRow("sela4k") << "sela4k"
+                            << "Kalven_sela" << 3 << true << "KALVEN Sela4K";
     QTest::newRow("unknown product") << "unknown" << QString() << -1 << false << QString();
 }
 
@@ -155,7 +159,8 @@ void TestIdentityCommands::identityRequestsOnTheWire()
     QVERIFY(cam.device->initDev());
     const int xu = cam.camera->unitIds().extensionUnit;
 
-    const QList<sim::SimTraceRecord> writes = cam.fx.requests(xu, kFrameSelector, UvcRequest::SetCur);
+    const QList<sim::SimTraceRecord> writes = cam.fx.requests(xu, kFrameSelector,
+                                                              UvcRequest::SetCur);
     const QByteArray expected[] = {
         QByteArray::fromHex("aa000c12000067f500e88060"),
         QByteArray::fromHex("aa000c12000143e400e88010"),
@@ -177,11 +182,11 @@ void TestIdentityCommands::identityRequestsOnTheWire()
     const uint16_t commands[] = {0x8060, 0x8010, 0x8065, 0x8063};
     for (int i = 0; i < 4; ++i) {
         const QByteArray& reply = replies[i];
-        QCOMPARE(int(uint8_t(reply[3]) & 0x01), 1);                   // response
+        QCOMPARE(int(uint8_t(reply[3]) & 0x01), 1);                    // response
         QCOMPARE(int(uint8_t(reply[4]) << 8 | uint8_t(reply[5])), i);  // sequence
-        QCOMPARE(int(uint8_t(reply[9])), 0x8E);                      // system module to host
+        QCOMPARE(int(uint8_t(reply[9])), 0x8E);                        // system module to host
         QCOMPARE(int(uint8_t(reply[10]) << 8 | uint8_t(reply[11])), int(commands[i]));
-        QCOMPARE(int(reply[12]), 0);                                 // result
+        QCOMPARE(int(reply[12]), 0);  // result
     }
     const int uuidLength = (uint8_t(replies[0][1]) & 0x0F) << 8 | uint8_t(replies[0][2]);
     QCOMPARE(uuidLength, 13 + 24);
@@ -215,8 +220,7 @@ void TestIdentityCommands::initLogsItsStepsInOrder()
     qInstallMessageHandler(previous);
     QVERIFY(inited);
 
-    const QString uuidTail =
-        QString::fromLatin1(cam.camera->uuid().toHex().toUpper()).right(16);
+    const QString uuidTail = QString::fromLatin1(cam.camera->uuid().toHex().toUpper()).right(16);
     const QStringList expected{
         "Device uuid is: \"" + uuidTail + "\"",
         "Device version is: \"1.3.8.15\"",
@@ -246,8 +250,9 @@ void TestIdentityCommands::failingInitClearsInited_data()
         << QStringList{"Error occurred in sendMsgSync, ret_val = 6",
                        "Failed to get device's version"};
     QTest::newRow("uuid reply one byte short")
-        << 0 << QStringList{"Dev uuid length error, received length is 23",
-                            "Failed to get device's uuid"};
+        << 0
+        << QStringList{"Dev uuid length error, received length is 23",
+                       "Failed to get device's uuid"};
 }
 
 void TestIdentityCommands::failingInitClearsInited()
@@ -378,13 +383,14 @@ void TestIdentityCommands::upgradeNeeded_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("newer known") << "1.3.8.15" << "1.3.10.0" << 1
-                                 << "New firmware is available: 1.3.10.0!";
-    QTest::newRow("equal") << "1.3.8.15" << "1.3.8.15" << 0 << "Current firmware is up to date!";
-    QTest::newRow("camera newer") << "2.0.0.0" << "1.9.255.255" << 0
-                                  << "Current firmware is up to date!";
-    QTest::newRow("nothing known") << "1.3.8.15" << QString() << 2
-                                   << "Cannot get latest firmware info from server!";
+    QTest::newRow("newer known") << "1.3.8.15"
+                                 << "1.3.10.0" << 1 << "New firmware is available: 1.3.10.0!";
+    QTest::newRow("equal") << "1.3.8.15"
+                           << "1.3.8.15" << 0 << "Current firmware is up to date!";
+    QTest::newRow("camera newer") << "2.0.0.0"
+                                  << "1.9.255.255" << 0 << "Current firmware is up to date!";
+    QTest::newRow("nothing known")
+        << "1.3.8.15" << QString() << 2 << "Cannot get latest firmware info from server!";
 }
 
 void TestIdentityCommands::upgradeNeeded()

@@ -64,8 +64,8 @@ void TestPanTiltControls::absolute()
     cam.camera->setTimeScale(50);
     QCOMPARE(cam.device->uvcPanTiltAbsoluteControl(pan, tilt), 0);
     QCOMPARE(cam.device->uvcPanTiltAbsoluteControl(pan, tilt), 0);
-    const QList<sim::SimTraceRecord> writes =
-        cam.fx.requests(cam.ct(), kPanTiltAbsolute, UvcRequest::SetCur);
+    const QList<sim::SimTraceRecord> writes = cam.fx.requests(cam.ct(), kPanTiltAbsolute,
+                                                              UvcRequest::SetCur);
     QCOMPARE(writes.size(), 2);
     QCOMPARE(writes[0].data.toHex(), written);
     // The range was read for the first call only.
@@ -96,8 +96,8 @@ void TestPanTiltControls::relative()
     CommandCamera cam;
     QVERIFY(cam.ok);
     QCOMPARE(cam.device->uvcPanTiltRelativeControl(pan, tilt), 0);
-    const QList<sim::SimTraceRecord> writes =
-        cam.fx.requests(cam.ct(), kPanTiltRelative, UvcRequest::SetCur);
+    const QList<sim::SimTraceRecord> writes = cam.fx.requests(cam.ct(), kPanTiltRelative,
+                                                              UvcRequest::SetCur);
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes[0].data.toHex(), written);
     QCOMPARE(cam.device->uvcPanTiltRelativeControl(0.0, 0.0), 0);
@@ -108,11 +108,13 @@ void TestPanTiltControls::failedRangeRead()
 {
     CommandCamera cam;
     QVERIFY(cam.ok);
-    cam.failTransfers(SimTransferTarget::CameraTerminal, kPanTiltAbsolute, UvcRequest::GetMax, 7, 1);
+    cam.failTransfers(SimTransferTarget::CameraTerminal, kPanTiltAbsolute, UvcRequest::GetMax, 7,
+                      1);
     QTest::ignoreMessage(QtCriticalMsg, "uvcPanTiltRangeAbsGet failed");
     QCOMPARE(cam.device->uvcPanTiltAbsoluteControl(10, 10), -1);
     QCOMPARE(cam.device->panAbsRange().max, int64_t(0));
-    cam.failTransfers(SimTransferTarget::CameraTerminal, kPanTiltRelative, UvcRequest::GetMin, -1, 1);
+    cam.failTransfers(SimTransferTarget::CameraTerminal, kPanTiltRelative, UvcRequest::GetMin, -1,
+                      1);
     QTest::ignoreMessage(QtCriticalMsg, "uvcPanTiltRangeRelGet failed");
     QCOMPARE(cam.device->uvcPanTiltRelativeControl(0.5, 0.5), -1);
     QVERIFY(cam.fx.requests(cam.ct(), -1, UvcRequest::SetCur).isEmpty());

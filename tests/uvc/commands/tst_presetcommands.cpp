@@ -46,8 +46,8 @@ bool storeRaw(UvcDevice& device, int xu, uint8_t id, const QByteArray& name)
     QByteArray request = QByteArray::fromHex("00") + char(id) + QByteArray(8, '\0')
                          + char(name.size()) + name;
     request = padded(request.left(60));
-    return device.setDataWithLengthSelectorUnitId(reinterpret_cast<const uint8_t*>(request.constData()),
-                                                  60, kPresetSelector, xu)
+    return device.setDataWithLengthSelectorUnitId(
+               reinterpret_cast<const uint8_t*>(request.constData()), 60, kPresetSelector, xu)
            == 60;
 }
 
@@ -79,14 +79,16 @@ void TestPresetCommands::addOnTheWire_data()
     QTest::addColumn<int>("storedNameLength");
 
     QTest::newRow("slot 2") << QByteArray("Preset Location 3") << 2
-                            << QByteArray::fromHex("0002960090e80032fa0011507265736574204c6f636174696f6e2033")
+                            << QByteArray::fromHex(
+                                   "0002960090e80032fa0011507265736574204c6f636174696f6e2033")
                             << 17;
     // 24 two-byte characters and one ASCII letter: 49 bytes, cut before the character that
     // would straddle byte 47.
     QTest::newRow("49-byte UTF-8 name")
         << (QString(24, QChar(0xE9)) + "x").toUtf8() << 0
-        << QByteArray::fromHex("000001000200030064002ec3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9"
-                               "c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9")
+        << QByteArray::fromHex(
+               "000001000200030064002ec3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9"
+               "c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9c3a9")
         << 46;
     QTest::newRow("48-byte ASCII name")
         << QByteArray(48, 'A') << 1
@@ -233,14 +235,15 @@ void TestPresetCommands::failedTransfers()
     QVERIFY(cam.ok);
     const UvcPreSetPosInfo info = record(0, 5, 6, 7, 100, "tree");
     QCOMPARE(cam.device->presetPositionAdd(&info), 0);
-    cam.failTransfers(SimTransferTarget::ExtensionUnit, kPresetSelector, UvcRequest(request), bytes);
+    cam.failTransfers(SimTransferTarget::ExtensionUnit, kPresetSelector, UvcRequest(request),
+                      bytes);
 
     QTest::ignoreMessage(QtCriticalMsg, qPrintable(message));
     UvcPreSetPosInfo back = record(3, 1, 1, 1, 1, "old");
-    const int result = operation == "add"      ? cam.device->presetPositionAdd(&info)
-                       : operation == "remove" ? cam.device->presetPositionRemove(0)
+    const int result = operation == "add"       ? cam.device->presetPositionAdd(&info)
+                       : operation == "remove"  ? cam.device->presetPositionRemove(0)
                        : operation == "trigger" ? cam.device->presetPositionTrigger(0)
-                                               : cam.device->presetPositionGet(0, &back);
+                                                : cam.device->presetPositionGet(0, &back);
     QCOMPARE(result, -1);
     QCOMPARE(int(back.id), 3);
     QCOMPARE(nameOf(back), QByteArray("old"));

@@ -28,21 +28,30 @@ void TestProductTables::recognisesProduct_data()
     QTest::addColumn<bool>("is4K");
     QTest::addColumn<QString>("displayName");  // null: no "product" in the description
 
-    QTest::newRow("vuro DV300") << "Kalven_vuro_2P" << "Hi3516DV300" << 0 << false << "KALVEN Vuro";
-    QTest::newRow("vuro CV500") << "Kalven_vuro_2P" << "Hi3516CV500" << 0 << false << "KALVEN Vuro";
-    QTest::newRow("vuro 336Q") << "Kalven_vuro_2P" << "SSC336Q" << 0 << false << "KALVEN Vuro";
-    QTest::newRow("vuro4k") << "Kalven_vuro_2P" << "SSC339G" << 1 << true << "KALVEN Vuro4K";
-    QTest::newRow("sela") << "Kalven_sela" << "SSC336Q" << 2 << false << "KALVEN Sela";
-    QTest::newRow("sela4k") << "Kalven_sela" << "SSC339G" << 3 << true << "KALVEN Sela4K";
-    QTest::newRow("qx") << "Kalven_qx_1P" << "SSC336Q" << 4 << false << QString();
-    QTest::newRow("vuro on an unknown platform")
-        << "Kalven_vuro_2P" << "SSC359G" << 5 << false << "KALVEN Unknown";
-    QTest::newRow("sela on a vuro platform")
-        << "Kalven_sela" << "Hi3516DV300" << 5 << false << "KALVEN Unknown";
-    QTest::newRow("qx on another platform") << "Kalven_qx_1P" << "SSC339G" << 5 << false
-                                            << QString();
-    QTest::newRow("other product") << "Kalven_torv_3P" << "Hi3559A" << 5 << false << QString();
-    QTest::newRow("case matters") << "kalven_vuro_2p" << "SSC339G" << 5 << false << QString();
+    QTest::newRow("vuro DV300") << "Kalven_vuro_2P"
+                                << "Hi3516DV300" << 0 << false << "KALVEN Vuro";
+    QTest::newRow("vuro CV500") << "Kalven_vuro_2P"
+                                << "Hi3516CV500" << 0 << false << "KALVEN Vuro";
+    QTest::newRow("vuro 336Q") << "Kalven_vuro_2P"
+                               << "SSC336Q" << 0 << false << "KALVEN Vuro";
+    QTest::newRow("vuro4k") << "Kalven_vuro_2P"
+                            << "SSC339G" << 1 << true << "KALVEN Vuro4K";
+    QTest::newRow("sela") << "Kalven_sela"
+                          << "SSC336Q" << 2 << false << "KALVEN Sela";
+    QTest::newRow("sela4k") << "Kalven_sela"
+                            << "SSC339G" << 3 << true << "KALVEN Sela4K";
+    QTest::newRow("qx") << "Kalven_qx_1P"
+                        << "SSC336Q" << 4 << false << QString();
+    QTest::newRow("vuro on an unknown platform") << "Kalven_vuro_2P"
+                                                 << "SSC359G" << 5 << false << "KALVEN Unknown";
+    QTest::newRow("sela on a vuro platform") << "Kalven_sela"
+                                             << "Hi3516DV300" << 5 << false << "KALVEN Unknown";
+    QTest::newRow("qx on another platform") << "Kalven_qx_1P"
+                                            << "SSC339G" << 5 << false << QString();
+    QTest::newRow("other product") << "Kalven_torv_3P"
+                                   << "Hi3559A" << 5 << false << QString();
+    QTest::newRow("case matters") << "kalven_vuro_2p"
+                                  << "SSC339G" << 5 << false << QString();
     QTest::newRow("missing keys") << QString() << QString() << 5 << false << QString();
 }
 
@@ -77,12 +86,16 @@ void TestProductTables::reducesSerialNumber_data()
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("sn");
 
-    QTest::newRow("plain") << "VR2P0123456789" << "VR2P0123456789";
-    QTest::newRow("path separators and dots") << "../../etc/pass" << "etcpass";
-    QTest::newRow("settings-key characters") << "AB/C\\D=E[F]G;H" << "ABCDEFGH";
+    QTest::newRow("plain") << "VR2P0123456789"
+                           << "VR2P0123456789";
+    QTest::newRow("path separators and dots") << "../../etc/pass"
+                                              << "etcpass";
+    QTest::newRow("settings-key characters") << "AB/C\\D=E[F]G;H"
+                                             << "ABCDEFGH";
     QTest::newRow("spaces and controls") << QString::fromLatin1("A B\tC\nD\x7f") << "ABCD";
     QTest::newRow("non-ASCII letters") << QString::fromUtf8("Ä12ß34") << "1234";
-    QTest::newRow("longer than 14") << "0123456789ABCDEFGH" << "0123456789ABCD";
+    QTest::newRow("longer than 14") << "0123456789ABCDEFGH"
+                                    << "0123456789ABCD";
     QTest::newRow("empty") << QString() << QString();
 }
 

@@ -83,36 +83,38 @@ void TestStandardControls::getters_data()
                                   << focus << false << 200;
     QTest::newRow("focus auto") << QList<Setting>{{CT, kFocusAuto, 1}, {CT, kFocusAbs, 17}} << focus
                                 << true << 17;
-    QTest::newRow("exposure manual") << QList<Setting>{{CT, kAeMode, 1}, {CT, kExposure, 4000}}
-                                     << exposure << false << 4000;
+    QTest::newRow("exposure manual")
+        << QList<Setting>{{CT, kAeMode, 1}, {CT, kExposure, 4000}} << exposure << false << 4000;
     QTest::newRow("exposure auto") << QList<Setting>{{CT, kAeMode, 2}} << exposure << true << 100;
     QTest::newRow("aperture priority is auto")
         << QList<Setting>{{CT, kAeMode, 8}} << exposure << true << 100;
     QTest::newRow("shutter priority is manual")
         << QList<Setting>{{CT, kAeMode, 4}} << exposure << false << 100;
     QTest::newRow("backlight has no auto")
-        << QList<Setting>{{PU, kBacklight, 2}}
-        << Getter([](UvcDevice& d, bool& a, int& v) { return d.uvcBacklightCompensationControlGet(a, v); })
+        << QList<Setting>{{PU, kBacklight, 2}} << Getter([](UvcDevice& d, bool& a, int& v) {
+               return d.uvcBacklightCompensationControlGet(a, v);
+           })
         << false << 2;
-    QTest::newRow("gain has no auto") << QList<Setting>{{PU, kGain, 30}}
-                                      << Getter([](UvcDevice& d, bool& a, int& v) {
-                                             return d.uvcGainControlGet(a, v);
-                                         })
-                                      << false << 30;
+    QTest::newRow("gain has no auto")
+        << QList<Setting>{{PU, kGain, 30}}
+        << Getter([](UvcDevice& d, bool& a, int& v) { return d.uvcGainControlGet(a, v); }) << false
+        << 30;
     QTest::newRow("white balance manual")
         << QList<Setting>{{PU, kWbAuto, 0}, {PU, kWbTemp, 5000}}
-        << Getter([](UvcDevice& d, bool& a, int& v) { return d.uvcWhiteBalanceTemperatureControlGet(a, v); })
+        << Getter([](UvcDevice& d, bool& a, int& v) {
+               return d.uvcWhiteBalanceTemperatureControlGet(a, v);
+           })
         << false << 5000;
-    QTest::newRow("brightness is signed") << QList<Setting>{{PU, kBrightness, -40}}
-                                          << Getter([](UvcDevice& d, bool& a, int& v) {
-                                                 a = false;
-                                                 return d.uvcBrightnessControlGet(v);
-                                             })
-                                          << false << -40;
+    QTest::newRow("brightness is signed")
+        << QList<Setting>{{PU, kBrightness, -40}} << Getter([](UvcDevice& d, bool& a, int& v) {
+               a = false;
+               return d.uvcBrightnessControlGet(v);
+           })
+        << false << -40;
     QTest::newRow("contrast with its auto switch")
         << QList<Setting>{{PU, kContrastAuto, 1}, {PU, kContrast, 75}}
-        << Getter([](UvcDevice& d, bool& a, int& v) { return d.uvcContrastControlGet(a, v); }) << true
-        << 75;
+        << Getter([](UvcDevice& d, bool& a, int& v) { return d.uvcContrastControlGet(a, v); })
+        << true << 75;
     QTest::newRow("saturation") << QList<Setting>{{PU, kSaturation, 99}}
                                 << Getter([](UvcDevice& d, bool& a, int& v) {
                                        a = false;
@@ -125,11 +127,10 @@ void TestStandardControls::getters_data()
                                       return d.uvcSharpnessControlGet(v);
                                   })
                                << false << 3;
-    QTest::newRow("hue is signed") << QList<Setting>{{PU, kHueAuto, 0}, {PU, kHue, -90}}
-                                   << Getter([](UvcDevice& d, bool& a, int& v) {
-                                          return d.uvcHueControlGet(a, v);
-                                      })
-                                   << false << -90;
+    QTest::newRow("hue is signed")
+        << QList<Setting>{{PU, kHueAuto, 0}, {PU, kHue, -90}}
+        << Getter([](UvcDevice& d, bool& a, int& v) { return d.uvcHueControlGet(a, v); }) << false
+        << -90;
 }
 
 void TestStandardControls::getters()
@@ -141,7 +142,8 @@ void TestStandardControls::getters()
     CommandCamera cam;
     QVERIFY(cam.ok);
     for (const Setting& s : camera)
-        QVERIFY2(cam.camera->setControlValue(s.unit, s.selector, s.value), qPrintable(QString::number(s.selector)));
+        QVERIFY2(cam.camera->setControlValue(s.unit, s.selector, s.value),
+                 qPrintable(QString::number(s.selector)));
 
     bool readAuto = !autoOn;
     int readValue = -12345;
@@ -186,9 +188,11 @@ void TestStandardControls::setters_data()
     QTest::newRow("contrast value only")
         << Command([](UvcDevice& d) { return d.uvcContrastControlSet(80); })
         << QStringList{"pu:03:5000"} << 0;
-    QTest::newRow("saturation") << Command([](UvcDevice& d) { return d.uvcSaturationControlSet(10); })
+    QTest::newRow("saturation") << Command(
+        [](UvcDevice& d) { return d.uvcSaturationControlSet(10); })
                                 << QStringList{"pu:07:0a00"} << 0;
-    QTest::newRow("sharpness") << Command([](UvcDevice& d) { return d.uvcSharpnessControlSet(100); })
+    QTest::newRow("sharpness") << Command(
+        [](UvcDevice& d) { return d.uvcSharpnessControlSet(100); })
                                << QStringList{"pu:08:6400"} << 0;
     QTest::newRow("hue negative") << Command([](UvcDevice& d) { return d.uvcHueControlSet(-90); })
                                   << QStringList{"pu:06:a6ff"} << 0;
@@ -211,16 +215,18 @@ void TestStandardControls::ranges_data()
     QTest::addColumn<RangeGetter>("range");
     QTest::addColumn<QList<qint64>>("expected");  // min, max, step, default
 
-    QTest::newRow("focus") << RangeGetter([](UvcDevice& d, auto& r) { return d.uvcFocusRangeAbsGet(r); })
-                           << QList<qint64>{0, 255, 1, 128};
+    QTest::newRow("focus") << RangeGetter([](UvcDevice& d, auto& r) {
+        return d.uvcFocusRangeAbsGet(r);
+    }) << QList<qint64>{0, 255, 1, 128};
     QTest::newRow("exposure") << RangeGetter([](UvcDevice& d, auto& r) {
         return d.uvcExposureRangeAbsGet(r);
     }) << QList<qint64>{1, 4000, 1, 100};
     QTest::newRow("backlight") << RangeGetter([](UvcDevice& d, auto& r) {
         return d.uvcBacklightCompensationControlRangeGet(r);
     }) << QList<qint64>{0, 18, 1, 9};
-    QTest::newRow("gain") << RangeGetter([](UvcDevice& d, auto& r) { return d.uvcGainControlRangeGet(r); })
-                          << QList<qint64>{0, 48, 1, 1};
+    QTest::newRow("gain") << RangeGetter([](UvcDevice& d, auto& r) {
+        return d.uvcGainControlRangeGet(r);
+    }) << QList<qint64>{0, 48, 1, 1};
     QTest::newRow("white balance") << RangeGetter([](UvcDevice& d, auto& r) {
         return d.uvcWhiteBalanceColorTemperatureControlRangeGet(r);
     }) << QList<qint64>{2800, 6500, 10, 4600};
@@ -233,8 +239,9 @@ void TestStandardControls::ranges_data()
     QTest::newRow("sharpness") << RangeGetter([](UvcDevice& d, auto& r) {
         return d.uvcSharpnessControlRangeGet(r);
     }) << QList<qint64>{0, 100, 1, 50};
-    QTest::newRow("hue") << RangeGetter([](UvcDevice& d, auto& r) { return d.uvcHueControlRangeGet(r); })
-                         << QList<qint64>{-180, 180, 1, 0};
+    QTest::newRow("hue") << RangeGetter([](UvcDevice& d, auto& r) {
+        return d.uvcHueControlRangeGet(r);
+    }) << QList<qint64>{-180, 180, 1, 0};
 }
 
 void TestStandardControls::ranges()

@@ -1,8 +1,8 @@
 // Upgrade and log requests against the simulated camera: the frames on the wire in USB and
 // upgrade mode, what the camera takes note of, the pause between the two log commands, the
 // blocking requests' answers, and the network-mode-only requests on a USB camera.
-#include "tests/uvc/CommandCamera.h"
 #include "comm/GlobalParams.h"
+#include "tests/uvc/CommandCamera.h"
 #include "uvc/net/NetControlPath.h"
 
 #include <QtTest>
@@ -143,8 +143,8 @@ void TestUpgradeRequests::prepareLog()
     QCOMPARE(cam.frameWrites().at(1).toHex(),
              QByteArray("aa003c120001997000e111cd146370202f666163746f72792f2a2e6a736f6e202f6c6f67"
                         "2f61692f2026000000000000000000000000000000000000"));
-    const QList<sim::SimTraceRecord> writes =
-        cam.xuRequests(CommandCamera::kFrameSelector, UvcRequest::SetCur);
+    const QList<sim::SimTraceRecord> writes = cam.xuRequests(CommandCamera::kFrameSelector,
+                                                             UvcRequest::SetCur);
     // The device thread writes each frame on one of its passes, which a loaded machine may
     // delay: the gap shows the pause, not its exact length (checked above on the caller).
     QVERIFY(writes[1].tMs - writes[0].tMs >= 250);
@@ -241,8 +241,10 @@ void TestUpgradeRequests::serverAddress_data()
 {
     QTest::addColumn<QString>("devIp");
     QTest::addColumn<QString>("server");
-    QTest::newRow("link address") << "192.168.5.10" << "192.168.5.20";
-    QTest::newRow("last part already 20") << "10.0.7.20" << "10.0.7.20";
+    QTest::newRow("link address") << "192.168.5.10"
+                                  << "192.168.5.20";
+    QTest::newRow("last part already 20") << "10.0.7.20"
+                                          << "10.0.7.20";
 }
 
 void TestUpgradeRequests::serverAddress()

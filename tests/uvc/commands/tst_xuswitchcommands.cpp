@@ -49,15 +49,16 @@ void TestXuSwitchCommands::switchesRoundTrip_data()
     QTest::addColumn<int>("selector");
     QTest::addColumn<int>("statusByte");  // Vuro status record; -1: not reported there
 
-    QTest::newRow("AI target select") << SetSwitch([](UvcDevice& d, bool on) {
-        return d.aiSetTargetSelect(on);
-    }) << GetSwitch([](UvcDevice& d, bool& on) { return d.aiGetTargetSelect(on); }) << 3 << 0;
-    QTest::newRow("gesture control") << SetSwitch([](UvcDevice& d, bool on) {
-        return d.aiSetGestureCtrl(on);
-    }) << GetSwitch([](UvcDevice& d, bool& on) { return d.aiGetGestureCtrl(on); }) << 4 << 1;
+    QTest::newRow("AI target select")
+        << SetSwitch([](UvcDevice& d, bool on) { return d.aiSetTargetSelect(on); })
+        << GetSwitch([](UvcDevice& d, bool& on) { return d.aiGetTargetSelect(on); }) << 3 << 0;
+    QTest::newRow("gesture control")
+        << SetSwitch([](UvcDevice& d, bool on) { return d.aiSetGestureCtrl(on); })
+        << GetSwitch([](UvcDevice& d, bool& on) { return d.aiGetGestureCtrl(on); }) << 4 << 1;
     QTest::newRow("gimbal lock") << SetSwitch([](UvcDevice& d, bool on) {
         return d.aiSetGimbalLock(on);
-    }) << GetSwitch([](UvcDevice& d, bool& on) { return d.aiGetGimbalLock(on); }) << 5 << -1;
+    }) << GetSwitch([](UvcDevice& d, bool& on) { return d.aiGetGimbalLock(on); })
+                                 << 5 << -1;
 }
 
 void TestXuSwitchCommands::switchesRoundTrip()
@@ -119,12 +120,12 @@ void TestXuSwitchCommands::failedTransfers()
     bool value = true;
     UvcDevice& d = *cam.device;
     if (UvcRequest(request) == UvcRequest::SetCur) {
-        result = selector == 3 ? d.aiSetTargetSelect(true)
+        result = selector == 3   ? d.aiSetTargetSelect(true)
                  : selector == 4 ? d.aiSetGestureCtrl(true)
                                  : d.aiSetGimbalLock(true);
     } else {
         value = false;
-        result = selector == 3 ? d.aiGetTargetSelect(value)
+        result = selector == 3   ? d.aiGetTargetSelect(value)
                  : selector == 4 ? d.aiGetGestureCtrl(value)
                                  : d.aiGetGimbalLock(value);
         QCOMPARE(value, false);  // untouched

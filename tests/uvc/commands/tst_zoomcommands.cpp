@@ -86,8 +86,8 @@ void TestZoomCommands::setRatio()
     QVERIFY(cam.ok);
 
     QCOMPARE(cam.device->cameraSetZoomRatio(ratio, 100, 0), result);
-    const QList<sim::SimTraceRecord> writes =
-        cam.fx.requests(cam.ct(), kZoomSelector, UvcRequest::SetCur);
+    const QList<sim::SimTraceRecord> writes = cam.fx.requests(cam.ct(), kZoomSelector,
+                                                              UvcRequest::SetCur);
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes[0].data.toHex(), written);
     if (result == 0) {
@@ -189,12 +189,12 @@ void TestZoomCommands::zoomByFrame_data()
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<int>("zoom");  // raw zoom the vuro reaches; -1: not checked
 
-    QTest::newRow("2.0625 rounds up") << 2.0625 << 100
-                                      << QByteArray("aa0012100000f96f00e1128364000f080000") << -1;
-    QTest::newRow("-0.0625 rounds up") << -0.0625 << -5
-                                       << QByteArray("aa0012100000ace800e11283fbffc2ffffff") << -1;
-    QTest::newRow("1e10 saturates") << 1e10 << 100
-                                    << QByteArray("aa00121000001bed00e112836400ffffff7f") << -1;
+    QTest::newRow("2.0625 rounds up")
+        << 2.0625 << 100 << QByteArray("aa0012100000f96f00e1128364000f080000") << -1;
+    QTest::newRow("-0.0625 rounds up")
+        << -0.0625 << -5 << QByteArray("aa0012100000ace800e11283fbffc2ffffff") << -1;
+    QTest::newRow("1e10 saturates")
+        << 1e10 << 100 << QByteArray("aa00121000001bed00e112836400ffffff7f") << -1;
     QTest::newRow("half way") << 1.5 << 100 << QByteArray() << 150;
 }
 

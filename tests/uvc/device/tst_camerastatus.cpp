@@ -1,7 +1,7 @@
 // The status record as the camera models fill it: each setting of the simulated camera shows up
 // at the byte its model's layout names, read through a camera object.
-#include "tests/uvc/UvcSimFixture.h"
 #include "sim/camera/SimModel.h"
+#include "tests/uvc/UvcSimFixture.h"
 #include "uvc/commands/ProductTables.h"
 #include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
@@ -70,8 +70,8 @@ void TestCameraStatus::fieldsSitWhereTheLayoutSays_data()
     vuro("zoom", SimField::Zoom, 0x00B7, CameraStatus::VuroZoom, U16);
     vuro("hdr", SimField::Hdr, 1, CameraStatus::VuroHdr, U8);
     vuro("face exposure", SimField::FaceExposure, 1, CameraStatus::VuroFaceExposure, U8);
-    vuro("noise cancellation", SimField::NoiseCancellation, 1,
-         CameraStatus::VuroNoiseCancellation, U8);
+    vuro("noise cancellation", SimField::NoiseCancellation, 1, CameraStatus::VuroNoiseCancellation,
+         U8);
     vuro("run state", SimField::RunState, 3, CameraStatus::VuroRunState, U8);
     vuro("sleep time off", SimField::SleepTime, -120, CameraStatus::VuroSleepTime, S16);
     vuro("screen mode", SimField::ScreenMode, 1, CameraStatus::VuroScreenMode, U8);
@@ -89,11 +89,10 @@ void TestCameraStatus::fieldsSitWhereTheLayoutSays_data()
     sela("blur level", SimField::MaskLevel, 3, CameraStatus::SelaBlurLevel, U8);
     sela("anti-flicker", SimField::AntiFlicker, 1, CameraStatus::SelaAntiFlicker, U8);
     sela("zoom", SimField::Zoom, 0x0123, CameraStatus::SelaZoom, U16);
-    sela("noise cancellation", SimField::NoiseCancellation, 1,
-         CameraStatus::SelaNoiseCancellation, U8);
-    sela("screen mode", SimField::ScreenMode, 1, CameraStatus::SelaScreenMode, U8);
-    sela("auto-framing size", SimField::AutoFramingSize, 1, CameraStatus::SelaAutoFramingSize,
+    sela("noise cancellation", SimField::NoiseCancellation, 1, CameraStatus::SelaNoiseCancellation,
          U8);
+    sela("screen mode", SimField::ScreenMode, 1, CameraStatus::SelaScreenMode, U8);
+    sela("auto-framing size", SimField::AutoFramingSize, 1, CameraStatus::SelaAutoFramingSize, U8);
     sela("sleep time", SimField::SleepTime, 600, CameraStatus::SelaSleepTime, S16);
     sela("face focus", SimField::FaceFocus, 1, CameraStatus::SelaFaceFocus, U8);
     sela("auto focus", SimField::AutoFocus, 1, CameraStatus::SelaAutoFocus, U8);

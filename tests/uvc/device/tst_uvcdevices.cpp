@@ -190,8 +190,8 @@ void TestUvcDevices::removedCameraStaysValidForItsHolder()
 
     QVERIFY(!held->isRunning());
     QByteArray reply;
-    ProtocolMsg::FrmPacket pkt =
-        ProtocolMsg::buildRequest(ProtocolMsg::kNodeSystem, ProtocolMsg::kSetSystem, 0x010);
+    ProtocolMsg::FrmPacket pkt = ProtocolMsg::buildRequest(ProtocolMsg::kNodeSystem,
+                                                           ProtocolMsg::kSetSystem, 0x010);
     QTest::ignoreMessage(QtWarningMsg, "uvc device not open yet! ");
     QCOMPARE(int(held->sendMsgSync(pkt, reply)), int(UvcDevice::ErrNotOpen));
     QCOMPARE(held->devSn(), camera->serial());
@@ -307,9 +307,11 @@ void TestUvcDevices::failingIdentityIsRetriedThenDropped()
         QVERIFY(uuidRequests[i].tMs - uuidRequests[i - 1].tMs >= kRetryMs - 5);
     }
     QVERIFY(rig.announcements.seen.isEmpty());
-    const QStringList said = log.messages(QtWarningMsg).filter(QStringLiteral("could not be set up"));
+    const QStringList said =
+        log.messages(QtWarningMsg).filter(QStringLiteral("could not be set up"));
     QCOMPARE(said.size(), 1);
-    QVERIFY(said.first().contains(QStringLiteral("%1").arg(camera->locationId(), 8, 16, QLatin1Char('0'))));
+    QVERIFY(said.first().contains(
+        QStringLiteral("%1").arg(camera->locationId(), 8, 16, QLatin1Char('0'))));
     // Unidentified, it is nobody's current camera: "no camera" does not find it.
     QVERIFY(rig.list->getDevBySn(QString()).isNull());
     QVERIFY(!rig.list->containDev(QByteArray()));
@@ -385,7 +387,8 @@ void TestUvcDevices::unplugDuringIdentityReadEndsArrival()
     const auto camera = rig.fx.attach();
     slowReplies(camera);
     QVERIFY(rig.startMonitor());
-    QTRY_VERIFY(identityRequests(rig.fx, camera->unitIds().extensionUnit, camera->locationId()) >= 1);
+    QTRY_VERIFY(identityRequests(rig.fx, camera->unitIds().extensionUnit, camera->locationId())
+                >= 1);
     QVERIFY(rig.fx.bus().detach(camera->locationId()));
     QTRY_VERIFY(rig.list->devList().isEmpty());
     QTest::qWait(2 * kRetryMs + 700);  // past any retry the failed read could lead to
@@ -400,7 +403,8 @@ void TestUvcDevices::shutDownDuringIdentityRead()
     const auto camera = rig->fx.attach();
     slowReplies(camera);
     QVERIFY(rig->startMonitor());
-    QTRY_VERIFY(identityRequests(rig->fx, camera->unitIds().extensionUnit, camera->locationId()) >= 1);
+    QTRY_VERIFY(identityRequests(rig->fx, camera->unitIds().extensionUnit, camera->locationId())
+                >= 1);
     QPointer<UvcDevices> list(rig->list);
     rig.reset();
     QVERIFY(list.isNull());
@@ -497,7 +501,8 @@ void TestUvcDevices::creatingLookupsByLocationAndIds()
 void TestUvcDevices::controlSocketAttachesAndDetaches()
 {
     ListRig rig;
-    const QString name = QStringLiteral("kalven-uvc-test-%1").arg(QCoreApplication::applicationPid());
+    const QString name =
+        QStringLiteral("kalven-uvc-test-%1").arg(QCoreApplication::applicationPid());
     QVERIFY(rig.fx.backend->startControl(name));
     QVERIFY(rig.startMonitor());
 

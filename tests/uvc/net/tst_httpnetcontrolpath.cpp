@@ -27,8 +27,9 @@ const QByteArray kSeqid = "000102030405060708090a0b0c0d0e0f1011121314151617";
 const QByteArray kOkObject = R"({"errorcode":"200"})";
 const QStringList kIncomplete{
     QStringLiteral("critical:The response is incomplete or longer than 65536 bytes")};
-const QStringList kTooLong = QStringList{
-    QStringLiteral("warning:HTTP body larger than the collect limit, message cut short: 65536")}
+const QStringList kTooLong =
+    QStringList{
+        QStringLiteral("warning:HTTP body larger than the collect limit, message cut short: 65536")}
     + kIncomplete;
 const QStringList kInvalid{QStringLiteral("critical:The response is an invalid json")};
 const QStringList kShellFailed{QStringLiteral("critical:Execute shell cmd failed")};
@@ -153,12 +154,18 @@ void TestHttpNetControlPath::endpointUrl_data()
 {
     QTest::addColumn<QString>("devIp");
     QTest::addColumn<QString>("url");
-    QTest::newRow("link address") << "192.168.5.10" << "http://192.168.5.10:10086/query_device_info";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("host name") << "camera.example" << "";
-    QTest::newRow("address with a path") << "192.168.5.10/other" << "";
-    QTest::newRow("address with a user") << "me@192.168.5.10" << "";
-    QTest::newRow("IPv6") << "::1" << "";
+    QTest::newRow("link address") << "192.168.5.10"
+                                  << "http://192.168.5.10:10086/query_device_info";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("host name") << "camera.example"
+                               << "";
+    QTest::newRow("address with a path") << "192.168.5.10/other"
+                                         << "";
+    QTest::newRow("address with a user") << "me@192.168.5.10"
+                                         << "";
+    QTest::newRow("IPv6") << "::1"
+                          << "";
 }
 
 void TestHttpNetControlPath::endpointUrl()
@@ -174,7 +181,8 @@ void TestHttpNetControlPath::endpointUrl()
 void TestHttpNetControlPath::upgradeBodyOfLinkAddress()
 {
     const QByteArray body = HttpNetControlPath::upgradeBody(QStringLiteral("192.168.5.20"), 10086);
-    QCOMPARE(body, QByteArray(R"({"server_ip":"192.168.5.20","server_mode":3,"server_port":10086})"));
+    QCOMPARE(body,
+             QByteArray(R"({"server_ip":"192.168.5.20","server_mode":3,"server_port":10086})"));
     QCOMPARE(body.size(), 64);
 }
 
@@ -187,23 +195,23 @@ void TestHttpNetControlPath::requestsOnTheWire_data()
 
     const QString query = QStringLiteral("POST /query_device_info HTTP/1.1");
     const QString json = QStringLiteral("application/json");
-    QTest::newRow("getDevVersion") << NetCall([](UvcDevice& d) { return d.getDevVersion(); })
-                                   << query << json << QByteArray();
+    QTest::newRow("getDevVersion")
+        << NetCall([](UvcDevice& d) { return d.getDevVersion(); }) << query << json << QByteArray();
     QTest::newRow("getDevUuid") << NetCall([](UvcDevice& d) { return d.getDevUuid(); }) << query
                                 << json << QByteArray();
     QTest::newRow("getDevInfo") << NetCall([](UvcDevice& d) { return d.getDevInfo(); }) << query
                                 << json << QByteArray();
     QTest::newRow("reqDevUpgrade")
-        << NetCall([](UvcDevice& d) { return d.reqDevUpgrade(); })
-        << "POST /start_upgrade HTTP/1.1" << json
-        << QByteArray(R"({"server_ip":"127.0.0.20","server_mode":3,"server_port":10086})");
+        << NetCall([](UvcDevice& d) { return d.reqDevUpgrade(); }) << "POST /start_upgrade HTTP/1.1"
+        << json << QByteArray(R"({"server_ip":"127.0.0.20","server_mode":3,"server_port":10086})");
     QTest::newRow("reqDevChangeIpAddr")
-        << NetCall([](UvcDevice& d) { return d.reqDevChangeIpAddr(QStringLiteral("192.168.5.10")); })
+        << NetCall(
+               [](UvcDevice& d) { return d.reqDevChangeIpAddr(QStringLiteral("192.168.5.10")); })
         << "POST /change_ip HTTP/1.1" << json
         << QByteArray(R"({"device_ip":"192.168.5.10","server_mode":3})");
     QTest::newRow("reqDevReboot") << NetCall([](UvcDevice& d) { return d.reqDevReboot(); })
-                                  << "POST /run_shell_script HTTP/1.1" << "text/plain"
-                                  << QByteArray("reboot");
+                                  << "POST /run_shell_script HTTP/1.1"
+                                  << "text/plain" << QByteArray("reboot");
     QTest::newRow("getDevLogFile") << NetCall([](UvcDevice& d) { return d.getDevLogFile(); })
                                    << "GET /download_log HTTP/1.1" << QString() << QByteArray();
 }
@@ -254,21 +262,17 @@ void TestHttpNetControlPath::deviceInfoAnswers_data()
                                  << QStringList()
                                  << base + R"("devsn":"KV1234567890AB","socver":0,"systype":0})"
                                  << QStringList();
-    QTest::newRow("systype as text") << deviceInfoAnswer(R"(,"systype":"1","socver":"3")")
-                                     << QStringList()
-                                     << base + R"("devsn":"11121314151617","socver":0,"systype":0})"
-                                     << QStringList();
+    QTest::newRow("systype as text")
+        << deviceInfoAnswer(R"(,"systype":"1","socver":"3")") << QStringList()
+        << base + R"("devsn":"11121314151617","socver":0,"systype":0})" << QStringList();
     QTest::newRow("texts missing or numbers")
         << QByteArray(R"({"product":5,"seqid":"0a0b"})") << QStringList()
         << QByteArray(R"({"branch":"","devsn":"0a0b","platform":"","product":"","seqid":"0a0b",)"
                       R"("socver":0,"status":"","systype":0,"version":""})")
         << QStringList();
-    QTest::newRow("no json") << QByteArray("not json") << QStringList() << QByteArray()
-                             << kInvalid;
-    QTest::newRow("json array") << QByteArray("[1,2]") << QStringList() << QByteArray()
-                                << kInvalid;
-    QTest::newRow("empty object") << QByteArray("{}") << QStringList() << QByteArray()
-                                  << kInvalid;
+    QTest::newRow("no json") << QByteArray("not json") << QStringList() << QByteArray() << kInvalid;
+    QTest::newRow("json array") << QByteArray("[1,2]") << QStringList() << QByteArray() << kInvalid;
+    QTest::newRow("empty object") << QByteArray("{}") << QStringList() << QByteArray() << kInvalid;
     QTest::newRow("cut short") << deviceInfoAnswer({}) << QStringList{QStringLiteral("truncate")}
                                << QByteArray() << kIncomplete;
     QTest::newRow("too long") << oversizedObject() << QStringList() << QByteArray() << kTooLong;
@@ -296,18 +300,19 @@ void TestHttpNetControlPath::deviceInfoAnswers()
 void TestHttpNetControlPath::versionAndUuidAnswers_data()
 {
     QTest::addColumn<QByteArray>("answer");
-    QTest::addColumn<QString>("version");   // null for none
+    QTest::addColumn<QString>("version");     // null for none
     QTest::addColumn<QByteArray>("uuidHex");  // empty for a null id
 
     QTest::newRow("full") << deviceInfoAnswer({}) << "1.3.8.15" << kSeqid;
-    QTest::newRow("no version, no seqid") << QByteArray(R"({"product":"Kalven_sela"})")
-                                          << QString() << QByteArray();
-    QTest::newRow("version not text") << QByteArray(R"({"version":1})") << QString() << QByteArray();
+    QTest::newRow("no version, no seqid")
+        << QByteArray(R"({"product":"Kalven_sela"})") << QString() << QByteArray();
+    QTest::newRow("version not text")
+        << QByteArray(R"({"version":1})") << QString() << QByteArray();
     QTest::newRow("seqid with other characters")
         << QByteArray(R"({"version":"2.0.0.1","seqid":"00-01:02 zz 0a"})") << "2.0.0.1"
         << QByteArray("0001020a");
-    QTest::newRow("seqid without digits") << QByteArray(R"({"version":"2.0.0.1","seqid":"xyz"})")
-                                          << "2.0.0.1" << QByteArray();
+    QTest::newRow("seqid without digits")
+        << QByteArray(R"({"version":"2.0.0.1","seqid":"xyz"})") << "2.0.0.1" << QByteArray();
 }
 
 void TestHttpNetControlPath::versionAndUuidAnswers()
@@ -345,8 +350,8 @@ void TestHttpNetControlPath::addAnswerRows(const char* name, const QString& path
                                            const NetCall& call)
 {
     const auto row = [&](const char* what) -> QTestData& {
-        return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name),
-                                                                     QLatin1String(what))))
+        return QTest::newRow(qPrintable(
+                   QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(what))))
                << path << call;
     };
     row("object") << QByteArray(R"({"ok":1})") << QStringList() << 0 << QStringList();
@@ -355,7 +360,8 @@ void TestHttpNetControlPath::addAnswerRows(const char* name, const QString& path
     row("cut short") << kOkObject << QStringList{QStringLiteral("truncate")} << -1 << kIncomplete;
     row("too long") << oversizedObject() << QStringList() << -1 << kTooLong;
     // The camera is restarting or changing over: it has had the request.
-    row("never answers") << QByteArray() << QStringList{QStringLiteral("silent")} << 0 << QStringList();
+    row("never answers") << QByteArray() << QStringList{QStringLiteral("silent")} << 0
+                         << QStringList();
 }
 
 void TestHttpNetControlPath::upgradeAndAddressAnswers()
@@ -379,14 +385,13 @@ void TestHttpNetControlPath::rebootAnswers_data()
     QTest::addColumn<QStringList>("messages");
 
     QTest::newRow("done") << kOkObject << QStringList() << QStringList();
-    QTest::newRow("errorcode a number") << QByteArray(R"({"errorcode":200})") << QStringList()
-                                        << kShellFailed;
+    QTest::newRow("errorcode a number")
+        << QByteArray(R"({"errorcode":200})") << QStringList() << kShellFailed;
     QTest::newRow("refused") << QByteArray(R"({"errorcode":"500"})") << QStringList()
                              << kShellFailed;
-    QTest::newRow("no json") << QByteArray("rebooting") << QStringList()
-                             << kInvalid;
-    QTest::newRow("never answers") << QByteArray() << QStringList{QStringLiteral("silent")}
-                                   << QStringList();
+    QTest::newRow("no json") << QByteArray("rebooting") << QStringList() << kInvalid;
+    QTest::newRow("never answers")
+        << QByteArray() << QStringList{QStringLiteral("silent")} << QStringList();
 }
 
 // The answer only decides what is logged: the request went out.

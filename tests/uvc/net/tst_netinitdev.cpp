@@ -133,7 +133,8 @@ void TestNetInitDev::linkFoundOnTheLastLook()
     m_linksByLook = {{}, {}, {}, {}, {kFirstLink}};
     auto camera = freshCamera();
     for (int i = 0; i < kLooks - 1; ++i)
-        QTest::ignoreMessage(QtDebugMsg, "There is no new device inserted, will wait and try again");
+        QTest::ignoreMessage(QtDebugMsg,
+                             "There is no new device inserted, will wait and try again");
 
     QVERIFY(camera->initDev());
 

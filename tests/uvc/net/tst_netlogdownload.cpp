@@ -14,8 +14,7 @@ using test::NetCameraFixture;
 namespace {
 
 const QString kLogPath = QStringLiteral("/download_log");
-const QString kUuidName =
-    QStringLiteral("000102030405060708090A0B0C0D0E0F1011121314151617.tar.gz");
+const QString kUuidName = QStringLiteral("000102030405060708090A0B0C0D0E0F1011121314151617.tar.gz");
 
 QString timePrefix(const QDateTime& at)
 {
@@ -90,14 +89,15 @@ void TestNetLogDownload::fileName_data()
 
     const QString at = QStringLiteral("20240506_070809_");
     QTest::newRow("no header: the id") << false << QByteArray() << at + kUuidName;
-    QTest::newRow("camera's name") << true << QByteArray("log_0506.tar.gz")
-                                   << at + "log_0506.tar.gz";
+    QTest::newRow("camera's name")
+        << true << QByteArray("log_0506.tar.gz") << at + "log_0506.tar.gz";
     QTest::newRow("empty name: the time alone") << true << QByteArray() << at;
     QTest::newRow("path up and out") << true << QByteArray("../../etc/passwd") << at + "passwd";
     QTest::newRow("folder only") << true << QByteArray("logs/") << at;
     QTest::newRow("parent folder") << true << QByteArray("a/..") << at + "__";
     QTest::newRow("backslash and blank") << true << QByteArray("a\\b c.tgz") << at + "a_b_c.tgz";
-    QTest::newRow("long name cut") << true << QByteArray(100, 'n') << at + QString(64, QLatin1Char('n'));
+    QTest::newRow("long name cut")
+        << true << QByteArray(100, 'n') << at + QString(64, QLatin1Char('n'));
 }
 
 void TestNetLogDownload::fileName()
@@ -129,7 +129,8 @@ void TestNetLogDownload::storedArchive_data()
     QTest::newRow("name with a path") << QStringList{named("/tmp/../x/a.tgz")} << "a.tgz";
     QTest::newRow("empty name") << QStringList{named("")} << "";
     QTest::newRow("no name") << QStringList() << kUuidName;
-    QTest::newRow("ends with the connection") << QStringList{QStringLiteral("nolength")} << kUuidName;
+    QTest::newRow("ends with the connection")
+        << QStringList{QStringLiteral("nolength")} << kUuidName;
 }
 
 void TestNetLogDownload::storedArchive()
@@ -173,7 +174,8 @@ void TestNetLogDownload::failedDownloadLeavesNothing()
 
     m_net->answer(kLogPath, status, test::patternBytes(100 * 1024, 5), options);
     if (answered)
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Log download failed")));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("^Log download failed")));
     QCOMPARE(m_camera->getDevLogFile(), -1);
     QCOMPARE(logFiles(), QStringList());
 }
@@ -186,8 +188,7 @@ void TestNetLogDownload::flowingDownloadHasNoTotalLimit()
     const int pauseMs = t.guardMs / 5;
     QVERIFY(pieces * pauseMs > t.exchangeLimitMs);
     const QByteArray body = test::patternBytes(50 * 1024, 9);
-    m_net->answer(kLogPath, 200, body,
-                  {QStringLiteral("trickle=%1,%2").arg(pieces).arg(pauseMs)});
+    m_net->answer(kLogPath, 200, body, {QStringLiteral("trickle=%1,%2").arg(pieces).arg(pauseMs)});
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(m_camera->getDevLogFile(), 0);

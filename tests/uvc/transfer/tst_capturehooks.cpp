@@ -1,8 +1,8 @@
 // The camera object's capture hooks: the packet cut of captured frames (streamVideoData), and
 // the capture of the simulated camera through the platform layer.
 #include "comm/Util.h"
-#include "tests/uvc/UvcSimFixture.h"
 #include "tests/support/QueuedSignalSpy.h"
+#include "tests/uvc/UvcSimFixture.h"
 #include "uvc/device/UvcDevice.h"
 
 #include <QSignalSpy>
@@ -144,12 +144,12 @@ void TestCaptureHooks::cutsPacketOutOfFrame_data()
     const int mjpegFrame = 38211;  // a compressed frame has no fixed size
     QTest::newRow("MJPEG frame, 100-byte packet, rest of frame ignored")
         << mjpegFrame << 100u << 112;
-    QTest::newRow("MJPEG frame, packet fills the frame") << mjpegFrame
-                                                         << quint32(mjpegFrame - 12) << mjpegFrame;
+    QTest::newRow("MJPEG frame, packet fills the frame")
+        << mjpegFrame << quint32(mjpegFrame - 12) << mjpegFrame;
     QTest::newRow("YUY2 frame, packet at offset 0, 100 bytes") << yuy2Frame << 100u << 112;
     QTest::newRow("YUY2 frame, 256 KiB packet") << yuy2Frame << 262144u << 262156;
-    QTest::newRow("YUY2 frame, packet fills the frame") << yuy2Frame << quint32(yuy2Frame - 12)
-                                                        << yuy2Frame;
+    QTest::newRow("YUY2 frame, packet fills the frame")
+        << yuy2Frame << quint32(yuy2Frame - 12) << yuy2Frame;
     QTest::newRow("length one past the frame") << 112 << 101u << -1;
     QTest::newRow("exact fit") << 112 << 100u << 112;
     QTest::newRow("header only") << 12 << 0u << 12;
@@ -197,8 +197,8 @@ void TestCaptureHooks::formatsOfCamera()
 {
     StreamingCamera cam(*m_fx, 0, {});
     QVERIFY(cam.ok);
-    const uint32_t both =
-        platform::Capture::HasMotionJpeg1280x720 | platform::Capture::HasYuy2_640x360;
+    const uint32_t both = platform::Capture::HasMotionJpeg1280x720
+                          | platform::Capture::HasYuy2_640x360;
     QCOMPARE(cam.device->captureFormats(), both);
 
     UvcDevice unknown(someCamera(), UvcDevice::DevModeUvc);

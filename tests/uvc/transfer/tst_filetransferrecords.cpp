@@ -167,8 +167,8 @@ void TestFileTransferRecords::parsesDownloadPacket()
              counting(100, 51));
 
     // The download checksum starts at byte 0: the type byte is covered.
-    const auto small = FileTransferRecords::parseDownloadPacket(
-        recordOf("020100000090280400616263640000"));
+    const auto small =
+        FileTransferRecords::parseDownloadPacket(recordOf("020100000090280400616263640000"));
     QCOMPARE(int(small.crcReceived), 0x2890);
     QCOMPARE(int(small.crcComputed), 0x2890);
 }
@@ -210,7 +210,11 @@ void TestFileTransferRecords::downloadPacketLengthAboveRecordIsNotChecksummed()
 
 void TestFileTransferRecords::parsesDownloadInfo()
 {
-    const Record rec = recordOf("0101a1a2a3a4" "00100000" "b1b2" "78563412" "6d61736b302e6a706700");
+    const Record rec = recordOf("0101a1a2a3a4"
+                                "00100000"
+                                "b1b2"
+                                "78563412"
+                                "6d61736b302e6a706700");
     const auto info = FileTransferRecords::parseDownloadInfo(rec);
     QCOMPARE(int(info.type), 1);
     QCOMPARE(int(info.imageState), 1);
@@ -231,7 +235,9 @@ void TestFileTransferRecords::downloadInfoNameStopsAtRecordEnd()
 
 void TestFileTransferRecords::parsesUploadState()
 {
-    const auto status = FileTransferRecords::parseUploadState(recordOf("02" "e8030000" "66000000"));
+    const auto status = FileTransferRecords::parseUploadState(recordOf("02"
+                                                                       "e8030000"
+                                                                       "66000000"));
     QCOMPARE(int(status.state), 2);
     QCOMPARE(status.lastSeq, 1000u);
     QCOMPARE(status.fileLen, 102u);

@@ -4,8 +4,8 @@
 #include "tests/uvc/LogTrigger.h"
 #include "tests/uvc/UvcSimFixture.h"
 #include "tests/uvc/XuFault.h"
-#include "uvc/transfer/TransferTimings.h"
 #include "uvc/device/UvcDevice.h"
+#include "uvc/transfer/TransferTimings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -210,8 +210,8 @@ void TestMainFileTransfer::uploadThatCannotStart_data()
 
     QTest::newRow("missing local file") << "absent.jpg" << kRemote << false << 0;
     QTest::newRow("local path is a folder") << "." << kRemote << false << -3;
-    QTest::newRow("remote name of 51 characters") << "mask0.jpg" << QString(51, QLatin1Char('r'))
-                                                  << false << -3;
+    QTest::newRow("remote name of 51 characters")
+        << "mask0.jpg" << QString(51, QLatin1Char('r')) << false << -3;
     QTest::newRow("control record refused") << "mask0.jpg" << kRemote << true << -3;
 }
 
@@ -433,11 +433,16 @@ void TestMainFileTransfer::failedDownloadKeepsOldFile_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("log");
 
-    QTest::newRow("512 KiB announced") << 524288 << "" << "File size is too large:";
-    QTest::newRow("one byte less passes the limit") << 524287 << "" << "";
-    QTest::newRow("CRC error in packet 2") << 500 << "crc" << "crc error:";
-    QTest::newRow("stuck camera") << 500 << "stuck" << "Timeout for upload file";
-    QTest::newRow("seventh failed read") << 500 << "reads" << "Too many data transmission errors";
+    QTest::newRow("512 KiB announced") << 524288 << ""
+                                       << "File size is too large:";
+    QTest::newRow("one byte less passes the limit") << 524287 << ""
+                                                    << "";
+    QTest::newRow("CRC error in packet 2") << 500 << "crc"
+                                           << "crc error:";
+    QTest::newRow("stuck camera") << 500 << "stuck"
+                                  << "Timeout for upload file";
+    QTest::newRow("seventh failed read") << 500 << "reads"
+                                         << "Too many data transmission errors";
 }
 
 void TestMainFileTransfer::failedDownloadKeepsOldFile()

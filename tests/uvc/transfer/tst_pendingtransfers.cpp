@@ -1,9 +1,9 @@
 // Transfers of the mask images that the device thread serves from the pending bits, one per
 // pass, against the simulated camera.
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/uvc/UvcSimFixture.h"
 #include "tests/uvc/XuFault.h"
 #include "uvc/device/UvcDevice.h"
-#include "tests/support/QueuedSignalSpy.h"
 
 #include <QElapsedTimer>
 

@@ -263,7 +263,8 @@ void TestUpgradeProgramSelectors::shortTransferIsFailure()
     UpgradeCamera cam;
     QVERIFY(cam.ok);
     cam.camera->updateFaults([](sim::SimFaults& f) {
-        f.transferFaults.append(test::xuFault(7, int(UvcRequest::GetCur), SimCountedFault::times(1), 4));
+        f.transferFaults.append(
+            test::xuFault(7, int(UvcRequest::GetCur), SimCountedFault::times(1), 4));
     });
     QTest::ignoreMessage(QtCriticalMsg, "getUpgradeProgramVer failed");
     QCOMPARE(cam.device->getUpgradeProgramVer(), 0u);

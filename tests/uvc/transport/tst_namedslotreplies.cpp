@@ -100,13 +100,13 @@ void TestNamedSlotReplies::aiStatusAppliesTheTrackingModeRule_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QVariantList>("values");
-    const QByteArray f2_5 = QByteArray::fromHex("00002040");   // 2.5f
-    const QByteArray f1_0 = QByteArray::fromHex("0000803f");   // 1.0f
+    const QByteArray f2_5 = QByteArray::fromHex("00002040");  // 2.5f
+    const QByteArray f1_0 = QByteArray::fromHex("0000803f");  // 1.0f
     QTest::newRow("mode 7 becomes 0, portrait 2 stays")
         << aiData(1, 0, 7, f2_5, 2) << QVariantList{1, 0, 0, 2, 2.5};
     QTest::newRow("both in range") << aiData(0, 1, 1, f1_0, 0) << QVariantList{0, 1, 1, 0, 1.0};
-    QTest::newRow("portrait 3 becomes 0") << aiData(1, 1, 2, f1_0, 3)
-                                          << QVariantList{1, 1, 2, 0, 1.0};
+    QTest::newRow("portrait 3 becomes 0")
+        << aiData(1, 1, 2, f1_0, 3) << QVariantList{1, 1, 2, 0, 1.0};
 }
 
 void TestNamedSlotReplies::aiStatusAppliesTheTrackingModeRule()
@@ -183,10 +183,10 @@ void TestNamedSlotReplies::deliveredOnTheReceiverThread()
 void TestNamedSlotReplies::goneReceiverReceivesNothing()
 {
     auto receiver = std::make_unique<Receiver>();
-    QPointer<ReplySlotRelay> relay =
-        new ReplySlotRelay(receiver.get(), QStringLiteral("onDevStatusUpdate"));
+    QPointer<ReplySlotRelay> relay = new ReplySlotRelay(receiver.get(),
+                                                        QStringLiteral("onDevStatusUpdate"));
     QVERIFY(deliver(response(0x13C2, 0, QByteArray(1, '\1')), relay));
-    receiver.reset();  // before the queued delivery runs
+    receiver.reset();             // before the queued delivery runs
     QTRY_VERIFY(relay.isNull());  // the relay ran and went away without calling anything
 }
 
@@ -194,7 +194,8 @@ void TestNamedSlotReplies::missingSlotIsReported()
 {
     Receiver receiver;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No slot .*onNothing"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QMetaObject::invokeMethod: No such method.*"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("QMetaObject::invokeMethod: No such method.*"));
     QPointer<ReplySlotRelay> relay = new ReplySlotRelay(&receiver, QStringLiteral("onNothing"));
     QVERIFY(deliver(response(0x13C2, 0, QByteArray(1, '\1')), relay));
     QTRY_VERIFY(relay.isNull());

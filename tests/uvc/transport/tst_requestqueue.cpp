@@ -1,9 +1,9 @@
 // The request queue and the device thread against the simulated camera: blocking, queued and
 // direct sends, resends and time-outs, replies to named slots, rejected replies, the status poll.
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/uvc/ReplyReceiver.h"
 #include "tests/uvc/UvcSimFixture.h"
 #include "uvc/device/UvcDevice.h"
-#include "tests/support/QueuedSignalSpy.h"
 
 #include <QElapsedTimer>
 
@@ -236,7 +236,8 @@ void TestRequestQueue::mainThreadStopsWaitingForSilentCamera()
     timer.start();
     FrmPacket second = versionRequest();
     QCOMPARE(int(cam.device->sendMsgSync(second, reply)), int(UvcDevice::ErrNoReply));
-    QVERIFY2(timer.elapsed() < RequestQueue::kReplyWaitMs, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < RequestQueue::kReplyWaitMs,
+             qPrintable(QString::number(timer.elapsed())));
     QTRY_COMPARE(cam.frameWrites().size(), 3);
 }
 
@@ -251,9 +252,7 @@ void TestRequestQueue::otherThreadsStillWaitForSilentCamera()
     QVERIFY(!cam.device->responding());
 
     // A reply that comes late in the second wait is still taken by a job's thread.
-    cam.camera->updateFaults([](sim::SimFaults& f) {
-        f.dropReplies = SimCountedFault::times(1);
-    });
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = SimCountedFault::times(1); });
     RequestFromAnotherThread job(*cam.device);
     job.join();
     QCOMPARE(job.result.load(), int(UvcDevice::ErrNone));
@@ -356,8 +355,8 @@ void TestRequestQueue::rejectedRepliesAreDropped_data()
                               << "Msg check failed, ret_val = 4";
     QTest::newRow("bad length") << SimCorruption::Length << 0 << int(QtCriticalMsg)
                                 << "Msg check failed, ret_val = 3";
-    QTest::newRow("other receiver") << SimCorruption::Receiver << 0 << int(QtWarningMsg)
-                                    << "Invalid receiver:.*";
+    QTest::newRow("other receiver")
+        << SimCorruption::Receiver << 0 << int(QtWarningMsg) << "Invalid receiver:.*";
     QTest::newRow("request from the camera") << SimCorruption::Request << 0 << int(QtWarningMsg)
                                              << "Req frame is not supported at present";
     QTest::newRow("bad sync") << SimCorruption::Sync << 0 << -1 << QString();
@@ -423,15 +422,15 @@ void TestRequestQueue::aiStatusReachesItsSlot()
 {
     OpenCamera cam;
     QVERIFY(cam.ok);
-    FrmPacket blocking = ProtocolMsg::buildRequest(ProtocolMsg::kNodeAi, ProtocolMsg::kSetAi, 0x092);
+    FrmPacket blocking = ProtocolMsg::buildRequest(ProtocolMsg::kNodeAi, ProtocolMsg::kSetAi,
+                                                   0x092);
     QByteArray data;
     QCOMPARE(int(cam.device->sendMsgSync(blocking, data)), 0);
     QVERIFY(data.size() >= 38);
 
     Receiver receiver;
     FrmPacket pkt = ProtocolMsg::buildRequest(ProtocolMsg::kNodeAi, ProtocolMsg::kSetAi, 0x092);
-    QCOMPARE(int(cam.device->sendMsgSyncNonBlock(pkt, slotName("onAiStatusUpdate"), &receiver)),
-             0);
+    QCOMPARE(int(cam.device->sendMsgSyncNonBlock(pkt, slotName("onAiStatusUpdate"), &receiver)), 0);
     QTRY_COMPARE(receiver.aiStatuses.size(), 1);
     float factor;
     std::memcpy(&factor, data.constData() + 33, 4);
@@ -620,8 +619,8 @@ void TestRequestQueue::directWriteSendsSixtyBytesAtOnce()
     OpenCamera cam;
     QVERIFY(cam.ok);
     const uint8_t one = 1;
-    FrmPacket pkt =
-        ProtocolMsg::buildRequest(ProtocolMsg::kNodeCamera, ProtocolMsg::kSetSystem, 0x001, &one, 1);
+    FrmPacket pkt = ProtocolMsg::buildRequest(ProtocolMsg::kNodeCamera, ProtocolMsg::kSetSystem,
+                                              0x001, &one, 1);
     QCOMPARE(int(cam.device->sendMsgAsyncDirectly(pkt)), 0);
 
     // Written from this thread before the call returned, not by the device thread.
@@ -670,7 +669,7 @@ void TestRequestQueue::upgradeModeHoldsQueuedFrames()
     FrmPacket b = versionRequest();
     QCOMPARE(int(cam.device->sendMsgAsync(a, false)), 0);
     QCOMPARE(int(cam.device->sendMsgAsync(b, false)), 0);
-    QTest::qWait(200);  // ten passes' worth of time
+    QTest::qWait(200);                     // ten passes' worth of time
     QVERIFY(cam.fx.requests().isEmpty());  // no write, no poll, no status read
     QCOMPARE(cam.device->pendingFrames(), 2);
 
@@ -711,8 +710,8 @@ void TestRequestQueue::statusIsReadEvery100Passes()
     QCOMPARE(cam.device->lastCameraStatus(), status);
 
     // Reads of selector 6 come about 100 passes of 20 ms apart.
-    const QList<sim::SimTraceRecord> reads =
-        cam.fx.requests(cam.camera->unitIds().extensionUnit, 6, UvcRequest::GetCur);
+    const QList<sim::SimTraceRecord> reads = cam.fx.requests(cam.camera->unitIds().extensionUnit, 6,
+                                                             UvcRequest::GetCur);
     QVERIFY(reads.size() >= 2);
     const qint64 gap = reads[1].tMs - reads[0].tMs;
     QVERIFY2(gap >= 1900, qPrintable(QString::number(gap)));

@@ -10,9 +10,9 @@
 #include <thread>
 
 using namespace vexa::pc;
+using platform::UvcRequest;
 using sim::DescriptorVariant;
 using sim::SimCameraConfig;
-using platform::UvcRequest;
 
 Q_DECLARE_METATYPE(DescriptorVariant)
 
@@ -47,8 +47,7 @@ void TestUvcDeviceTransport::opensAndReadsLayout_data()
     QTest::newRow("no header") << DescriptorVariant::NoHeader << false;
     QTest::newRow("two extension units") << DescriptorVariant::TwoExtensionUnits << true;
     QTest::newRow("other processing unit id") << DescriptorVariant::OtherProcessingUnitId << true;
-    QTest::newRow("non-camera input terminal") << DescriptorVariant::NonCameraInputTerminal
-                                               << true;
+    QTest::newRow("non-camera input terminal") << DescriptorVariant::NonCameraInputTerminal << true;
     QTest::newRow("zero-length descriptor") << DescriptorVariant::ZeroLengthDescriptor << true;
 }
 
@@ -165,8 +164,7 @@ void TestUvcDeviceTransport::standardControlsAnswerForEveryIndex()
             continue;
         ++announced;
         QVERIFY2(info & 0x01, row.name);  // GET supported (UVC 1.5, table 4-3)
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(value.data), row.length),
-                 trace[1].data);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(value.data), row.length), trace[1].data);
         if (info & 0x02)  // SET supported: writing the value back is accepted
             QVERIFY2(device.setValueForControl(&value, index), row.name);
     }
@@ -302,8 +300,7 @@ void TestUvcDeviceTransport::rangeRequestsGoOnAfterAFailure()
     fx.backend->bus().trace().clear();
 
     UvcUTCtrlRequest a, b, c, d;
-    QVERIFY(!device.getLowHighValueStepSizeDefaultValueForControl(&a, &b, &c, &d,
-                                                                  UvcPuBrightness));
+    QVERIFY(!device.getLowHighValueStepSizeDefaultValueForControl(&a, &b, &c, &d, UvcPuBrightness));
     QList<int> seen;
     for (const sim::SimTraceRecord& r : fx.requests(camera->unitIds().processingUnit, 0x02))
         seen.append(int(r.request));
@@ -361,8 +358,8 @@ void TestUvcDeviceTransport::closeWhileTransfersRunOnAnotherThread()
     std::thread worker([&] {
         while (!stop) {
             uint8_t buf[60] = {};
-            const int got = device.getDataByTypeLengthSelectorUnitId(
-                buf, int(UvcRequest::GetCur), 60, 6, xu);
+            const int got = device.getDataByTypeLengthSelectorUnitId(buf, int(UvcRequest::GetCur),
+                                                                     60, 6, xu);
             (got == 60 ? full : got == -1 ? refused : other)++;
         }
     });

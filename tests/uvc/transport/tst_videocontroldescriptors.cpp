@@ -22,15 +22,15 @@ QByteArray bytes(std::initializer_list<int> values)
 // bInCollection 1, baInterfaceNr(1).
 QByteArray header(int bcdUvc, int totalLength)
 {
-    return bytes({13, 0x24, 0x01, bcdUvc & 0xFF, bcdUvc >> 8, totalLength & 0xFF,
-                  totalLength >> 8, 0x00, 0x6C, 0xDC, 0x02, 0x01, 0x01});
+    return bytes({13, 0x24, 0x01, bcdUvc & 0xFF, bcdUvc >> 8, totalLength & 0xFF, totalLength >> 8,
+                  0x00, 0x6C, 0xDC, 0x02, 0x01, 0x01});
 }
 
 // Input terminal with the camera-terminal fields; bControlSize 3.
 QByteArray inputTerminal(int id, int terminalType, QByteArray controls)
 {
-    QByteArray d = bytes({0, 0x24, 0x02, id, terminalType & 0xFF, terminalType >> 8, 0, 0,
-                          0, 0, 0, 0, 0, 0, controls.size()});
+    QByteArray d = bytes({0, 0x24, 0x02, id, terminalType & 0xFF, terminalType >> 8, 0, 0, 0, 0, 0,
+                          0, 0, 0, controls.size()});
     d += controls;
     d[0] = char(d.size());
     return d;
@@ -48,7 +48,7 @@ QByteArray processingUnit(int id, QByteArray controls)
 QByteArray extensionUnit(int id)
 {
     QByteArray d = bytes({0, 0x24, 0x06, id});
-    d += QByteArray(16, char(0x11));   // guidExtensionCode
+    d += QByteArray(16, char(0x11));    // guidExtensionCode
     d += bytes({7, 1, 2, 1, 0x7F, 0});  // bNumControls, bNrInPins, baSourceID, size, bm, iExt
     d[0] = char(d.size());
     return d;
@@ -92,8 +92,7 @@ void TestVideoControlDescriptors::readsLayout_data()
     QTest::addColumn<QByteArray>("puControls");
 
     const QByteArray standard = standardInterface();
-    QTest::newRow("standard") << standard << true << 0x0110 << 2 << 3 << kCtControls
-                              << kPuControls;
+    QTest::newRow("standard") << standard << true << 0x0110 << 2 << 3 << kCtControls << kPuControls;
 
     QTest::newRow("no header keeps the defaults")
         << standard.mid(13) << false << 0 << 2 << 3 << QByteArray() << QByteArray();
@@ -114,9 +113,9 @@ void TestVideoControlDescriptors::readsLayout_data()
         << withTotalLength(header(0x0110, 0) + processingUnit(7, QByteArray()) + extensionUnit(3))
         << true << 0x0110 << 2 << 3 << QByteArray() << QByteArray();
 
-    QByteArray zeroLength = withTotalLength(header(0x0110, 0) + inputTerminal(1, 0x0201, kCtControls)
-                                            + bytes({0, 0x24, 0x06, 8})
-                                            + processingUnit(2, kPuControls) + extensionUnit(3));
+    QByteArray zeroLength = withTotalLength(
+        header(0x0110, 0) + inputTerminal(1, 0x0201, kCtControls) + bytes({0, 0x24, 0x06, 8})
+        + processingUnit(2, kPuControls) + extensionUnit(3));
     QTest::newRow("zero-length descriptor ends the walk")
         << zeroLength << true << 0x0110 << 2 << 3 << kCtControls << QByteArray();
 
@@ -135,15 +134,15 @@ void TestVideoControlDescriptors::readsLayout_data()
     QByteArray oversizedCt = inputTerminal(1, 0x0201, kCtControls);
     oversizedCt[14] = char(40);
     QTest::newRow("camera bControlSize beyond bLength")
-        << withTotalLength(header(0x0110, 0) + oversizedCt + processingUnit(2, kPuControls))
-        << true << 0x0110 << 2 << 3 << QByteArray() << kPuControls;
+        << withTotalLength(header(0x0110, 0) + oversizedCt + processingUnit(2, kPuControls)) << true
+        << 0x0110 << 2 << 3 << QByteArray() << kPuControls;
 
     // A camera terminal cut before its bControlSize byte.
-    QTest::newRow("camera terminal too short for its bitmap")
-        << withTotalLength(header(0x0110, 0) + inputTerminal(1, 0x0201, kCtControls).left(12)
-                               .replace(0, 1, bytes({12}))
-                           + extensionUnit(6))
-        << true << 0x0110 << 2 << 6 << QByteArray() << QByteArray();
+    QTest::newRow("camera terminal too short for its bitmap") << withTotalLength(
+        header(0x0110, 0)
+        + inputTerminal(1, 0x0201, kCtControls).left(12).replace(0, 1, bytes({12}))
+        + extensionUnit(6)) << true << 0x0110 << 2 << 6 << QByteArray()
+                                                              << QByteArray();
 
     // A descriptor whose bLength is below the three bytes every descriptor has.
     QTest::newRow("bLength 2 ends the walk")

@@ -22,8 +22,7 @@ T* child(QWidget* dialog, const char* name)
 // Shows and runs the dialog, does `during` inside its modal loop, then clicks `endButton`
 // unless it is null (`during` then ends the run itself).
 template <typename Dialog>
-void runDialog(Dialog& dialog, const std::function<void()>& during,
-               const char* endButton = nullptr)
+void runDialog(Dialog& dialog, const std::function<void()>& during, const char* endButton = nullptr)
 {
     QTimer::singleShot(0, &dialog, [&dialog, during, endButton] {
         during();

@@ -28,8 +28,10 @@ private slots:
         QTest::newRow("other, inside") << 1.25f << false << false << 1.25f;
         QTest::newRow("below 1") << 0.5f << false << false << 1.0f;
         QTest::newRow("below 1 on 4K") << 0.0f << true << false << 1.0f;
-        QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << true << false << 1.0f;
-        QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << false << false << 1.0f;
+        QTest::newRow("not a number")
+            << std::numeric_limits<float>::quiet_NaN() << true << false << 1.0f;
+        QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << false << false
+                                  << 1.0f;
     }
 
     void fromFactor()

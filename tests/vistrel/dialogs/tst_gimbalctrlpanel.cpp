@@ -2,6 +2,7 @@
 // Done stores and what it refuses, the pad, Zero and Initial, the zoom slider, the hand-over of
 // the zoom around its modal run, its usage reports, and a run hidden or deleted from outside.
 #include "cloud/CloudJobs.h"
+#include "comm/MonotonicClock.h"
 #include "sim/camera/SimField.h"
 #include "sim/faults/SimFaults.h"
 #include "tests/cloud/CloudTestEnvironment.h"
@@ -10,7 +11,6 @@
 #include "tests/vistrel/dialogs/DialogRun.h"
 #include "uicomm/MsgInfoUi.h"
 #include "vistrel/dialogs/GimbalCtrlPanel.h"
-#include "comm/MonotonicClock.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -27,8 +27,8 @@ using vexa::pc::MonotonicClock;
 using vexa::pc::sim::SimAttitude;
 using vexa::pc::sim::SimCamera;
 using vexa::pc::sim::SimField;
-using vexa::pc::test::ListedCameras;
 using vexa::pc::test::child;
+using vexa::pc::test::ListedCameras;
 using vexa::pc::test::runDialog;
 
 namespace {
@@ -201,10 +201,13 @@ void TestGimbalCtrlPanel::opensAtTheStoredZoom()
     dialog.curDevSn = camera->serial();
     QString shown;
     int at = -1;
-    runDialog(dialog, [&] {
-        shown = child<QLabel>(&dialog, "lbZoomValue")->text();
-        at = child<QSlider>(&dialog, "slZoom")->value();
-    }, "pbInitPosCancel");
+    runDialog(
+        dialog,
+        [&] {
+            shown = child<QLabel>(&dialog, "lbZoomValue")->text();
+            at = child<QSlider>(&dialog, "slZoom")->value();
+        },
+        "pbInitPosCancel");
     QCOMPARE(shown, label);
     QCOMPARE(at, position);
     QCOMPARE(camera->field(SimField::Zoom), cameraZoom);
@@ -219,9 +222,10 @@ void TestGimbalCtrlPanel::openingAtTheSlidersPositionStillSends()
     dialog.curDevSn = camera->serial();
     m_cameras->clearTrace();
     int writes = -1;
-    runDialog(dialog, [&] {
-        writes = m_cameras->writes(ListedCameras::kCameraTerminal, kZoomAbsolute).size();
-    }, "pbInitPosCancel");
+    runDialog(
+        dialog,
+        [&] { writes = m_cameras->writes(ListedCameras::kCameraTerminal, kZoomAbsolute).size(); },
+        "pbInitPosCancel");
     QCOMPARE(writes, 1);
 }
 
@@ -257,7 +261,8 @@ void TestGimbalCtrlPanel::doneStoresAttitudeAndZoom()
 
     GimbalCtrlPanel dialog;
     dialog.curDevSn = camera->serial();
-    runDialog(dialog, [&] { camera->setField(SimField::Zoom, cameraZoom); }, "pbInitPosDone");
+    runDialog(
+        dialog, [&] { camera->setField(SimField::Zoom, cameraZoom); }, "pbInitPosDone");
     QVERIFY(!dialog.isVisible());
     QTRY_COMPARE(camera->bootPosition().zoom, storedZoom);
     QCOMPARE(camera->bootPosition().y, pitch / 100.0f);
@@ -266,13 +271,15 @@ void TestGimbalCtrlPanel::doneStoresAttitudeAndZoom()
     QJsonObject report;
     QTRY_VERIFY((report = reportOf("set_init_boot_position"), !report.isEmpty()));
     QCOMPARE(report.value("data").toString(), QStringLiteral("SET"));
-    QCOMPARE(report.value("comment").toString(),
-             QStringLiteral("pan=%1,pitch=%2,zoom=%3")
-                 .arg(pan / 100.0).arg(pitch / 100.0).arg(double(storedZoom)));
+    QCOMPARE(report.value("comment").toString(), QStringLiteral("pan=%1,pitch=%2,zoom=%3")
+                                                     .arg(pan / 100.0)
+                                                     .arg(pitch / 100.0)
+                                                     .arg(double(storedZoom)));
     QTRY_COMPARE(m_cloud->requestsTo("/dev/function/count/").size(), 1);
-    const QJsonObject count = QJsonDocument::fromJson(
-        m_cloud->requestsTo("/dev/function/count/").first().value("body").toString().toUtf8())
-                                  .object();
+    const QJsonObject count =
+        QJsonDocument::fromJson(
+            m_cloud->requestsTo("/dev/function/count/").first().value("body").toString().toUtf8())
+            .object();
     QCOMPARE(count.value("actype").toString(), QStringLiteral("Initial Position"));
 }
 
@@ -302,11 +309,14 @@ void TestGimbalCtrlPanel::doneRefusesPositionsOutOfRange()
     dialog.curDevSn = camera->serial();
     QString message;
     bool stillOpen = false;
-    runDialog(dialog, [&] {
-        QTimer::singleShot(0, &dialog, [&] { message = answerNextBox(); });
-        child<QPushButton>(&dialog, "pbInitPosDone")->click();
-        stillOpen = dialog.isVisible();
-    }, "pbInitPosCancel");
+    runDialog(
+        dialog,
+        [&] {
+            QTimer::singleShot(0, &dialog, [&] { message = answerNextBox(); });
+            child<QPushButton>(&dialog, "pbInitPosDone")->click();
+            stillOpen = dialog.isVisible();
+        },
+        "pbInitPosCancel");
     QVERIFY(message.startsWith(start));
     QVERIFY(message.contains("within ±130° of the pan axis and ±60° of the pitch axis."));
     QVERIFY(stillOpen);
@@ -365,15 +375,18 @@ void TestGimbalCtrlPanel::initialGoesToTheStoredPosition()
     QString label;
     int position = -1;
     int zoomWrites = -1;
-    runDialog(dialog, [&] {
-        auto* slider = child<QSlider>(&dialog, "slZoom");
-        slider->setValue(90);
-        m_cameras->clearTrace();
-        child<QPushButton>(&dialog, "pbInitialReset")->click();
-        label = child<QLabel>(&dialog, "lbZoomValue")->text();
-        position = slider->value();
-        zoomWrites = m_cameras->writes(ListedCameras::kCameraTerminal, kZoomAbsolute).size();
-    }, "pbInitPosCancel");
+    runDialog(
+        dialog,
+        [&] {
+            auto* slider = child<QSlider>(&dialog, "slZoom");
+            slider->setValue(90);
+            m_cameras->clearTrace();
+            child<QPushButton>(&dialog, "pbInitialReset")->click();
+            label = child<QLabel>(&dialog, "lbZoomValue")->text();
+            position = slider->value();
+            zoomWrites = m_cameras->writes(ListedCameras::kCameraTerminal, kZoomAbsolute).size();
+        },
+        "pbInitPosCancel");
     QCOMPARE(label, QStringLiteral("2.5x"));
     QCOMPARE(position, 50);
     QCOMPARE(zoomWrites, 0);
@@ -425,7 +438,8 @@ void TestGimbalCtrlPanel::zoomIsHandedOverAroundTheRun()
     dialog.curDevSn = camera->serial();
     QSignalSpy handOver(&dialog, &GimbalCtrlPanel::zoomFactor);
     int duringRun = -1;
-    runDialog(dialog, [&] { duringRun = handOver.count(); }, "pbInitPosCancel");
+    runDialog(
+        dialog, [&] { duringRun = handOver.count(); }, "pbInitPosCancel");
     QCOMPARE(duringRun, 1);
     QCOMPARE(handOver.count(), 2);
     QCOMPARE(handOver.at(0).at(0).toBool(), true);
@@ -464,7 +478,8 @@ void TestGimbalCtrlPanel::silentCameraGetsNoRun()
     });
     dialog.show();
     QCOMPARE(dialog.exec(), 0);
-    QCOMPARE(told, QStringLiteral("The device did not answer. Please check its connection and try again."));
+    QCOMPARE(told, QStringLiteral(
+                       "The device did not answer. Please check its connection and try again."));
     QVERIFY(!ranMeanwhile);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(handOver.count(), 2);
@@ -510,15 +525,19 @@ void TestGimbalCtrlPanel::doneStoresNothingWhenTheCameraFallsSilent()
     dialog.curDevSn = camera->serial();
     QString told;
     bool stillOpen = false;
-    runDialog(dialog, [&] {
-        camera->updateFaults([](vexa::pc::sim::SimFaults& f) {
-            f.dropReplies = vexa::pc::sim::SimCountedFault::always();
-        });
-        QTimer::singleShot(0, &dialog, [&] { told = answerNextBox(); });
-        child<QPushButton>(&dialog, "pbInitPosDone")->click();
-        stillOpen = dialog.isVisible();
-    }, "pbInitPosCancel");
-    QCOMPARE(told, QStringLiteral("The device did not answer. Please check its connection and try again."));
+    runDialog(
+        dialog,
+        [&] {
+            camera->updateFaults([](vexa::pc::sim::SimFaults& f) {
+                f.dropReplies = vexa::pc::sim::SimCountedFault::always();
+            });
+            QTimer::singleShot(0, &dialog, [&] { told = answerNextBox(); });
+            child<QPushButton>(&dialog, "pbInitPosDone")->click();
+            stillOpen = dialog.isVisible();
+        },
+        "pbInitPosCancel");
+    QCOMPARE(told, QStringLiteral(
+                       "The device did not answer. Please check its connection and try again."));
     QVERIFY(stillOpen);
     QCOMPARE(camera->bootPosition().zoom, 1.5f);
     QCOMPARE(camera->bootPosition().y, 0.0f);
@@ -536,7 +555,8 @@ void TestGimbalCtrlPanel::cancelReportsAndClosingDoesNot()
     QTest::qWait(300);
     QVERIFY(reportOf("set_init_boot_position").isEmpty());
 
-    runDialog(dialog, [] {}, "pbInitPosCancel");
+    runDialog(
+        dialog, [] {}, "pbInitPosCancel");
     QVERIFY(!dialog.isVisible());
     QJsonObject report;
     QTRY_VERIFY((report = reportOf("set_init_boot_position"), !report.isEmpty()));
@@ -549,7 +569,8 @@ void TestGimbalCtrlPanel::aHiddenRunGoesOnAndComesBack()
     const auto camera = m_cameras->attach("vuro");
     QVERIFY(camera);
     dialog.curDevSn = camera->serial();
-    const vexa::pc::test::HiddenRun run = vexa::pc::test::runHiddenAndBack(dialog, "pbInitPosCancel");
+    const vexa::pc::test::HiddenRun run = vexa::pc::test::runHiddenAndBack(dialog,
+                                                                           "pbInitPosCancel");
     QVERIFY(run.shownAgain);
     QCOMPARE(run.handOvers, 2);
 }

@@ -17,8 +17,8 @@
 
 using vexa::pc::sim::SimCamera;
 using vexa::pc::sim::SimField;
-using vexa::pc::test::ListedCameras;
 using vexa::pc::test::child;
+using vexa::pc::test::ListedCameras;
 using vexa::pc::test::runDialog;
 
 namespace {
@@ -106,10 +106,13 @@ void TestZoomCtrlPanel::opensAtTheStoredFactorAndDoneStoresIt()
     dialog.zoomRatio = 1.5f;
     QString shown;
     int position = -1;
-    runDialog(dialog, [&] {
-        shown = child<QLabel>(&dialog, "lbZoomValue")->text();
-        position = child<QSlider>(&dialog, "slZoom")->value();
-    }, "pbZoomDone");
+    runDialog(
+        dialog,
+        [&] {
+            shown = child<QLabel>(&dialog, "lbZoomValue")->text();
+            position = child<QSlider>(&dialog, "slZoom")->value();
+        },
+        "pbZoomDone");
     QCOMPARE(shown, label);
     QCOMPARE(position, 50);
     QVERIFY(!dialog.isVisible());
@@ -132,18 +135,21 @@ void TestZoomCtrlPanel::unusableRatioOpensAtOne()
     child<QSlider>(&dialog, "slZoom")->setValue(30);
     QString shown;
     int position = -1;
-    runDialog(dialog, [&] {
-        shown = child<QLabel>(&dialog, "lbZoomValue")->text();
-        position = child<QSlider>(&dialog, "slZoom")->value();
-    }, "pbZoomCancel");
+    runDialog(
+        dialog,
+        [&] {
+            shown = child<QLabel>(&dialog, "lbZoomValue")->text();
+            position = child<QSlider>(&dialog, "slZoom")->value();
+        },
+        "pbZoomCancel");
     QCOMPARE(position, 0);
     // Moving the slider to 0 relabels it by the shown-factor rule.
     QCOMPARE(shown, QString("1x"));
 
     ZoomCtrlPanel fresh;
     fresh.zoomRatio = ratio;
-    runDialog(fresh, [&] { shown = child<QLabel>(&fresh, "lbZoomValue")->text(); },
-              "pbZoomCancel");
+    runDialog(
+        fresh, [&] { shown = child<QLabel>(&fresh, "lbZoomValue")->text(); }, "pbZoomCancel");
     QCOMPARE(shown, QString("1.0x"));
 }
 
@@ -152,7 +158,8 @@ void TestZoomCtrlPanel::zoomIsHandedOverAroundTheRun()
     ZoomCtrlPanel dialog;
     QSignalSpy handOver(&dialog, &ZoomCtrlPanel::zoomFactor);
     int duringRun = -1;
-    runDialog(dialog, [&] { duringRun = handOver.count(); }, "pbZoomCancel");
+    runDialog(
+        dialog, [&] { duringRun = handOver.count(); }, "pbZoomCancel");
     QCOMPARE(duringRun, 1);
     QCOMPARE(handOver.count(), 2);
     QCOMPARE(handOver.at(0).at(0).toBool(), true);
@@ -173,13 +180,16 @@ void TestZoomCtrlPanel::everySliderChangePreviews()
     dialog.curDevSn = camera->serial();
     dialog.zoomRatio = 1.0f;
     int zoomWrites = 0;
-    runDialog(dialog, [&] {
-        m_cameras->clearTrace();
-        auto* slider = child<QSlider>(&dialog, "slZoom");
-        for (int v = 1; v <= 5; ++v)
-            slider->setValue(v);
-        zoomWrites = m_cameras->writes(ListedCameras::kCameraTerminal, kZoomAbsolute).size();
-    }, "pbZoomCancel");
+    runDialog(
+        dialog,
+        [&] {
+            m_cameras->clearTrace();
+            auto* slider = child<QSlider>(&dialog, "slZoom");
+            for (int v = 1; v <= 5; ++v)
+                slider->setValue(v);
+            zoomWrites = m_cameras->writes(ListedCameras::kCameraTerminal, kZoomAbsolute).size();
+        },
+        "pbZoomCancel");
     QCOMPARE(zoomWrites, 5);
 }
 
@@ -191,10 +201,13 @@ void TestZoomCtrlPanel::cancelStoresNothing()
     ZoomCtrlPanel dialog;
     dialog.curDevSn = camera->serial();
     dialog.zoomRatio = 1.2f;
-    runDialog(dialog, [&] {
-        child<QSlider>(&dialog, "slZoom")->setValue(90);
-        m_cameras->clearTrace();
-    }, "pbZoomCancel");
+    runDialog(
+        dialog,
+        [&] {
+            child<QSlider>(&dialog, "slZoom")->setValue(90);
+            m_cameras->clearTrace();
+        },
+        "pbZoomCancel");
     QVERIFY(m_cameras->writes().isEmpty());
     QCOMPARE(camera->field(SimField::GestureZoomFactor), stored);
 }
@@ -234,11 +247,14 @@ void TestZoomCtrlPanel::withoutCameraSliderStillWorks()
     dialog.zoomRatio = 2.0f;
     QString atOpen;
     QString afterMove;
-    runDialog(dialog, [&] {
-        atOpen = child<QLabel>(&dialog, "lbZoomValue")->text();
-        child<QSlider>(&dialog, "slZoom")->setValue(25);
-        afterMove = child<QLabel>(&dialog, "lbZoomValue")->text();
-    }, "pbZoomDone");
+    runDialog(
+        dialog,
+        [&] {
+            atOpen = child<QLabel>(&dialog, "lbZoomValue")->text();
+            child<QSlider>(&dialog, "slZoom")->setValue(25);
+            afterMove = child<QLabel>(&dialog, "lbZoomValue")->text();
+        },
+        "pbZoomDone");
     QCOMPARE(atOpen, QString("2x"));
     QCOMPARE(afterMove, QString("1.25x"));
     QVERIFY(!dialog.isVisible());

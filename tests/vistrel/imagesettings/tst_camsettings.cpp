@@ -183,7 +183,8 @@ QList<QJsonObject> TestCamSettings::reports(const QString& action)
     QList<QJsonObject> out;
     for (const QJsonObject& request : m_cloud->requests()) {
         const QJsonObject body =
-            QJsonDocument::fromJson(request.value(QStringLiteral("body")).toString().toUtf8()).object();
+            QJsonDocument::fromJson(request.value(QStringLiteral("body")).toString().toUtf8())
+                .object();
         if (body.value(QStringLiteral("action")).toString() == action)
             out.append(body);
     }
@@ -378,8 +379,8 @@ void TestCamSettings::withoutCameraEverythingIsInert()
     CamSettings dialog(QStringLiteral("no-such-camera"), nullptr);
     dialog.show();
     const char* sliders[] = {"slManualFocus", "slExposureCompensate", "slShutter",
-                             "slISO", "slColorTemperature", "slContrast",
-                             "slSaturation", "slSharpness", "slHue"};
+                             "slISO",         "slColorTemperature",   "slContrast",
+                             "slSaturation",  "slSharpness",          "slHue"};
     for (const char* name : sliders)
         QVERIFY2(!child<QSlider>(&dialog, name)->isEnabled(), name);
     auto* exposurePages = child<QStackedWidget>(&dialog, "swExposure");
@@ -419,7 +420,8 @@ void TestCamSettings::silentCameraIsNotRun()
     });
     QCOMPARE(dialog.exec(), 0);
     QVERIFY(!ranMeanwhile);
-    QCOMPARE(told, QStringLiteral("The device did not answer. Please check its connection and try again."));
+    QCOMPARE(told, QStringLiteral(
+                       "The device did not answer. Please check its connection and try again."));
     QVERIFY(!dialog.isVisible());
     QVERIFY(!dialog.isRunning());
 }
@@ -664,7 +666,7 @@ void TestCamSettings::everySliderSends_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<int>("unit");       // 1 camera terminal, 2 processing unit
+    QTest::addColumn<int>("unit");  // 1 camera terminal, 2 processing unit
     QTest::addColumn<int>("selector");
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("autoSelector");  // its auto control, 0 for none
@@ -672,23 +674,32 @@ void TestCamSettings::everySliderSends_data()
 
     const int CT = ListedCameras::kCameraTerminal;
     const int PU = ListedCameras::kProcessingUnit;
-    QTest::newRow("manual focus") << "slManualFocus" << "lbManualFocusValue" << 37 << "37" << CT
-                                  << int(kFocusAbsolute) << 37 << int(kFocusAuto) << 0;
-    QTest::newRow("compensation") << "slExposureCompensate" << "lbExposureCompensateValue" << 12
-                                  << "1" << PU << int(kCompensation) << 12 << 0 << 0;
-    QTest::newRow("shutter") << "slShutter" << "lbShutterValue" << 17 << "1/100" << CT
-                             << int(kExposureTime) << 100 << int(kAeMode) << kAeManual;
-    QTest::newRow("ISO") << "slISO" << "lbISOVaule" << 3 << "400" << PU << int(kGain) << 4 << 0 << 0;
-    QTest::newRow("colour temperature") << "slColorTemperature" << "lbColorTemperatureValue" << 45
-                                        << "4500 K" << PU << int(kWhiteBalance) << 4500
-                                        << int(kWhiteBalanceAuto) << 0;
-    QTest::newRow("contrast") << "slContrast" << "lbContrastValue" << 30 << "30" << PU
-                              << int(kContrast) << 30 << 0 << 0;
-    QTest::newRow("saturation") << "slSaturation" << "lbSaturationValue" << 20 << "20" << PU
-                                << int(kSaturation) << 20 << 0 << 0;
-    QTest::newRow("sharpness") << "slSharpness" << "lbSharpnessValue" << 70 << "70" << PU
-                               << int(kSharpness) << 70 << 0 << 0;
-    QTest::newRow("hue") << "slHue" << "lbHueValue" << -90 << "-90" << PU << int(kHue) << -90 << 0 << 0;
+    QTest::newRow("manual focus") << "slManualFocus"
+                                  << "lbManualFocusValue" << 37 << "37" << CT << int(kFocusAbsolute)
+                                  << 37 << int(kFocusAuto) << 0;
+    QTest::newRow("compensation") << "slExposureCompensate"
+                                  << "lbExposureCompensateValue" << 12 << "1" << PU
+                                  << int(kCompensation) << 12 << 0 << 0;
+    QTest::newRow("shutter") << "slShutter"
+                             << "lbShutterValue" << 17 << "1/100" << CT << int(kExposureTime) << 100
+                             << int(kAeMode) << kAeManual;
+    QTest::newRow("ISO") << "slISO"
+                         << "lbISOVaule" << 3 << "400" << PU << int(kGain) << 4 << 0 << 0;
+    QTest::newRow("colour temperature")
+        << "slColorTemperature"
+        << "lbColorTemperatureValue" << 45 << "4500 K" << PU << int(kWhiteBalance) << 4500
+        << int(kWhiteBalanceAuto) << 0;
+    QTest::newRow("contrast") << "slContrast"
+                              << "lbContrastValue" << 30 << "30" << PU << int(kContrast) << 30 << 0
+                              << 0;
+    QTest::newRow("saturation") << "slSaturation"
+                                << "lbSaturationValue" << 20 << "20" << PU << int(kSaturation) << 20
+                                << 0 << 0;
+    QTest::newRow("sharpness") << "slSharpness"
+                               << "lbSharpnessValue" << 70 << "70" << PU << int(kSharpness) << 70
+                               << 0 << 0;
+    QTest::newRow("hue") << "slHue"
+                         << "lbHueValue" << -90 << "-90" << PU << int(kHue) << -90 << 0 << 0;
 }
 
 void TestCamSettings::everySliderSends()
@@ -728,16 +739,34 @@ void TestCamSettings::controlReports_data()
     QTest::addColumn<QString>("data");
     // The camera starts with HDR off, auto focus, face exposure off, auto white balance and
     // 50 Hz anti-flicker.
-    QTest::newRow("HDR on") << "vuro4k" << "pbHDR" << "set_hdr_enabled" << "ON";
-    QTest::newRow("auto focus off") << "sela4k" << "pbAutoFocus" << "set_auto_focus_enabled" << "OFF";
-    QTest::newRow("face exposure") << "vuro" << "pbExposureModeFace" << "set_face_ae_enabled" << "ON";
-    QTest::newRow("global exposure") << "sela" << "pbExposureModeGlobal" << "set_face_ae_enabled"
+    QTest::newRow("HDR on") << "vuro4k"
+                            << "pbHDR"
+                            << "set_hdr_enabled"
+                            << "ON";
+    QTest::newRow("auto focus off") << "sela4k"
+                                    << "pbAutoFocus"
+                                    << "set_auto_focus_enabled"
+                                    << "OFF";
+    QTest::newRow("face exposure") << "vuro"
+                                   << "pbExposureModeFace"
+                                   << "set_face_ae_enabled"
+                                   << "ON";
+    QTest::newRow("global exposure") << "sela"
+                                     << "pbExposureModeGlobal"
+                                     << "set_face_ae_enabled"
                                      << "OFF";
-    QTest::newRow("manual white balance") << "vuro" << "pbAutoWhiteBalance"
+    QTest::newRow("manual white balance") << "vuro"
+                                          << "pbAutoWhiteBalance"
                                           << "set_auto_white_balance_enabled"
                                           << "Not implemented at Present";
-    QTest::newRow("anti-flicker off") << "vuro" << "pbAntiFlickerOff" << "set_anti_flicker_mode" << "OFF";
-    QTest::newRow("anti-flicker 60") << "sela4k" << "pbAntiFlicker60" << "set_anti_flicker_mode" << "60Hz";
+    QTest::newRow("anti-flicker off") << "vuro"
+                                      << "pbAntiFlickerOff"
+                                      << "set_anti_flicker_mode"
+                                      << "OFF";
+    QTest::newRow("anti-flicker 60") << "sela4k"
+                                     << "pbAntiFlicker60"
+                                     << "set_anti_flicker_mode"
+                                     << "60Hz";
 }
 
 void TestCamSettings::controlReports()

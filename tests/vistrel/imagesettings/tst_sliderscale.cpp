@@ -2,8 +2,8 @@
 // settings dialog, the value tables behind three of its sliders, and the send throttle.
 #include "comm/MonotonicClock.h"
 #include "vistrel/imagesettings/ImageValueTables.h"
-#include "vistrel/widgets/SendThrottle.h"
 #include "vistrel/imagesettings/SliderScale.h"
+#include "vistrel/widgets/SendThrottle.h"
 
 #include <QtTest>
 
@@ -78,10 +78,10 @@ void TestSliderScale::rangeToSlider_data()
         << int(Iso) << range(0, 48, 1) << SliderScale::Setup{0, 47, 1, 1} << true;
     QTest::newRow("gain 0..100: no row for either end, raw")
         << int(Iso) << range(0, 100, 1) << SliderScale::Setup{0, 100, 1, 10} << false;
-    QTest::newRow("compensation 0..18") << int(Compensation) << range(0, 18, 1)
-                                        << SliderScale::Setup{0, 18, 1, 1} << true;
-    QTest::newRow("compensation 0..2") << int(Compensation) << range(0, 2, 1)
-                                       << SliderScale::Setup{0, 2, 1, 1} << true;
+    QTest::newRow("compensation 0..18")
+        << int(Compensation) << range(0, 18, 1) << SliderScale::Setup{0, 18, 1, 1} << true;
+    QTest::newRow("compensation 0..2")
+        << int(Compensation) << range(0, 2, 1) << SliderScale::Setup{0, 2, 1, 1} << true;
     QTest::newRow("compensation 5..5: one row, raw")
         << int(Compensation) << range(5, 5, 1) << SliderScale::Setup{5, 5, 1, 1} << false;
     QTest::newRow("contrast 0..100 step 1: page 10")
@@ -90,15 +90,16 @@ void TestSliderScale::rangeToSlider_data()
         << int(Raw) << range(0, 5, 1) << SliderScale::Setup{0, 5, 1, 1} << false;
     QTest::newRow("hue -180..180: page toward zero")
         << int(Raw) << range(-180, 180, 1) << SliderScale::Setup{-180, 180, 1, 36} << false;
-    QTest::newRow("hue -15..-2 step 2") << int(Raw) << range(-15, -2, 2)
-                                       << SliderScale::Setup{-15, -2, 2, 1} << false;
+    QTest::newRow("hue -15..-2 step 2")
+        << int(Raw) << range(-15, -2, 2) << SliderScale::Setup{-15, -2, 2, 1} << false;
     QTest::newRow("colour temperature 2800..6500 step 100")
         << int(Kelvin) << range(2800, 6500, 100) << SliderScale::Setup{28, 65, 1, 3} << false;
     QTest::newRow("colour temperature 2800..3500 step 100: page = step / 100")
         << int(Kelvin) << range(2800, 3500, 100) << SliderScale::Setup{28, 35, 1, 1} << false;
     // 64-bit range values are taken as 32-bit.
-    QTest::newRow("32-bit truncation") << int(Raw) << range(0x100000000LL + 3, 0x100000000LL + 53, 1)
-                                       << SliderScale::Setup{3, 53, 1, 5} << false;
+    QTest::newRow("32-bit truncation")
+        << int(Raw) << range(0x100000000LL + 3, 0x100000000LL + 53, 1)
+        << SliderScale::Setup{3, 53, 1, 5} << false;
 }
 
 void TestSliderScale::rangeToSlider()
@@ -125,8 +126,8 @@ void TestSliderScale::positionsValuesLabels_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("sent");  // what the position sends
 
-    QTest::newRow("shutter row 17 is 1/100") << int(Shutter) << range(1, 4000, 1) << 100 << 17
-                                             << "1/100" << 100;
+    QTest::newRow("shutter row 17 is 1/100")
+        << int(Shutter) << range(1, 4000, 1) << 100 << 17 << "1/100" << 100;
     QTest::newRow("shutter value in no row sits at row 0")
         << int(Shutter) << range(1, 4000, 1) << 7 << 0 << "1/6400" << 1;
     QTest::newRow("shutter in raw mode: position 17 sends 17")
@@ -135,8 +136,8 @@ void TestSliderScale::positionsValuesLabels_data()
     QTest::newRow("ISO: first position shows 100 and sends 1")
         << int(Iso) << range(0, 48, 1) << 0 << 0 << "100" << 1;
     QTest::newRow("ISO: last row") << int(Iso) << range(1, 48, 1) << 48 << 47 << "4800" << 48;
-    QTest::newRow("compensation 9 is 0 EV") << int(Compensation) << range(0, 18, 1) << 9 << 9
-                                            << "0" << 9;
+    QTest::newRow("compensation 9 is 0 EV")
+        << int(Compensation) << range(0, 18, 1) << 9 << 9 << "0" << 9;
     QTest::newRow("compensation 1 is -2.7 EV")
         << int(Compensation) << range(0, 2, 1) << 1 << 1 << "-2.7" << 1;
     QTest::newRow("contrast") << int(Raw) << range(0, 100, 1) << 42 << 42 << "42" << 42;
@@ -171,17 +172,17 @@ void TestSliderScale::valueTables()
         QCOMPARE(kExposureCompensateTable.at(row).value, row);
         compensation << kExposureCompensateTable.at(row).label;
     }
-    QCOMPARE(compensation, (QStringList{"-3", "-2.7", "-2.3", "-2", "-1.7", "-1.3", "-1", "-0.7",
-                                        "-0.3", "0", "0.3", "0.7", "1", "1.3", "1.7", "2", "2.3",
-                                        "2.7", "3"}));
+    QCOMPARE(compensation,
+             (QStringList{"-3", "-2.7", "-2.3", "-2", "-1.7", "-1.3", "-1", "-0.7", "-0.3", "0",
+                          "0.3", "0.7", "1", "1.3", "1.7", "2", "2.3", "2.7", "3"}));
     QCOMPARE(kISOTable.first().value, 1);
     QCOMPARE(kISOTable.first().label, QString("100"));
     QCOMPARE(kISOTable.at(23).value, 24);
     QCOMPARE(kISOTable.at(23).label, QString("2400"));
     QCOMPARE(kISOTable.last().label, QString("4800"));
 
-    const QList<int> shutterValues{1,   2,   3,   4,   5,   6,   8,    10,   13,   16,  20,  25,
-                                   31,  42,  50,  63,  83,  100, 125,  167,  200,  250, 330, 400,
+    const QList<int> shutterValues{1,   2,   3,   4,    5,    6,    8,    10,   13,   16,  20,  25,
+                                   31,  42,  50,  63,   83,   100,  125,  167,  200,  250, 330, 400,
                                    500, 667, 800, 1000, 1250, 1600, 2000, 2500, 3300, 4000};
     for (int row = 0; row < kShutterTable.size(); ++row)
         QCOMPARE(kShutterTable.at(row).value, shutterValues.at(row));

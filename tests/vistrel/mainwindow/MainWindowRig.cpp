@@ -91,7 +91,7 @@ bool MainWindowRig::clear()
 }
 
 std::shared_ptr<sim::SimCamera> MainWindowRig::attach(const QString& model, const QString& serial,
-                                                     const QString& firmware)
+                                                      const QString& firmware)
 {
     sim::SimCameraConfig config;
     config.model = model;

@@ -16,11 +16,11 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
-#include <QSharedPointer>
-#include <QTimer>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -69,7 +69,8 @@ public:
     // A status record as a camera of `model` sends it with these settings (the others at their
     // factory values), written by the simulated camera's own firmware: the Vuro layout for
     // vuro and vuro4k, the Sela layout for sela and sela4k.
-    static CameraStatus status(const QString& model, const QList<QPair<sim::SimField, int>>& settings);
+    static CameraStatus status(const QString& model,
+                               const QList<QPair<sim::SimField, int>>& settings);
     // Feeds one status update that counts (outside the 100 ms quiet time).
     void feedStatus(const CameraStatus& status);
 

@@ -172,7 +172,8 @@ void TestDevButton::clickReportsOnlyAnotherCamera_data()
     QTest::addColumn<int>("look");
     QTest::newRow("placeholder") << false << false << true << int(DevButton::BtnStyleNone);
     QTest::newRow("another camera") << true << false << true << int(DevButton::BtnStyleSelected);
-    QTest::newRow("the current camera") << true << true << false << int(DevButton::BtnStyleSelected);
+    QTest::newRow("the current camera")
+        << true << true << false << int(DevButton::BtnStyleSelected);
 }
 
 void TestDevButton::clickReportsOnlyAnotherCamera()
@@ -215,7 +216,8 @@ void TestDevButton::namesAreCutToTheButton_data()
     QTest::newRow("long") << "Conference room";
     QTest::newRow("four wide letters are never cut") << "WWWW";
     QTest::newRow("CJK characters, three bytes each") << QStringLiteral("会议室摄像头");
-    QTest::newRow("emoji go as whole characters") << QStringLiteral("\U0001F600\U0001F600\U0001F600\U0001F600");
+    QTest::newRow("emoji go as whole characters")
+        << QStringLiteral("\U0001F600\U0001F600\U0001F600\U0001F600");
 }
 
 void TestDevButton::namesAreCutToTheButton()
@@ -250,7 +252,8 @@ void TestDevButton::renameStoresTheNameAndReportsIt()
     QCOMPARE(spy.at(0).at(0).value<DevButton*>(), &button);
     QCOMPARE(button.text(), QStringLiteral("Lab"));
     QCOMPARE(button.devInfo.dev_name, QStringLiteral("Lab"));
-    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-RENAME")).dev_name, QStringLiteral("Lab"));
+    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-RENAME")).dev_name,
+             QStringLiteral("Lab"));
 }
 
 void TestDevButton::renameTypingIsCutAsTheUserTypes()
@@ -274,7 +277,8 @@ void TestDevButton::renameTypingIsCutAsTheUserTypes()
     QCOMPARE(shownWhileTyping, expected);
     // A blank the cut left at the end is dropped with the name.
     QCOMPARE(button.text(), expected.trimmed());
-    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-TYPED")).dev_name, expected.trimmed());
+    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-TYPED")).dev_name,
+             expected.trimmed());
 }
 
 // The dialog tells the user that what was typed did not fit, and stops telling once it fits.
@@ -282,7 +286,8 @@ void TestDevButton::aCutNameSaysSoWhileTyping()
 {
     DevButton button(0, nullptr);
     button.setDevInfo(registered(QStringLiteral("4"), QStringLiteral("SN-HINT")));
-    const QString hint = QStringLiteral("Please input name\nThe name was shortened to fit the button.");
+    const QString hint =
+        QStringLiteral("Please input name\nThe name was shortened to fit the button.");
     QString labelAfterCut;
     QString labelAfterDelete;
     QTimer::singleShot(0, [&] {
@@ -334,7 +339,8 @@ void TestDevButton::renameDropsSurroundingBlanks()
     button.actionRename();
     QVERIFY(seen);
     QCOMPARE(button.text(), QStringLiteral("Lab"));
-    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-TRIM")).dev_name, QStringLiteral("Lab"));
+    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-TRIM")).dev_name,
+             QStringLiteral("Lab"));
 }
 
 void TestDevButton::cancelledOrEmptyRenameChangesNothing_data()
@@ -361,7 +367,8 @@ void TestDevButton::cancelledOrEmptyRenameChangesNothing()
     QVERIFY(seen);
     QCOMPARE(spy.count(), 0);
     QCOMPARE(button.text(), QStringLiteral("3"));
-    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-KEPT")).dev_name, QStringLiteral("3"));
+    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-KEPT")).dev_name,
+             QStringLiteral("3"));
 }
 
 void TestDevButton::placeholderRenameChangesOnlyTheButton()
@@ -411,7 +418,8 @@ void TestDevButton::buttonGoneWhileRenaming()
     bool stayedOpen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        QPointer<QInputDialog> dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QPointer<QInputDialog> dialog =
+            qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         poll.stop();
@@ -429,7 +437,8 @@ void TestDevButton::buttonGoneWhileRenaming()
     QTRY_VERIFY(seen);
     QVERIFY(!stayedOpen);
     QCOMPARE(renamed.count(), 0);
-    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-GONE")).dev_name, QStringLiteral("1"));
+    QCOMPARE(GlobalParams::get().getDevInfo(QStringLiteral("SN-GONE")).dev_name,
+             QStringLiteral("1"));
 }
 
 void TestDevButton::languageChangeRetextsTheMenu()

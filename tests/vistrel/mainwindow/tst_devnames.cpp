@@ -30,8 +30,8 @@ void TestDevNames::lowestFree_data()
     for (int i = 1; i <= 10; ++i)
         all << QString::number(i);
     QTest::newRow("all ten taken") << all << "10";
-    QTest::newRow("ten taken but not 9") << (QStringList(all) << "11").replaceInStrings("9", "x")
-                                         << "9";
+    QTest::newRow("ten taken but not 9")
+        << (QStringList(all) << "11").replaceInStrings("9", "x") << "9";
 }
 
 void TestDevNames::lowestFree()

@@ -40,7 +40,8 @@ QList<QPushButton*> TestDevSleep::cameraButtons() const
         if (button->objectName() != QLatin1String("pbDevResume"))
             buttons.append(button);
     }
-    std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+    std::sort(buttons.begin(), buttons.end(),
+              [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
     return buttons;
 }
 
@@ -61,8 +62,10 @@ void TestDevSleep::cleanup()
 void TestDevSleep::coversTheWholeWindow()
 {
     QCOMPARE(overlay->geometry(), QRect(0, 0, 800, 600));
-    QCOMPARE(overlay->findChild<QLabel*>(QStringLiteral("lbInfo"))->text(), QStringLiteral("Device is sleeping"));
-    QCOMPARE(overlay->findChild<QPushButton*>(QStringLiteral("pbDevResume"))->geometry(), QRect(340, 318, 120, 36));
+    QCOMPARE(overlay->findChild<QLabel*>(QStringLiteral("lbInfo"))->text(),
+             QStringLiteral("Device is sleeping"));
+    QCOMPARE(overlay->findChild<QPushButton*>(QStringLiteral("pbDevResume"))->geometry(),
+             QRect(340, 318, 120, 36));
     QVERIFY(cameraButtons().isEmpty());
 }
 
@@ -201,7 +204,8 @@ void TestDevSleep::resumeWaitsThreeSecondsAfterSleep()
         overlay->sleepTime[1] = DevSleep::clockMs() - sleptAgoMs;
     overlay->show();
     QSignalSpy spy(overlay, &DevSleep::devResumed);
-    QTest::mouseClick(overlay->findChild<QPushButton*>(QStringLiteral("pbDevResume")), Qt::LeftButton);
+    QTest::mouseClick(overlay->findChild<QPushButton*>(QStringLiteral("pbDevResume")),
+                      Qt::LeftButton);
     QCOMPARE(spy.count(), resumed ? 1 : 0);
     QCOMPARE(overlay->isVisible(), !resumed);
 }
@@ -214,7 +218,8 @@ void TestDevSleep::languageChangeRetextsTheForm()
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(overlay, &change);
     QCOMPARE(resume->text(), QStringLiteral("Resume"));
-    QCOMPARE(overlay->findChild<QLabel*>(QStringLiteral("lbConnect"))->text(), QStringLiteral("Connect"));
+    QCOMPARE(overlay->findChild<QLabel*>(QStringLiteral("lbConnect"))->text(),
+             QStringLiteral("Connect"));
 }
 
 QTEST_MAIN(TestDevSleep)

@@ -50,9 +50,12 @@ struct OneCamera
     bool moveGimbal(int x, int y, int z)
     {
         device()->gimbalSetSpeedPosition(int16_t(x), int16_t(y), int16_t(z), 500, 500, 500);
-        return QTest::qWaitFor([&] {
-            return !camera->gimbalMoving() && camera->gimbalAttitude() == sim::SimAttitude{x, y, z};
-        }, 10000);
+        return QTest::qWaitFor(
+            [&] {
+                return !camera->gimbalMoving()
+                       && camera->gimbalAttitude() == sim::SimAttitude{x, y, z};
+            },
+            10000);
     }
 
     MainWindowRig& rig;
@@ -170,7 +173,8 @@ void TestMainControls::aiLock()
     QCOMPARE(c.w.ui->pbAiTracking->text(), QStringLiteral("Tap Lock"));
     QTRY_COMPARE(test::actionReports(QStringLiteral("tracking_tapped")).size(), 2);
     const auto reports = test::actionReports(QStringLiteral("tracking_tapped"));
-    QStringList data{reports.at(0).value("data").toString(), reports.at(1).value("data").toString()};
+    QStringList data{reports.at(0).value("data").toString(),
+                     reports.at(1).value("data").toString()};
     data.sort();
     QCOMPARE(data, (QStringList{"LOCK", "UNLOCK"}));
 }
@@ -221,8 +225,9 @@ void TestMainControls::gimbalReset()
     QTRY_VERIFY_WITH_TIMEOUT(!c.camera->gimbalMoving() && c.camera->gimbalAttitude() == target,
                              10000);
     QTRY_COMPARE(test::actionReports(QStringLiteral("gimbal_reset")).size(), 1);
-    QCOMPARE(test::actionReports(QStringLiteral("gimbal_reset")).first().value("trigger").toString(),
-             QStringLiteral("MOUSE"));
+    QCOMPARE(
+        test::actionReports(QStringLiteral("gimbal_reset")).first().value("trigger").toString(),
+        QStringLiteral("MOUSE"));
 }
 
 void TestMainControls::padPausesAiFollowing()
@@ -305,8 +310,9 @@ void TestMainControls::gimbalReportAfterTheCount()
     c.rig.feedStatus(MainWindowRig::status(1));
     QCOMPARE(c.w.gimbalReportCount, 0);
     QTRY_COMPARE(test::actionReports(QStringLiteral("gimbal_control")).size(), 1);
-    QCOMPARE(test::actionReports(QStringLiteral("gimbal_control")).first().value("trigger").toString(),
-             trigger);
+    QCOMPARE(
+        test::actionReports(QStringLiteral("gimbal_control")).first().value("trigger").toString(),
+        trigger);
 }
 
 void TestMainControls::addPresets()
@@ -351,8 +357,7 @@ void TestMainControls::presetOutOfRange_data()
         "Please add a preset position within \u00b1130\u00b0 of the pan axis and \u00b160\u00b0 "
         "of the pitch axis.");
     QTest::newRow("at the limits") << 6000 << -12800 << true << QString();
-    QTest::newRow("pitch beyond") << 6001 << 0 << false
-                                  << "The current pitch axis is at 60" + tail;
+    QTest::newRow("pitch beyond") << 6001 << 0 << false << "The current pitch axis is at 60" + tail;
     QTest::newRow("pan beyond") << 0 << 12801 << false << "The current pan axis is at 130" + tail;
 }
 
@@ -522,7 +527,8 @@ void TestMainControls::presetRenameAcrossACameraSwitch()
     QCOMPARE(c.w.curDevSn, other);
     QTest::qWait(100);
     QCOMPARE(second->presets().first().name, QByteArray("Preset Location 1"));
-    QCOMPARE(GlobalParams::get().getPreposParam(other, 0).name, QStringLiteral("Preset Location 1"));
+    QCOMPARE(GlobalParams::get().getPreposParam(other, 0).name,
+             QStringLiteral("Preset Location 1"));
     QCOMPARE(c.camera->presets().first().name, QByteArray("Preset Location 1"));
     QCOMPARE(c.w.presetBtnList.at(0)->text(), QStringLiteral("Preset Location 1"));
 }
@@ -554,8 +560,9 @@ void TestMainControls::addReportStaysWithItsCamera()
     c.w.presetBtnList.at(0)->click();
     QCOMPARE(c.w.curDevSn, other);
     QTRY_COMPARE(test::actionReports(QStringLiteral("add_preset_position")).size(), 1);
-    QCOMPARE(test::actionReports(QStringLiteral("add_preset_position")).first().value("sn").toString(),
-             c.sn);
+    QCOMPARE(
+        test::actionReports(QStringLiteral("add_preset_position")).first().value("sn").toString(),
+        c.sn);
 }
 
 void TestMainControls::versionGate_data()

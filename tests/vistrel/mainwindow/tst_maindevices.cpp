@@ -27,9 +27,9 @@
 #include <thread>
 
 using namespace vexa::pc;
+using sim::SimField;
 using test::MainWindowRig;
 using test::uniqueSerial;
-using sim::SimField;
 
 class TestMainDevices : public QObject
 {
@@ -135,9 +135,12 @@ void TestMainDevices::registeredNames_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("a number is renamed") << "7" << "1";
-    QTest::newRow("an empty name is renamed") << "" << "1";
-    QTest::newRow("a typed name stays") << "Desk" << "Desk";
+    QTest::newRow("a number is renamed") << "7"
+                                         << "1";
+    QTest::newRow("an empty name is renamed") << ""
+                                              << "1";
+    QTest::newRow("a typed name stays") << "Desk"
+                                        << "Desk";
 }
 
 void TestMainDevices::registeredNames()
@@ -276,11 +279,12 @@ void TestMainDevices::zoomFollowsTheThirdUpdate()
     const auto camera = rig.attach(QStringLiteral("vuro"), sn);
     MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(1));
-    const int raw = camera->model().zoomMin + (camera->model().zoomMax - camera->model().zoomMin) / 2;
+    const int raw = camera->model().zoomMin
+                    + (camera->model().zoomMax - camera->model().zoomMin) / 2;
     const int half = rig.device(sn)->normalizedZoom(raw);
 
     test::forgetReports();
-    QTest::qWait(110);  // past the throttle of value changes
+    QTest::qWait(110);           // past the throttle of value changes
     w.ui->slZoom->setValue(20);  // a local zoom: the next two updates leave the slider alone
     rig.feedStatus(MainWindowRig::status(1, raw));
     rig.feedStatus(MainWindowRig::status(1, raw));
@@ -482,14 +486,13 @@ void TestMainDevices::usageTicks()
         QMetaObject::invokeMethod(&w.usageTimer, "timeout", Qt::DirectConnection);
     QCOMPARE(w.usageTickCount, 2);
     QTRY_COMPARE(test::setUpMainWindowEnvironment().requestsTo("/vistrel/devnum/stat/").size(), 2);
-    const QJsonObject body =
-        QJsonDocument::fromJson(test::setUpMainWindowEnvironment()
-                                    .requestsTo("/vistrel/devnum/stat/")
-                                    .first()
-                                    .value("body")
-                                    .toString()
-                                    .toUtf8())
-            .object();
+    const QJsonObject body = QJsonDocument::fromJson(test::setUpMainWindowEnvironment()
+                                                         .requestsTo("/vistrel/devnum/stat/")
+                                                         .first()
+                                                         .value("body")
+                                                         .toString()
+                                                         .toUtf8())
+                                 .object();
     QCOMPARE(body.value("devnum").toInt(), 1);
 }
 
@@ -610,7 +613,8 @@ void TestMainDevices::selaPanelFollowsItsOwnBytes()
     QVERIFY(camera->setField(SimField::NoiseCancellation, 0));
     // Asleep and awake again: the window hands the panel its awake state.
     rig.feedStatus(MainWindowRig::status(QStringLiteral("sela"), {{SimField::RunState, 3}}));
-    rig.feedStatus(MainWindowRig::status(QStringLiteral("sela"), {{SimField::NoiseCancellation, 0}}));
+    rig.feedStatus(
+        MainWindowRig::status(QStringLiteral("sela"), {{SimField::NoiseCancellation, 0}}));
     QVERIFY(w.devAwake);
     // Shown off, so the first click turns it on.
     panelButton(w, "pbNoiseCancellation")->click();
@@ -707,7 +711,8 @@ void TestMainDevices::renameWhileUnplugged()
     bool stayedOpen = false;
     QTimer poll;
     connect(&poll, &QTimer::timeout, [&] {
-        QPointer<QInputDialog> dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QPointer<QInputDialog> dialog =
+            qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         poll.stop();

@@ -10,10 +10,10 @@
 #include "tests/package/TestPackage.h"
 
 #include "comm/GlobalParams.h"
-#include "uvc/device/UvcDevice.h"
-#include "uvc/upgrade/UpgradeTimings.h"
 #include "download/PkgDownloader.h"
 #include "uicomm/MsgInfoUi.h"
+#include "uvc/device/UvcDevice.h"
+#include "uvc/upgrade/UpgradeTimings.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 
@@ -54,7 +54,8 @@ constexpr double kFramesPerSecond = 1000;
 class FlowUser
 {
 public:
-    explicit FlowUser(QList<bool> plan = {}) : m_plan(std::move(plan))
+    explicit FlowUser(QList<bool> plan = {})
+        : m_plan(std::move(plan))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start(20);
@@ -97,8 +98,9 @@ private:
             const QPair<QWidget*, QString> key(widget, text);
             if (!m_shown.contains(key)) {
                 // Guarded: a new window may take the place of one that has gone.
-                if (std::none_of(m_windows.begin(), m_windows.end(),
-                                 [widget](const QPointer<QWidget>& seen) { return seen == widget; })) {
+                if (std::none_of(
+                        m_windows.begin(), m_windows.end(),
+                        [widget](const QPointer<QWidget>& seen) { return seen == widget; })) {
                     m_windows.append(widget);
                     windows.append(QLatin1String(widget->metaObject()->className()));
                     if (onWindow)
@@ -471,8 +473,10 @@ void TestMainFlows::factoryResetNeedsTheCamerasAnswer()
     FlowUser user;
     user.onShown = [&](const QString& text) {
         if (text == QLatin1String("Do you want to reset all settings immediately?") && !leaves)
-            m_camera->updateFaults([](sim::SimFaults& f) { f.dropReplies = sim::SimCountedFault::always(); });
-        if (text == QLatin1String("Device is restoring the factory settings, please waiting...") && leaves)
+            m_camera->updateFaults(
+                [](sim::SimFaults& f) { f.dropReplies = sim::SimCountedFault::always(); });
+        if (text == QLatin1String("Device is restoring the factory settings, please waiting...")
+            && leaves)
             rig.detach(m_camera);
     };
     w().onRestoreFactorySetting();
@@ -488,7 +492,8 @@ void TestMainFlows::logExportOverUvc()
     FlowUser user;
     w().onExportLog();
     QVERIFY(user.saw(QStringLiteral("Please wait and keep the device connected!")));
-    QVERIFY2(user.saw(QStringLiteral("Extract the log file successfully!")), qPrintable(user.texts.join('|')));
+    QVERIFY2(user.saw(QStringLiteral("Extract the log file successfully!")),
+             qPrintable(user.texts.join('|')));
     QCOMPARE(logArchives(), before + 1);
 }
 

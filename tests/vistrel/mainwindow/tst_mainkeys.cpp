@@ -35,14 +35,25 @@ constexpr int kGimbalBootPosition = 0x03A;
 constexpr float kFullSpeed = 30.0f;
 
 enum Effect {
-    PadUp, PadDown, PadLeft, PadRight,
-    SelectDev,      // arg: button number 1..4
-    ZoomIn, ZoomOut, ZoomMax, ZoomMin,
-    GimbalReset, AiLock, GestureZoom, GestureTarget,
-    Preset,         // arg: slot number 1..3
-    SettingsToggle, SleepResume, PreviousDev, NextDev,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    SelectDev,  // arg: button number 1..4
+    ZoomIn,
+    ZoomOut,
+    ZoomMax,
+    ZoomMin,
+    GimbalReset,
+    AiLock,
+    GestureZoom,
+    GestureTarget,
+    Preset,  // arg: slot number 1..3
+    SettingsToggle,
+    SleepResume,
+    PreviousDev,
+    NextDev,
 };
-
 
 // The pad's speeds come from a sine and a cosine: equal to the table's within a rounding.
 bool sameSpeeds(const QPair<float, float>& sent, float vertical, float horizontal)
@@ -153,9 +164,9 @@ void TestMainKeys::remoteType3IsGrabbedWithControlAlt()
     QCOMPARE(w().remoteCtrlType, 3);
     const quint32 ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     const QSet<FakeKeyGrabber::Combination> grabs = m_fake->grabs();
-    for (int key : {Qt::Key_F, Qt::Key_H, Qt::Key_0, Qt::Key_L, Qt::Key_Q, Qt::Key_E, Qt::Key_R,
-                    Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_T, Qt::Key_1,
-                    Qt::Key_2})
+    for (int key :
+         {Qt::Key_F, Qt::Key_H, Qt::Key_0, Qt::Key_L, Qt::Key_Q, Qt::Key_E, Qt::Key_R, Qt::Key_Up,
+          Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_T, Qt::Key_1, Qt::Key_2})
         QVERIFY2(grabs.contains({quint32(key), ctrlAlt}), qPrintable(QString::number(key, 16)));
     for (const FakeKeyGrabber::Combination& grab : grabs)
         QVERIFY2(!(grab.second & Qt::MetaModifier), "a combination grabbed with Super");
@@ -173,8 +184,8 @@ void TestMainKeys::everyRow_data()
 
     const auto row = [](const char* set, const char* name, int key, int modifiers, Effect effect,
                         int arg = 0) {
-        QTest::addRow("%s %s", set, name) << QString::fromLatin1(set) << key << modifiers << effect
-                                          << arg;
+        QTest::addRow("%s %s", set, name)
+            << QString::fromLatin1(set) << key << modifiers << effect << arg;
     };
     const int alt = Qt::AltModifier;
     row("keyboard", "Alt+Up", Qt::Key_Up, alt, PadUp);
@@ -244,9 +255,9 @@ void TestMainKeys::everyRow()
     // One remote controller at a time: the plain keys of type 2 would shadow the keyboard's.
     auto& hid = MainWindowRig::instance().fx.backend->simHidDevices();
     const bool remote = set != QLatin1String("keyboard");
-    hid.setDevices(!remote ? QList<uint32_t>{}
-                           : QList<uint32_t>{set == QLatin1String("remote2") ? kRemoteType2
-                                                                           : kRemoteType3});
+    hid.setDevices(
+        !remote ? QList<uint32_t>{}
+                : QList<uint32_t>{set == QLatin1String("remote2") ? kRemoteType2 : kRemoteType3});
     w().onShortcutRangeChanged(remote ? 0 : 1);
     w().onRemoteCtrlEnabled(remote);
     QCOMPARE(w().remoteCtrlType, remote ? (set == QLatin1String("remote2") ? 2 : 3) : -1);
@@ -323,13 +334,16 @@ void TestMainKeys::checkEffect(Effect effect, int arg, const QString& source)
     case ZoomOut:
     case ZoomMax:
     case ZoomMin: {
-        const int position = effect == ZoomIn ? 60 : effect == ZoomOut ? 40 : effect == ZoomMax ? 100 : 0;
+        const int position = effect == ZoomIn    ? 60
+                             : effect == ZoomOut ? 40
+                             : effect == ZoomMax ? 100
+                                                 : 0;
         QTRY_COMPARE(w().ui->slZoom->value(), position);
         const auto& m = m_first->model();
-        QTRY_COMPARE(m_first->field(SimField::Zoom), m.zoomMin + qRound((m.zoomMax - m.zoomMin) * position / 100.0));
-        const int reportSource = effect == ZoomIn || effect == ZoomOut
-                                     ? (source == QLatin1String("KEY") ? 1 : 2)
-                                     : 1;
+        QTRY_COMPARE(m_first->field(SimField::Zoom),
+                     m.zoomMin + qRound((m.zoomMax - m.zoomMin) * position / 100.0));
+        const int reportSource =
+            effect == ZoomIn || effect == ZoomOut ? (source == QLatin1String("KEY") ? 1 : 2) : 1;
         QCOMPARE(w().zoomReportSource, reportSource);
         break;
     }
@@ -343,8 +357,9 @@ void TestMainKeys::checkEffect(Effect effect, int arg, const QString& source)
         break;
     case GestureZoom:
     case GestureTarget:
-        QTRY_COMPARE(trigger(effect == GestureZoom ? QStringLiteral("set_gesture_control_zooming_enabled")
-                                                   : QStringLiteral("set_gesture_control_target_lock_enabled")),
+        QTRY_COMPARE(trigger(effect == GestureZoom
+                                 ? QStringLiteral("set_gesture_control_zooming_enabled")
+                                 : QStringLiteral("set_gesture_control_target_lock_enabled")),
                      QStringLiteral("KEY"));
         break;
     case Preset: {
@@ -473,7 +488,8 @@ void TestMainKeys::keylessSlotsNeedNoAwakeCamera()
     MainWindowRig::instance().feedStatus(MainWindowRig::status(3));
     w().shortcutPreset3();
     QTRY_COMPARE(test::actionReports(QStringLiteral("trigger_preset_position")).size(), 1);
-    const QJsonObject report = test::actionReports(QStringLiteral("trigger_preset_position")).first();
+    const QJsonObject report =
+        test::actionReports(QStringLiteral("trigger_preset_position")).first();
     QCOMPARE(report.value("trigger").toString(), QStringLiteral("MOUSE"));
     QCOMPARE(report.value("data").toVariant().toString(), QStringLiteral("3"));
 }

@@ -34,8 +34,8 @@ void TestPanelPlacement::place_data()
         << 1040 << 0 << 2880 << 1440 << QPoint(1840, 100);
     QTest::newRow("second screen folded onto the primary")
         << 1940 << 0 << 2880 << 1440 << QPoint(1540, 100);
-    QTest::newRow("screen left of the primary") << -1000 << -1440 << 1440 << 1440
-                                                << QPoint(-1400, 100);
+    QTest::newRow("screen left of the primary")
+        << -1000 << -1440 << 1440 << 1440 << QPoint(-1400, 100);
     QTest::newRow("zero-width primary ends") << 500 << 0 << 1440 << 0 << QPoint(1300, 100);
 }
 
@@ -62,15 +62,14 @@ void TestPanelPlacement::placeOnScreens_data()
     const QRect screen1440(0, 0, 1440, 870);
     QTest::newRow("1280 wide, centred window: no side fits, kept on the screen")
         << 240 << 800 << QList<QRect>{screen1280} << QPoint(920, 141);
-    QTest::newRow("room on the left: as placed") << 700 << 560 << QList<QRect>{screen1280}
-                                                 << QPoint(340, 141);
+    QTest::newRow("room on the left: as placed")
+        << 700 << 560 << QList<QRect>{screen1280} << QPoint(340, 141);
     QTest::newRow("placed right off the screen, the left fits")
         << 1080 << 300 << QList<QRect>{screen1440} << QPoint(720, 141);
     QTest::newRow("placed left into a panel of the desktop, the right fits")
         << 500 << 400 << QList<QRect>{QRect(400, 0, 1040, 870)} << QPoint(900, 141);
-    QTest::newRow("on the second screen") << 1640 << 800 << QList<QRect>{screen1440,
-                                                                        QRect(1440, 0, 1440, 870)}
-                                          << QPoint(2440, 141);
+    QTest::newRow("on the second screen")
+        << 1640 << 800 << QList<QRect>{screen1440, QRect(1440, 0, 1440, 870)} << QPoint(2440, 141);
     QTest::newRow("too tall for the screen: kept at its top")
         << 240 << 800 << QList<QRect>{QRect(0, 0, 1280, 600)} << QPoint(920, 0);
 }
@@ -85,8 +84,8 @@ void TestPanelPlacement::placeOnScreens()
     int maxX = 0;
     for (const QRect& area : areas)
         maxX = std::max(maxX, area.x() + area.width());
-    QCOMPARE(PanelPlacement::placeOnScreens(frame, QSize(360, 700), {0, maxX, areas.first().width()},
-                                            areas, areas.first()),
+    QCOMPARE(PanelPlacement::placeOnScreens(frame, QSize(360, 700),
+                                            {0, maxX, areas.first().width()}, areas, areas.first()),
              expected);
 }
 
@@ -104,10 +103,11 @@ void TestPanelPlacement::windowLeftBeside_data()
     QTest::newRow("1366, covering the left part") << 282 << 0 << screen1366 << 362;
     QTest::newRow("beside on the right: stays") << 100 << 902 << screen1366 << -1;
     QTest::newRow("beside on the left: stays") << 500 << 138 << screen1366 << -1;
-    QTest::newRow("1024 wide: no room for both, stays") << 111 << 662 << QRect(0, 0, 1024, 740) << -1;
+    QTest::newRow("1024 wide: no room for both, stays")
+        << 111 << 662 << QRect(0, 0, 1024, 740) << -1;
     QTest::newRow("exactly room for both") << 100 << 700 << QRect(0, 0, 1164, 740) << 0;
-    QTest::newRow("second screen") << 1366 + 282 << 1366 + 1004 << QRect(1366, 0, 1366, 740)
-                                   << 1366 + 1366 - 362 - 802;
+    QTest::newRow("second screen")
+        << 1366 + 282 << 1366 + 1004 << QRect(1366, 0, 1366, 740) << 1366 + 1366 - 362 - 802;
 }
 
 void TestPanelPlacement::windowLeftBeside()

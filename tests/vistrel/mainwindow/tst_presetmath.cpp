@@ -55,13 +55,15 @@ void TestPresetMath::withPrefix_data()
     QTest::newRow("english to german") << "Preset Location 2" << german << german + "2";
     QTest::newRow("japanese to english")
         << QString::fromUtf8("\u30dd\u30b8\u30b7\u30e7\u30f3\u30e1\u30e2\u30ea 3")
-        << "Preset Location " << "Preset Location 3";
+        << "Preset Location "
+        << "Preset Location 3";
     QTest::newRow("spanish to chinese")
         << QString::fromUtf8("Posici\u00f3n 1") << QString::fromUtf8("\u9884\u7f6e\u4f4d ")
         << QString::fromUtf8("\u9884\u7f6e\u4f4d 1");
     QTest::newRow("typed name stays") << "Desk" << german << "Desk";
     QTest::newRow("case-sensitive") << "preset location 2" << german << "preset location 2";
-    QTest::newRow("same language") << "Preset Location 1" << "Preset Location "
+    QTest::newRow("same language") << "Preset Location 1"
+                                   << "Preset Location "
                                    << "Preset Location 1";
 }
 

@@ -59,7 +59,8 @@ void TestPresetPosition::menuActions()
     QStringList names;
     for (QAction* action : p.presetMenu->actions())
         names << action->objectName() + "=" + action->text();
-    QCOMPARE(names, (QStringList{"ActionUpdate=Update", "ActionDelete=Delete", "ActionRename=Rename"}));
+    QCOMPARE(names,
+             (QStringList{"ActionUpdate=Update", "ActionDelete=Delete", "ActionRename=Rename"}));
     QSignalSpy spy(&p, &PresetPosition::presetAction);
     p.presetMenu->actions().at(0)->trigger();
     p.presetMenu->actions().at(1)->trigger();
@@ -153,8 +154,10 @@ void TestPresetPosition::languageChangeFollowsDefaultNames_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("after");
-    QTest::newRow("german default name") << "Voreingestellter 2" << "Preset Location 2";
-    QTest::newRow("typed name") << "Desk" << "Desk";
+    QTest::newRow("german default name") << "Voreingestellter 2"
+                                         << "Preset Location 2";
+    QTest::newRow("typed name") << "Desk"
+                                << "Desk";
 }
 
 void TestPresetPosition::languageChangeFollowsDefaultNames()

@@ -87,8 +87,8 @@ void TestChoicePopups::newPopupTicksValueZero_data()
     QTest::addColumn<QString>("tick");
     QTest::newRow("tracking: standard, the second entry")
         << PopupFactory([] { return new TrackingMode; }) << "pbStandardMode";
-    QTest::newRow("screen: landscape") << PopupFactory([] { return new ScreenMode; })
-                                       << "pbLandscape";
+    QTest::newRow("screen: landscape")
+        << PopupFactory([] { return new ScreenMode; }) << "pbLandscape";
     QTest::newRow("anti-flicker: off") << PopupFactory([] { return new AntiFlicker; }) << "pbOff";
     QTest::newRow("language: no tick") << PopupFactory([] { return new Language; }) << "";
 }
@@ -153,8 +153,10 @@ void TestChoicePopups::clickEmitsEntryValueAndCloses_data()
     QTest::newRow("50 Hz") << flicker << flickerSignal << "pbFiftyHz" << 1 << true;
     QTest::newRow("60 Hz") << flicker << flickerSignal << "pbSixtyHz" << 2 << true;
     QTest::newRow("English") << language << languageSignal << "pbLanguageUS" << 0 << false;
-    QTest::newRow("Simplified Chinese") << language << languageSignal << "pbLanguageCN" << 1 << false;
-    QTest::newRow("Traditional Chinese") << language << languageSignal << "pbLanguageHK" << 2 << false;
+    QTest::newRow("Simplified Chinese")
+        << language << languageSignal << "pbLanguageCN" << 1 << false;
+    QTest::newRow("Traditional Chinese")
+        << language << languageSignal << "pbLanguageHK" << 2 << false;
     QTest::newRow("Japanese") << language << languageSignal << "pbLanguageJP" << 3 << false;
     QTest::newRow("German") << language << languageSignal << "pbLanguageGE" << 4 << false;
     QTest::newRow("Spanish") << language << languageSignal << "pbLanguageES" << 5 << false;
@@ -294,10 +296,10 @@ void TestChoicePopups::languageChangeTranslatesAllButLanguages()
     AntiFlicker flicker;
     const QStringList languageButtons{"pbLanguageUS", "pbLanguageCN", "pbLanguageHK",
                                       "pbLanguageJP", "pbLanguageGE", "pbLanguageES"};
-    const QStringList languageNames{"English", "简体中文", "繁體中文", "日本語", "Deutsch", "Español"};
+    const QStringList languageNames{"English", "简体中文", "繁體中文",
+                                    "日本語",  "Deutsch",  "Español"};
 
-    MarkingTranslator translator(
-        {"TrackingMode", "ScreenMode", "Language", "AntiFlicker"});
+    MarkingTranslator translator({"TrackingMode", "ScreenMode", "Language", "AntiFlicker"});
     {
         ScopedTranslator installed(&translator);
         QCOMPARE(entryTexts(&tracking, {"pbHeadroomMode", "pbStandardMode", "pbMotionMode"}),

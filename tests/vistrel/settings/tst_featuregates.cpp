@@ -21,27 +21,42 @@ private slots:
         QTest::addColumn<QString>("fwVersion");
         QTest::addColumn<bool>("below");
 
-        QTest::newRow("tracking just below") << GatedFeature::TrackingMode << false << "1.0.2.0" << true;
-        QTest::newRow("tracking at minimum") << GatedFeature::TrackingMode << false << "1.0.2.1" << false;
-        QTest::newRow("tracking on 4K, any") << GatedFeature::TrackingMode << true << "0.0.0.1" << false;
-        QTest::newRow("zoom factor below") << GatedFeature::GestureZoomFactor << false << "1.0.3.0" << true;
-        QTest::newRow("zoom factor at") << GatedFeature::GestureZoomFactor << false << "1.0.3.1" << false;
-        QTest::newRow("zoom factor on 4K") << GatedFeature::GestureZoomFactor << true << "1.0.0.0" << false;
-        QTest::newRow("init position below") << GatedFeature::InitPosition << false << "1.0.2.255" << true;
-        QTest::newRow("init position on 4K") << GatedFeature::InitPosition << true << "1.0.0.0" << false;
-        QTest::newRow("screen mode below") << GatedFeature::ScreenMode << false << "1.0.3.7" << true;
+        QTest::newRow("tracking just below")
+            << GatedFeature::TrackingMode << false << "1.0.2.0" << true;
+        QTest::newRow("tracking at minimum")
+            << GatedFeature::TrackingMode << false << "1.0.2.1" << false;
+        QTest::newRow("tracking on 4K, any")
+            << GatedFeature::TrackingMode << true << "0.0.0.1" << false;
+        QTest::newRow("zoom factor below")
+            << GatedFeature::GestureZoomFactor << false << "1.0.3.0" << true;
+        QTest::newRow("zoom factor at")
+            << GatedFeature::GestureZoomFactor << false << "1.0.3.1" << false;
+        QTest::newRow("zoom factor on 4K")
+            << GatedFeature::GestureZoomFactor << true << "1.0.0.0" << false;
+        QTest::newRow("init position below")
+            << GatedFeature::InitPosition << false << "1.0.2.255" << true;
+        QTest::newRow("init position on 4K")
+            << GatedFeature::InitPosition << true << "1.0.0.0" << false;
+        QTest::newRow("screen mode below")
+            << GatedFeature::ScreenMode << false << "1.0.3.7" << true;
         QTest::newRow("screen mode at") << GatedFeature::ScreenMode << false << "1.0.3.8" << false;
-        QTest::newRow("screen mode 4K below") << GatedFeature::ScreenMode << true << "1.2.3.0" << true;
-        QTest::newRow("screen mode 4K at") << GatedFeature::ScreenMode << true << "1.2.3.1" << false;
-        QTest::newRow("noise 4K with other minimum") << GatedFeature::NoiseReduction << true << "1.0.3.8" << true;
+        QTest::newRow("screen mode 4K below")
+            << GatedFeature::ScreenMode << true << "1.2.3.0" << true;
+        QTest::newRow("screen mode 4K at")
+            << GatedFeature::ScreenMode << true << "1.2.3.1" << false;
+        QTest::newRow("noise 4K with other minimum")
+            << GatedFeature::NoiseReduction << true << "1.0.3.8" << true;
         QTest::newRow("noise at") << GatedFeature::NoiseReduction << false << "1.0.3.8" << false;
         QTest::newRow("auto sleep below") << GatedFeature::AutoSleep << false << "1.0.3.7" << true;
         QTest::newRow("auto sleep 4K at") << GatedFeature::AutoSleep << true << "1.2.3.1" << false;
         QTest::newRow("portrait below") << GatedFeature::PortraitMode << false << "1.0.5.0" << true;
         QTest::newRow("portrait 4K at") << GatedFeature::PortraitMode << true << "1.2.4.1" << false;
-        QTest::newRow("camera settings below") << GatedFeature::CameraSettings << false << "1.0.5.0" << true;
-        QTest::newRow("camera settings 4K below") << GatedFeature::CameraSettings << true << "1.2.4.0" << true;
-        QTest::newRow("camera settings newer major") << GatedFeature::CameraSettings << false << "2.0.0.0" << false;
+        QTest::newRow("camera settings below")
+            << GatedFeature::CameraSettings << false << "1.0.5.0" << true;
+        QTest::newRow("camera settings 4K below")
+            << GatedFeature::CameraSettings << true << "1.2.4.0" << true;
+        QTest::newRow("camera settings newer major")
+            << GatedFeature::CameraSettings << false << "2.0.0.0" << false;
         QTest::newRow("empty version") << GatedFeature::NoiseReduction << false << "" << true;
     }
 

@@ -52,8 +52,8 @@ void TestForMoreUi::entryEmitsItsSignalAndHides_data()
     QTest::newRow("Upgrade Manual") << "pbUpgradeManual" << SIGNAL(upgradeManual());
     QTest::newRow("Firmware Upgrade") << "pbFirmwareUpgrade" << SIGNAL(manualUpgrade());
     QTest::newRow("question mark") << "pbFirmwareUpgradeHelp" << SIGNAL(upgradeHelp());
-    QTest::newRow("Restore Factory Settings") << "pbRestoreFactory"
-                                              << SIGNAL(restoreFactorySetting());
+    QTest::newRow("Restore Factory Settings")
+        << "pbRestoreFactory" << SIGNAL(restoreFactorySetting());
 }
 
 void TestForMoreUi::entryEmitsItsSignalAndHides()

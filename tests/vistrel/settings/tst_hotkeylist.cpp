@@ -30,9 +30,10 @@ QStringList column(QTableWidget* t, int c)
     return texts;
 }
 
-const QStringList kKeys{"Ctrl+Shift+Z", "Alt+1", "Alt+2", "Alt+3", "Alt+4", "Alt+R", "Alt+L",
-                        "Alt+I", "Alt+O", "Alt+J", "Alt+K", "Alt+Q", "Alt+W", "Alt+E", "Alt+G",
-                        "Alt+H", "Alt+UP", "Alt+DOWN", "Alt+LEFT", "Alt+RIGHT", "Alt+T"};
+const QStringList kKeys{"Ctrl+Shift+Z", "Alt+1",     "Alt+2", "Alt+3", "Alt+4",  "Alt+R",
+                        "Alt+L",        "Alt+I",     "Alt+O", "Alt+J", "Alt+K",  "Alt+Q",
+                        "Alt+W",        "Alt+E",     "Alt+G", "Alt+H", "Alt+UP", "Alt+DOWN",
+                        "Alt+LEFT",     "Alt+RIGHT", "Alt+T"};
 
 const QStringList kActions{"Global/Local shortcut switch",
                            "Device 1",

@@ -128,7 +128,8 @@ private slots:
         params.upgrade_manual_url_en = QStringLiteral("http://manual.test/en");
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
-        m_rig->mainWindow().systemSettingUi->forMoreUi->findChild<QPushButton*>("pbUpgradeManual")
+        m_rig->mainWindow()
+            .systemSettingUi->forMoreUi->findChild<QPushButton*>("pbUpgradeManual")
             ->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         params.language_type = languageBefore;

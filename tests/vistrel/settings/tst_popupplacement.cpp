@@ -19,16 +19,16 @@ private slots:
         QTest::addColumn<int>("available");
         QTest::addColumn<QPoint>("position");
 
-        QTest::newRow("downwards") << QPoint(1359, 300) << QPoint(1359, 348) << 0 << 148 << 1000
-                                   << QPoint(1355, 300);
+        QTest::newRow("downwards")
+            << QPoint(1359, 300) << QPoint(1359, 348) << 0 << 148 << 1000 << QPoint(1355, 300);
         QTest::newRow("scrolled") << QPoint(1359, 300) << QPoint(1359, 348) << 100 << 148 << 1000
                                   << QPoint(1355, 200);
-        QTest::newRow("bottom exactly at the edge") << QPoint(1359, 852) << QPoint(1359, 900) << 0
-                                                    << 148 << 1000 << QPoint(1355, 852);
+        QTest::newRow("bottom exactly at the edge")
+            << QPoint(1359, 852) << QPoint(1359, 900) << 0 << 148 << 1000 << QPoint(1355, 852);
         QTest::newRow("upwards") << QPoint(1359, 900) << QPoint(1359, 948) << 0 << 148 << 1000
                                  << QPoint(1355, 801);
-        QTest::newRow("upwards, scrolled") << QPoint(1359, 1000) << QPoint(1359, 1048) << 60 << 148
-                                           << 1000 << QPoint(1355, 841);
+        QTest::newRow("upwards, scrolled")
+            << QPoint(1359, 1000) << QPoint(1359, 1048) << 60 << 148 << 1000 << QPoint(1355, 841);
     }
 
     void popupPosition()
@@ -51,10 +51,10 @@ private slots:
         QTest::addColumn<int>("panelTop");
         QTest::addColumn<QPoint>("position");
 
-        QTest::newRow("bottom level with the row") << QPoint(1359, 700) << 0 << 300 << 100
-                                                   << QPoint(1359, 400);
-        QTest::newRow("kept below the panel's top") << QPoint(1359, 400) << 50 << 300 << 100
-                                                    << QPoint(1359, 100);
+        QTest::newRow("bottom level with the row")
+            << QPoint(1359, 700) << 0 << 300 << 100 << QPoint(1359, 400);
+        QTest::newRow("kept below the panel's top")
+            << QPoint(1359, 400) << 50 << 300 << 100 << QPoint(1359, 100);
     }
 
     void dialogPosition()

@@ -15,17 +15,17 @@
 #include "vistrel/settings/ForMoreUi.h"
 #include "vistrel/settings/Language.h"
 #include "vistrel/settings/ScreenMode.h"
-#include "vistrel/settings/TrackingMode.h"
 #include "vistrel/settings/SystemSettingUi.h"
+#include "vistrel/settings/TrackingMode.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QWheelEvent>
-#include <QSignalSpy>
 #include <QtTest>
 
 using namespace vexa::pc;
@@ -107,9 +107,12 @@ private slots:
         QTest::addColumn<int>("firstClickEvent");
         QTest::addColumn<QString>("hotkeyMode");
         QTest::addColumn<QString>("remoteMode");
-        QTest::newRow("local shortcuts") << 0 << false << 7 << "OFF" << "OFF";
-        QTest::newRow("global hot keys") << 1 << false << 8 << "ON" << "OFF";
-        QTest::newRow("remote controller") << 0 << true << 7 << "OFF" << "ON";
+        QTest::newRow("local shortcuts") << 0 << false << 7 << "OFF"
+                                         << "OFF";
+        QTest::newRow("global hot keys") << 1 << false << 8 << "ON"
+                                         << "OFF";
+        QTest::newRow("remote controller") << 0 << true << 7 << "OFF"
+                                           << "ON";
     }
 
     void startStateOfTheSwitches()
@@ -127,8 +130,10 @@ private slots:
         m_panel = std::make_unique<SystemSettingUi>();
 
         QTRY_COMPARE(m_cloud->requestsTo(kAppReportPath).size(), 1);
-        const QJsonObject report = QJsonDocument::fromJson(
-            m_cloud->requestsTo(kAppReportPath).first().value("body").toString().toUtf8()).object();
+        const QJsonObject report =
+            QJsonDocument::fromJson(
+                m_cloud->requestsTo(kAppReportPath).first().value("body").toString().toUtf8())
+                .object();
         QCOMPARE(report.value("global_hotkey_mode").toString(), hotkeyMode);
         QCOMPARE(report.value("remote_controller_mode").toString(), remoteMode);
         QCOMPARE(report.value("preset_mode").toString(), QStringLiteral("ON"));
@@ -375,9 +380,12 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("firmware");
         QTest::addColumn<bool>("oneSwitch");
-        QTest::newRow("vuro 1.0.1.9") << "vuro" << "1.0.1.9" << true;
-        QTest::newRow("vuro 1.0.2.1") << "vuro" << "1.0.2.1" << false;
-        QTest::newRow("vuro4k 1.0.1.9") << "vuro4k" << "1.0.1.9" << false;
+        QTest::newRow("vuro 1.0.1.9") << "vuro"
+                                      << "1.0.1.9" << true;
+        QTest::newRow("vuro 1.0.2.1") << "vuro"
+                                      << "1.0.2.1" << false;
+        QTest::newRow("vuro4k 1.0.1.9") << "vuro4k"
+                                        << "1.0.1.9" << false;
     }
 
     void gesturesOnOldAndNewFirmware()
@@ -437,15 +445,40 @@ private slots:
         QTest::addColumn<QString>("toggle");
         QTest::addColumn<SimField>("field");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("noise 1.0.3.7") << "vuro" << "1.0.3.7" << "pbNoiseCancellation" << SimField::NoiseCancellation << false;
-        QTest::newRow("noise 1.0.3.8") << "vuro" << "1.0.3.8" << "pbNoiseCancellation" << SimField::NoiseCancellation << true;
-        QTest::newRow("noise 4K 1.2.3.0") << "vuro4k" << "1.2.3.0" << "pbNoiseCancellation" << SimField::NoiseCancellation << false;
-        QTest::newRow("noise 4K 1.2.3.1") << "vuro4k" << "1.2.3.1" << "pbNoiseCancellation" << SimField::NoiseCancellation << true;
-        QTest::newRow("auto sleep 1.0.3.7") << "vuro" << "1.0.3.7" << "pbDevAutoSleep" << SimField::SleepTime << false;
-        QTest::newRow("auto sleep 4K 1.2.3.1") << "vuro4k" << "1.2.3.1" << "pbDevAutoSleep" << SimField::SleepTime << true;
-        QTest::newRow("noise sela 1.0.3.7") << "sela" << "1.0.3.7" << "pbNoiseCancellation" << SimField::NoiseCancellation << false;
-        QTest::newRow("auto sleep sela4k 1.2.3.0") << "sela4k" << "1.2.3.0" << "pbDevAutoSleep" << SimField::SleepTime << false;
-        QTest::newRow("auto sleep sela4k 1.2.3.1") << "sela4k" << "1.2.3.1" << "pbDevAutoSleep" << SimField::SleepTime << true;
+        QTest::newRow("noise 1.0.3.7")
+            << "vuro"
+            << "1.0.3.7"
+            << "pbNoiseCancellation" << SimField::NoiseCancellation << false;
+        QTest::newRow("noise 1.0.3.8")
+            << "vuro"
+            << "1.0.3.8"
+            << "pbNoiseCancellation" << SimField::NoiseCancellation << true;
+        QTest::newRow("noise 4K 1.2.3.0")
+            << "vuro4k"
+            << "1.2.3.0"
+            << "pbNoiseCancellation" << SimField::NoiseCancellation << false;
+        QTest::newRow("noise 4K 1.2.3.1")
+            << "vuro4k"
+            << "1.2.3.1"
+            << "pbNoiseCancellation" << SimField::NoiseCancellation << true;
+        QTest::newRow("auto sleep 1.0.3.7") << "vuro"
+                                            << "1.0.3.7"
+                                            << "pbDevAutoSleep" << SimField::SleepTime << false;
+        QTest::newRow("auto sleep 4K 1.2.3.1") << "vuro4k"
+                                               << "1.2.3.1"
+                                               << "pbDevAutoSleep" << SimField::SleepTime << true;
+        QTest::newRow("noise sela 1.0.3.7")
+            << "sela"
+            << "1.0.3.7"
+            << "pbNoiseCancellation" << SimField::NoiseCancellation << false;
+        QTest::newRow("auto sleep sela4k 1.2.3.0")
+            << "sela4k"
+            << "1.2.3.0"
+            << "pbDevAutoSleep" << SimField::SleepTime << false;
+        QTest::newRow("auto sleep sela4k 1.2.3.1")
+            << "sela4k"
+            << "1.2.3.1"
+            << "pbDevAutoSleep" << SimField::SleepTime << true;
     }
 
     void versionGates()
@@ -506,12 +539,16 @@ private slots:
         QTest::addColumn<QJsonObject>("answer");
         QTest::addColumn<bool>("buttonShown");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("newer firmware") << "vuro" << QJsonObject{{"version", "9.0.0.0"}} << true << true;
-        QTest::newRow("newer firmware for 4K") << "vuro4k" << QJsonObject{{"version", "9.0.0.0"}} << true << true;
-        QTest::newRow("up to date") << "vuro" << QJsonObject{{"version", "1.3.8.15"}} << false << true;
+        QTest::newRow("newer firmware")
+            << "vuro" << QJsonObject{{"version", "9.0.0.0"}} << true << true;
+        QTest::newRow("newer firmware for 4K")
+            << "vuro4k" << QJsonObject{{"version", "9.0.0.0"}} << true << true;
+        QTest::newRow("up to date")
+            << "vuro" << QJsonObject{{"version", "1.3.8.15"}} << false << true;
         QTest::newRow("older") << "vuro" << QJsonObject{{"version", "1.0.0.0"}} << false << true;
         QTest::newRow("empty") << "vuro" << QJsonObject{} << false << false;
-        QTest::newRow("version not text") << "vuro" << QJsonObject{{"version", 9}} << false << false;
+        QTest::newRow("version not text")
+            << "vuro" << QJsonObject{{"version", 9}} << false << false;
     }
 
     void firmwareAnswer()
@@ -534,7 +571,8 @@ private slots:
         QCOMPARE((is4K ? m_panel->fwInfo4K : m_panel->fwInfo), stored ? answer : QJsonObject());
         QCOMPARE((is4K ? m_panel->fwInfo : m_panel->fwInfo4K), QJsonObject());
         const auto device = test::PanelTestRig::device(*camera);
-        QCOMPARE(device->latestFwVersion(), stored ? answer.value("version").toString() : QString());
+        QCOMPARE(device->latestFwVersion(),
+                 stored ? answer.value("version").toString() : QString());
     }
 
     void firmwareAnswerWithoutCamera()
@@ -594,8 +632,10 @@ private slots:
         m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
         QTRY_COMPARE(m_cloud->requestsTo(kDevStatusPath).size(), 1);
         QTRY_COMPARE(m_cloud->requestsTo(kDevInfoPath).size(), 1);
-        const QJsonObject status = QJsonDocument::fromJson(
-            m_cloud->requestsTo(kDevStatusPath).first().value("body").toString().toUtf8()).object();
+        const QJsonObject status =
+            QJsonDocument::fromJson(
+                m_cloud->requestsTo(kDevStatusPath).first().value("body").toString().toUtf8())
+                .object();
         QCOMPARE(status.value("hp_ts_mode").toString(), QStringLiteral("ON"));
         QCOMPARE(status.value("hp_zoom_mode").toString(), QStringLiteral("OFF"));
         QCOMPARE(status.value("anti_flicker_mode").toString(), QStringLiteral("60Hz"));
@@ -652,17 +692,22 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("data");
-        QTest::newRow("noise reduction") << "pbNoiseCancellation" << 1
-                                         << "set_noise_cancellation_enabled" << "MOUSE" << "ON";
-        QTest::newRow("gesture target by mouse") << "pbGestureCtrlTarget" << 0
-                                                 << "set_gesture_control_target_lock_enabled"
-                                                 << "MOUSE" << "ON";
-        QTest::newRow("gesture zoom by key") << "pbGestureCtrlZoom" << 1
-                                             << "set_gesture_control_zooming_enabled" << "KEY"
-                                             << "ON";
-        QTest::newRow("gesture target by remote") << "pbGestureCtrlTarget" << 2
-                                                  << "set_gesture_control_target_lock_enabled"
-                                                  << "REMOTE" << "ON";
+        QTest::newRow("noise reduction")
+            << "pbNoiseCancellation" << 1 << "set_noise_cancellation_enabled"
+            << "MOUSE"
+            << "ON";
+        QTest::newRow("gesture target by mouse")
+            << "pbGestureCtrlTarget" << 0 << "set_gesture_control_target_lock_enabled"
+            << "MOUSE"
+            << "ON";
+        QTest::newRow("gesture zoom by key")
+            << "pbGestureCtrlZoom" << 1 << "set_gesture_control_zooming_enabled"
+            << "KEY"
+            << "ON";
+        QTest::newRow("gesture target by remote")
+            << "pbGestureCtrlTarget" << 2 << "set_gesture_control_target_lock_enabled"
+            << "REMOTE"
+            << "ON";
     }
 
     void usageReports()
@@ -934,7 +979,6 @@ private slots:
         QCOMPARE(m_panel->windowTitle(), QStringLiteral("System Setting"));
     }
 
-
     // ---- The dialogs of the rows
 
     void initialPositionRowOpensItsDialog_data() { oneRowPerModel(); }
@@ -950,10 +994,13 @@ private slots:
         QVERIFY(dialog && !dialog->parent());
         bool shown = false;
         QString sn;
-        runInDialog(dialog, [&] {
-            shown = dialog->isVisible();
-            sn = dialog->curDevSn;
-        }, "pbInitPosCancel");
+        runInDialog(
+            dialog,
+            [&] {
+                shown = dialog->isVisible();
+                sn = dialog->curDevSn;
+            },
+            "pbInitPosCancel");
         button("pbInitPosition")->click();
         QVERIFY(shown);
         QCOMPARE(sn, camera->serial());
@@ -966,14 +1013,38 @@ private slots:
         QTest::addColumn<QString>("firmware");
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("recommended");  // empty: no gate
-        QTest::newRow("initial position 1.0.3.0") << "vuro" << "1.0.3.0" << "pbInitPosition" << "1.0.5.1";
-        QTest::newRow("initial position 1.0.3.1") << "vuro" << "1.0.3.1" << "pbInitPosition" << "";
-        QTest::newRow("initial position 4K 1.0.0.1") << "vuro4k" << "1.0.0.1" << "pbInitPosition" << "";
-        QTest::newRow("zoom factor sela 1.0.3.0") << "sela" << "1.0.3.0" << "pbGestureCtrlZoomFactor" << "1.0.5.1";
-        QTest::newRow("zoom factor sela4k 1.0.0.1") << "sela4k" << "1.0.0.1" << "pbGestureCtrlZoomFactor" << "";
-        QTest::newRow("camera settings 1.0.5.0") << "vuro" << "1.0.5.0" << "pbCameraSettings" << "1.0.5.1";
-        QTest::newRow("camera settings 1.0.5.1") << "vuro" << "1.0.5.1" << "pbCameraSettings" << "";
-        QTest::newRow("camera settings 4K 1.2.4.0") << "sela4k" << "1.2.4.0" << "pbCameraSettings" << "1.2.4.1";
+        QTest::newRow("initial position 1.0.3.0") << "vuro"
+                                                  << "1.0.3.0"
+                                                  << "pbInitPosition"
+                                                  << "1.0.5.1";
+        QTest::newRow("initial position 1.0.3.1") << "vuro"
+                                                  << "1.0.3.1"
+                                                  << "pbInitPosition"
+                                                  << "";
+        QTest::newRow("initial position 4K 1.0.0.1") << "vuro4k"
+                                                     << "1.0.0.1"
+                                                     << "pbInitPosition"
+                                                     << "";
+        QTest::newRow("zoom factor sela 1.0.3.0") << "sela"
+                                                  << "1.0.3.0"
+                                                  << "pbGestureCtrlZoomFactor"
+                                                  << "1.0.5.1";
+        QTest::newRow("zoom factor sela4k 1.0.0.1") << "sela4k"
+                                                    << "1.0.0.1"
+                                                    << "pbGestureCtrlZoomFactor"
+                                                    << "";
+        QTest::newRow("camera settings 1.0.5.0") << "vuro"
+                                                 << "1.0.5.0"
+                                                 << "pbCameraSettings"
+                                                 << "1.0.5.1";
+        QTest::newRow("camera settings 1.0.5.1") << "vuro"
+                                                 << "1.0.5.1"
+                                                 << "pbCameraSettings"
+                                                 << "";
+        QTest::newRow("camera settings 4K 1.2.4.0") << "sela4k"
+                                                    << "1.2.4.0"
+                                                    << "pbCameraSettings"
+                                                    << "1.2.4.1";
     }
 
     void gatedRowsAskForAnUpgrade()
@@ -1039,10 +1110,13 @@ private slots:
         QVERIFY(dialog && !dialog->parent());
         int at = -1;
         int previewed = -1;
-        runInDialog(dialog, [&] {
-            at = dialog->findChild<QSlider*>("slZoom")->value();
-            previewed = camera->field(SimField::Zoom);
-        }, "pbZoomCancel");
+        runInDialog(
+            dialog,
+            [&] {
+                at = dialog->findChild<QSlider*>("slZoom")->value();
+                previewed = camera->field(SimField::Zoom);
+            },
+            "pbZoomCancel");
         button("pbGestureCtrlZoomFactor")->click();
         QCOMPARE(at, position);
         QCOMPARE(previewed, zoom);
@@ -1055,17 +1129,22 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("screenMode");
-        QTest::addColumn<int>("factor");    // thousandths, as the camera keeps it
-        QTest::addColumn<int>("moveTo");    // slider position the user drags to; -1: untouched
+        QTest::addColumn<int>("factor");  // thousandths, as the camera keeps it
+        QTest::addColumn<int>("moveTo");  // slider position the user drags to; -1: untouched
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("stored");    // thousandths
-        QTest::newRow("4K landscape 1.5 untouched") << "vuro4k" << 0 << 1500 << -1 << "1.5x" << 1500;
-        QTest::newRow("4K landscape 1.1 untouched") << "sela4k" << 0 << 1100 << -1 << "1.1x" << 1100;
-        QTest::newRow("4K portrait 2.25 untouched") << "vuro4k" << 1 << 2250 << -1 << "2.25x" << 2250;
+        QTest::addColumn<int>("stored");  // thousandths
+        QTest::newRow("4K landscape 1.5 untouched")
+            << "vuro4k" << 0 << 1500 << -1 << "1.5x" << 1500;
+        QTest::newRow("4K landscape 1.1 untouched")
+            << "sela4k" << 0 << 1100 << -1 << "1.1x" << 1100;
+        QTest::newRow("4K portrait 2.25 untouched")
+            << "vuro4k" << 1 << 2250 << -1 << "2.25x" << 2250;
         QTest::newRow("vuro 1.23 untouched") << "vuro" << 0 << 1230 << -1 << "1.23x" << 1230;
         // Moved, the slider's own step is stored: 1 + 3 x 0.5 and 1 + 3 x 0.2.
-        QTest::newRow("4K landscape 1.5 moved to 50") << "vuro4k" << 0 << 1500 << 50 << "2.5x" << 2500;
-        QTest::newRow("4K landscape 1.5 moved to 20") << "vuro4k" << 0 << 1500 << 20 << "1.6x" << 1600;
+        QTest::newRow("4K landscape 1.5 moved to 50")
+            << "vuro4k" << 0 << 1500 << 50 << "2.5x" << 2500;
+        QTest::newRow("4K landscape 1.5 moved to 20")
+            << "vuro4k" << 0 << 1500 << 20 << "1.6x" << 1600;
     }
 
     void zoomFactorDoneKeepsAnUntouchedFactor()
@@ -1081,16 +1160,19 @@ private slots:
         ZoomCtrlPanel* dialog = m_panel->zoomCtrlPanel;
         QString opened;
         QString beforeDone;
-        runInDialog(dialog, [&] {
-            opened = dialog->findChild<QLabel*>("lbZoomValue")->text();
-            auto* slider = dialog->findChild<QSlider*>("slZoom");
-            if (moveTo >= 0) {
-                slider->setSliderDown(true);
-                slider->setValue(moveTo);
-                slider->setSliderDown(false);
-            }
-            beforeDone = dialog->findChild<QLabel*>("lbZoomValue")->text();
-        }, "pbZoomDone");
+        runInDialog(
+            dialog,
+            [&] {
+                opened = dialog->findChild<QLabel*>("lbZoomValue")->text();
+                auto* slider = dialog->findChild<QSlider*>("slZoom");
+                if (moveTo >= 0) {
+                    slider->setSliderDown(true);
+                    slider->setValue(moveTo);
+                    slider->setSliderDown(false);
+                }
+                beforeDone = dialog->findChild<QLabel*>("lbZoomValue")->text();
+            },
+            "pbZoomDone");
         button("pbGestureCtrlZoomFactor")->click();
         QCOMPARE(beforeDone, shown);
         if (moveTo < 0)
@@ -1112,9 +1194,10 @@ private slots:
             faults.commandFailures.append({0x3092, 1, sim::SimCountedFault::always()});
         });
         int at = -1;
-        runInDialog(m_panel->zoomCtrlPanel, [&] {
-            at = m_panel->zoomCtrlPanel->findChild<QSlider*>("slZoom")->value();
-        }, "pbZoomCancel");
+        runInDialog(
+            m_panel->zoomCtrlPanel,
+            [&] { at = m_panel->zoomCtrlPanel->findChild<QSlider*>("slZoom")->value(); },
+            "pbZoomCancel");
         button("pbGestureCtrlZoomFactor")->click();
         QCOMPARE(at, 70);
     }
@@ -1133,10 +1216,13 @@ private slots:
         CamSettings* dialog = topLevel<CamSettings>();
         QVERIFY(dialog);
         int chosen = -1;
-        runInDialog(dialog, [&] {
-            dialog->findChild<QPushButton*>("pbAntiFlicker50")->click();
-            chosen = camera->field(SimField::AntiFlicker);
-        }, "pbCancel");
+        runInDialog(
+            dialog,
+            [&] {
+                dialog->findChild<QPushButton*>("pbAntiFlicker50")->click();
+                chosen = camera->field(SimField::AntiFlicker);
+            },
+            "pbCancel");
         button("pbCameraSettings")->click();
         QCOMPARE(chosen, 1);
         QCOMPARE(camera->field(SimField::AntiFlicker), 2);
@@ -1153,12 +1239,15 @@ private slots:
         CamSettings* dialog = topLevel<CamSettings>();
         bool hiddenForOld = false;
         bool shownForOther = false;
-        runInDialog(dialog, [&] {
-            m_panel->setCurrentUvcDevSn(old->serial(), nullptr);
-            hiddenForOld = !dialog->isVisible();
-            m_panel->setCurrentUvcDevSn(other->serial(), nullptr);
-            shownForOther = dialog->isVisible();
-        }, "pbDone");
+        runInDialog(
+            dialog,
+            [&] {
+                m_panel->setCurrentUvcDevSn(old->serial(), nullptr);
+                hiddenForOld = !dialog->isVisible();
+                m_panel->setCurrentUvcDevSn(other->serial(), nullptr);
+                shownForOther = dialog->isVisible();
+            },
+            "pbDone");
         button("pbCameraSettings")->click();
         QVERIFY(hiddenForOld);
         QVERIFY(shownForOther);
@@ -1207,13 +1296,16 @@ private slots:
         QSignalSpy runs(dialog, &GimbalCtrlPanel::zoomFactor);
         bool hidden = false;
         bool back = false;
-        runInDialog(dialog, [&] {
-            m_panel->setDevState(false);
-            hidden = !dialog->isVisible();
-            m_panel->setDevState(true);
-            button("pbInitPosition")->click();  // returns at once
-            back = dialog->isVisible();
-        }, "pbInitPosCancel");
+        runInDialog(
+            dialog,
+            [&] {
+                m_panel->setDevState(false);
+                hidden = !dialog->isVisible();
+                m_panel->setDevState(true);
+                button("pbInitPosition")->click();  // returns at once
+                back = dialog->isVisible();
+            },
+            "pbInitPosCancel");
         button("pbInitPosition")->click();
         QVERIFY(hidden);
         QVERIFY(back);
@@ -1256,16 +1348,20 @@ private slots:
         const QRect available = m_panel->screen()->availableGeometry();
         m_panel->move(available.right() + 1 - m_panel->frameGeometry().width(), available.top());
         const QList<QPair<QString, QWidget*>> rows = {
-            {"pbLanguage", m_panel->languageUi}, {"pbForMore", m_panel->forMoreUi},
+            {"pbLanguage", m_panel->languageUi},
+            {"pbForMore", m_panel->forMoreUi},
             {"pbTrackingMode", topLevelOrChild<TrackingMode>()}};
         for (const auto& [rowButton, popup] : rows) {
             QVERIFY(popup);
             button(rowButton)->click();
             QTRY_VERIFY(popup->isVisible());
             const QRect frame = popup->frameGeometry();
-            QVERIFY2(available.contains(frame),
-                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(rowButton).arg(frame.x())
-                                    .arg(frame.y()).arg(frame.width()).arg(frame.height())));
+            QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                               .arg(rowButton)
+                                                               .arg(frame.x())
+                                                               .arg(frame.y())
+                                                               .arg(frame.width())
+                                                               .arg(frame.height())));
             m_panel->hideSecondMenu();
         }
     }
@@ -1289,12 +1385,15 @@ private slots:
         QWidget* dialog = row == "pbInitPosition" ? static_cast<QWidget*>(m_panel->gimbalCtrlPanel)
                                                   : static_cast<QWidget*>(m_panel->zoomCtrlPanel);
         QRect frame;
-        runInDialog(dialog, [&] { frame = dialog->frameGeometry(); },
-                    row == "pbInitPosition" ? "pbInitPosCancel" : "pbZoomCancel");
+        runInDialog(
+            dialog, [&] { frame = dialog->frameGeometry(); },
+            row == "pbInitPosition" ? "pbInitPosCancel" : "pbZoomCancel");
         button(row)->click();
         QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                           .arg(frame.x()).arg(frame.y())
-                                                           .arg(frame.width()).arg(frame.height())));
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())));
     }
 
     // ---- Answers and questions that outlast a camera
@@ -1323,8 +1422,8 @@ private slots:
 
     void firmwareAnswerForAnotherCameraIsDropped()
     {
-        QVERIFY(m_cloud->configure({"--offer", "version=9.9.9.9", "--fault", "query-slow",
-                                    "--delay-ms", "400"}));
+        QVERIFY(m_cloud->configure(
+            {"--offer", "version=9.9.9.9", "--fault", "query-slow", "--delay-ms", "400"}));
         const auto first = m_rig->attach("vuro");
         const auto second = m_rig->attach("vuro");
         QVERIFY(first && second);
@@ -1364,8 +1463,8 @@ private slots:
     {
         QTest::addColumn<QString>("help");
         QTest::addColumn<bool>("enabled");
-        for (const char* help : {"pbFirmwareVersionHelp", "pbScreenModeHelp", "pbHotkeysHelp",
-                                 "pbRemoteCtrlHelp"}) {
+        for (const char* help :
+             {"pbFirmwareVersionHelp", "pbScreenModeHelp", "pbHotkeysHelp", "pbRemoteCtrlHelp"}) {
             QTest::addRow("%s", help) << help << true;
             QTest::addRow("%s greyed", help) << help << false;
         }
@@ -1404,7 +1503,8 @@ private slots:
         button("pbRemoteCtrlHelp")->click();
         params.language_type = languageBefore;
         QVERIFY(asked);
-        QVERIFY2(text.contains(QStringLiteral("href=\"%1\">%1</a>").arg(address)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("href=\"%1\">%1</a>").arg(address)),
+                 qPrintable(text));
     }
 
 private:
@@ -1418,7 +1518,8 @@ private:
     // Runs `during` once the dialog's modal run has begun, then clicks `endButton` in it.
     // A camera of `model` in `screenMode` that keeps the gesture zoom factor `factor`
     // (thousandths), bound to the panel; null on failure.
-    std::shared_ptr<sim::SimCamera> attachWithFactor(const QString& model, int screenMode, int factor)
+    std::shared_ptr<sim::SimCamera> attachWithFactor(const QString& model, int screenMode,
+                                                     int factor)
     {
         auto camera = m_rig->attach(model);
         if (!camera)

@@ -1,7 +1,7 @@
 #include "vistrel/widgets/DirectionHandler.h"
 
-#include <QSignalSpy>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -57,7 +57,8 @@ bool near(double a, double b)
 // A drag step with the left button held (QTest's mouseMove only moves the cursor).
 void dragTo(QWidget* widget, const QPoint& pos)
 {
-    QMouseEvent event(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
 
@@ -120,8 +121,10 @@ void TestDirectionHandler::heldKnobReportsEvery100Ms_data()
     QTest::newRow("down-left") << QPoint(50, 150) << 7 << 0.699780 << -0.714359;
     QTest::newRow("up-left") << QPoint(60, 60) << 1 << -0.588235 << -0.588235;
     QTest::newRow("down-right") << QPoint(140, 140) << 5 << 0.588235 << 0.588235;
-    QTest::newRow("21.8 degrees above right: still right") << QPoint(150, 80) << 4 << -0.294118 << 0.735294;
-    QTest::newRow("22.8 degrees above right: up-right") << QPoint(150, 79) << 3 << -0.308824 << 0.735294;
+    QTest::newRow("21.8 degrees above right: still right")
+        << QPoint(150, 80) << 4 << -0.294118 << 0.735294;
+    QTest::newRow("22.8 degrees above right: up-right")
+        << QPoint(150, 79) << 3 << -0.308824 << 0.735294;
 }
 
 void TestDirectionHandler::heldKnobReportsEvery100Ms()
@@ -138,7 +141,8 @@ void TestDirectionHandler::heldKnobReportsEvery100Ms()
     QCOMPARE(keys.at(1).at(0).toInt(), keyNum);
     for (int i = 0; i < 2; ++i) {
         const Report tick = report(refs, i);
-        QVERIFY2(near(tick.y, y) && near(tick.z, z) && tick.first == (i == 0), qPrintable(describe(tick)));
+        QVERIFY2(near(tick.y, y) && near(tick.z, z) && tick.first == (i == 0),
+                 qPrintable(describe(tick)));
     }
 
     QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, held);
@@ -174,7 +178,9 @@ void TestDirectionHandler::everyMoveReachesTheNextReport()
         QPoint at;
         double y;
         double z;
-    } steps[] = {{{100, 66}, -0.5, 0.0}, {{134, 100}, 0.0, 0.5}, {{100, 134}, 0.5, 0.0},
+    } steps[] = {{{100, 66}, -0.5, 0.0},
+                 {{134, 100}, 0.0, 0.5},
+                 {{100, 134}, 0.5, 0.0},
                  {{100, 66}, -0.5, 0.0}};
     for (const auto& step : steps) {
         dragTo(pad, step.at);

@@ -41,7 +41,8 @@ private slots:
         QTest::newRow("toggle without suffix, prepared")
             << ":/source/vistrel/icon/btn_vistrel_on_n@3x" << true << true << QSize(52, 28);
         QTest::newRow("page button, prepared")
-            << ":/source/vistrel/icon/btn_vistrel_setting_p@3x.png" << true << true << QSize(40, 40);
+            << ":/source/vistrel/icon/btn_vistrel_setting_p@3x.png" << true << true
+            << QSize(40, 40);
         QTest::newRow("window icon, prepared")
             << ":/source/vistrel/icon/vuro_icon.ico" << true << true << QSize(32, 32);
     }

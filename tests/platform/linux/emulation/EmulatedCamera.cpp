@@ -37,8 +37,9 @@ int errnoOfErrorCode(uint8_t code)
 
 }  // namespace
 
-sim::SimVideoControl::Transfer EmulatedCamera::request(Caller caller, platform::UvcRequest request, uint8_t unit,
-                                                      uint8_t selector, uint8_t* data, int length) const
+sim::SimVideoControl::Transfer EmulatedCamera::request(Caller caller, platform::UvcRequest request,
+                                                       uint8_t unit, uint8_t selector,
+                                                       uint8_t* data, int length) const
 {
     if (caller == Caller::Program)
         return traced->transfer(request, unit, selector, data, length);
@@ -50,12 +51,13 @@ sim::SimVideoControl::Transfer EmulatedCamera::request(Caller caller, platform::
     return done;
 }
 
-int EmulatedCamera::query(Caller caller, platform::UvcRequest request, uint8_t unit, uint8_t selector, uint8_t* data,
-                          int size) const
+int EmulatedCamera::query(Caller caller, platform::UvcRequest request, uint8_t unit,
+                          uint8_t selector, uint8_t* data, int size) const
 {
     if (!isPresent())
         return -ENODEV;
-    const sim::SimVideoControl::Transfer done = this->request(caller, request, unit, selector, data, size);
+    const sim::SimVideoControl::Transfer done = this->request(caller, request, unit, selector, data,
+                                                              size);
     // A camera that takes a request and then leaves (a restart it was asked for) has answered it;
     // one pulled out during the transfer has not.
     if ((done.result < 0 || done.lost) && !isPresent())
@@ -71,7 +73,10 @@ int EmulatedCamera::query(Caller caller, platform::UvcRequest request, uint8_t u
     if (done.result >= 0)
         return done.result;
     uint8_t code = 0;
-    if (this->request(Caller::Driver, platform::UvcRequest::GetCur, kInterface, kRequestErrorCode, &code, 1).result != 1)
+    if (this->request(Caller::Driver, platform::UvcRequest::GetCur, kInterface, kRequestErrorCode,
+                      &code, 1)
+            .result
+        != 1)
         return -EPIPE;
     return errnoOfErrorCode(code);
 }

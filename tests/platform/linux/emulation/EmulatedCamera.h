@@ -27,8 +27,9 @@ struct EmulatedCamera
 
     // A request on the default pipe, as the camera answers it: bytes transferred or -1, and
     // whether the answer comes late or never.
-    sim::SimVideoControl::Transfer request(Caller caller, platform::UvcRequest request, uint8_t unit,
-                                           uint8_t selector, uint8_t* data, int length) const;
+    sim::SimVideoControl::Transfer request(Caller caller, platform::UvcRequest request,
+                                           uint8_t unit, uint8_t selector, uint8_t* data,
+                                           int length) const;
 
     // One request as uvcvideo's uvc_query_ctrl makes it (uvc_video.c:72-124): 0 when all `size`
     // bytes moved; the byte count of a transfer cut short, which the driver passes on as a
@@ -36,8 +37,8 @@ struct EmulatedCamera
     // interface: 1 EBUSY, 2 EILSEQ, 3 EREMOTE, 4 ERANGE, 5-7 EIO, 8 EINVAL, else EPIPE. It waits
     // for an answer UVC_CTRL_CONTROL_TIMEOUT (5 s) and then gives up with ETIMEDOUT; a camera
     // pulled out ends the wait at once (ENODEV).
-    int query(Caller caller, platform::UvcRequest request, uint8_t unit, uint8_t selector, uint8_t* data,
-              int size) const;
+    int query(Caller caller, platform::UvcRequest request, uint8_t unit, uint8_t selector,
+              uint8_t* data, int size) const;
 
     static constexpr int kControlTimeoutMs = 5000;
 };

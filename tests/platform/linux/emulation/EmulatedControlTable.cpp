@@ -38,21 +38,21 @@ constexpr ControlInfo kControls[] = {
     {PU, 0x12, 17, 1, GetCur},                                   // analog video lock status
     {CT, 0x01, 0, 1, SetCur | GetCur | Restore},                 // scanning mode
     {CT, 0x02, 1, 1, SetCur | GetCur | GetDef | GetRes | Restore},  // auto-exposure mode
-    {CT, 0x03, 2, 1, SetCur | GetCur | Restore},                 // auto-exposure priority
-    {CT, 0x04, 3, 4, SetCur | GetRange | Restore | AutoUpdate},  // exposure time absolute
-    {CT, 0x05, 4, 1, SetCur | Restore},                          // exposure time relative
-    {CT, 0x06, 5, 2, SetCur | GetRange | Restore | AutoUpdate},  // focus absolute
-    {CT, 0x07, 6, 2, SetCur | GetMin | GetMax | GetRes | GetDef | AutoUpdate},  // focus relative
-    {CT, 0x09, 7, 2, SetCur | GetRange | Restore | AutoUpdate},  // iris absolute
-    {CT, 0x0A, 8, 1, SetCur | AutoUpdate},                       // iris relative
-    {CT, 0x0B, 9, 2, SetCur | GetRange | Restore | AutoUpdate},  // zoom absolute
+    {CT, 0x03, 2, 1, SetCur | GetCur | Restore},                    // auto-exposure priority
+    {CT, 0x04, 3, 4, SetCur | GetRange | Restore | AutoUpdate},     // exposure time absolute
+    {CT, 0x05, 4, 1, SetCur | Restore},                             // exposure time relative
+    {CT, 0x06, 5, 2, SetCur | GetRange | Restore | AutoUpdate},     // focus absolute
+    {CT, 0x07, 6, 2, SetCur | GetMin | GetMax | GetRes | GetDef | AutoUpdate},   // focus relative
+    {CT, 0x09, 7, 2, SetCur | GetRange | Restore | AutoUpdate},                  // iris absolute
+    {CT, 0x0A, 8, 1, SetCur | AutoUpdate},                                       // iris relative
+    {CT, 0x0B, 9, 2, SetCur | GetRange | Restore | AutoUpdate},                  // zoom absolute
     {CT, 0x0C, 10, 3, SetCur | GetMin | GetMax | GetRes | GetDef | AutoUpdate},  // zoom relative
     {CT, 0x0D, 11, 8, SetCur | GetRange | Restore | AutoUpdate},  // pan/tilt absolute
     {CT, 0x0E, 12, 4, SetCur | GetRange | AutoUpdate},            // pan/tilt relative
     {CT, 0x0F, 13, 2, SetCur | GetRange | Restore | AutoUpdate},  // roll absolute
     {CT, 0x10, 14, 2, SetCur | GetMin | GetMax | GetRes | GetDef | AutoUpdate},  // roll relative
-    {CT, 0x08, 17, 1, SetCur | GetCur | GetDef | Restore},        // focus auto
-    {CT, 0x11, 18, 1, SetCur | GetCur | Restore | AutoUpdate},    // privacy
+    {CT, 0x08, 17, 1, SetCur | GetCur | GetDef | Restore},                       // focus auto
+    {CT, 0x11, 18, 1, SetCur | GetCur | Restore | AutoUpdate},                   // privacy
 };
 
 // exposure_auto_controls and power_line_frequency_controls (uvc_ctrl.c:370-380).
@@ -66,14 +66,14 @@ constexpr DataType U = DataType::Unsigned;
 constexpr DataType B = DataType::Boolean;
 constexpr Codec FIELD = Codec::BitField;
 
-constexpr Mapping plain(uint32_t id, Entity entity, uint8_t selector, uint8_t size, uint8_t offset, V4l2Type type,
-                        DataType data, Codec codec = FIELD)
+constexpr Mapping plain(uint32_t id, Entity entity, uint8_t selector, uint8_t size, uint8_t offset,
+                        V4l2Type type, DataType data, Codec codec = FIELD)
 {
     return {id, entity, selector, size, offset, type, data, codec, nullptr, 0, 0, 0};
 }
 
-constexpr Mapping slave(uint32_t id, Entity entity, uint8_t selector, uint8_t size, uint8_t offset, DataType data,
-                        uint32_t master, int32_t manual)
+constexpr Mapping slave(uint32_t id, Entity entity, uint8_t selector, uint8_t size, uint8_t offset,
+                        DataType data, uint32_t master, int32_t manual)
 {
     return {id, entity, selector, size, offset, INT, data, FIELD, nullptr, 0, master, manual};
 }
@@ -89,9 +89,11 @@ const Mapping kMappings[] = {
     plain(V4L2_CID_BACKLIGHT_COMPENSATION, PU, 0x01, 16, 0, INT, U),
     plain(V4L2_CID_GAIN, PU, 0x04, 16, 0, INT, U),
     plain(V4L2_CID_HUE_AUTO, PU, 0x10, 1, 0, BOOL, B),
-    {V4L2_CID_EXPOSURE_AUTO, CT, 0x02, 4, 0, V4l2Type::Menu, DataType::Bitmask, FIELD, kExposureModes, 0x0F, 0, 0},
+    {V4L2_CID_EXPOSURE_AUTO, CT, 0x02, 4, 0, V4l2Type::Menu, DataType::Bitmask, FIELD,
+     kExposureModes, 0x0F, 0, 0},
     plain(V4L2_CID_EXPOSURE_AUTO_PRIORITY, CT, 0x03, 1, 0, BOOL, B),
-    slave(V4L2_CID_EXPOSURE_ABSOLUTE, CT, 0x04, 32, 0, U, V4L2_CID_EXPOSURE_AUTO, V4L2_EXPOSURE_MANUAL),
+    slave(V4L2_CID_EXPOSURE_ABSOLUTE, CT, 0x04, 32, 0, U, V4L2_CID_EXPOSURE_AUTO,
+          V4L2_EXPOSURE_MANUAL),
     plain(V4L2_CID_AUTO_WHITE_BALANCE, PU, 0x0B, 1, 0, BOOL, B),
     slave(V4L2_CID_WHITE_BALANCE_TEMPERATURE, PU, 0x0A, 16, 0, U, V4L2_CID_AUTO_WHITE_BALANCE, 0),
     plain(V4L2_CID_AUTO_WHITE_BALANCE, PU, 0x0D, 1, 0, BOOL, B),
@@ -112,10 +114,12 @@ const Mapping kMappings[] = {
 
 // uvc_ctrl_power_line_mapping_uvc11 and _uvc15 (uvc_ctrl.c:740-772): disabled, 50 Hz, 60 Hz,
 // and from UVC 1.5 on auto, whatever the device's own range.
-const Mapping kPowerLineUvc11{V4L2_CID_POWER_LINE_FREQUENCY, PU, 0x05, 2, 0, V4l2Type::Menu, DataType::Enum, FIELD,
-                              kPowerLineFrequencies, 0x07, 0, 0};
-const Mapping kPowerLineUvc15{V4L2_CID_POWER_LINE_FREQUENCY, PU, 0x05, 2, 0, V4l2Type::Menu, DataType::Enum, FIELD,
-                              kPowerLineFrequencies, 0x0F, 0, 0};
+const Mapping kPowerLineUvc11{
+    V4L2_CID_POWER_LINE_FREQUENCY, PU,   0x05, 2, 0, V4l2Type::Menu, DataType::Enum, FIELD,
+    kPowerLineFrequencies,         0x07, 0,    0};
+const Mapping kPowerLineUvc15{
+    V4L2_CID_POWER_LINE_FREQUENCY, PU,   0x05, 2, 0, V4l2Type::Menu, DataType::Enum, FIELD,
+    kPowerLineFrequencies,         0x0F, 0,    0};
 
 // uvc_get_le_value (uvc_ctrl.c:870-901): the bit field, sign-extended for signed data.
 int32_t leValue(const Mapping& m, const uint8_t* data)
@@ -125,7 +129,8 @@ int32_t leValue(const Mapping& m, const uint8_t* data)
         const int at = m.offsetBits + bit;
         raw |= uint64_t((data[at / 8] >> (at % 8)) & 1) << bit;
     }
-    if (m.dataType == DataType::Signed && m.sizeBits > 0 && m.sizeBits < 64 && ((raw >> (m.sizeBits - 1)) & 1) != 0)
+    if (m.dataType == DataType::Signed && m.sizeBits > 0 && m.sizeBits < 64
+        && ((raw >> (m.sizeBits - 1)) & 1) != 0)
         raw |= ~uint64_t(0) << m.sizeBits;
     return int32_t(uint32_t(raw));
 }
@@ -150,8 +155,9 @@ uint8_t directionOf(int32_t value)
 
 const ControlInfo* controlAt(Entity entity, uint8_t index)
 {
-    const auto it = std::find_if(std::begin(kControls), std::end(kControls),
-                                 [&](const ControlInfo& c) { return c.entity == entity && c.index == index; });
+    const auto it = std::find_if(
+        std::begin(kControls), std::end(kControls),
+        [&](const ControlInfo& c) { return c.entity == entity && c.index == index; });
     return it == std::end(kControls) ? nullptr : it;
 }
 

@@ -58,8 +58,8 @@ struct Mapping
     Codec codec;
     const uint8_t* menuValues;  // menu entry i is UVC value menuValues[i]
     uint32_t menuMask;
-    uint32_t masterId;          // 0: none
-    int32_t masterManual;       // the master's value under which this control may be set
+    uint32_t masterId;     // 0: none
+    int32_t masterManual;  // the master's value under which this control may be set
 };
 
 // The control the driver knows at bmControls bit `index` of `entity`; null when it knows none

@@ -22,7 +22,10 @@ namespace vexa::pc::test {
 // any.
 struct MonitorQueue
 {
-    MonitorQueue() : eventFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    MonitorQueue()
+        : eventFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+    {
+    }
     ~MonitorQueue() { ::close(eventFd); }
 
     void post(const platform::UdevEvent& event)
@@ -43,7 +46,10 @@ namespace {
 class EmulatedMonitor final : public platform::UdevMonitorSource
 {
 public:
-    explicit EmulatedMonitor(std::shared_ptr<MonitorQueue> queue) : m_queue(std::move(queue)) {}
+    explicit EmulatedMonitor(std::shared_ptr<MonitorQueue> queue)
+        : m_queue(std::move(queue))
+    {
+    }
 
     int fd() const override { return m_queue->eventFd; }
 
@@ -73,7 +79,9 @@ EmulatedKernel::EmulatedKernel(sim::SimBackend& sim)
 {
     // The bus reports the cameras present now and every later change, in order, from its
     // monitor thread: the emulated kernel follows it like the real one follows the hardware.
-    sim.bus().startMonitor([this](const platform::UsbDeviceRef& ref, bool arrived) { onBusEvent(ref.locationId, arrived); });
+    sim.bus().startMonitor([this](const platform::UsbDeviceRef& ref, bool arrived) {
+        onBusEvent(ref.locationId, arrived);
+    });
 }
 
 EmulatedKernel::~EmulatedKernel()
@@ -125,7 +133,8 @@ QStringList EmulatedKernel::freeNodes()
 void EmulatedKernel::arrive(uint32_t locationId)
 {
     QMutexLocker locker(&m_mutex);
-    const std::shared_ptr<sim::SimCamera> camera = m_sim != nullptr ? m_sim->bus().camera(locationId) : nullptr;
+    const std::shared_ptr<sim::SimCamera> camera =
+        m_sim != nullptr ? m_sim->bus().camera(locationId) : nullptr;
     if (!camera || m_present.contains(locationId))
         return;
     EmulatedCamera link{camera, camera->bootCount(),
@@ -135,13 +144,15 @@ void EmulatedKernel::arrive(uint32_t locationId)
         return;  // gone again already
     sim::SimCapture* capture = &m_sim->simCapture();
     Present present;
-    present.device = std::make_shared<EmulatedUvcDevice>(link, [capture] { return capture->frameRate(); });
+    present.device = std::make_shared<EmulatedUvcDevice>(
+        link, [capture] { return capture->frameRate(); });
     present.sysfs.locationId = locationId;
     present.sysfs.vendorId = camera->vendorId();
     present.sysfs.productId = camera->productId();
     present.sysfs.product = QStringLiteral("KALVEN ") + camera->modelName();
     present.sysfs.descriptors = EmulatedSysfs::asKernelWrites(m_descriptors.value(
-        locationId, UsbDescriptorBuilder::camera(camera->vendorId(), camera->productId(), camera->classDescriptors())));
+        locationId, UsbDescriptorBuilder::camera(camera->vendorId(), camera->productId(),
+                                                 camera->classDescriptors())));
     present.sysfs.nodes = freeNodes();
     present.syspaths = m_sysfs.add(present.sysfs);
     for (int i = 0; i < present.sysfs.nodes.size(); ++i)
@@ -170,7 +181,9 @@ void EmulatedKernel::announce(const QStringList& syspaths, bool added)
     for (const std::weak_ptr<MonitorQueue>& weak : m_monitors) {
         if (const std::shared_ptr<MonitorQueue> queue = weak.lock()) {
             for (const QString& syspath : syspaths)
-                queue->post({added ? platform::UdevEvent::Action::Add : platform::UdevEvent::Action::Remove, syspath});
+                queue->post(
+                    {added ? platform::UdevEvent::Action::Add : platform::UdevEvent::Action::Remove,
+                     syspath});
         }
     }
 }
@@ -229,7 +242,8 @@ int EmulatedKernel::poll(pollfd* fds, nfds_t count, int timeoutMs)
 {
     if (count == 1) {
         if (const std::shared_ptr<OpenFile> file = this->file(fds[0].fd)) {
-            fds[0].revents = short(file->device->poll(file->node, fds[0].fd, timeoutMs) & (fds[0].events | POLLERR | POLLHUP));
+            fds[0].revents = short(file->device->poll(file->node, fds[0].fd, timeoutMs)
+                                   & (fds[0].events | POLLERR | POLLHUP));
             return fds[0].revents != 0 ? 1 : 0;
         }
     }

@@ -94,7 +94,8 @@ private:
     mutable QMutex m_mutex;
     QWaitCondition m_changed;
     QMap<uint32_t, Present> m_present;
-    QMap<QByteArray, std::pair<std::shared_ptr<EmulatedUvcDevice>, int>> m_nodes;  // device file -> device, node
+    QMap<QByteArray, std::pair<std::shared_ptr<EmulatedUvcDevice>, int>>
+        m_nodes;  // device file -> device, node
     QHash<int, std::shared_ptr<OpenFile>> m_files;
     int m_nextFd = 1000;
     int m_opens = 0;

@@ -45,7 +45,8 @@ uint32_t imageSize(uint32_t width, uint32_t height)
 }  // namespace
 
 EmulatedStream::EmulatedStream(EmulatedCamera camera, std::function<double()> frameRate)
-    : m_camera(std::move(camera)), m_frameRate(std::move(frameRate))
+    : m_camera(std::move(camera))
+    , m_frameRate(std::move(frameRate))
 {
     const Size& first = kSizes[0];  // the format before any is set
     m_format.pixelformat = first.pixelFormat;
@@ -118,7 +119,8 @@ int EmulatedStream::enumFormat(v4l2_fmtdesc& format) const
         return -EINVAL;
     format.pixelformat = formats[format.index];
     format.flags = format.pixelformat == V4L2_PIX_FMT_MJPEG ? V4L2_FMT_FLAG_COMPRESSED : 0;
-    std::strncpy(reinterpret_cast<char*>(format.description), "emulated", sizeof format.description - 1);
+    std::strncpy(reinterpret_cast<char*>(format.description), "emulated",
+                 sizeof format.description - 1);
     return 0;
 }
 
@@ -127,7 +129,8 @@ int EmulatedStream::enumSize(v4l2_frmsizeenum& size) const
     uint32_t index = 0;
     const std::vector<uint32_t> formats = pixelFormats();
     for (const Size& s : kSizes) {
-        if (s.pixelFormat != size.pixel_format || std::find(formats.begin(), formats.end(), s.pixelFormat) == formats.end())
+        if (s.pixelFormat != size.pixel_format
+            || std::find(formats.begin(), formats.end(), s.pixelFormat) == formats.end())
             continue;
         if (index++ == size.index) {
             size.type = V4L2_FRMSIZE_TYPE_DISCRETE;
@@ -163,12 +166,15 @@ int EmulatedStream::setFormat(int fd, v4l2_format& format)
     if (formats.empty())
         return -EINVAL;
     const uint32_t wanted = format.fmt.pix.pixelformat;
-    const uint32_t pixelFormat = std::find(formats.begin(), formats.end(), wanted) != formats.end() ? wanted : formats.front();
+    const uint32_t pixelFormat = std::find(formats.begin(), formats.end(), wanted) != formats.end()
+                                     ? wanted
+                                     : formats.front();
     const Size* chosen = nullptr;
     for (const Size& s : kSizes) {
         if (s.pixelFormat != pixelFormat)
             continue;
-        if (chosen == nullptr || (s.width == format.fmt.pix.width && s.height == format.fmt.pix.height))
+        if (chosen == nullptr
+            || (s.width == format.fmt.pix.width && s.height == format.fmt.pix.height))
             chosen = &s;
     }
     m_owner = fd;
@@ -191,7 +197,8 @@ int EmulatedStream::setParameters(int fd, v4l2_streamparm& parameters)
         return -EBUSY;
     m_owner = fd;
     const v4l2_fract wanted = parameters.parm.capture.timeperframe;
-    const bool slow = wanted.denominator != 0 && double(wanted.numerator) / wanted.denominator > 0.05;
+    const bool slow = wanted.denominator != 0
+                      && double(wanted.numerator) / wanted.denominator > 0.05;
     parameters.parm.capture.capability = V4L2_CAP_TIMEPERFRAME;
     parameters.parm.capture.timeperframe = kIntervals[slow ? 1 : 0];
     return 0;
@@ -226,8 +233,9 @@ void EmulatedStream::describe(uint32_t index, v4l2_buffer& buffer) const
     buffer.bytesused = b.done ? b.bytesUsed : 0;
     buffer.sequence = b.sequence;
     buffer.field = V4L2_FIELD_NONE;
-    buffer.flags = V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC | b.flags | (b.mapped ? V4L2_BUF_FLAG_MAPPED : 0)
-                   | (b.queued ? V4L2_BUF_FLAG_QUEUED : 0) | (b.done ? V4L2_BUF_FLAG_DONE : 0);
+    buffer.flags = V4L2_BUF_FLAG_TIMESTAMP_MONOTONIC | b.flags
+                   | (b.mapped ? V4L2_BUF_FLAG_MAPPED : 0) | (b.queued ? V4L2_BUF_FLAG_QUEUED : 0)
+                   | (b.done ? V4L2_BUF_FLAG_DONE : 0);
 }
 
 int EmulatedStream::queryBuffer(v4l2_buffer& buffer) const
@@ -303,7 +311,8 @@ bool EmulatedStream::fillDueBuffer()
     if (now < m_dueNs)
         return false;
     m_dueNs = std::max(m_dueNs + qint64(m_periodNs), now);
-    const auto queued = std::find_if(m_buffers.begin(), m_buffers.end(), [](const Buffer& b) { return b.queued; });
+    const auto queued = std::find_if(m_buffers.begin(), m_buffers.end(),
+                                     [](const Buffer& b) { return b.queued; });
     if (queued == m_buffers.end())
         return false;  // no buffer for this frame: it is lost
     const int format = m_format.pixelformat == V4L2_PIX_FMT_YUYV ? 1 : 0;
@@ -319,9 +328,11 @@ bool EmulatedStream::fillDueBuffer()
     std::memcpy(b.memory.data(), frame.constData(), size);
     const uint32_t sequence = m_sequence++;
     const bool overflow = size < size_t(frame.size());
-    const bool wrongSize = m_format.pixelformat == V4L2_PIX_FMT_YUYV && size_t(frame.size()) != m_format.sizeimage;
+    const bool wrongSize = m_format.pixelformat == V4L2_PIX_FMT_YUYV
+                           && size_t(frame.size()) != m_format.sizeimage;
     if (overflow || wrongSize)
-        return false;  // marked as an error, and given back to the driver's queue: the frame is lost
+        return false;  // marked as an error, and given back to the driver's queue: the frame is
+                       // lost
     b.bytesUsed = uint32_t(size);
     b.flags = 0;
     b.sequence = sequence;
@@ -355,7 +366,8 @@ short EmulatedStream::poll(int fd, int timeoutMs)
         if (deadline.hasExpired())
             return 0;
         const qint64 untilDueMs = std::max<qint64>(1, (m_dueNs - m_clock.nsecsElapsed()) / 1000000);
-        m_wake.wait(&m_mutex, std::min<qint64>(untilDueMs, std::max<qint64>(1, deadline.remainingTime())));
+        m_wake.wait(&m_mutex,
+                    std::min<qint64>(untilDueMs, std::max<qint64>(1, deadline.remainingTime())));
     }
 }
 

@@ -11,8 +11,8 @@
 #include <sys/types.h>
 
 #include <deque>
-#include <list>
 #include <functional>
+#include <list>
 #include <vector>
 
 namespace vexa::pc::test {

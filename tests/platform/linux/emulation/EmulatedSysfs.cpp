@@ -15,7 +15,8 @@ const QString kClassDir = QStringLiteral("class/video4linux");
 void writeFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(content) != content.size())
         qFatal("cannot write %s", qPrintable(path));
 }
 
@@ -74,7 +75,9 @@ QByteArray EmulatedSysfs::asKernelWrites(const QByteArray& device)
     int pos = device.isEmpty() ? 0 : std::max(2, int(uint8_t(device.at(0))));
     for (int i = 0; i < configurations && pos + kConfigurationSize <= device.size(); ++i) {
         int next = pos + kConfigurationSize;
-        while (next + 1 < device.size() && !(device.at(next + 1) == kConfigurationType && uint8_t(device.at(next)) == kConfigurationSize))
+        while (next + 1 < device.size()
+               && !(device.at(next + 1) == kConfigurationType
+                    && uint8_t(device.at(next)) == kConfigurationSize))
             next += std::max(2, int(uint8_t(device.at(next))));
         const QByteArray sent = device.mid(pos, next - pos);
         const int total = uint8_t(sent.at(2)) | uint8_t(sent.at(3)) << 8;
@@ -85,7 +88,8 @@ QByteArray EmulatedSysfs::asKernelWrites(const QByteArray& device)
     return file;
 }
 
-EmulatedSysfs::EmulatedSysfs(QString root) : m_root(std::move(root))
+EmulatedSysfs::EmulatedSysfs(QString root)
+    : m_root(std::move(root))
 {
     QDir(m_root).mkpath(kClassDir);
     QDir(m_root).mkpath(kHostController);
@@ -98,14 +102,19 @@ QString EmulatedSysfs::usbName(uint32_t locationId)
 
 QString EmulatedSysfs::usbDir(uint32_t locationId) const
 {
-    return QStringLiteral("%1/%2/usb%3/%4").arg(m_root, kHostController).arg(busOf(locationId)).arg(usbName(locationId));
+    return QStringLiteral("%1/%2/usb%3/%4")
+        .arg(m_root, kHostController)
+        .arg(busOf(locationId))
+        .arg(usbName(locationId));
 }
 
 QStringList EmulatedSysfs::add(const Camera& camera)
 {
     const QString usb = usbDir(camera.locationId);
-    const QString control = usb + QLatin1Char('/') + usbName(camera.locationId) + QStringLiteral(":1.0");
-    const QString streaming = usb + QLatin1Char('/') + usbName(camera.locationId) + QStringLiteral(":1.1");
+    const QString control = usb + QLatin1Char('/') + usbName(camera.locationId)
+                            + QStringLiteral(":1.0");
+    const QString streaming = usb + QLatin1Char('/') + usbName(camera.locationId)
+                              + QStringLiteral(":1.1");
     QDir().mkpath(control);
     QDir().mkpath(streaming);
     writeText(usb, "idVendor", hex(camera.vendorId, 4));
@@ -128,8 +137,9 @@ QStringList EmulatedSysfs::add(const Camera& camera)
         QDir().mkpath(dir);
         writeText(dir, "index", QString::number(index));
         writeText(dir, "name", camera.product);
-        writeFile(dir + QStringLiteral("/uevent"),
-                  QStringLiteral("MAJOR=81\nMINOR=%1\nDEVNAME=%2\n").arg(node.mid(5), node).toLatin1());
+        writeFile(
+            dir + QStringLiteral("/uevent"),
+            QStringLiteral("MAJOR=81\nMINOR=%1\nDEVNAME=%2\n").arg(node.mid(5), node).toLatin1());
         QFile::link(control, dir + QStringLiteral("/device"));
         QFile::link(dir, m_root + QLatin1Char('/') + kClassDir + QLatin1Char('/') + node);
         syspaths << dir;

@@ -21,7 +21,7 @@ public:
         uint16_t productId = 0;
         QString product;
         QByteArray descriptors;  // as the device answers them: see asKernelWrites
-        QStringList nodes;  // "video0", "video1": capture node first
+        QStringList nodes;       // "video0", "video1": capture node first
     };
 
     explicit EmulatedSysfs(QString root);

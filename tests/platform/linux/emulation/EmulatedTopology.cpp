@@ -28,7 +28,8 @@ void take(const uint8_t* d, int remaining, EmulatedTopology& topology)
         return;
     case kInputTerminal:
         // uvc_driver.c:970-1001: a camera terminal's bControlSize is byte 14.
-        if (remaining >= 15 && (d[4] | d[5] << 8) == kCameraTerminalType && !topology.cameraTerminal) {
+        if (remaining >= 15 && (d[4] | d[5] << 8) == kCameraTerminalType
+            && !topology.cameraTerminal) {
             if (const auto bits = controls(d, remaining, 15, d[14]))
                 topology.cameraTerminal = EmulatedTopology::Unit{d[3], *bits};
         }
@@ -58,7 +59,8 @@ void take(const uint8_t* d, int remaining, EmulatedTopology& topology)
 
 bool EmulatedTopology::Unit::has(int index) const
 {
-    return index >= 0 && index / 8 < bmControls.size() && ((uint8_t(bmControls.at(index / 8)) >> (index % 8)) & 1) != 0;
+    return index >= 0 && index / 8 < bmControls.size()
+           && ((uint8_t(bmControls.at(index / 8)) >> (index % 8)) & 1) != 0;
 }
 
 EmulatedTopology EmulatedTopology::parse(const QByteArray& classDescriptors)

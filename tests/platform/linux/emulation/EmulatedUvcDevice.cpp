@@ -11,8 +11,9 @@ constexpr int kCaptureNode = 0;
 
 bool isControlRequest(unsigned long request)
 {
-    return request == VIDIOC_QUERY_EXT_CTRL || request == VIDIOC_QUERYMENU || request == VIDIOC_G_EXT_CTRLS
-           || request == VIDIOC_S_EXT_CTRLS || request == VIDIOC_TRY_EXT_CTRLS;
+    return request == VIDIOC_QUERY_EXT_CTRL || request == VIDIOC_QUERYMENU
+           || request == VIDIOC_G_EXT_CTRLS || request == VIDIOC_S_EXT_CTRLS
+           || request == VIDIOC_TRY_EXT_CTRLS;
 }
 
 }  // namespace
@@ -44,10 +45,12 @@ int EmulatedUvcDevice::ioctl(int node, int fd, unsigned long request, void* argu
 int EmulatedUvcDevice::queryCapabilities(int node, v4l2_capability& capability) const
 {
     std::memset(&capability, 0, sizeof capability);
-    std::strncpy(reinterpret_cast<char*>(capability.driver), "uvcvideo", sizeof capability.driver - 1);
-    std::strncpy(reinterpret_cast<char*>(capability.card), m_camera.camera->modelName().toLatin1().constData(),
-                 sizeof capability.card - 1);
-    capability.device_caps = node == kCaptureNode ? V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING : V4L2_CAP_META_CAPTURE;
+    std::strncpy(reinterpret_cast<char*>(capability.driver), "uvcvideo",
+                 sizeof capability.driver - 1);
+    std::strncpy(reinterpret_cast<char*>(capability.card),
+                 m_camera.camera->modelName().toLatin1().constData(), sizeof capability.card - 1);
+    capability.device_caps = node == kCaptureNode ? V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING
+                                                  : V4L2_CAP_META_CAPTURE;
     capability.capabilities = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_META_CAPTURE | V4L2_CAP_STREAMING
                               | V4L2_CAP_DEVICE_CAPS;
     return 0;

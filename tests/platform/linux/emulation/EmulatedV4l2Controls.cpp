@@ -55,17 +55,18 @@ int32_t menuDefaultIndex(const Mapping& m, int32_t value)
 
 }  // namespace
 
-EmulatedV4l2Controls::EmulatedV4l2Controls(const EmulatedCamera& camera, const EmulatedTopology& topology)
+EmulatedV4l2Controls::EmulatedV4l2Controls(const EmulatedCamera& camera,
+                                           const EmulatedTopology& topology)
 {
     // uvc_scan_chain walks back from the output terminal: the processing unit comes before the
     // camera terminal behind it.
     if (topology.processingUnit) {
-        addUnit(camera, Entity::ProcessingUnit, topology.processingUnit->id, topology.processingUnit->bmControls,
-                topology.bcdUvc);
+        addUnit(camera, Entity::ProcessingUnit, topology.processingUnit->id,
+                topology.processingUnit->bmControls, topology.bcdUvc);
     }
     if (topology.cameraTerminal) {
-        addUnit(camera, Entity::CameraTerminal, topology.cameraTerminal->id, topology.cameraTerminal->bmControls,
-                topology.bcdUvc);
+        addUnit(camera, Entity::CameraTerminal, topology.cameraTerminal->id,
+                topology.cameraTerminal->bmControls, topology.bcdUvc);
     }
 }
 
@@ -86,7 +87,9 @@ void EmulatedV4l2Controls::addUnit(const EmulatedCamera& camera, Entity entity, 
         control.flags = info->flags;
         control.mappings = uvcdriver::mappingsOf(*info, bcdUvc);
         uint8_t capabilities = 0;
-        if (camera.query(Caller::Driver, UvcRequest::GetInfo, unitId, info->selector, &capabilities, 1) == 0) {
+        if (camera.query(Caller::Driver, UvcRequest::GetInfo, unitId, info->selector, &capabilities,
+                         1)
+            == 0) {
             control.flags &= ~uint32_t(uvcdriver::GetCur | uvcdriver::SetCur | uvcdriver::AutoUpdate
                                        | uvcdriver::Asynchronous);
             control.flags |= ((capabilities & 0x01) ? uvcdriver::GetCur : 0u)
@@ -136,8 +139,9 @@ int EmulatedV4l2Controls::populate(const EmulatedCamera& camera, Control& contro
     for (const auto& [flag, what] : asks) {
         if ((control.flags & flag) == 0)
             continue;
-        const int result = camera.query(Caller::Driver, what.first, control.unitId, control.info->selector,
-                                        control.data[what.second].data(), control.info->size);
+        const int result = camera.query(Caller::Driver, what.first, control.unitId,
+                                        control.info->selector, control.data[what.second].data(),
+                                        control.info->size);
         if (result < 0)
             return result;
     }
@@ -155,8 +159,9 @@ int EmulatedV4l2Controls::loadCurrent(const EmulatedCamera& camera, Control& con
         control.loaded = true;
         return 0;
     }
-    const int result = camera.query(Caller::Program, UvcRequest::GetCur, control.unitId, control.info->selector,
-                                    control.data[Current].data(), control.info->size);
+    const int result = camera.query(Caller::Program, UvcRequest::GetCur, control.unitId,
+                                    control.info->selector, control.data[Current].data(),
+                                    control.info->size);
     if (result < 0)
         return result;
     control.loaded = true;  // also after a short reply, whatever the rest of the value holds
@@ -176,8 +181,8 @@ int EmulatedV4l2Controls::get(const EmulatedCamera& camera, const Found& found, 
 }
 
 // uvc_ctrl_is_accessible (uvc_ctrl.c:1124-1178).
-int EmulatedV4l2Controls::isAccessible(const EmulatedCamera& camera, uint32_t id, const v4l2_ext_controls& list,
-                                       unsigned long request)
+int EmulatedV4l2Controls::isAccessible(const EmulatedCamera& camera, uint32_t id,
+                                       const v4l2_ext_controls& list, unsigned long request)
 {
     const Found found = find(id);
     if (found.control == nullptr)
@@ -204,7 +209,8 @@ int EmulatedV4l2Controls::isAccessible(const EmulatedCamera& camera, uint32_t id
 }
 
 // uvc_ctrl_check_access (uvc_v4l2.c:1021-1038).
-int EmulatedV4l2Controls::checkAccess(const EmulatedCamera& camera, v4l2_ext_controls& list, unsigned long request)
+int EmulatedV4l2Controls::checkAccess(const EmulatedCamera& camera, v4l2_ext_controls& list,
+                                      unsigned long request)
 {
     int result = 0;
     uint32_t i = 0;
@@ -267,7 +273,8 @@ int EmulatedV4l2Controls::query(const EmulatedCamera& camera, v4l2_query_ext_ctr
             return result;
     }
     if ((control.flags & uvcdriver::GetDef) != 0)
-        q.default_value = uvcdriver::getValue(mapping, code(UvcRequest::GetDef), control.data[Default].data());
+        q.default_value = uvcdriver::getValue(mapping, code(UvcRequest::GetDef),
+                                              control.data[Default].data());
     switch (mapping.type) {
     case V4l2Type::Menu:
         q.minimum = uvcdriver::menuMinimum(mapping);
@@ -282,11 +289,14 @@ int EmulatedV4l2Controls::query(const EmulatedCamera& camera, v4l2_query_ext_ctr
         break;
     case V4l2Type::Integer:
         if ((control.flags & uvcdriver::GetMin) != 0)
-            q.minimum = uvcdriver::getValue(mapping, code(UvcRequest::GetMin), control.data[Minimum].data());
+            q.minimum = uvcdriver::getValue(mapping, code(UvcRequest::GetMin),
+                                            control.data[Minimum].data());
         if ((control.flags & uvcdriver::GetMax) != 0)
-            q.maximum = uvcdriver::getValue(mapping, code(UvcRequest::GetMax), control.data[Maximum].data());
+            q.maximum = uvcdriver::getValue(mapping, code(UvcRequest::GetMax),
+                                            control.data[Maximum].data());
         if ((control.flags & uvcdriver::GetRes) != 0)
-            q.step = uvcdriver::getValue(mapping, code(UvcRequest::GetRes), control.data[Resolution].data());
+            q.step = uvcdriver::getValue(mapping, code(UvcRequest::GetRes),
+                                         control.data[Resolution].data());
         break;
     }
     std::memset(&out, 0, sizeof out);
@@ -319,13 +329,14 @@ int EmulatedV4l2Controls::queryMenu(const EmulatedCamera& camera, v4l2_querymenu
     const Mapping& mapping = *found.mapping;
     if ((mapping.menuMask & (1u << index)) == 0)
         return -EINVAL;
-    if (mapping.dataType == uvcdriver::DataType::Bitmask && (found.control->flags & uvcdriver::GetRes) != 0) {
+    if (mapping.dataType == uvcdriver::DataType::Bitmask
+        && (found.control->flags & uvcdriver::GetRes) != 0) {
         if (!found.control->cached) {
             if (const int result = populate(camera, *found.control); result < 0)
                 return result;
         }
-        const int32_t bitmap =
-            uvcdriver::getValue(mapping, code(UvcRequest::GetRes), found.control->data[Resolution].data());
+        const int32_t bitmap = uvcdriver::getValue(mapping, code(UvcRequest::GetRes),
+                                                   found.control->data[Resolution].data());
         if ((bitmap & mapping.menuValues[index]) == 0)
             return -EINVAL;
     }
@@ -368,7 +379,8 @@ int EmulatedV4l2Controls::getControls(const EmulatedCamera& camera, v4l2_ext_con
 }
 
 // uvc_ioctl_s_try_ext_ctrls (uvc_v4l2.c:1087-1122), after the V4L2 core refused to set defaults.
-int EmulatedV4l2Controls::setControls(const EmulatedCamera& camera, v4l2_ext_controls& list, unsigned long request)
+int EmulatedV4l2Controls::setControls(const EmulatedCamera& camera, v4l2_ext_controls& list,
+                                      unsigned long request)
 {
     if (list.which == V4L2_CTRL_WHICH_DEF_VAL) {
         list.error_idx = list.count;
@@ -389,16 +401,19 @@ int EmulatedV4l2Controls::setControls(const EmulatedCamera& camera, v4l2_ext_con
 
 // The integer branch of uvc_ctrl_set (uvc_ctrl.c:1912-1934): rounded to the step from the
 // minimum in unsigned 32-bit arithmetic, then clamped, signed or unsigned as the data are.
-int EmulatedV4l2Controls::clamped(const EmulatedCamera& camera, Control& control, const Mapping& mapping,
-                                  int32_t* value)
+int EmulatedV4l2Controls::clamped(const EmulatedCamera& camera, Control& control,
+                                  const Mapping& mapping, int32_t* value)
 {
     if (!control.cached) {
         if (const int result = populate(camera, control); result < 0)
             return result;
     }
-    const int32_t min = uvcdriver::getValue(mapping, code(UvcRequest::GetMin), control.data[Minimum].data());
-    const int32_t max = uvcdriver::getValue(mapping, code(UvcRequest::GetMax), control.data[Maximum].data());
-    uint32_t step = uint32_t(uvcdriver::getValue(mapping, code(UvcRequest::GetRes), control.data[Resolution].data()));
+    const int32_t min = uvcdriver::getValue(mapping, code(UvcRequest::GetMin),
+                                            control.data[Minimum].data());
+    const int32_t max = uvcdriver::getValue(mapping, code(UvcRequest::GetMax),
+                                            control.data[Maximum].data());
+    uint32_t step = uint32_t(
+        uvcdriver::getValue(mapping, code(UvcRequest::GetRes), control.data[Resolution].data()));
     if (step == 0)
         step = 1;
     const uint32_t steps = (uint32_t(*value) - uint32_t(min) + step / 2) / step;
@@ -432,17 +447,22 @@ int EmulatedV4l2Controls::set(const EmulatedCamera& camera, v4l2_ext_control& it
         value = item.value;
         break;
     case V4l2Type::Menu:
-        if (item.value < uvcdriver::menuMinimum(mapping) || item.value > uvcdriver::menuMaximum(mapping))
+        if (item.value < uvcdriver::menuMinimum(mapping)
+            || item.value > uvcdriver::menuMaximum(mapping))
             return -ERANGE;
         if ((mapping.menuMask & (1u << item.value)) == 0)
             return -EINVAL;
         value = mapping.menuValues[item.value];
-        if (mapping.dataType == uvcdriver::DataType::Bitmask && (control.flags & uvcdriver::GetRes) != 0) {
+        if (mapping.dataType == uvcdriver::DataType::Bitmask
+            && (control.flags & uvcdriver::GetRes) != 0) {
             if (!control.cached) {
                 if (const int result = populate(camera, control); result < 0)
                     return result;
             }
-            if ((uvcdriver::getValue(mapping, code(UvcRequest::GetRes), control.data[Resolution].data()) & value) == 0)
+            if ((uvcdriver::getValue(mapping, code(UvcRequest::GetRes),
+                                     control.data[Resolution].data())
+                 & value)
+                == 0)
                 return -EINVAL;
         }
         break;
@@ -463,7 +483,8 @@ int EmulatedV4l2Controls::set(const EmulatedCamera& camera, v4l2_ext_control& it
 // __uvc_ctrl_commit and uvc_ctrl_commit_entity (uvc_ctrl.c:1746-1860): entity by entity, every
 // control drops its current value if it updates by itself (or cannot be read); the written ones
 // go to the camera, and after a failure the rest are rolled back.
-int EmulatedV4l2Controls::commit(const EmulatedCamera& camera, bool rollback, v4l2_ext_controls* list)
+int EmulatedV4l2Controls::commit(const EmulatedCamera& camera, bool rollback,
+                                 v4l2_ext_controls* list)
 {
     int failed = 0;
     for (const Entity entity : {Entity::ProcessingUnit, Entity::CameraTerminal}) {
@@ -472,13 +493,15 @@ int EmulatedV4l2Controls::commit(const EmulatedCamera& camera, bool rollback, v4
         for (Control& control : m_controls) {
             if (control.info->entity != entity)
                 continue;
-            if ((control.flags & uvcdriver::AutoUpdate) != 0 || (control.flags & uvcdriver::GetCur) == 0)
+            if ((control.flags & uvcdriver::AutoUpdate) != 0
+                || (control.flags & uvcdriver::GetCur) == 0)
                 control.loaded = false;
             if (!control.dirty)
                 continue;
             if (!rollback) {
-                result = camera.query(Caller::Program, UvcRequest::SetCur, control.unitId, control.info->selector,
-                                      control.data[Current].data(), control.info->size);
+                result = camera.query(Caller::Program, UvcRequest::SetCur, control.unitId,
+                                      control.info->selector, control.data[Current].data(),
+                                      control.info->size);
             }
             if (rollback || result < 0)
                 control.data[Current] = control.data[Backup];

@@ -65,14 +65,15 @@ private:
         const uvcdriver::Mapping* mapping = nullptr;
     };
 
-    void addUnit(const EmulatedCamera& camera, uvcdriver::Entity entity, uint8_t unitId, const QByteArray& bmControls,
-                 uint16_t bcdUvc);
+    void addUnit(const EmulatedCamera& camera, uvcdriver::Entity entity, uint8_t unitId,
+                 const QByteArray& bmControls, uint16_t bcdUvc);
     Found find(uint32_t id);
     Found findInEntity(uvcdriver::Entity entity, uint32_t id);
     int populate(const EmulatedCamera& camera, Control& control);
     int loadCurrent(const EmulatedCamera& camera, Control& control);
     int get(const EmulatedCamera& camera, const Found& found, int32_t* value);
-    int isAccessible(const EmulatedCamera& camera, uint32_t id, const v4l2_ext_controls& list, unsigned long request);
+    int isAccessible(const EmulatedCamera& camera, uint32_t id, const v4l2_ext_controls& list,
+                     unsigned long request);
     int checkAccess(const EmulatedCamera& camera, v4l2_ext_controls& list, unsigned long request);
     int query(const EmulatedCamera& camera, v4l2_query_ext_ctrl& out);
     int queryMenu(const EmulatedCamera& camera, v4l2_querymenu& entry);
@@ -80,10 +81,12 @@ private:
     int setControls(const EmulatedCamera& camera, v4l2_ext_controls& list, unsigned long request);
     int set(const EmulatedCamera& camera, v4l2_ext_control& item);
     int commit(const EmulatedCamera& camera, bool rollback, v4l2_ext_controls* list);
-    int clamped(const EmulatedCamera& camera, Control& control, const uvcdriver::Mapping& mapping, int32_t* value);
+    int clamped(const EmulatedCamera& camera, Control& control, const uvcdriver::Mapping& mapping,
+                int32_t* value);
 
     QMutex m_mutex;
-    std::vector<Control> m_controls;  // in the driver's chain order: processing unit, camera terminal
+    std::vector<Control>
+        m_controls;  // in the driver's chain order: processing unit, camera terminal
 };
 
 }  // namespace vexa::pc::test

@@ -18,7 +18,10 @@ constexpr uint8_t kInfoSet = 0x02;
 
 }  // namespace
 
-EmulatedXuQuery::EmulatedXuQuery(const EmulatedTopology& topology) : m_units(topology.extensionUnits) {}
+EmulatedXuQuery::EmulatedXuQuery(const EmulatedTopology& topology)
+    : m_units(topology.extensionUnits)
+{
+}
 
 const EmulatedTopology::Unit* EmulatedXuQuery::unitOf(const uvc_xu_control_query& query) const
 {
@@ -30,7 +33,8 @@ const EmulatedTopology::Unit* EmulatedXuQuery::unitOf(const uvc_xu_control_query
 }
 
 // uvc_ctrl_init_xu_ctrl and uvc_ctrl_fill_xu_info (uvc_ctrl.c:2091-2166): GET_LEN, then GET_INFO.
-bool EmulatedXuQuery::initialise(const EmulatedCamera& camera, uint8_t unit, uint8_t selector, Control* control)
+bool EmulatedXuQuery::initialise(const EmulatedCamera& camera, uint8_t unit, uint8_t selector,
+                                 Control* control)
 {
     const uint16_t key = uint16_t(unit << 8 | selector);
     if (const auto it = m_controls.constFind(key); it != m_controls.constEnd()) {
@@ -93,7 +97,8 @@ int EmulatedXuQuery::query(const EmulatedCamera& camera, uvc_xu_control_query& q
         return -EFAULT;
     if (set)
         std::memcpy(buffer.data(), query.data, size_t(size));
-    const int result = camera.query(Caller::Program, request, query.unit, query.selector, buffer.data(), size);
+    const int result = camera.query(Caller::Program, request, query.unit, query.selector,
+                                    buffer.data(), size);
     if (result < 0 || set)
         return result;
     if (query.data == nullptr)

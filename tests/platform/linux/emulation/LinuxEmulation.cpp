@@ -6,7 +6,8 @@
 namespace vexa::pc::test {
 
 LinuxEmulation::LinuxEmulation(sim::SimBackend& sim)
-    : m_kernel(std::make_shared<EmulatedKernel>(sim)), m_backend(platform::createLinuxBackend(m_kernel))
+    : m_kernel(std::make_shared<EmulatedKernel>(sim))
+    , m_backend(platform::createLinuxBackend(m_kernel))
 {
 }
 
@@ -20,7 +21,8 @@ bool LinuxEmulation::isWanted()
     return qEnvironmentVariable(platform::kPlatformEnv) == QLatin1String("linux");
 }
 
-std::optional<platform::UsbDeviceRef> LinuxEmulation::refOf(const sim::SimCamera& camera, int timeoutMs)
+std::optional<platform::UsbDeviceRef> LinuxEmulation::refOf(const sim::SimCamera& camera,
+                                                            int timeoutMs)
 {
     if (!m_kernel->waitPresent(camera.locationId(), timeoutMs))
         return std::nullopt;
