@@ -68,6 +68,9 @@ fi
 # search takes a second; its self-test shows first that it still finds one).
 python3 tools/include_cycles.py --self-test
 python3 tools/include_cycles.py
+# A source file that differs from .clang-format fails the tests too, so the tree stays in one
+# layout (fix with tools/check_format.sh --fix).
+JOBS=$jobs bash tools/check_format.sh
 
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection; leaks
 # inside third-party libraries are suppressed in tools/lsan.supp. Then every fuzz target runs
