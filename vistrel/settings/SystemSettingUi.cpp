@@ -31,6 +31,7 @@
 #include "ui_SystemSettingUi.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHoverEvent>
 #include <QIcon>
@@ -774,7 +775,10 @@ void SystemSettingUi::onRowHover(QWidget* row, QEvent* event)
         return;
     // The last position inside the row: the leave event's own position is outside it.
     const int x = qRound(static_cast<QHoverEvent*>(event)->oldPosF().x());
-    if (x <= row->rect().right() - kTowardsPopupMargin)
+    // Near the screen's edge the popup is pushed over the row itself: a cursor that left the
+    // row by entering it is on its way to an entry, wherever it left.
+    const bool intoPopup = popup->isVisible() && popup->frameGeometry().contains(QCursor::pos());
+    if (x <= row->rect().right() - kTowardsPopupMargin && !intoPopup)
         popup->hide();
 }
 

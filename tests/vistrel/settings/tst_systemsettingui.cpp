@@ -19,6 +19,7 @@
 #include "vistrel/settings/TrackingMode.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -861,21 +862,28 @@ private slots:
 
     void leavingARowTowardsItsPopupKeepsIt_data()
     {
-        QTest::addColumn<int>("fromRight");  // distance of the last position from the right edge
+        QTest::addColumn<int>("fromRight");   // distance of the last position from the right edge
+        QTest::addColumn<bool>("intoPopup");  // the cursor is now over the popup
         QTest::addColumn<bool>("kept");
-        QTest::newRow("60 px from the edge") << 60 << false;
-        QTest::newRow("59 px from the edge") << 59 << true;
-        QTest::newRow("at the edge") << 0 << true;
+        QTest::newRow("60 px from the edge") << 60 << false << false;
+        QTest::newRow("59 px from the edge") << 59 << false << true;
+        QTest::newRow("at the edge") << 0 << false << true;
+        // At the screen's right edge the popup covers the row's right part.
+        QTest::newRow("into a popup over the row") << 200 << true << true;
     }
 
     void leavingARowTowardsItsPopupKeepsIt()
     {
         QFETCH(int, fromRight);
+        QFETCH(bool, intoPopup);
         QFETCH(bool, kept);
         m_panel->show();
         QWidget* wLanguage = row("wLanguage");
         button("pbLanguage")->click();
         QVERIFY(m_panel->languageUi->isVisible());
+        const QRect popupFrame = m_panel->languageUi->frameGeometry();
+        QCursor::setPos(intoPopup ? popupFrame.center()
+                                  : popupFrame.bottomRight() + QPoint(50, 50));
         const QPoint last(wLanguage->rect().right() - fromRight, 20);
         QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), last);
         QCoreApplication::sendEvent(wLanguage, &leave);
