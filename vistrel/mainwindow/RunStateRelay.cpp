@@ -15,7 +15,7 @@ void RunStateRelay::onDevStatusUpdate(int dev_status)
 {
     if (!m_window)
         return;
-    if (m_window->curDevSn != m_sn) {
+    if (m_window->camera.sn != m_sn) {
         qDebug().noquote() << "Run status of camera" << m_sn
                            << "dropped: another camera is current";
         return;
