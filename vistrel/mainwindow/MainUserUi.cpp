@@ -74,6 +74,7 @@ MainUserUi::MainUserUi(QWidget* parent)
     onShortcutRangeChanged(GlobalParams::get().shortcut_range);
     onRemoteCtrlEnabled(GlobalParams::get().shortcut_ext);
     createModeHotkey();
+    connect(this, &MainUserUi::cameraStatusApplied, this, &MainUserUi::findRemoteCtrl);
 
     // Placed on the primary screen only: the screen's own origin is not added.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

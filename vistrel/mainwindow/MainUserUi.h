@@ -116,6 +116,10 @@ public:
     int gimbalReportCount = -1;
     int actionSource = 0;
 
+signals:
+    // A status update of the current camera was applied to the controls.
+    void cameraStatusApplied();
+
 public slots:
     void onInfoFromServer(QJsonObject info);
     void recvSignalFromSysSetting(SystemSettingUi::SystemSettingEvent event);
@@ -126,6 +130,7 @@ public slots:
     void onPresetAction(int action);
     void onShortcutRangeChanged(int shortcut_range);
     void onRemoteCtrlEnabled(bool enabled);
+    void findRemoteCtrl();
     void onCurrDevStateRefresh();
     void onResetDeviceSettings();
     void onZoomFactorAction(bool action);

@@ -177,3 +177,9 @@ void MainUserUi::onOpenVideoCfg(bool action)
 {
     videoCfgOpened = action;
 }
+
+void MainUserUi::showAiLock(bool locked)
+{
+    m_aiLockShown = locked;
+    ui->pbAiTracking->setText(locked ? tr("Tap Unlock") : tr("Tap Lock"));
+}

@@ -298,12 +298,6 @@ void MainUserUi::showResponding(bool responding)
     notRespondingMark->setVisible(!responding);
 }
 
-void MainUserUi::showAiLock(bool locked)
-{
-    m_aiLockShown = locked;
-    ui->pbAiTracking->setText(locked ? tr("Tap Unlock") : tr("Tap Lock"));
-}
-
 // With no camera the grey controls show where they start, not the last camera's values.
 void MainUserUi::resetControls()
 {
@@ -389,8 +383,7 @@ void MainUserUi::onDevStateUpdate(CameraStatus camera_status)
         return;
     applyStatusZoom(fields.rawZoom(), device);
     countGimbalReport();
-    if (GlobalParams::get().shortcut_ext && remoteCtrlType < 1)
-        onRemoteCtrlEnabled(true);
+    emit cameraStatusApplied();
 }
 
 void MainUserUi::applyStatusZoom(int rawZoom, const DevicePtr& device)

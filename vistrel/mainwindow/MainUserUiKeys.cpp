@@ -108,6 +108,13 @@ void MainUserUi::onRemoteCtrlEnabled(bool enabled)
     params.saveParams();
 }
 
+// A remote controller plugged in after it was switched on is found at the next status update.
+void MainUserUi::findRemoteCtrl()
+{
+    if (GlobalParams::get().shortcut_ext && remoteCtrlType < 1)
+        onRemoteCtrlEnabled(true);
+}
+
 // Never gated on the awake state: a camera that fell asleep while steered must still stop.
 void MainUserUi::padStop(int source)
 {

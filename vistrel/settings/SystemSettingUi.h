@@ -36,10 +36,11 @@ class TrackingMode;
 // gestures, tracking, image, screen mode, initial position, noise reduction) and for the
 // application (versions and updates, global hot keys, remote controller, language, more).
 //
-// The main window creates one without parent, connects its signals, shows and hides it, tells
-// it the current camera (setCurrentUvcDevSn) and pushes the camera's state into it; it deletes
-// the panel at shut-down. Everything runs on the user-interface thread; the camera is looked
-// up by serial number for every action and never kept.
+// The main window creates one (through its SettingsPanelHost), connects its signals, shows
+// and hides it, tells it the current camera (setCurrentUvcDevSn) and pushes the camera's state
+// into it; it deletes the panel at shut-down. The row dialogs are SettingDialogs'. Everything runs
+// on the user-interface thread; the camera is looked up by serial number for every action and never
+// kept.
 class SystemSettingUi : public QWidget, public CameraAnswers
 {
     Q_OBJECT
