@@ -44,6 +44,7 @@
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 #include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/mainwindow/SettingsPanelHost.h"
 
 #include "ui_MainUserUi.h"
 
@@ -300,7 +301,7 @@ private:
             m_script.add(
                 after,
                 [this, dialog] {
-                    QMetaObject::invokeMethod(window().systemSettingUi, dialog,
+                    QMetaObject::invokeMethod(window().settingsPanel->panel(), dialog,
                                               Qt::QueuedConnection);
                 },
                 [] { return QApplication::activeModalWidget() != nullptr; }, 10000);

@@ -31,6 +31,7 @@
 #include "vistrel/mainwindow/DevSleep.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 #include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/mainwindow/SettingsPanelHost.h"
 #include "vistrel/settings/ScreenMode.h"
 #include "vistrel/settings/TrackingMode.h"
 
@@ -351,7 +352,7 @@ void TestLanguageScreens::mainWindowShots(Album& album)
     MainUserUi& window = m_rig->window();
     window.on_pbCameraCtrl_clicked();
     window.onDevSelectedChanged(m_rig->buttonOf(m_vuro->serial()));
-    QTRY_COMPARE(window.curDevSn, m_vuro->serial());
+    QTRY_COMPARE(window.camera.sn, m_vuro->serial());
     // One stored preset shows its default name in the language of the moment.
     if (!window.presetBtnList.first()->used)
         QVERIFY(window.onPresetPositionAdd(0));
@@ -451,7 +452,7 @@ void TestLanguageScreens::logExport()
     Album album(language);
     MainUserUi& window = m_rig->window();
     window.onDevSelectedChanged(m_rig->buttonOf(m_vuro->serial()));
-    QTRY_COMPARE(window.curDevSn, m_vuro->serial());
+    QTRY_COMPARE(window.camera.sn, m_vuro->serial());
     QVERIFY(m_vuro->putFile(QStringLiteral("/log/exported.log"), QByteArray("camera log\n")));
     QVERIFY(m_vuro->setTimeScale(100));
     UpgradeTimings::setPercent(1);
@@ -475,9 +476,9 @@ void TestLanguageScreens::panelShots(Album& album)
         {QStringLiteral("vuro"), m_vuro}, {QStringLiteral("sela4k"), m_sela4k}};
     for (const auto& [model, camera] : cameras) {
         window.onDevSelectedChanged(m_rig->buttonOf(camera->serial()));
-        QTRY_COMPARE(window.curDevSn, camera->serial());
+        QTRY_COMPARE(window.camera.sn, camera->serial());
         window.on_pbSystemSetting_clicked();
-        SystemSettingUi* panel = window.systemSettingUi;
+        SystemSettingUi* panel = window.settingsPanel->panel();
         QVERIFY(QTest::qWaitForWindowExposed(panel));
         panel->setDevState(true);
         panel->setDevAutoSleep(120);
@@ -491,7 +492,7 @@ void TestLanguageScreens::panelShots(Album& album)
 
 void TestLanguageScreens::popupShots(Album& album)
 {
-    SystemSettingUi* panel = m_rig->window().systemSettingUi;
+    SystemSettingUi* panel = m_rig->window().settingsPanel->panel();
     for (const char* popup : {"Language", "ForMoreUi"})
         album.takeShown(panelPopup(panel, popup), QStringLiteral("popup-") + popup);
     // The tick of the chosen entry takes room beside its text.
@@ -517,8 +518,8 @@ void TestLanguageScreens::popupShots(Album& album)
 void TestLanguageScreens::dialogShots(Album& album)
 {
     album.takeShown(topLevelNamed("HotKeyList"), QStringLiteral("hotkey-list"));
-    CamSettings camSettings(m_rig->window().curDevSn, nullptr);
-    camSettings.show();
+    CamSettings camSettings(m_rig->window().camera.sn, nullptr);
+    camSettings.readAndShow();
     album.takeShown(&camSettings, QStringLiteral("camera-settings"));
     // The manual rows show while focus and exposure are not automatic.
     for (const char* toggle : {"on_pbAutoFocus_clicked", "on_pbAutoExposure_clicked"})
@@ -529,7 +530,7 @@ void TestLanguageScreens::dialogShots(Album& album)
     camSettings.hide();
     // The other models show no HDR and focus rows.
     CamSettings otherModel(m_vuro->serial(), nullptr);
-    otherModel.show();
+    otherModel.readAndShow();
     album.takeShown(&otherModel, QStringLiteral("camera-settings-vuro"));
     otherModel.hide();
     AntiFlicker antiFlicker(nullptr);
@@ -545,7 +546,7 @@ void TestLanguageScreens::initialPositionShots(Album& album)
 {
     MainUserUi& window = m_rig->window();
     GimbalCtrlPanel dialog(nullptr);
-    dialog.curDevSn = window.curDevSn;
+    dialog.curDevSn = window.camera.sn;
     album.takeShown(&dialog, QStringLiteral("initial-position"));
     dialog.show();
     {
@@ -553,7 +554,7 @@ void TestLanguageScreens::initialPositionShots(Album& album)
         QVERIFY(QMetaObject::invokeMethod(&dialog, "on_pbInitialResetHelp_clicked"));
         QVERIFY(catcher.caught() > 0);
     }
-    const auto camera = window.curDevSn == m_vuro->serial() ? m_vuro : m_sela4k;
+    const auto camera = window.camera.sn == m_vuro->serial() ? m_vuro : m_sela4k;
     QVERIFY(camera->setTimeScale(50));
     window.moveToPrePos(0, 7500, 0, GlobalParams::get().preset_speed_ref, 1.0);
     QTRY_VERIFY(!camera->gimbalMoving() && camera->gimbalAttitude().y > 6000);
@@ -570,7 +571,7 @@ void TestLanguageScreens::initialPositionShots(Album& album)
 
 void TestLanguageScreens::panelFlowShots(Album& album)
 {
-    SystemSettingUi* panel = m_rig->window().systemSettingUi;
+    SystemSettingUi* panel = m_rig->window().settingsPanel->panel();
     GlobalParams::get().remote_ctrl_tips = false;
     for (const char* slot : {"on_pbFirmwareVersionHelp_clicked", "on_pbRemoteCtrlHelp_clicked",
                              "on_pbScreenModeHelp_clicked", "on_pbRemoteCtrl_clicked"}) {

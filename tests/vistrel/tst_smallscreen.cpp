@@ -9,6 +9,7 @@
 #include "vistrel/dialogs/ZoomCtrlPanel.h"
 #include "vistrel/imagesettings/CamSettings.h"
 #include "vistrel/mainwindow/MainUserUi.h"
+#include "vistrel/mainwindow/SettingsPanelHost.h"
 #include "vistrel/settings/HotKeyList.h"
 #include "vistrel/settings/SystemSettingUi.h"
 
@@ -86,7 +87,7 @@ private slots:
 
 private:
     MainUserUi& window() { return m_rig->window(); }
-    SystemSettingUi* panel() { return window().systemSettingUi; }
+    SystemSettingUi* panel() { return window().settingsPanel->panel(); }
 
     test::MainWindowRig* m_rig = nullptr;
 };
@@ -164,11 +165,11 @@ void TestSmallScreen::panelDialogsFit()
     QVERIFY(QTest::qWaitForWindowExposed(panel()));
 
     QString problem = checkModal(
-        panel()->zoomCtrlPanel, {QStringLiteral("pbZoomCancel"), QStringLiteral("pbZoomDone")},
-        "pbZoomCancel",
+        panel()->dialogs().gestureZoom(),
+        {QStringLiteral("pbZoomCancel"), QStringLiteral("pbZoomDone")}, "pbZoomCancel",
         [&] { panel()->findChild<QPushButton*>("pbGestureCtrlZoomFactor")->click(); });
     QVERIFY2(problem.isEmpty(), qPrintable("gesture zoom: " + problem));
-    problem = checkModal(panel()->gimbalCtrlPanel,
+    problem = checkModal(panel()->dialogs().initPosition(),
                          {QStringLiteral("pbInitPosCancel"), QStringLiteral("pbInitPosDone")},
                          "pbInitPosCancel",
                          [&] { panel()->findChild<QPushButton*>("pbInitPosition")->click(); });

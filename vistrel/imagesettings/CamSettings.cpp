@@ -192,7 +192,7 @@ int CamSettings::exec()
         return 0;
     }
     if (m_run->isRunning()) {
-        show();
+        readAndShow();
         return 0;
     }
     initUi();
@@ -200,7 +200,7 @@ int CamSettings::exec()
         NotResponding::tell(nullptr);
         return 0;
     }
-    QWidget::show();
+    show();
     adjustSize();
     setMinimumWidth(width());
     fitToScreen(height());
@@ -213,7 +213,7 @@ bool CamSettings::isRunning() const
     return m_run->isRunning();
 }
 
-void CamSettings::show()
+void CamSettings::readAndShow()
 {
     initUi();
     if (m_unanswered) {
@@ -221,7 +221,7 @@ void CamSettings::show()
         NotResponding::tell(nullptr);
         return;
     }
-    QWidget::show();
+    show();
     fitToScreen(height());
 }
 

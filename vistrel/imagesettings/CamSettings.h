@@ -59,11 +59,9 @@ public:
     // Anti-flicker can be chosen only in auto exposure: shows `mode` selected, or the row
     // greyed and inert in manual exposure.
     void setAntiFlicker(bool autoExposure, int mode);
-
-public slots:
     // Reads the camera and shows the dialog without running it (a new camera while exec runs).
     // A camera that answers none of the reads ends the run instead, and the user is told.
-    void show();
+    void readAndShow();
 
 private slots:
     void on_pbHDR_clicked();

@@ -3,22 +3,22 @@
 #include "ui_MainUserUi.h"
 
 #include "cloud/CloudJobs.h"
-#include "comm/MonotonicClock.h"
-#include "comm/Util.h"
 #include "download/PkgDownloader.h"
 #include "hotkey/QHotkey.h"
 #include "uicomm/DownloadProgress.h"
-#include "uicomm/MsgInfoUi.h"
 #include "uvc/device/DeviceNotification.h"
 #include "uvc/device/UvcDevice.h"
+#include "vistrel/dialogs/GimbalCtrlPanel.h"
+#include "vistrel/dialogs/ZoomCtrlPanel.h"
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevSleep.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
-#include "vistrel/mainwindow/PanelPlacement.h"
 #include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/mainwindow/SettingsPanelHost.h"
+#include "vistrel/settings/ForMoreUi.h"
+#include "vistrel/settings/Language.h"
 #include "vistrel/widgets/DirectionHandler.h"
 #include "vistrel/widgets/NotResponding.h"
-#include "vistrel/widgets/SharedIcons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QTranslator>
@@ -33,6 +34,7 @@
 
 using vexa::pc::GlobalParams;
 using vexa::pc::MainWindowTimings;
+using vexa::pc::QHotkey;
 using vexa::pc::UvcDevices;
 
 namespace {
@@ -46,30 +48,6 @@ const char* const kLanguageFiles[] = {
 constexpr int kLanguageGerman = 4;
 constexpr int kLanguageSpanish = 5;
 constexpr int kDevicesThreadWaitMs = 1000;
-
-// The page buttons' looks: the active page on white, the other on black.
-struct PageLook
-{
-    const char* cameraIcon;
-    const char* cameraStyle;
-    const char* settingIcon;
-    const char* settingStyle;
-};
-
-const PageLook kCameraPage = {
-    ":/source/vistrel/icon/btn_vistrel_control_p@3x.png", "background-color: white",
-    ":/source/vistrel/icon/btn_vistrel_setting_n@3x.png", "background-color: black"};
-const PageLook kSettingPage = {
-    ":/source/vistrel/icon/btn_vistrel_control_n@3x.png", "background-color: black",
-    ":/source/vistrel/icon/btn_vistrel_setting_p@3x.png", "background-color: white"};
-
-void applyPageLook(Ui::MainUserUi* ui, const PageLook& look)
-{
-    ui->pbCameraCtrl->setIcon(SharedIcons::of(QLatin1String(look.cameraIcon)));
-    ui->pbCameraCtrl->setStyleSheet(QLatin1String(look.cameraStyle));
-    ui->pbSystemSetting->setIcon(SharedIcons::of(QLatin1String(look.settingIcon)));
-    ui->pbSystemSetting->setStyleSheet(QLatin1String(look.settingStyle));
-}
 
 }  // namespace
 
@@ -96,6 +74,7 @@ MainUserUi::MainUserUi(QWidget* parent)
     onShortcutRangeChanged(GlobalParams::get().shortcut_range);
     onRemoteCtrlEnabled(GlobalParams::get().shortcut_ext);
     createModeHotkey();
+    connect(this, &MainUserUi::cameraStatusApplied, this, &MainUserUi::findRemoteCtrl);
 
     // Placed on the primary screen only: the screen's own origin is not added.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -120,9 +99,9 @@ void MainUserUi::initVar()
     videoCfgOpened = false;
     zoomFromDevice = false;
     zoomFactorActive = false;
-    is4K = false;
-    is4KPortrait = false;
-    devAwake = false;
+    camera.is4K = false;
+    camera.is4KPortrait = false;
+    camera.awake = false;
     zoomIgnoreCount = -3;
     zoomReportSource = 4;
     gimbalReportCount = -1;
@@ -151,7 +130,7 @@ void MainUserUi::initVar()
         button->setText(button->used ? button->name : tr("Add"));
     }
 
-    curDevSn.clear();
+    camera.sn.clear();
 
     uvcDevices = &UvcDevices::get();
     connect(uvcDevices, &UvcDevices::devChanged, this, &MainUserUi::onDevChanged);
@@ -167,14 +146,6 @@ void MainUserUi::initVar()
     connect(pkgDownloader, &vexa::pc::PkgDownloader::notifyInfo, downloadProgress,
             &DownloadProgress::onDownloadProgressUpdate);
 
-    screenMinX = 0;
-    screenMaxX = 0;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect area = screen->geometry();
-        screenMinX = qMin(screenMinX, area.x());
-        screenMaxX = qMax(screenMaxX, area.x() + area.width());
-    }
-
     usageTickCount = 0;
     connect(&usageTimer, &QTimer::timeout, this, &MainUserUi::onUsageTick);
     usageTimer.start(MainWindowTimings::current().usagePeriodMs);
@@ -183,9 +154,6 @@ void MainUserUi::initVar()
 void MainUserUi::initUI()
 {
     setFocusPolicy(Qt::StrongFocus);
-    SharedIcons::prepare(
-        {QLatin1String(kSettingPage.cameraIcon), QLatin1String(kSettingPage.settingIcon)});
-    applyPageLook(ui, kCameraPage);
     setWindowIcon(QIcon(QStringLiteral(":/source/vistrel/icon/app_icon.png")));
 
     notRespondingMark = new QLabel(ui->wDevCtrl);
@@ -227,7 +195,7 @@ void MainUserUi::deInit()
     }
     UvcDevices::get().deleteAllDevices();
     usageTimer.stop();
-    deleteSettingsPanel();
+    settingsPanel->deletePanel();
     if (httpServerThread.isRunning()) {
         httpServerThread.quit();
         httpServerThread.wait();
@@ -254,39 +222,80 @@ void MainUserUi::deInit()
     vexa::pc::CloudJobs::shutDown();
 }
 
-vexa::pc::StatusFields MainUserUi::fieldsOf(const DevicePtr& device,
-                                            const vexa::pc::CameraStatus& status)
-{
-    return vexa::pc::StatusFields::ofProduct(status, device->getProductType());
-}
-
-vexa::pc::UvcDevices::DevicePtr MainUserUi::currentDevice() const
-{
-    if (curDevSn.isEmpty())
-        return {};
-    return UvcDevices::get().getDevBySn(curDevSn);
-}
-
-// The quiet time after a command is a span of time, not a date: a step of the wall clock (a
-// time server, the user) must neither silence the status nor cut the quiet time short.
-qint64 MainUserUi::nowMs() const
-{
-    return vexa::pc::MonotonicClock::nowMs();
-}
-
 void MainUserUi::stampCtrlTime()
 {
-    lastCtrlTime = nowMs();
+    camera.stampCtrlTime();
 }
 
-void MainUserUi::showCameraPage()
+// ---- The settings panel
+
+void MainUserUi::createSettingsPanel()
 {
-    applyPageLook(ui, kCameraPage);
+    settingsPanel = new SettingsPanelHost(this, ui->pbCameraCtrl, ui->pbSystemSetting);
+    SystemSettingUi* panel = settingsPanel->panel();
+    connect(panel->languageUi, &Language::languageChanged, this, &MainUserUi::onChangeLanguage);
+    connect(panel->dialogs().gestureZoom(), &ZoomCtrlPanel::zoomFactor, this,
+            &MainUserUi::onZoomFactorAction);
+    connect(panel->dialogs().initPosition(), &GimbalCtrlPanel::zoomFactor, this,
+            &MainUserUi::onZoomFactorAction);
+    connect(panel, &SystemSettingUi::openVideoCfg, this, &MainUserUi::onOpenVideoCfg);
+    connect(panel, &SystemSettingUi::sendSettingEvent, this, &MainUserUi::recvSignalFromSysSetting);
+    ForMoreUi* more = panel->forMoreUi;
+    connect(more, &ForMoreUi::exportLog, this, &MainUserUi::onExportLog);
+    connect(more, &ForMoreUi::manualUpgrade, this, &MainUserUi::onManualUpgrade);
+    connect(more, &ForMoreUi::restoreFactorySetting, this, &MainUserUi::onRestoreFactorySetting);
+    connect(more, &ForMoreUi::upgradeManual, this, &MainUserUi::onUpgradeManual);
+    connect(more, &ForMoreUi::upgradeHelp, this, &MainUserUi::onUpgradeHelp);
+    connect(panel, &SystemSettingUi::softwareUpgrade, this, &MainUserUi::onSoftwareUpgrade);
+    connect(panel, &SystemSettingUi::firmwareUpgrade, this, &MainUserUi::onFirmwareUpgrade);
 }
 
-void MainUserUi::showSettingPage()
+// Switches between global hot keys and application shortcuts from anywhere; the panel flips
+// its switch and reports the new mode back through sendSettingEvent.
+void MainUserUi::createModeHotkey()
 {
-    applyPageLook(ui, kSettingPage);
+    m_modeHotkey = new QHotkey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), true, this);
+    SettingsPanelHost* host = settingsPanel;
+    connect(m_modeHotkey, &QHotkey::activated, host, [host] { host->toggleGlobalHotkeys(); });
+}
+
+void MainUserUi::on_pbCameraCtrl_clicked()
+{
+    settingsPanel->showCameraPage();
+}
+
+void MainUserUi::on_pbSystemSetting_clicked()
+{
+    settingsPanel->openPanel();
+}
+
+void MainUserUi::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    settingsPanel->followWindowMove();
+}
+
+void MainUserUi::recvSignalFromSysSetting(SystemSettingUi::SystemSettingEvent event)
+{
+    switch (event) {
+    case SystemSettingUi::SettingClosed:
+        on_pbCameraCtrl_clicked();
+        break;
+    case SystemSettingUi::GlobalHotkeysOn:
+        onShortcutRangeChanged(1);
+        break;
+    case SystemSettingUi::GlobalHotkeysOff:
+        onShortcutRangeChanged(0);
+        break;
+    case SystemSettingUi::RemoteCtrlOn:
+        onRemoteCtrlEnabled(true);
+        break;
+    case SystemSettingUi::RemoteCtrlOff:
+        onRemoteCtrlEnabled(false);
+        break;
+    default:
+        break;
+    }
 }
 
 void MainUserUi::onChangeLanguage(int type)
@@ -316,7 +325,7 @@ void MainUserUi::changeEvent(QEvent* event)
         return;
     }
     if (event->type() == QEvent::WindowStateChange)
-        followWindowState();
+        settingsPanel->followWindowState();
     QMainWindow::changeEvent(event);
 }
 
@@ -332,8 +341,8 @@ void MainUserUi::retranslate()
         devBtnList.first()->setText(tr("None"));
     notRespondingMark->setText(NotResponding::mark());
     bool locked = false;
-    if (const DevicePtr device = currentDevice()) {
-        locked = fieldsOf(device, device->lastCameraStatus())
+    if (const DevicePtr device = camera.device()) {
+        locked = CurrentCamera::fieldsOf(device, device->lastCameraStatus())
                      .valueOr(vexa::pc::StatusFields::AiTargetLock, m_aiLockShown)
                  != 0;
     }
@@ -355,7 +364,7 @@ void MainUserUi::retranslate()
 
 void MainUserUi::closeEvent(QCloseEvent* event)
 {
-    closeSettingsPanel();
+    settingsPanel->closePanel();
     event->accept();
 }
 
@@ -389,28 +398,6 @@ bool MainUserUi::eventFilter(QObject* watched, QEvent* event)
 
 void MainUserUi::focusInEvent(QFocusEvent* event)
 {
-    hidePanelPopups();
+    settingsPanel->hidePopups();
     QMainWindow::focusInEvent(event);
-}
-
-bool MainUserUi::onPromptDevUpgrade(const QString& devVer, const QString& minVer,
-                                    const QString& recVer)
-{
-    if (vexa::pc::Util::verStrToUint(devVer) >= vexa::pc::Util::verStrToUint(minVer))
-        return false;
-    MsgInfoUi box(this);
-    box.setTitle(tr("Tips"));
-    box.setText(tr("Please upgrade to the v") + recVer
-                + tr(" or higher for new features with your Vistrel."));
-    box.setFixedHeight(180);
-    box.exec();
-    return true;
-}
-
-void MainUserUi::showInfoDialog(const QString& title, const QString& text)
-{
-    MsgInfoUi box(this);
-    box.setTitle(title);
-    box.setText(text);
-    box.exec();
 }

@@ -4,6 +4,7 @@
 #include "uvc/device/CameraStatus.h"
 #include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevices.h"
+#include "vistrel/mainwindow/CurrentCamera.h"
 #include "vistrel/mainwindow/KeyTables.h"
 #include "vistrel/settings/MainWindowState.h"
 #include "vistrel/settings/SystemSettingUi.h"
@@ -27,6 +28,7 @@ class MsgInfoUi;
 class DirectionHandler;
 class QLabel;
 class RunStateRelay;
+class SettingsPanelHost;
 class PresetPosition;
 class QShortcut;
 class QTranslator;
@@ -60,8 +62,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    bool currentDevAwake() const override { return devAwake; }
-    bool currentIs4KPortrait() const override { return is4KPortrait; }
+    bool currentDevAwake() const override { return camera.awake; }
+    bool currentIs4KPortrait() const override { return camera.is4KPortrait; }
     int currentActionSource() const override { return actionSource; }
     void stampCtrlTime() override;
     bool promptDevUpgrade(const QString& devVer, const QString& minVer,
@@ -79,12 +81,12 @@ public:
     QRect presetBtnRect;
     int presetBtnPitch = 0;
     QList<DevButton*> devBtnList;
-    SystemSettingUi* systemSettingUi = nullptr;
+    SettingsPanelHost* settingsPanel = nullptr;
     DevSleep* devSleep = nullptr;
     QSharedPointer<DirectionHandler> directionHandler;
     vexa::pc::UvcDevices* uvcDevices = nullptr;
     QThread* uvcDevicesThread = nullptr;
-    QString curDevSn;
+    CurrentCamera camera;
     QTranslator* translator = nullptr;
     bool videoCfgOpened = false;
     int zoomIgnoreCount = -3;
@@ -107,19 +109,16 @@ public:
     DownloadProgress* downloadProgress = nullptr;
     vexa::pc::HttpServer* httpServer = nullptr;
     QThread httpServerThread;
-    int screenMinX = 0;
-    int screenMaxX = 0;
-    bool devAwake = false;
-    // Milliseconds of the process's monotonic clock (MonotonicClock) at the last command sent.
-    qint64 lastCtrlTime = 0;
     QTimer usageTimer;
     int usageTickCount = 0;
-    bool is4K = false;
-    bool is4KPortrait = false;
     QJsonObject appUpdateInfo;
     int zoomReportSource = 4;
     int gimbalReportCount = -1;
     int actionSource = 0;
+
+signals:
+    // A status update of the current camera was applied to the controls.
+    void cameraStatusApplied();
 
 public slots:
     void onInfoFromServer(QJsonObject info);
@@ -131,6 +130,7 @@ public slots:
     void onPresetAction(int action);
     void onShortcutRangeChanged(int shortcut_range);
     void onRemoteCtrlEnabled(bool enabled);
+    void findRemoteCtrl();
     void onCurrDevStateRefresh();
     void onResetDeviceSettings();
     void onZoomFactorAction(bool action);
@@ -197,22 +197,8 @@ private:
     void initUI();
     void deInit();
     void retranslate();
-    void showCameraPage();
-    void showSettingPage();
     void createSettingsPanel();
-    void closeSettingsPanel();
-    // Beside the window; with `mayMoveWindow` the window moves over where the panel would
-    // cover it.
-    void placeSettingsPanel(bool mayMoveWindow);
-    void followWindowState();
-    void hidePanelPopups();
-    void deleteSettingsPanel();
     void createModeHotkey();
-    DevicePtr currentDevice() const;
-    qint64 nowMs() const;
-    // The record as the camera's model lays it out.
-    static vexa::pc::StatusFields fieldsOf(const DevicePtr& device,
-                                           const vexa::pc::CameraStatus& status);
 
     // Device strip and status.
     DevButton* createDevButton(int index);
@@ -241,13 +227,6 @@ private:
     int selectedDevIndex() const;
     void onUsageTick();
     void reportDeviceAdded(const QString& sn);
-
-    // What the settings panel is told about the current camera.
-    void setPanelDevState(bool awake);
-    void setPanelCamera(const QString& sn, vexa::pc::CameraStatus* status);
-    void pushStatusToPanel(const vexa::pc::StatusFields& fields);
-    QJsonObject panelFirmwareInfo() const;
-    void showPanelSoftwareUpgrade();
 
     // Zoom.
     static qint64 monotonicMs();
@@ -288,8 +267,6 @@ private:
     void withSource(int source, const std::function<void()>& handler);
     void zoomStep(int step, qint64& lastStepMs);
     void triggerPresetIfUsed(int index);
-    void toggleGesture(int action);
-    bool settingsPanelVisible() const;
 
     // Values shared by every zoom and gimbal handler.
     qint64 m_lastZoomCmdMs = 0;
@@ -306,6 +283,4 @@ private:
     // An application update offered while a flow ran, offered again when it ends.
     bool m_updateOfferPending = false;
     vexa::pc::QHotkey* m_modeHotkey = nullptr;
-    // The panel was open when the window was minimised: it comes back with the window.
-    bool m_panelHiddenWithWindow = false;
 };

@@ -31,12 +31,12 @@ qint64 MainUserUi::monotonicMs()
 
 void MainUserUi::showZoomText(int position)
 {
-    ui->lbZoomValue->setText(ZoomScale::positionText(position, is4K, is4KPortrait));
+    ui->lbZoomValue->setText(ZoomScale::positionText(position, camera.is4K, camera.is4KPortrait));
 }
 
 void MainUserUi::sendSliderZoom()
 {
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (!device)
         return;
     device->cameraSetZoomRatio(ZoomScale::ratioOfPosition(ui->slZoom->value()), kZoomSpeed,
@@ -60,7 +60,7 @@ void MainUserUi::on_slZoom_sliderMoved(int value)
 void MainUserUi::on_slZoom_sliderReleased()
 {
     showZoomText(ui->slZoom->sliderPosition());
-    if (!currentDevice())
+    if (!camera.device())
         return;
     sendSliderZoom();
     zoomReportSource = vexa::pc::ActionSourceMouse;
@@ -73,7 +73,7 @@ void MainUserUi::on_slZoom_valueChanged(int value)
         zoomFromDevice = false;
         return;
     }
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (!device)
         return;
     const qint64 now = monotonicMs();
@@ -92,20 +92,20 @@ void MainUserUi::onZoomFactorAction(bool action)
     if (action) {
         zoomFactorActive = true;
         m_savedZoomFactor = ui->slZoom->value() / 100.0f + 1.0f;
-        m_savedZoomSn = curDevSn;
+        m_savedZoomSn = camera.sn;
         return;
     }
     zoomFactorActive = false;
     // The zoom saved belongs to the camera current when the dialog opened, not to another.
-    const DevicePtr device = currentDevice();
-    if (device && curDevSn == m_savedZoomSn)
+    const DevicePtr device = camera.device();
+    if (device && camera.sn == m_savedZoomSn)
         device->cameraSetZoomRatio(m_savedZoomFactor, kZoomSpeed, kZoomMethodStandard);
     zoomIgnoreCount = -3;
 }
 
 bool MainUserUi::aiTracking(int type)
 {
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (!device)
         return false;
     const bool showsLock = ui->pbAiTracking->text() == tr("Tap Lock");
@@ -128,18 +128,18 @@ void MainUserUi::on_pbAiTracking_clicked()
     if (!aiTracking(AiToggle))
         return;
     const bool locked = ui->pbAiTracking->text() == tr("Tap Unlock");
-    vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionTrackingTapped,
+    vexa::pc::devActionToServer(camera.sn, vexa::pc::ActionTrackingTapped,
                                 static_cast<vexa::pc::ActionSourceType>(actionSource), QString(),
                                 locked);
 }
 
 void MainUserUi::on_pbGimbalReset_clicked()
 {
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (!device)
         return;
     device->aiTrgGimbalBootPos();
-    vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionGimbalReset,
+    vexa::pc::devActionToServer(camera.sn, vexa::pc::ActionGimbalReset,
                                 static_cast<vexa::pc::ActionSourceType>(actionSource));
 }
 
@@ -147,7 +147,7 @@ void MainUserUi::on_pbGimbalReset_clicked()
 void MainUserUi::onGimbalCtrlRef(double y, double z, bool first_press)
 {
     const double factor = GlobalParams::get().ctrl_speed_ref;
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (!device)
         return;
     y *= factor;
@@ -176,4 +176,10 @@ void MainUserUi::onGimbalCtrlRef(double y, double z, bool first_press)
 void MainUserUi::onOpenVideoCfg(bool action)
 {
     videoCfgOpened = action;
+}
+
+void MainUserUi::showAiLock(bool locked)
+{
+    m_aiLockShown = locked;
+    ui->pbAiTracking->setText(locked ? tr("Tap Unlock") : tr("Tap Lock"));
 }

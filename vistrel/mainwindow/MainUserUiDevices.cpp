@@ -15,6 +15,7 @@
 #include "vistrel/mainwindow/PresetMath.h"
 #include "vistrel/mainwindow/PresetPosition.h"
 #include "vistrel/mainwindow/RunStateRelay.h"
+#include "vistrel/mainwindow/SettingsPanelHost.h"
 #include "vistrel/mainwindow/ZoomScale.h"
 #include "vistrel/widgets/CameraRelays.h"
 #include "vistrel/widgets/DirectionHandler.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr int kRunAwake = StatusFields::kRunAwake;
 constexpr int kShownDevButtons = 4;
-constexpr int kStatusQuietMs = 100;
 // Polls postponed after sleep or wake: the next status comes about 5 s later.
 constexpr int kSleepPollPostpone = -150;
 constexpr uint kUsageStateFlags = 0x30000;
@@ -187,8 +187,8 @@ void MainUserUi::onDevSelectedChanged(DevButton* dev_btn)
 {
     stopStatusWatch();
     if (!dev_btn->bound) {
-        curDevSn.clear();
-        setPanelCamera(QString(), nullptr);
+        camera.sn.clear();
+        settingsPanel->setCamera(QString(), nullptr);
         for (PresetPosition* slot : qAsConst(presetBtnList)) {
             slot->used = false;
             slot->cameraSn.clear();
@@ -197,19 +197,19 @@ void MainUserUi::onDevSelectedChanged(DevButton* dev_btn)
         setDisplayState(false);
         resetControls();
         showResponding(true);
-        devAwake = false;
+        camera.awake = false;
         devSleep->hide();
         return;
     }
     setDisplayState(true);
-    curDevSn = dev_btn->devInfo.dev_sn;
+    camera.sn = dev_btn->devInfo.dev_sn;
     for (DevButton* button : qAsConst(devBtnList)) {
         const bool chosen = button == dev_btn;
         button->setBtnStyle(chosen ? DevButton::BtnStyleSelected : DevButton::BtnStyleNormal);
         button->selected = chosen;
     }
     devSleep->selectDev(devBtnList.indexOf(dev_btn));
-    qDebug() << "Device selected:" << curDevSn;
+    qDebug() << "Device selected:" << camera.sn;
     selectCamera(dev_btn);
 }
 
@@ -218,7 +218,7 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
 {
     for (const DevicePtr& listed : uvcDevices->devList())
         listed->setStatusUpdateEnabled(false);
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (!device) {
         showResponding(true);
         return;
@@ -231,24 +231,24 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
     const bool read = device->getCameraStatus(status);
     if (!read)
         status = CameraStatus{};
-    const StatusFields fields = fieldsOf(device, status);
+    const StatusFields fields = CurrentCamera::fieldsOf(device, status);
     const int runState = read ? fields.runState() : 0;
     if (isAsleep(runState) || runState == kRunAwake) {
-        devAwake = runState == kRunAwake;
-        devSleep->setVisible(!devAwake);
+        camera.awake = runState == kRunAwake;
+        devSleep->setVisible(!camera.awake);
     } else {
         askRunState(device);
     }
     const QJsonObject devInfo = device->devInfo();
     if (!devInfo.isEmpty())
         GlobalParams::get().setProductInfo(devInfo);
-    is4K = device->is4K();
-    is4KPortrait = is4K && fields.screenMode() != 0;
-    setPanelCamera(dev_btn->devInfo.dev_sn, &status);
+    camera.is4K = device->is4K();
+    camera.is4KPortrait = camera.is4K && fields.screenMode() != 0;
+    settingsPanel->setCamera(dev_btn->devInfo.dev_sn, &status);
     device->setStatusUpdateEnabled(true);
 
     const int zoom = device->normalizedZoom(fields.rawZoom());
-    ui->lbZoomValue->setText(ZoomScale::positionText(zoom, is4K, is4KPortrait));
+    ui->lbZoomValue->setText(ZoomScale::positionText(zoom, camera.is4K, camera.is4KPortrait));
     ui->slZoom->setValue(zoom);
 
     bool locked = false;
@@ -259,7 +259,7 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
     loadPresets(device);
     updatePresetBtn();
     // The quiet time after a selection starts when its reads are over, however long they took.
-    lastCtrlTime = nowMs();
+    camera.stampCtrlTime();
     watchCamera(device);
 }
 
@@ -268,13 +268,13 @@ void MainUserUi::selectCamera(DevButton* dev_btn)
 void MainUserUi::watchCamera(const DevicePtr& device)
 {
     devStateConn = connect(device.data(), &UvcDevice::devStateUpdate, this,
-                           [this, sn = curDevSn](const CameraStatus& status) {
-                               if (sn == curDevSn)
+                           [this, sn = camera.sn](const CameraStatus& status) {
+                               if (sn == camera.sn)
                                    onDevStateUpdate(status);
                            });
     respondingConn = connect(device.data(), &UvcDevice::respondingChanged, this,
-                             [this, sn = curDevSn](bool responding) {
-                                 if (sn == curDevSn)
+                             [this, sn = camera.sn](bool responding) {
+                                 if (sn == camera.sn)
                                      showResponding(responding);
                              });
     devStateSource = device;
@@ -298,17 +298,11 @@ void MainUserUi::showResponding(bool responding)
     notRespondingMark->setVisible(!responding);
 }
 
-void MainUserUi::showAiLock(bool locked)
-{
-    m_aiLockShown = locked;
-    ui->pbAiTracking->setText(locked ? tr("Tap Unlock") : tr("Tap Lock"));
-}
-
 // With no camera the grey controls show where they start, not the last camera's values.
 void MainUserUi::resetControls()
 {
-    is4K = false;
-    is4KPortrait = false;
+    camera.is4K = false;
+    camera.is4KPortrait = false;
     {
         const QSignalBlocker quiet(ui->slZoom);
         ui->slZoom->setValue(0);
@@ -321,8 +315,8 @@ void MainUserUi::resetControls()
 
 void MainUserUi::setAwake(bool awake)
 {
-    setPanelDevState(awake);
-    devAwake = awake;
+    settingsPanel->setDevState(awake);
+    camera.awake = awake;
     devSleep->setVisible(!awake);
 }
 
@@ -366,16 +360,16 @@ void MainUserUi::updatePresetBtn()
 
 void MainUserUi::onDevStateUpdate(CameraStatus camera_status)
 {
-    const DevicePtr device = currentDevice();
-    if (!device || nowMs() - lastCtrlTime < kStatusQuietMs)
+    const DevicePtr device = camera.device();
+    if (!device || camera.inQuietTime())
         return;
-    const StatusFields fields = fieldsOf(device, camera_status);
+    const StatusFields fields = CurrentCamera::fieldsOf(device, camera_status);
     const int runState = fields.runState();
-    if (devAwake && isAsleep(runState)) {
+    if (camera.awake && isAsleep(runState)) {
         setAwake(false);
         return;
     }
-    if (!devAwake) {
+    if (!camera.awake) {
         if (isAsleep(runState))
             return;
         if (runState == kRunAwake)
@@ -384,20 +378,19 @@ void MainUserUi::onDevStateUpdate(CameraStatus camera_status)
     // A model whose status carries no lock keeps what the button shows.
     if (const std::optional<int> locked = fields.value(StatusFields::AiTargetLock))
         showAiLock(*locked != 0);
-    pushStatusToPanel(fields);
+    settingsPanel->pushStatus(fields);
     if (zoomFactorActive)
         return;
     applyStatusZoom(fields.rawZoom(), device);
     countGimbalReport();
-    if (GlobalParams::get().shortcut_ext && remoteCtrlType < 1)
-        onRemoteCtrlEnabled(true);
+    emit cameraStatusApplied();
 }
 
 void MainUserUi::applyStatusZoom(int rawZoom, const DevicePtr& device)
 {
     const int zoom = device->normalizedZoom(rawZoom);
     if (videoCfgOpened) {
-        ui->lbZoomValue->setText(ZoomScale::positionText(zoom, is4K, is4KPortrait));
+        ui->lbZoomValue->setText(ZoomScale::positionText(zoom, camera.is4K, camera.is4KPortrait));
         ui->slZoom->setValue(zoom);
         return;
     }
@@ -406,11 +399,11 @@ void MainUserUi::applyStatusZoom(int rawZoom, const DevicePtr& device)
         return;
     if (zoom != ui->slZoom->value()) {
         zoomFromDevice = true;
-        ui->lbZoomValue->setText(ZoomScale::positionText(zoom, is4K, is4KPortrait));
+        ui->lbZoomValue->setText(ZoomScale::positionText(zoom, camera.is4K, camera.is4KPortrait));
         ui->slZoom->setValue(zoom);
     }
     if (zoomReportSource != vexa::pc::ActionSourceNone) {
-        vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionZooming,
+        vexa::pc::devActionToServer(camera.sn, vexa::pc::ActionZooming,
                                     static_cast<vexa::pc::ActionSourceType>(zoomReportSource),
                                     QString(), ui->lbZoomValue->text());
         zoomReportSource = vexa::pc::ActionSourceNone;
@@ -433,7 +426,7 @@ void MainUserUi::countGimbalReport()
     else
         return;
     gimbalReportCount = 0;
-    vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionGimbalControl, source);
+    vexa::pc::devActionToServer(camera.sn, vexa::pc::ActionGimbalControl, source);
 }
 
 void MainUserUi::onDevStatusUpdate(int dev_status)
@@ -444,10 +437,10 @@ void MainUserUi::onDevStatusUpdate(int dev_status)
 
 void MainUserUi::onCurrDevStateRefresh()
 {
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (!device)
         return;
-    setPanelCamera(curDevSn, nullptr);
+    settingsPanel->setCamera(camera.sn, nullptr);
     askRunState(device);
 }
 
@@ -456,7 +449,7 @@ void MainUserUi::askRunState(const DevicePtr& device)
 {
     device->cameraGetDevRunStatus(
         nullptr, QSharedPointer<QString>::create(QStringLiteral("onDevStatusUpdate")),
-        runStateRelay(curDevSn), UvcDevice::GetNonBlock);
+        runStateRelay(camera.sn), UvcDevice::GetNonBlock);
 }
 
 RunStateRelay* MainUserUi::runStateRelay(const QString& sn)
@@ -467,7 +460,7 @@ RunStateRelay* MainUserUi::runStateRelay(const QString& sn)
 void MainUserUi::postponeStatus(const DevicePtr& device)
 {
     device->setStatusPollCount(kSleepPollPostpone);
-    lastCtrlTime = nowMs();
+    camera.stampCtrlTime();
 }
 
 void MainUserUi::reportSleepAction(const DevicePtr& device, int action, int source,
@@ -477,9 +470,10 @@ void MainUserUi::reportSleepAction(const DevicePtr& device, int action, int sour
     body.insert(QStringLiteral("actype"), QLatin1String(actype));
     vexa::pc::CloudJobs::start(
         new vexa::pc::PushToServer(body, vexa::pc::PushToServer::PushFunctionCount));
-    vexa::pc::devActionToServer(curDevSn, static_cast<vexa::pc::ActionType>(action),
-                                static_cast<vexa::pc::ActionSourceType>(source), QString(),
-                                fieldsOf(device, device->lastCameraStatus()).runState());
+    vexa::pc::devActionToServer(
+        camera.sn, static_cast<vexa::pc::ActionType>(action),
+        static_cast<vexa::pc::ActionSourceType>(source), QString(),
+        CurrentCamera::fieldsOf(device, device->lastCameraStatus()).runState());
 }
 
 // The Sleep button and the sleep toggle refuse firmware that cannot sleep on command; 4K
@@ -494,24 +488,24 @@ bool MainUserUi::sleepBlocked(const DevicePtr& device)
 void MainUserUi::sendToSleep(const DevicePtr& device, int source)
 {
     device->cameraSetDevRunStatus(UvcDevice::DevStatusSleep);
-    devAwake = false;
+    camera.awake = false;
     devSleep->show();
-    setPanelDevState(false);
+    settingsPanel->setDevState(false);
     reportSleepAction(device, vexa::pc::ActionToSleep, source, "Sleep");
 }
 
 void MainUserUi::wakeUp(const DevicePtr& device, int source)
 {
     device->cameraSetDevRunStatus(UvcDevice::DevStatusRun);
-    devAwake = true;
+    camera.awake = true;
     devSleep->hide();
-    setPanelDevState(true);
+    settingsPanel->setDevState(true);
     reportSleepAction(device, vexa::pc::ActionToWake, source, "Resume");
 }
 
 void MainUserUi::on_pbDeviceStatus_clicked()
 {
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (!device || sleepBlocked(device))
         return;
     postponeStatus(device);
@@ -523,11 +517,11 @@ void MainUserUi::on_pbDeviceStatus_clicked()
 
 void MainUserUi::on_devSleepResume()
 {
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (!device || sleepBlocked(device))
         return;
     postponeStatus(device);
-    if (devAwake)
+    if (camera.awake)
         sendToSleep(device, actionSource);
     else
         wakeUp(device, actionSource);
@@ -535,7 +529,7 @@ void MainUserUi::on_devSleepResume()
 
 void MainUserUi::onDevResumed()
 {
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (device) {
         postponeStatus(device);
         wakeUp(device, vexa::pc::ActionSourceMouse);
@@ -543,7 +537,7 @@ void MainUserUi::onDevResumed()
     // A double click on Resume must not put the camera straight back to sleep.
     ui->pbDeviceStatus->blockSignals(true);
     QTimer::singleShot(MainWindowTimings::current().resumeBlockMs, this,
-                       [this] { ui->pbDeviceStatus->blockSignals(curDevSn.isEmpty()); });
+                       [this] { ui->pbDeviceStatus->blockSignals(camera.sn.isEmpty()); });
 }
 
 int MainUserUi::selectedDevIndex() const

@@ -24,6 +24,7 @@
 #include "vistrel/mainwindow/MainWindowTimings.h"
 #include "vistrel/mainwindow/ManualPackage.h"
 #include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/mainwindow/SettingsPanelHost.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -96,7 +97,7 @@ bool MainUserUi::beginFlow(const char* name)
         return false;
     }
     m_flowRunning = true;
-    m_flowSn = curDevSn;
+    m_flowSn = camera.sn;
     return true;
 }
 
@@ -113,7 +114,7 @@ void MainUserUi::endFlow()
 // The camera the running flow started with; the current camera outside a flow.
 QString MainUserUi::flowSn() const
 {
-    return m_flowRunning ? m_flowSn : curDevSn;
+    return m_flowRunning ? m_flowSn : camera.sn;
 }
 
 // That camera looked up again: null once it has left.
@@ -174,7 +175,7 @@ bool MainUserUi::runDownload(const QString& title)
 
 void MainUserUi::onFirmwareUpgrade()
 {
-    if (!currentDevice()) {
+    if (!camera.device()) {
         showInfoDialog(tr("No Device Connected"), tr("Please insert device first and try again!"));
         return;
     }
@@ -199,7 +200,7 @@ void MainUserUi::onFirmwareUpgrade()
         box.exec();
         return;
     }
-    box.setLinkText(message + QLatin1Char('\n') + getUgTipsInfo(panelFirmwareInfo()));
+    box.setLinkText(message + QLatin1Char('\n') + getUgTipsInfo(settingsPanel->firmwareInfo()));
     box.addButton(QMessageBox::No | QMessageBox::Yes);
     if (box.exec() != QMessageBox::Yes) {
         qDebug() << "Upgrade canceled";
@@ -293,7 +294,7 @@ int MainUserUi::startUpgrade()
 
 void MainUserUi::onManualUpgrade()
 {
-    if (!currentDevice() || !beginFlow("Manual upgrade"))
+    if (!camera.device() || !beginFlow("Manual upgrade"))
         return;
     const auto end = qScopeGuard([this] { endFlow(); });
     if (!confirmWarning(upgradeWarning()))
@@ -392,7 +393,7 @@ void MainUserUi::onInfoFromServer(QJsonObject info)
     if (Util::verStrToUint(version.toString())
         <= Util::verStrToUint(GlobalParams::getPcSoftwareVer()))
         return;
-    showPanelSoftwareUpgrade();
+    settingsPanel->offerSoftwareUpgrade();
     if (m_flowRunning) {
         qInfo() << "Application update offered once the running flow ends";
         m_updateOfferPending = true;
@@ -426,7 +427,7 @@ void MainUserUi::onInfoFromServer(QJsonObject info)
 void MainUserUi::onExportLog()
 {
     // Looked up once: the camera list may drop the camera between two look-ups.
-    DevicePtr device = currentDevice();
+    DevicePtr device = camera.device();
     if (!device || !beginFlow("Log export"))
         return;
     const auto end = qScopeGuard([this] { endFlow(); });
@@ -531,7 +532,7 @@ bool MainUserUi::waitForNetMode(const QString& sn, const QString& ip)
 
 void MainUserUi::onRestoreFactorySetting()
 {
-    DevicePtr device = currentDevice();
+    DevicePtr device = camera.device();
     if (!device || !beginFlow("Factory reset"))
         return;
     const auto end = qScopeGuard([this] { endFlow(); });
@@ -556,7 +557,7 @@ void MainUserUi::onRestoreFactorySetting()
         return;
     }
     // The stored settings cleared below are the current camera's.
-    if (m_flowSn != curDevSn) {
+    if (m_flowSn != camera.sn) {
         qWarning() << "Factory reset of" << m_flowSn << "dropped: no longer the current camera";
         box.close();
         return;
@@ -577,7 +578,7 @@ void MainUserUi::onRestoreFactorySetting()
         box.setText(restored ? tr("Factory reset successfully!")
                              : tr("Factory reset failed, please try again later!"));
         box.setButtonState(QMessageBox::Yes, true);
-        if (restored && !is4KPortrait)
+        if (restored && !camera.is4KPortrait)
             onCurrDevStateRefresh();
     });
     reset.start();
@@ -586,7 +587,7 @@ void MainUserUi::onRestoreFactorySetting()
 
 void MainUserUi::onResetDeviceSettings()
 {
-    if (!currentDevice())
+    if (!camera.device())
         return;
     for (PresetPosition* p : qAsConst(presetBtnList)) {
         p->x = p->y = p->z = 0;
@@ -596,7 +597,7 @@ void MainUserUi::onResetDeviceSettings()
         updatePrePosInfo(p->index);
     }
     updatePresetBtn();
-    GlobalParams::get().setDevFocusMode(1, curDevSn);
+    GlobalParams::get().setDevFocusMode(1, camera.sn);
 }
 
 void MainUserUi::onUpgradeManual()

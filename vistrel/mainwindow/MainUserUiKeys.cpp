@@ -9,6 +9,7 @@
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/KeyTables.h"
 #include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/mainwindow/SettingsPanelHost.h"
 #include "vistrel/widgets/DirectionHandler.h"
 
 #include <QShortcut>
@@ -107,6 +108,13 @@ void MainUserUi::onRemoteCtrlEnabled(bool enabled)
     params.saveParams();
 }
 
+// A remote controller plugged in after it was switched on is found at the next status update.
+void MainUserUi::findRemoteCtrl()
+{
+    if (GlobalParams::get().shortcut_ext && remoteCtrlType < 1)
+        onRemoteCtrlEnabled(true);
+}
+
 // Never gated on the awake state: a camera that fell asleep while steered must still stop.
 void MainUserUi::padStop(int source)
 {
@@ -139,10 +147,10 @@ void MainUserUi::keyAction(int action, int source)
     }
     switch (a) {
     case KeyTables::SettingsToggle:
-        if (settingsPanelVisible())
-            on_pbCameraCtrl_clicked();
+        if (settingsPanel->isOpen())
+            settingsPanel->showCameraPage();
         else
-            on_pbSystemSetting_clicked();
+            settingsPanel->openPanel();
         return;
     case KeyTables::SleepResume:
         withSource(source, [this] { on_devSleepResume(); });
@@ -156,7 +164,7 @@ void MainUserUi::keyAction(int action, int source)
     default:
         break;
     }
-    if (devAwake)
+    if (camera.awake)
         awakeKeyAction(a, source);
 }
 
@@ -193,7 +201,8 @@ void MainUserUi::awakeKeyAction(int action, int source)
         break;
     case KeyTables::GestureZoomToggle:
     case KeyTables::GestureTargetToggle:
-        withSource(vexa::pc::ActionSourceKey, [this, a] { toggleGesture(a); });
+        withSource(vexa::pc::ActionSourceKey,
+                   [this, a] { settingsPanel->toggleGesture(a == KeyTables::GestureZoomToggle); });
         break;
     default:
         break;

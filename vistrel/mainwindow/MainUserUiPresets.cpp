@@ -45,7 +45,7 @@ double limitedRatio(double ratio)
 
 bool MainUserUi::presetPortrait(const DevicePtr& device) const
 {
-    return fieldsOf(device, device->lastCameraStatus()).screenMode() != 0;
+    return CurrentCamera::fieldsOf(device, device->lastCameraStatus()).screenMode() != 0;
 }
 
 void MainUserUi::on_pbPresetPositionHelp_clicked()
@@ -113,7 +113,7 @@ void MainUserUi::onPresetAction(int action)
     const auto source = static_cast<vexa::pc::ActionSourceType>(actionSource);
     const int slot = p->index + 1;
     // The range box of an add runs its own loop; the report is the camera's the action began on.
-    const QString sn = curDevSn;
+    const QString sn = camera.sn;
     switch (action) {
     case PresetPosition::ActionDelete:
         deletePrePos(p);
@@ -145,7 +145,7 @@ void MainUserUi::onPresetAction(int action)
 
 void MainUserUi::updatePreset(PresetPosition* p)
 {
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     int16_t x = 0;
     int16_t y = 0;
     int16_t z = 0;
@@ -155,14 +155,14 @@ void MainUserUi::updatePreset(PresetPosition* p)
         return;
     storeCurrentPosition(p, x, y, z, ratio);
     updatePrePosInfo(p->index);
-    vexa::pc::devActionToServer(curDevSn, vexa::pc::ActionUpdatePresetPosition,
+    vexa::pc::devActionToServer(camera.sn, vexa::pc::ActionUpdatePresetPosition,
                                 static_cast<vexa::pc::ActionSourceType>(actionSource), QString(),
                                 p->index + 1, z / 100.0, y / 100.0, ratio);
 }
 
 bool MainUserUi::onPresetPositionAdd(int id)
 {
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (id < 0 || id >= presetBtnList.size() || !device)
         return false;
     int16_t x = 0;
@@ -184,7 +184,7 @@ bool MainUserUi::onPresetPositionAdd(int id)
 
 void MainUserUi::updatePrePosInfo(int index)
 {
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (index < 0 || index >= presetBtnList.size() || !device)
         return;
     const PresetPosition* p = presetBtnList.at(index);
@@ -222,7 +222,7 @@ void MainUserUi::deletePrePos(PresetPosition* p)
 
 void MainUserUi::moveToPrePos(short x, short y, short z, double speedRef, double zoom)
 {
-    const DevicePtr device = currentDevice();
+    const DevicePtr device = camera.device();
     if (!device)
         return;
     aiTracking(0);
@@ -244,7 +244,7 @@ void MainUserUi::loadPresets(const DevicePtr& device)
     const bool fourK = device->is4K();
     const bool portrait = presetPortrait(device);
     for (PresetPosition* slot : qAsConst(presetBtnList))
-        slot->cameraSn = curDevSn;
+        slot->cameraSn = camera.sn;
     for (PresetPosition* p : qAsConst(presetBtnList)) {
         UvcPreSetPosInfo info;
         if (device->presetPositionGet(static_cast<uint8_t>(p->index), &info) != 0) {

@@ -1,24 +1,22 @@
 #include "vistrel/mainwindow/RunStateRelay.h"
 
-#include "vistrel/mainwindow/MainUserUi.h"
+#include "vistrel/mainwindow/CurrentCamera.h"
 
 #include <QtDebug>
 
-RunStateRelay::RunStateRelay(const QString& sn, MainUserUi* window)
-    : QObject(window)
+RunStateRelay::RunStateRelay(const QString& sn, QObject* owner, const CurrentCamera& current)
+    : QObject(owner)
     , m_sn(sn)
-    , m_window(window)
+    , m_current(current)
 {
 }
 
 void RunStateRelay::onDevStatusUpdate(int dev_status)
 {
-    if (!m_window)
-        return;
-    if (m_window->curDevSn != m_sn) {
+    if (m_current.sn != m_sn) {
         qDebug().noquote() << "Run status of camera" << m_sn
                            << "dropped: another camera is current";
         return;
     }
-    m_window->onDevStatusUpdate(dev_status);
+    emit runStateAnswered(dev_status);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-class MainUserUi;
+class CurrentCamera;
 
 // The receiver of one camera's run-status answers to the main window's queries: an answer
 // reaches the window only while that camera is still its current one, and is dropped when
@@ -15,14 +14,25 @@ class RunStateRelay : public QObject
     Q_OBJECT
 
 public:
-    RunStateRelay(const QString& sn, MainUserUi* window);
+    // The window's current camera and its onDevStatusUpdate receive the answers.
+    template <class Window>
+    RunStateRelay(const QString& sn, Window* window)
+        : RunStateRelay(sn, window, window->camera)
+    {
+        connect(this, &RunStateRelay::runStateAnswered, window, &Window::onDevStatusUpdate);
+    }
+    // The relay dies with `owner`, which holds `current`.
+    RunStateRelay(const QString& sn, QObject* owner, const CurrentCamera& current);
 
     const QString& sn() const { return m_sn; }
+
+signals:
+    void runStateAnswered(int dev_status);
 
 public slots:
     void onDevStatusUpdate(int dev_status);
 
 private:
     QString m_sn;
-    QPointer<MainUserUi> m_window;
+    const CurrentCamera& m_current;
 };

@@ -2,10 +2,9 @@
 
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-class SystemSettingUi;
+class CameraAnswers;
 
 // The receiver of the answers to the settings panel's queries about one camera (its AI
 // status from the camera's device thread, its newest firmware from the cloud): an answer
@@ -17,7 +16,14 @@ class CameraAnswerRelay : public QObject
     Q_OBJECT
 
 public:
-    CameraAnswerRelay(const QString& sn, SystemSettingUi* panel);
+    // `panel` is both the parent and the receiver of the answers.
+    template <class Panel>
+    CameraAnswerRelay(const QString& sn, Panel* panel)
+        : CameraAnswerRelay(sn, panel, panel)
+    {
+    }
+    // The relay dies with `owner`, so `answers` (the same object) outlives it.
+    CameraAnswerRelay(const QString& sn, QObject* owner, CameraAnswers* answers);
 
     const QString& sn() const { return m_sn; }
 
@@ -28,8 +34,8 @@ public slots:
 
 private:
     // The panel while it is still bound to this relay's camera; null otherwise.
-    SystemSettingUi* boundPanel() const;
+    CameraAnswers* boundPanel() const;
 
     QString m_sn;
-    QPointer<SystemSettingUi> m_panel;
+    CameraAnswers* m_answers;
 };

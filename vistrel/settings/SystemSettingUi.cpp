@@ -12,9 +12,6 @@
 #include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
-#include "vistrel/dialogs/GimbalCtrlPanel.h"
-#include "vistrel/dialogs/ZoomCtrlPanel.h"
-#include "vistrel/imagesettings/CamSettings.h"
 #include "vistrel/settings/AutoSleepIntervals.h"
 #include "vistrel/settings/CameraAnswerRelay.h"
 #include "vistrel/settings/FeatureGates.h"
@@ -33,12 +30,14 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QHoverEvent>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QtDebug>
@@ -181,11 +180,7 @@ SystemSettingUi::DevicePtr SystemSettingUi::gatedAwakeDevice(GatedFeature featur
 void SystemSettingUi::setCurrentUvcDevSn(QString sn, CameraStatus* status)
 {
     curDevSn = sn;
-    gimbalCtrlPanel->curDevSn = sn;
-    zoomCtrlPanel->curDevSn = sn;
-    // The image settings of a camera that left end with it; they never follow the next one.
-    if (camSettings->setCurrentUvcDevSn(sn))
-        camSettingsOpen = false;
+    m_dialogs->setCamera(sn);
     const DevicePtr device = currentDevice();
     if (device) {
         bindCamera(*device, status);
@@ -202,7 +197,7 @@ void SystemSettingUi::bindCamera(UvcDevice& device, CameraStatus* status)
     checkFirmware(device);
     const QString fwVersion = device.fwVersion();
     ui->lbFirmwareVersionValue->setText(fwVersion);
-    followCamSettings(device);
+    m_dialogs->followCamera(device);
     is4K = device.is4K();
 
     if (FeatureGates::isOldGestureFirmware(is4K, fwVersion)) {
@@ -278,15 +273,8 @@ void SystemSettingUi::setDevState(bool on)
           ui->pbFirmwareVersionHelp}) {
         button->blockSignals(!on);
     }
-    if (!on) {
-        // The dialogs' runs go on, hidden: a hide does not end them.
-        if (camSettings->isVisible()) {
-            camSettings->hide();
-            camSettingsOpen = false;
-        }
-        gimbalCtrlPanel->hide();
-        zoomCtrlPanel->hide();
-    }
+    if (!on)
+        m_dialogs->hideAll();
     forMoreUi->setDisplayState(on);
 }
 
@@ -350,16 +338,19 @@ void SystemSettingUi::adjustDevAutoSleepWidgetHeight()
 
 // ---- Showing, hiding, closing
 
-void SystemSettingUi::show()
+void SystemSettingUi::showEvent(QShowEvent* event)
 {
-    QWidget::show();
-    setMaxHeight();
+    QWidget::showEvent(event);
+    // A panel shown again by the window system (after a minimise) keeps its height.
+    if (!event->spontaneous())
+        setMaxHeight();
 }
 
-void SystemSettingUi::hide()
+void SystemSettingUi::hideEvent(QHideEvent* event)
 {
-    hideSecondMenu();
-    QWidget::hide();
+    if (!event->spontaneous())
+        hideSecondMenu();
+    QWidget::hideEvent(event);
 }
 
 void SystemSettingUi::hideSecondMenu()
@@ -683,10 +674,7 @@ void SystemSettingUi::createPopups()
             &SystemSettingUi::on_screenModeChanged);
     screenModeUi->setScreenModeType(0);
     hotKeyList = new HotKeyList(nullptr);
-    gimbalCtrlPanel = new GimbalCtrlPanel(nullptr);
-    zoomCtrlPanel = new ZoomCtrlPanel(nullptr);
-    camSettings = new CamSettings(curDevSn, nullptr);
-    camSettings->setWindowIcon(QIcon(QStringLiteral(":/source/vistrel/icon/vuro_icon.ico")));
+    m_dialogs = std::make_unique<SettingDialogs>(curDevSn);
 }
 
 void SystemSettingUi::deletePopups()
@@ -703,9 +691,7 @@ void SystemSettingUi::deletePopups()
     release(trackingModeUi);
     release(screenModeUi);
     release(hotKeyList);
-    release(gimbalCtrlPanel);
-    release(zoomCtrlPanel);
-    release(camSettings);
+    m_dialogs.reset();
 }
 
 QWidget* SystemSettingUi::popupOf(const QObject* row) const
@@ -807,6 +793,42 @@ void SystemSettingUi::on_pbScreenMode_clicked()
 void SystemSettingUi::on_pbHotkeysHelp_clicked()
 {
     hotKeyList->setVisible(hotKeyList->isHidden());
+}
+
+// ---- Dialogs
+
+SettingDialogs::Anchor SystemSettingUi::anchorOf(const QWidget* row) const
+{
+    return {mapToGlobal(row->frameGeometry().bottomRight()),
+            ui->scrollArea->verticalScrollBar()->value(), geometry().top()};
+}
+
+void SystemSettingUi::on_pbCameraSettings_clicked()
+{
+    const DevicePtr device = currentDevice();
+    if (!device || gateBlocks(GatedFeature::CameraSettings, *device))
+        return;
+    reportAction(vexa::pc::ActionConfigureVideoOpened);
+    m_dialogs->runImageSettings();
+}
+
+void SystemSettingUi::on_pbGestureCtrlZoomFactor_clicked()
+{
+    if (const DevicePtr device = currentDevice()) {
+        if (gateBlocks(GatedFeature::GestureZoomFactor, *device))
+            return;
+        m_dialogs->readGestureZoom(*device);
+    }
+    reportAction(vexa::pc::ActionGestureZoomingRatioSetUiOpened);
+    m_dialogs->runGestureZoom(anchorOf(ui->wGestureCtrlZoomFactor));
+}
+
+void SystemSettingUi::on_pbInitPosition_clicked()
+{
+    const DevicePtr device = currentDevice();
+    if (device && gateBlocks(GatedFeature::InitPosition, *device))
+        return;
+    m_dialogs->runInitPosition(anchorOf(ui->wInitPosition));
 }
 
 // ---- Tracking and screen mode choices

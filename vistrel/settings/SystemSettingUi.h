@@ -2,6 +2,8 @@
 
 #include "cloud/ActionType.h"
 #include "uvc/device/CameraStatus.h"
+#include "vistrel/settings/CameraAnswers.h"
+#include "vistrel/settings/SettingDialogs.h"
 
 #include <QJsonObject>
 #include <QSharedPointer>
@@ -22,26 +24,24 @@ class UvcDevice;
 enum class GatedFeature;
 }
 
-class CamSettings;
 class CameraAnswerRelay;
 class ForMoreUi;
-class GimbalCtrlPanel;
 class HotKeyList;
 class Language;
 class QPushButton;
 class ScreenMode;
 class TrackingMode;
-class ZoomCtrlPanel;
 
 // The settings window: one scrollable column of rows for the current camera (auto sleep,
 // gestures, tracking, image, screen mode, initial position, noise reduction) and for the
 // application (versions and updates, global hot keys, remote controller, language, more).
 //
-// The main window creates one without parent, connects its signals, shows and hides it, tells
-// it the current camera (setCurrentUvcDevSn) and pushes the camera's state into it; it deletes
-// the panel at shut-down. Everything runs on the user-interface thread; the camera is looked
-// up by serial number for every action and never kept.
-class SystemSettingUi : public QWidget
+// The main window creates one (through its SettingsPanelHost), connects its signals, shows
+// and hides it, tells it the current camera (setCurrentUvcDevSn) and pushes the camera's state
+// into it; it deletes the panel at shut-down. The row dialogs are SettingDialogs'. Everything runs
+// on the user-interface thread; the camera is looked up by serial number for every action and never
+// kept.
+class SystemSettingUi : public QWidget, public CameraAnswers
 {
     Q_OBJECT
 
@@ -79,9 +79,8 @@ public:
 
     // Popups and dialogs whose signals the main window connects.
     Language* languageUi = nullptr;
-    ZoomCtrlPanel* zoomCtrlPanel = nullptr;
     ForMoreUi* forMoreUi = nullptr;
-    GimbalCtrlPanel* gimbalCtrlPanel = nullptr;
+    const SettingDialogs& dialogs() const { return *m_dialogs; }
 
     bool is4K = false;
     QJsonObject fwInfo;
@@ -95,17 +94,18 @@ signals:
     void firmwareUpgrade();
 
 public slots:
-    void show();
-    void hide();
     void hideSecondMenu();
     void on_pbGestureCtrlTarget_clicked();
     void on_pbGestureCtrlZoom_clicked();
     void on_pbGlobalHotkeys_clicked();
     void on_pbNoiseCancellation_clicked();
     void on_pbPortraitMode_clicked();
-    void onFirmwareInfoFromServer(QJsonObject fw_info);
+    void onFirmwareInfoFromServer(QJsonObject fw_info) override;
     void onAiStatusUpdate(int gesture_target, int gesture_zoom, int track_mode, int track_mode_v,
-                          float zoom_factor);
+                          float zoom_factor) override;
+
+public:
+    QString answeredSn() const override { return curDevSn; }
 
 private slots:
     void on_pbFirmwareUpdate_clicked();
@@ -131,9 +131,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The height fits the rows shown; the popups go with the panel.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    friend class CameraAnswerRelay;
     using DevicePtr = QSharedPointer<vexa::pc::UvcDevice>;
 
     DevicePtr currentDevice() const;
@@ -153,7 +155,6 @@ private:
     void setTrackingModeState(int mode);
 
     void bindCamera(vexa::pc::UvcDevice& device, vexa::pc::CameraStatus* status);
-    void followCamSettings(vexa::pc::UvcDevice& device);
     void checkFirmware(vexa::pc::UvcDevice& device);
     void applyStatus(const vexa::pc::StatusFields& status);
     // The receiver of the answers about the panel's camera.
@@ -173,11 +174,8 @@ private:
     // The popup that opens from a row, or null.
     QWidget* popupOf(const QObject* row) const;
     void togglePopup(QWidget* popup, QWidget* row);
-    // Shows a dialog beside its row, kept on the screen.
-    void placeDialog(QWidget* dialog, QWidget* row);
-    // Shows the camera's gesture zoom factor as a zoom and hands the dialog the factor read
-    // (NaN when the read failed); the ratio shown, or none.
-    float previewGestureZoom(vexa::pc::UvcDevice& device);
+    // Where a dialog opened from `row` stands.
+    SettingDialogs::Anchor anchorOf(const QWidget* row) const;
     void showWidget(QWidget* popup, QWidget* row, bool immediately);
     void hideOtherPopups(const QWidget* keep);
     void onRowHover(QWidget* row, QEvent* event);
@@ -192,7 +190,7 @@ private:
     TrackingMode* trackingModeUi = nullptr;
     ScreenMode* screenModeUi = nullptr;
     HotKeyList* hotKeyList = nullptr;
-    CamSettings* camSettings = nullptr;
+    std::unique_ptr<SettingDialogs> m_dialogs;
 
     QString curDevSn;
     bool autoSleepOn = false;
@@ -202,6 +200,5 @@ private:
     bool portraitModeOn = false;
     bool globalHotkeysOn = false;
     bool remoteCtrlOn = false;
-    bool camSettingsOpen = false;
     QStringList reportedDevSns;
 };

@@ -210,7 +210,7 @@ void TestCamSettings::formFollowsTheModel()
     QVERIFY(camera);
 
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     QCOMPARE(child<QWidget>(&dialog, "wHDR")->isVisibleTo(&dialog), focusAndHdr);
     QCOMPARE(child<QWidget>(&dialog, "wFocus")->isVisibleTo(&dialog), focusAndHdr);
     // The designed height where the screen has room for it; on a lower screen the dialog
@@ -244,7 +244,7 @@ void TestCamSettings::slidersShowTheCameraValues()
     camera->setControlValue(SimUnitKind::ProcessingUnit, 0x01, 2);  // compensation
 
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     auto* contrast = child<QSlider>(&dialog, "slContrast");
     QCOMPARE(contrast->value(), 37);
     QCOMPARE(child<QLabel>(&dialog, "lbContrastValue")->text(), QString("37"));
@@ -284,7 +284,7 @@ void TestCamSettings::sliderSendsToTheCamera()
     const auto camera = m_cameras->attach("vuro");
     QVERIFY(camera);
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
 
     auto* saturation = child<QSlider>(&dialog, "slSaturation");
     saturation->setSliderDown(true);  // pressed: sends where it stands
@@ -303,7 +303,7 @@ void TestCamSettings::cancelRestoresTheSnapshot()
     const int64_t autoWb = pu(*camera, kWhiteBalanceAuto);
 
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     auto* slider = child<QSlider>(&dialog, "slContrast");
     slider->setSliderDown(true);
     slider->setValue(contrast == 80 ? 81 : 80);
@@ -323,7 +323,7 @@ void TestCamSettings::cancelWithNothingChangedWritesOnlyWhiteBalance()
     const auto camera = m_cameras->attach("vuro4k");
     QVERIFY(camera);
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     m_cameras->clearTrace();
     dialog.close();  // closing is Cancel
     QVERIFY(!dialog.isVisible());
@@ -342,7 +342,7 @@ void TestCamSettings::doneKeepsChanges()
     const auto camera = m_cameras->attach("vuro");
     QVERIFY(camera);
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     auto* slider = child<QSlider>(&dialog, "slContrast");
     slider->setSliderDown(true);
     slider->setValue(slider->value() == 10 ? 11 : 10);
@@ -361,7 +361,7 @@ void TestCamSettings::hdrIgnoresClicksWhileSwitching()
     QVERIFY(camera);
     const int hdr = camera->field(SimField::Hdr);
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     auto* button = child<QPushButton>(&dialog, "pbHDR");
 
     button->click();
@@ -377,7 +377,7 @@ void TestCamSettings::hdrIgnoresClicksWhileSwitching()
 void TestCamSettings::withoutCameraEverythingIsInert()
 {
     CamSettings dialog(QStringLiteral("no-such-camera"), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     const char* sliders[] = {"slManualFocus", "slExposureCompensate", "slShutter",
                              "slISO",         "slColorTemperature",   "slContrast",
                              "slSaturation",  "slSharpness",          "slHue"};
@@ -440,7 +440,7 @@ void TestCamSettings::sliderWhoseValueWasNotReadIsNotOffered()
         f.transferFaults.append(stall);
     });
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     QVERIFY(dialog.isVisible());
     QVERIFY(!child<QSlider>(&dialog, "slContrast")->isEnabled());
     QVERIFY(child<QSlider>(&dialog, "slSaturation")->isEnabled());
@@ -472,7 +472,7 @@ void TestCamSettings::newCameraTakesANewSnapshot()
     second->setControlValue(SimUnitKind::ProcessingUnit, kContrast, 70);
 
     CamSettings dialog(first->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     auto* slider = child<QSlider>(&dialog, "slContrast");
     QCOMPARE(slider->value(), 30);
     dialog.setCurrentUvcDevSn(second->serial());
@@ -535,7 +535,7 @@ void TestCamSettings::statusItemsInTheModelsLayout()
     camera->setField(SimField::AntiFlicker, 2);
 
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     child<QPushButton>(&dialog, "pbAntiFlickerOff")->click();
     child<QPushButton>(&dialog, "pbExposureModeGlobal")->click();
     if (is4K)
@@ -570,7 +570,7 @@ void TestCamSettings::manualFocusWithoutItsStatusByte()
     camera->setField(SimField::ScreenMode, 1);
 
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     child<QPushButton>(&dialog, "pbAutoFocus")->click();
     QCOMPARE(camera->field(SimField::AutoFocus), 0);
     QCOMPARE(child<QSlider>(&dialog, "slManualFocus")->value(), 37);
@@ -632,7 +632,7 @@ void TestCamSettings::focusModeSegments()
     QVERIFY(camera->setField(SimField::AutoFocus, 1));
     QVERIFY(camera->setField(SimField::FaceFocus, 0));
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     QCOMPARE(child<QStackedWidget>(&dialog, "swFocus")->currentIndex(), 0);
     QVERIFY(selected(&dialog, "pbFocusModeGlobal"));
 
@@ -716,7 +716,7 @@ void TestCamSettings::everySliderSends()
     const auto camera = m_cameras->attach("vuro4k");
     QVERIFY(camera);
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     m_cameras->clearTrace();
 
     drag(child<QSlider>(&dialog, qPrintable(slider)), position);
@@ -781,7 +781,7 @@ void TestCamSettings::controlReports()
     camera->setField(SimField::FaceExposure, 0);
     camera->setField(SimField::AntiFlicker, 1);
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     child<QPushButton>(&dialog, qPrintable(button))->click();
     QTRY_COMPARE(reports(action).size(), 1);
     const QJsonObject report = reports(action).first();
@@ -798,7 +798,7 @@ void TestCamSettings::manualExposureStartsWhereTheCameraStands()
     QVERIFY(camera);
     camera->setField(SimField::AntiFlicker, 1);
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     QVERIFY(!greyed(&dialog, "lbAntiFlicker"));
     // The automatic exposure moves on after the dialog read it.
     camera->setControlValue(SimUnitKind::CameraTerminal, kExposureTime, 167);
@@ -840,7 +840,7 @@ void TestCamSettings::exposureResetReturnsToAutoExposure()
     camera->setField(SimField::FaceExposure, 0);
     camera->setField(SimField::AntiFlicker, 2);
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     QCOMPARE(child<QStackedWidget>(&dialog, "swExposure")->currentIndex(), 1);
     QVERIFY(greyed(&dialog, "lbAntiFlicker"));
 
@@ -867,7 +867,7 @@ void TestCamSettings::resetWithinTheSlidersGap()
     const auto camera = m_cameras->attach("vuro");
     QVERIFY(camera);
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     auto* compensation = child<QSlider>(&dialog, "slExposureCompensate");
     drag(compensation, 12);
     QCOMPARE(pu(*camera, kCompensation), int64_t(12));
@@ -895,7 +895,7 @@ void TestCamSettings::imageResetFollowsEachSlider()
     camera->setControlValue(SimUnitKind::ProcessingUnit, kSaturation, 20);
     camera->setControlValue(SimUnitKind::ProcessingUnit, kHue, -90);
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     drag(child<QSlider>(&dialog, "slContrast"), 30);
     later(50);
     m_cameras->clearTrace();
@@ -930,7 +930,7 @@ void TestCamSettings::whiteBalanceReset()
     QVERIFY(camera);
     camera->setControlValue(SimUnitKind::ProcessingUnit, kWhiteBalanceAuto, autoBefore);
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     QCOMPARE(child<QSlider>(&dialog, "slColorTemperature")->isEnabled(), autoBefore == 0);
     m_cameras->clearTrace();
 
@@ -949,7 +949,7 @@ void TestCamSettings::compensationIsCentredAtZero()
     const auto camera = m_cameras->attach("vuro");
     QVERIFY(camera);
     CamSettings dialog(camera->serial(), nullptr);
-    dialog.show();
+    dialog.readAndShow();
     auto* compensation = child<QSlider>(&dialog, "slExposureCompensate");
     QCOMPARE(compensation->value() - compensation->minimum(),
              compensation->maximum() - compensation->value());

@@ -179,7 +179,7 @@ CameraStatus MainWindowRig::status(const QString& model,
 
 void MainWindowRig::feedStatus(const CameraStatus& record)
 {
-    m_window->lastCtrlTime = MonotonicClock::nowMs() - 1000;
+    m_window->camera.lastCtrlTime = MonotonicClock::nowMs() - 1000;
     m_window->onDevStateUpdate(record);
 }
 

@@ -154,7 +154,7 @@ void TestMainControls::zoomHandOverStaysWithItsCamera()
     const int otherZoom = other->field(sim::SimField::Zoom);
     c.w.onZoomFactorAction(true);
     c.w.onDevSelectedChanged(c.rig.buttonOf(otherSn));
-    QCOMPARE(c.w.curDevSn, otherSn);
+    QCOMPARE(c.w.camera.sn, otherSn);
     c.w.onZoomFactorAction(false);
     QTest::qWait(200);
     QCOMPARE(other->field(sim::SimField::Zoom), otherZoom);
@@ -487,7 +487,7 @@ void TestMainControls::failedPresetLoadClearsTheSlots()
         f.transferFaults.append(stall);
     });
     c.w.onDevSelectedChanged(c.rig.buttonOf(other));
-    QCOMPARE(c.w.curDevSn, other);
+    QCOMPARE(c.w.camera.sn, other);
     for (const PresetPosition* slot : c.w.presetBtnList) {
         QVERIFY2(!slot->used, qPrintable(QString::number(slot->index)));
         QCOMPARE(slot->text(), QStringLiteral("Add"));
@@ -524,7 +524,7 @@ void TestMainControls::presetRenameAcrossACameraSwitch()
     });
     poll.start(10);
     c.w.presetBtnList.at(0)->actionRename();
-    QCOMPARE(c.w.curDevSn, other);
+    QCOMPARE(c.w.camera.sn, other);
     QTest::qWait(100);
     QCOMPARE(second->presets().first().name, QByteArray("Preset Location 1"));
     QCOMPARE(GlobalParams::get().getPreposParam(other, 0).name,
@@ -558,7 +558,7 @@ void TestMainControls::addReportStaysWithItsCamera()
     });
     poll.start(10);
     c.w.presetBtnList.at(0)->click();
-    QCOMPARE(c.w.curDevSn, other);
+    QCOMPARE(c.w.camera.sn, other);
     QTRY_COMPARE(test::actionReports(QStringLiteral("add_preset_position")).size(), 1);
     QCOMPARE(
         test::actionReports(QStringLiteral("add_preset_position")).first().value("sn").toString(),

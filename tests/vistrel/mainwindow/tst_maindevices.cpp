@@ -15,6 +15,7 @@
 #include "vistrel/mainwindow/DevSleep.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 #include "vistrel/mainwindow/MainWindowTimings.h"
+#include "vistrel/mainwindow/SettingsPanelHost.h"
 
 #include "vistrel/settings/SystemSettingUi.h"
 
@@ -82,9 +83,9 @@ void TestMainDevices::noCameraShowsThePlaceholder()
     MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(0));
     QCOMPARE(rig.buttonNames(), QStringList{"None"});
-    QVERIFY(w.curDevSn.isEmpty());
+    QVERIFY(w.camera.sn.isEmpty());
     QVERIFY(!w.ui->slZoom->isEnabled());
-    QVERIFY(!w.devAwake);
+    QVERIFY(!w.camera.awake);
     QVERIFY(!w.devSleep->isVisible());
 }
 
@@ -97,12 +98,12 @@ void TestMainDevices::firstCameraBecomesCurrent()
     MainUserUi& w = rig.window();
     w.show();
     QVERIFY(rig.waitForBound(1));
-    QCOMPARE(w.curDevSn, sn);
+    QCOMPARE(w.camera.sn, sn);
     QCOMPARE(rig.buttonNames(), QStringList{"1"});
     QVERIFY(w.devBtnList.first()->selected);
     QVERIFY(w.ui->slZoom->isEnabled());
     // The simulated camera is awake: no overlay, and the registry knows it under its name.
-    QVERIFY(w.devAwake);
+    QVERIFY(w.camera.awake);
     QVERIFY(!w.devSleep->isVisible());
     QCOMPARE(GlobalParams::get().getDevInfo(sn).dev_name, QStringLiteral("1"));
     QVERIFY(rig.device(sn)->statusUpdateEnabled());
@@ -183,23 +184,23 @@ void TestMainDevices::removals()
     const auto second = rig.attach(QStringLiteral("vuro"), b);
     MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(2));
-    const QString current = w.curDevSn;
+    const QString current = w.camera.sn;
     const QString other = current == a ? b : a;
 
     // The camera that is not current leaves: the current one stays.
     rig.detach(current == a ? second : first);
     QVERIFY(rig.waitForBound(1));
-    QCOMPARE(w.curDevSn, current);
+    QCOMPARE(w.camera.sn, current);
     QCOMPARE(w.devBtnList.first()->geometry().x(), 20);
 
     // A new camera, then the current one leaves: the other becomes current.
     const QString c = uniqueSerial("RC");
     rig.attach(QStringLiteral("vuro"), c);
     QVERIFY(rig.waitForBound(2));
-    QCOMPARE(w.curDevSn, current);
+    QCOMPARE(w.camera.sn, current);
     rig.detach(current == a ? first : second);
     QVERIFY(rig.waitForBound(1));
-    QCOMPARE(w.curDevSn, c);
+    QCOMPARE(w.camera.sn, c);
     QVERIFY(w.devBtnList.first()->selected);
     Q_UNUSED(other);
 }
@@ -235,14 +236,14 @@ void TestMainDevices::statusQuietTime()
     rig.attach(QStringLiteral("vuro"), uniqueSerial("QUIET"));
     MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(1));
-    QVERIFY(w.devAwake);
+    QVERIFY(w.camera.awake);
     qint64 now = 5000000;
     MonotonicClock::setForTests([&now] { return now; });
     w.stampCtrlTime();
     now += sinceCommandMs;
     w.onDevStateUpdate(MainWindowRig::status(3));
     MonotonicClock::setForTests({});
-    QCOMPARE(w.devAwake, !applied);
+    QCOMPARE(w.camera.awake, !applied);
     QCOMPARE(w.devSleep->isVisibleTo(&w), applied);
 }
 
@@ -267,7 +268,7 @@ void TestMainDevices::runStates()
     QVERIFY(rig.waitForBound(1));
     for (int state : states)
         rig.feedStatus(MainWindowRig::status(state));
-    QCOMPARE(w.devAwake, awake);
+    QCOMPARE(w.camera.awake, awake);
     QCOMPARE(w.devSleep->isVisibleTo(&w), !awake);
 }
 
@@ -326,7 +327,7 @@ void TestMainDevices::zoomTextByModel()
     camera->setField(sim::SimField::ScreenMode, screenMode);
     MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(1));
-    QCOMPARE(w.is4KPortrait, screenMode != 0);
+    QCOMPARE(w.camera.is4KPortrait, screenMode != 0);
     QTest::qWait(110);  // past the throttle of value changes
     w.ui->slZoom->setValue(50);
     QCOMPARE(w.ui->lbZoomValue->text(), text);
@@ -346,13 +347,13 @@ void TestMainDevices::sleepButtonAndResume()
     QVERIFY(rig.waitForBound(1));
     w.ui->pbDeviceStatus->click();
     QTRY_COMPARE(camera->field(sim::SimField::RunState), 3);
-    QVERIFY(!w.devAwake);
+    QVERIFY(!w.camera.awake);
     QVERIFY(w.devSleep->isVisible());
     QVERIFY(w.devSleep->sleepTime[0] != 0);
 
     w.onDevResumed();
     QTRY_COMPARE(camera->field(sim::SimField::RunState), 1);
-    QVERIFY(w.devAwake);
+    QVERIFY(w.camera.awake);
     // Right after a Resume the Sleep button ignores clicks for a while.
     w.ui->pbDeviceStatus->click();
     QTest::qWait(50);
@@ -372,12 +373,12 @@ void TestMainDevices::overlaySwitchesCamera()
     rig.attach(QStringLiteral("vuro"), b);
     MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(2));
-    const QString current = w.curDevSn;
+    const QString current = w.camera.sn;
     w.onDevChangedFromSleepUi(-1);
     w.onDevChangedFromSleepUi(2);
-    QCOMPARE(w.curDevSn, current);
+    QCOMPARE(w.camera.sn, current);
     w.onDevChangedFromSleepUi(1);
-    QCOMPARE(w.curDevSn, w.devBtnList.at(1)->devInfo.dev_sn);
+    QCOMPARE(w.camera.sn, w.devBtnList.at(1)->devInfo.dev_sn);
     QVERIFY(w.devBtnList.at(1)->selected);
     QVERIFY(!w.devBtnList.at(0)->selected);
 }
@@ -396,17 +397,17 @@ void TestMainDevices::statusOfThePreviousCameraIsDropped()
     rig.attach(QStringLiteral("vuro"), b);
     MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(2));
-    QCOMPARE(w.curDevSn, a);
-    QVERIFY(w.devAwake);
+    QCOMPARE(w.camera.sn, a);
+    QVERIFY(w.camera.awake);
     const auto first = rig.device(a);
     std::thread([&first] { emit first->devStateUpdate(MainWindowRig::status(3)); }).join();
     w.onDevSelectedChanged(rig.buttonOf(b));
-    QCOMPARE(w.curDevSn, b);
+    QCOMPARE(w.camera.sn, b);
     // The thread is busy past the quiet time before it turns to its events (a slow camera's
     // reads, another window's work).
     QThread::msleep(150);
     QTest::qWait(50);
-    QVERIFY(w.devAwake);
+    QVERIFY(w.camera.awake);
     QVERIFY(!w.devSleep->isVisibleTo(&w));
 }
 
@@ -422,17 +423,17 @@ void TestMainDevices::runStateAnswerOfThePreviousCameraIsDropped()
     rig.attach(QStringLiteral("vuro"), b);
     MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(2));
-    QCOMPARE(w.curDevSn, a);
+    QCOMPARE(w.camera.sn, a);
     QVERIFY(first->setField(SimField::RunState, 3));
     first->updateFaults([](sim::SimFaults& f) { f.replyDelayMs = 200; });
     w.onCurrDevStateRefresh();
     w.onDevSelectedChanged(rig.buttonOf(b));
-    QVERIFY(w.devAwake);
+    QVERIFY(w.camera.awake);
     // The answer is in: the first camera's queue has nothing left waiting.
     QTRY_COMPARE(rig.device(a)->pendingFrames(), 0);
     QTest::qWait(50);
-    QCOMPARE(w.curDevSn, b);
-    QVERIFY(w.devAwake);
+    QCOMPARE(w.camera.sn, b);
+    QVERIFY(w.camera.awake);
     QVERIFY(!w.devSleep->isVisibleTo(&w));
 }
 
@@ -449,7 +450,7 @@ void TestMainDevices::quietTimeStartsWhenTheSelectionsReadsEnd()
     const auto slow = rig.attach(QStringLiteral("vuro"), b);
     MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(2));
-    QCOMPARE(w.curDevSn, a);
+    QCOMPARE(w.camera.sn, a);
     slow->updateFaults([](sim::SimFaults& f) {
         sim::SimTransferFault late;
         late.kind = sim::SimTransferFault::Slow;
@@ -461,11 +462,11 @@ void TestMainDevices::quietTimeStartsWhenTheSelectionsReadsEnd()
     clock.start();
     w.onDevSelectedChanged(rig.buttonOf(b));
     QVERIFY(clock.elapsed() > 150);
-    QVERIFY(w.devAwake);
+    QVERIFY(w.camera.awake);
     const auto second = rig.device(b);
     std::thread([&second] { emit second->devStateUpdate(MainWindowRig::status(3)); }).join();
     QTest::qWait(20);
-    QVERIFY(w.devAwake);
+    QVERIFY(w.camera.awake);
     QVERIFY(!w.devSleep->isVisibleTo(&w));
 }
 
@@ -516,15 +517,15 @@ void TestMainDevices::statusInTheModelsLayout()
     const auto camera = rig.attach(model, sn);
     MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(1));
-    QVERIFY(w.devAwake);
+    QVERIFY(w.camera.awake);
 
     rig.feedStatus(MainWindowRig::status(model, {{SimField::RunState, 3}}));
-    QVERIFY(!w.devAwake);
+    QVERIFY(!w.camera.awake);
     QVERIFY(w.devSleep->isVisibleTo(&w));
     rig.feedStatus(MainWindowRig::status(model, {{SimField::RunState, 4}}));
-    QVERIFY(!w.devAwake);
+    QVERIFY(!w.camera.awake);
     rig.feedStatus(MainWindowRig::status(model, {{SimField::RunState, 1}}));
-    QVERIFY(w.devAwake);
+    QVERIFY(w.camera.awake);
     QVERIFY(!w.devSleep->isVisibleTo(&w));
 
     // A local zoom, then the camera's own zoom on the third update.
@@ -557,12 +558,12 @@ void TestMainDevices::selectionInTheModelsLayout()
     const auto camera = rig.attach(model, sn);
     MainUserUi& w = rig.window();
     QVERIFY(rig.waitForBound(1));
-    QVERIFY(!w.is4KPortrait);
+    QVERIFY(!w.camera.is4KPortrait);
     QVERIFY(camera->setField(SimField::ScreenMode, 1));
     QVERIFY(camera->setField(SimField::RunState, 3));
     w.onDevSelectedChanged(rig.buttonOf(sn));
-    QVERIFY(w.is4KPortrait);
-    QVERIFY(!w.devAwake);
+    QVERIFY(w.camera.is4KPortrait);
+    QVERIFY(!w.camera.awake);
     QVERIFY(w.devSleep->isVisibleTo(&w));
     // A portrait 4K camera shows half zoom as 2x.
     w.ui->slZoom->setValue(50);
@@ -595,7 +596,7 @@ namespace {
 
 QPushButton* panelButton(MainUserUi& w, const char* name)
 {
-    return w.systemSettingUi->findChild<QPushButton*>(QLatin1String(name));
+    return w.settingsPanel->panel()->findChild<QPushButton*>(QLatin1String(name));
 }
 
 }  // namespace
@@ -615,7 +616,7 @@ void TestMainDevices::selaPanelFollowsItsOwnBytes()
     rig.feedStatus(MainWindowRig::status(QStringLiteral("sela"), {{SimField::RunState, 3}}));
     rig.feedStatus(
         MainWindowRig::status(QStringLiteral("sela"), {{SimField::NoiseCancellation, 0}}));
-    QVERIFY(w.devAwake);
+    QVERIFY(w.camera.awake);
     // Shown off, so the first click turns it on.
     panelButton(w, "pbNoiseCancellation")->click();
     QTRY_COMPARE(camera->field(SimField::NoiseCancellation), 1);
@@ -644,7 +645,7 @@ void TestMainDevices::evictedCameraLeavesItsButton()
     rig.detach(camera);
     QVERIFY(rig.waitForBound(0));
     QCOMPARE(rig.buttonNames(), QStringList{"None"});
-    QVERIFY(rig.window().curDevSn.isEmpty());
+    QVERIFY(rig.window().camera.sn.isEmpty());
 }
 
 // With no camera the grey controls show their start values, not the last camera's.
@@ -661,7 +662,7 @@ void TestMainDevices::lastCameraTakesItsValuesAlong()
     QCOMPARE(w.ui->lbZoomValue->text(), QStringLiteral("3.1x"));
     w.ui->pbAiTracking->click();
     QCOMPARE(w.ui->pbAiTracking->text(), QStringLiteral("Tap Unlock"));
-    QVERIFY(w.is4K);
+    QVERIFY(w.camera.is4K);
 
     rig.detach(camera);
     QVERIFY(rig.waitForBound(0));
@@ -669,8 +670,8 @@ void TestMainDevices::lastCameraTakesItsValuesAlong()
     QCOMPARE(w.ui->slZoom->value(), 0);
     QCOMPARE(w.ui->lbZoomValue->text(), QStringLiteral("1.0x"));
     QCOMPARE(w.ui->pbAiTracking->text(), QStringLiteral("Tap Lock"));
-    QVERIFY(!w.is4K);
-    QVERIFY(!w.is4KPortrait);
+    QVERIFY(!w.camera.is4K);
+    QVERIFY(!w.camera.is4KPortrait);
     // The reset sent nothing and left no zoom report pending.
     QCOMPARE(w.zoomReportSource, 4);
 }
@@ -744,7 +745,7 @@ void TestMainDevices::panelGoesAndComesWithTheWindow()
     MainUserUi& w = rig.window();
     w.showNormal();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    SystemSettingUi* panel = w.systemSettingUi;
+    SystemSettingUi* panel = w.settingsPanel->panel();
     w.on_pbSystemSetting_clicked();
     QVERIFY(panel->isVisible());
 

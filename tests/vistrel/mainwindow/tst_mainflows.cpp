@@ -16,6 +16,7 @@
 #include "uvc/upgrade/UpgradeTimings.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 #include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/mainwindow/SettingsPanelHost.h"
 
 #include "ui_MainUserUi.h"
 
@@ -323,7 +324,7 @@ bool TestMainFlows::oneCamera()
     const auto device = rig.device(m_sn);
     if (!QTest::qWaitFor([&] { return device && !device->latestFwVersion().isEmpty(); }, 5000))
         qInfo() << "No firmware answer for" << m_sn;
-    return w().curDevSn == m_sn && w().devAwake;
+    return w().camera.sn == m_sn && w().camera.awake;
 }
 
 bool TestMainFlows::serve(const QStringList& extra)
@@ -447,7 +448,7 @@ void TestMainFlows::factoryResetCameraLeaves()
         }
     };
     w().onRestoreFactorySetting();
-    QCOMPARE(w().curDevSn, other);
+    QCOMPARE(w().camera.sn, other);
     QVERIFY(user.saw(kNoDevice));
     QVERIFY(!user.saw(QStringLiteral("Factory reset successfully!")));
     QTest::qWait(100);
@@ -750,7 +751,7 @@ void TestMainFlows::abandonedManualUpgradeLeavesNoMark()
     const QString other = uniqueSerial("CHOSEN");
     rig.attach(QStringLiteral("vuro"), other);
     QVERIFY(rig.waitForBound(2));
-    QCOMPARE(w().curDevSn, m_sn);
+    QCOMPARE(w().camera.sn, m_sn);
     FlowUser user;
     if (chooses)
         user.chosenPath = packageFile(QStringLiteral("1.4.0.0"), QStringLiteral("broken"), true);
@@ -762,7 +763,7 @@ void TestMainFlows::abandonedManualUpgradeLeavesNoMark()
     QVERIFY(rig.waitForBound(1));
     m_camera = rig.attach(QStringLiteral("vuro"), m_sn);
     QVERIFY(rig.waitForBound(2));
-    QCOMPARE(w().curDevSn, other);
+    QCOMPARE(w().camera.sn, other);
 }
 
 void TestMainFlows::manualPackageTakesThePathOfItsVersion_data()
@@ -936,14 +937,15 @@ void TestMainFlows::applicationUpdateOfTheRunningVersionIsKept()
     QVERIFY(oneCamera());
     const QJsonObject answer{{"version", GlobalParams::getPcSoftwareVer()}};
     // An offer of an earlier test of this process may have shown it.
-    w().systemSettingUi->enableSoftwareUpgrade(false);
+    w().settingsPanel->panel()->enableSoftwareUpgrade(false);
     FlowUser user;
     w().onInfoFromServer(answer);
     QTest::qWait(100);
     QVERIFY2(user.texts.isEmpty(), qPrintable(user.texts.join('|')));
     QCOMPARE(w().appUpdateInfo, answer);
-    QVERIFY(!w().systemSettingUi->findChild<QWidget*>(QStringLiteral("pbSoftwareUpdate"))
-                 ->isVisibleTo(w().systemSettingUi));
+    QVERIFY(!w().settingsPanel->panel()
+                 ->findChild<QWidget*>(QStringLiteral("pbSoftwareUpdate"))
+                 ->isVisibleTo(w().settingsPanel->panel()));
 }
 
 // An application update arrives while a download runs: the running download is not touched,

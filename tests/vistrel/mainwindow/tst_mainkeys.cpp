@@ -10,6 +10,7 @@
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 #include "vistrel/mainwindow/PresetPosition.h"
+#include "vistrel/mainwindow/SettingsPanelHost.h"
 #include "vistrel/settings/SystemSettingUi.h"
 
 #include "ui_MainUserUi.h"
@@ -147,7 +148,7 @@ void TestMainKeys::init()
     MainWindowRig& rig = MainWindowRig::instance();
     QVERIFY(m_first->setField(SimField::RunState, 1));
     w().onDevSelectedChanged(rig.buttonOf(m_firstSn));
-    QTRY_VERIFY(w().devAwake);
+    QTRY_VERIFY(w().camera.awake);
     QVERIFY(m_first->setField(SimField::AiTargetLock, 0));
     w().ui->pbAiTracking->setText(QStringLiteral("Tap Lock"));
     w().on_pbCameraCtrl_clicked();
@@ -321,14 +322,14 @@ void TestMainKeys::checkEffect(Effect effect, int arg, const QString& source)
     case SelectDev: {
         // Two cameras: the third and fourth keys find no button and change nothing.
         const QString expected = arg == 1 ? m_firstSn : arg == 2 ? m_secondSn : m_firstSn;
-        QTRY_COMPARE(w().curDevSn, expected);
+        QTRY_COMPARE(w().camera.sn, expected);
         break;
     }
     case PreviousDev:
-        QTRY_COMPARE(w().curDevSn, m_firstSn);
+        QTRY_COMPARE(w().camera.sn, m_firstSn);
         break;
     case NextDev:
-        QTRY_COMPARE(w().curDevSn, m_secondSn);
+        QTRY_COMPARE(w().camera.sn, m_secondSn);
         break;
     case ZoomIn:
     case ZoomOut:
@@ -370,13 +371,13 @@ void TestMainKeys::checkEffect(Effect effect, int arg, const QString& source)
         break;
     }
     case SettingsToggle:
-        QTRY_VERIFY(w().systemSettingUi->isVisible());
+        QTRY_VERIFY(w().settingsPanel->panel()->isVisible());
         pressRow(Qt::Key_S, Qt::AltModifier);
-        QTRY_VERIFY(!w().systemSettingUi->isVisible());
+        QTRY_VERIFY(!w().settingsPanel->panel()->isVisible());
         break;
     case SleepResume:
         QTRY_COMPARE(m_first->field(SimField::RunState), 3);
-        QVERIFY(!w().devAwake);
+        QVERIFY(!w().camera.awake);
         break;
     default:
         QFAIL("no check for this effect");
@@ -470,14 +471,14 @@ void TestMainKeys::globalModeSilencesTheLocalShortcuts()
 void TestMainKeys::keylessSlotsNeedNoAwakeCamera()
 {
     MainWindowRig::instance().feedStatus(MainWindowRig::status(3));
-    QVERIFY(!w().devAwake);
+    QVERIFY(!w().camera.awake);
     w().shortcutZoomIn();
     QCOMPARE(w().ui->slZoom->value(), 60);
     w().shortcutZoomIn();  // within 100 ms of the step before
     QCOMPARE(w().ui->slZoom->value(), 60);
     w().onShortcutRangeChanged(1);
     MainWindowRig::instance().feedStatus(MainWindowRig::status(1));
-    QVERIFY(w().devAwake);
+    QVERIFY(w().camera.awake);
     pressRow(Qt::Key_I, Qt::AltModifier);  // the key shares the slot's throttle
     QTest::qWait(30);
     QCOMPARE(w().ui->slZoom->value(), 60);
@@ -503,7 +504,7 @@ void TestMainKeys::padStopIsSentWhileAsleep()
     m_fake->press(Qt::Key_Left, Qt::AltModifier);
     QTRY_VERIFY(speedRequests(*m_first).size() > before);
     MainWindowRig::instance().feedStatus(MainWindowRig::status(3));
-    QVERIFY(!w().devAwake);
+    QVERIFY(!w().camera.awake);
     m_fake->release(Qt::Key_Left, Qt::AltModifier);
     QTRY_VERIFY(sameSpeeds(speedRequests(*m_first).last(), 0, 0));
     QCOMPARE(w().gimbalReportCount, 31);
@@ -534,7 +535,7 @@ void TestMainKeys::cameraKeysWaitForARunningFlow()
             pressRow(Qt::Key_2, Qt::AltModifier);
             pressRow(Qt::Key_N, Qt::NoModifier);
             QTest::qWait(150);
-            duringFlow = w().curDevSn;
+            duringFlow = w().camera.sn;
             no->click();
             return;
         }
@@ -544,7 +545,7 @@ void TestMainKeys::cameraKeysWaitForARunningFlow()
     QVERIFY(asked);
     QCOMPARE(duringFlow, m_firstSn);
     pressRow(Qt::Key_2, Qt::AltModifier);
-    QTRY_COMPARE(w().curDevSn, m_secondSn);
+    QTRY_COMPARE(w().camera.sn, m_secondSn);
 }
 
 QTEST_MAIN(TestMainKeys)

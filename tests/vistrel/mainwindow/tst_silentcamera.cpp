@@ -65,7 +65,7 @@ void TestSilentCamera::init()
     m_sn = uniqueSerial("SILENT");
     m_camera = rig.attach(QStringLiteral("vuro"), m_sn);
     QVERIFY(rig.waitForBound(1));
-    QCOMPARE(w().curDevSn, m_sn);
+    QCOMPARE(w().camera.sn, m_sn);
     QVERIFY(!markShown());
 }
 
@@ -127,7 +127,7 @@ void TestSilentCamera::markFollowsTheCurrentCamera()
     QVERIFY(markShown());
     rig.detach(m_camera);
     QVERIFY(rig.waitForBound(1));
-    QCOMPARE(w().curDevSn, other);
+    QCOMPARE(w().camera.sn, other);
     QVERIFY(!markShown());
 }
 

@@ -9,6 +9,7 @@
 #include "uvc/device/UvcDevices.h"
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/MainUserUi.h"
+#include "vistrel/mainwindow/SettingsPanelHost.h"
 
 #include <QtTest>
 
@@ -35,7 +36,7 @@ public:
         DeviceTimings::set({10, 10, 50, 50});
         m_mainWindow = std::make_unique<MainUserUi>();
         if (windowPanel == TakeWindowPanel)
-            delete std::exchange(m_mainWindow->systemSettingUi, nullptr);
+            m_mainWindow->settingsPanel->deletePanel();
     }
 
     ~PanelTestRig()

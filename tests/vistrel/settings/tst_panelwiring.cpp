@@ -41,7 +41,7 @@ private slots:
     {
         test::setUpCloudTestEnvironment();
         m_rig = std::make_unique<test::PanelTestRig>(test::PanelTestRig::KeepWindowPanel);
-        QVERIFY(m_rig->mainWindow().systemSettingUi);
+        QVERIFY(m_rig->mainWindow().settingsPanel->panel());
     }
 
     void cleanupTestCase()
@@ -73,11 +73,11 @@ private slots:
         QFETCH(QString, row);
         QFETCH(int, windowZoom);
         MainUserUi& window = m_rig->mainWindow();
-        SystemSettingUi* panel = window.systemSettingUi;
+        SystemSettingUi* panel = window.settingsPanel->panel();
         const auto camera = m_rig->attach(model);
         QVERIFY(camera);
-        QTRY_COMPARE(window.curDevSn, camera->serial());
-        QTRY_VERIFY(window.devAwake);
+        QTRY_COMPARE(window.camera.sn, camera->serial());
+        QTRY_VERIFY(window.camera.awake);
         // The window's slider may still stand where the last camera left it: the release
         // sends its position whatever it was.
         auto* windowSlider = window.findChild<QSlider*>("slZoom");
@@ -85,8 +85,9 @@ private slots:
         emit windowSlider->sliderReleased();
         QTRY_COMPARE(camera->field(SimField::Zoom), windowZoom);
 
-        QWidget* dialog = row == "pbInitPosition" ? static_cast<QWidget*>(panel->gimbalCtrlPanel)
-                                                  : static_cast<QWidget*>(panel->zoomCtrlPanel);
+        QWidget* dialog = row == "pbInitPosition"
+                              ? static_cast<QWidget*>(panel->dialogs().initPosition())
+                              : static_cast<QWidget*>(panel->dialogs().gestureZoom());
         bool handedOver = false;
         int previewZoom = -1;
         QTimer::singleShot(0, dialog, [&] {
@@ -129,7 +130,8 @@ private slots:
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
         m_rig->mainWindow()
-            .systemSettingUi->forMoreUi->findChild<QPushButton*>("pbUpgradeManual")
+            .settingsPanel->panel()
+            ->forMoreUi->findChild<QPushButton*>("pbUpgradeManual")
             ->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         params.language_type = languageBefore;

@@ -89,8 +89,8 @@ private slots:
         m_cloud->becomeTheCloud();
         GlobalParams::get().shortcut_range = 0;
         GlobalParams::get().shortcut_ext = false;
-        m_rig->mainWindow().devAwake = true;
-        m_rig->mainWindow().is4KPortrait = false;
+        m_rig->mainWindow().camera.awake = true;
+        m_rig->mainWindow().camera.is4KPortrait = false;
         m_panel = std::make_unique<SystemSettingUi>();
     }
 
@@ -277,12 +277,12 @@ private slots:
         QVERIFY(camera);
         const auto device = test::PanelTestRig::device(*camera);
         device->setStatusPollCount(-100000);
-        m_rig->mainWindow().lastCtrlTime = 0;
+        m_rig->mainWindow().camera.lastCtrlTime = 0;
         const qint64 before = vexa::pc::MonotonicClock::nowMs();
         m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
         QVERIFY(device->statusPollCount() >= 0);
-        QVERIFY(m_rig->mainWindow().lastCtrlTime >= before);
-        QVERIFY(m_rig->mainWindow().lastCtrlTime <= vexa::pc::MonotonicClock::nowMs());
+        QVERIFY(m_rig->mainWindow().camera.lastCtrlTime >= before);
+        QVERIFY(m_rig->mainWindow().camera.lastCtrlTime <= vexa::pc::MonotonicClock::nowMs());
     }
 
     void screenModeRowFor4KCameras_data()
@@ -366,7 +366,7 @@ private slots:
         const auto camera = m_rig->attach("vuro");
         QVERIFY(camera);
         m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
-        m_rig->mainWindow().devAwake = false;
+        m_rig->mainWindow().camera.awake = false;
         button("pbNoiseCancellation")->click();
         m_panel->on_pbGestureCtrlTarget_clicked();
         button("pbDevAutoSleep")->click();
@@ -673,7 +673,7 @@ private slots:
         const auto camera = m_rig->attach("vuro");
         QVERIFY(camera);
         QVERIFY(bind(*camera));
-        m_rig->mainWindow().is4KPortrait = portrait;
+        m_rig->mainWindow().camera.is4KPortrait = portrait;
         QVERIFY(QMetaObject::invokeMethod(m_panel.get(), "onAiStatusUpdate", Qt::QueuedConnection,
                                           Q_ARG(int, 1), Q_ARG(int, 0), Q_ARG(int, 2),
                                           Q_ARG(int, 1), Q_ARG(float, 1.5f)));
@@ -854,7 +854,7 @@ private slots:
         QVERIFY(!m_panel->forMoreUi->isVisible());
 
         // Without an awake camera the camera popups stay shut.
-        m_rig->mainWindow().devAwake = false;
+        m_rig->mainWindow().camera.awake = false;
         m_panel->setDevState(true);
         button("pbTrackingMode")->click();
         QVERIFY(!topLevelOrChild<TrackingMode>()->isVisible());
@@ -998,7 +998,7 @@ private slots:
         QVERIFY(camera);
         QVERIFY(bind(*camera));
         m_panel->show();
-        GimbalCtrlPanel* dialog = m_panel->gimbalCtrlPanel;
+        GimbalCtrlPanel* dialog = m_panel->dialogs().initPosition();
         QVERIFY(dialog && !dialog->parent());
         bool shown = false;
         QString sn;
@@ -1114,7 +1114,7 @@ private slots:
         QFETCH(int, zoom);
         const auto camera = attachWithFactor(model, screenMode, factor);
         QVERIFY(camera);
-        ZoomCtrlPanel* dialog = m_panel->zoomCtrlPanel;
+        ZoomCtrlPanel* dialog = m_panel->dialogs().gestureZoom();
         QVERIFY(dialog && !dialog->parent());
         int at = -1;
         int previewed = -1;
@@ -1165,7 +1165,7 @@ private slots:
         QFETCH(int, stored);
         const auto camera = attachWithFactor(model, screenMode, factor);
         QVERIFY(camera);
-        ZoomCtrlPanel* dialog = m_panel->zoomCtrlPanel;
+        ZoomCtrlPanel* dialog = m_panel->dialogs().gestureZoom();
         QString opened;
         QString beforeDone;
         runInDialog(
@@ -1203,8 +1203,8 @@ private slots:
         });
         int at = -1;
         runInDialog(
-            m_panel->zoomCtrlPanel,
-            [&] { at = m_panel->zoomCtrlPanel->findChild<QSlider*>("slZoom")->value(); },
+            m_panel->dialogs().gestureZoom(),
+            [&] { at = m_panel->dialogs().gestureZoom()->findChild<QSlider*>("slZoom")->value(); },
             "pbZoomCancel");
         button("pbGestureCtrlZoomFactor")->click();
         QCOMPARE(at, 70);
@@ -1300,7 +1300,7 @@ private slots:
         const auto camera = m_rig->attach("vuro");
         QVERIFY(camera);
         QVERIFY(bind(*camera));
-        GimbalCtrlPanel* dialog = m_panel->gimbalCtrlPanel;
+        GimbalCtrlPanel* dialog = m_panel->dialogs().initPosition();
         QSignalSpy runs(dialog, &GimbalCtrlPanel::zoomFactor);
         bool hidden = false;
         bool back = false;
@@ -1390,8 +1390,9 @@ private slots:
         m_panel->show();
         const QRect available = m_panel->screen()->availableGeometry();
         m_panel->move(available.right() - m_panel->frameGeometry().width(), available.top());
-        QWidget* dialog = row == "pbInitPosition" ? static_cast<QWidget*>(m_panel->gimbalCtrlPanel)
-                                                  : static_cast<QWidget*>(m_panel->zoomCtrlPanel);
+        QWidget* dialog = row == "pbInitPosition"
+                              ? static_cast<QWidget*>(m_panel->dialogs().initPosition())
+                              : static_cast<QWidget*>(m_panel->dialogs().gestureZoom());
         QRect frame;
         runInDialog(
             dialog, [&] { frame = dialog->frameGeometry(); },
@@ -1551,7 +1552,8 @@ private:
 
     QList<QWidget*> dialogs() const
     {
-        return {m_panel->gimbalCtrlPanel, m_panel->zoomCtrlPanel, topLevel<CamSettings>()};
+        return {m_panel->dialogs().initPosition(), m_panel->dialogs().gestureZoom(),
+                topLevel<CamSettings>()};
     }
 
     // Binds the panel to the camera and, when the camera is asked for its AI status, waits for
