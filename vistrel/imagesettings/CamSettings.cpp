@@ -14,6 +14,7 @@
 #include "vistrel/imagesettings/SettingsTimings.h"
 #include "vistrel/widgets/ModalRun.h"
 #include "vistrel/widgets/NotResponding.h"
+#include "vistrel/widgets/ThinScrollBar.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -38,14 +39,6 @@ namespace {
 
 constexpr int kHeight4K = 870;
 constexpr int kHeightOther = 670;
-
-// The scroll bar of the groups, as thin as the settings panel's.
-const char kScrollBarStyle[] =
-    "QScrollBar:vertical { width: 6px; background: transparent; margin: 0px; }\n"
-    "QScrollBar::handle:vertical { background-color: rgb(102, 102, 102); border-radius: 2px;"
-    " min-height: 50px; }\n"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; border: none; }\n"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }\n";
 
 // A slider change goes out only when more than 100 ms passed since the slider's last one.
 constexpr qint64 kSliderGapMs = 101;
@@ -133,9 +126,7 @@ void CamSettings::scrollGroups()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // On the bar itself: set on a scroll area whose dialog already has a style sheet, the
-    // rules would not reach the bar, drawn then as a wide outline with empty arrow boxes.
-    scroll->verticalScrollBar()->setStyleSheet(QLatin1String(kScrollBarStyle));
+    ThinScrollBar::apply(scroll->verticalScrollBar());
     auto* groups = new QWidget;
     groups->setObjectName(QStringLiteral("wGroups"));
     auto* groupsLayout = new QVBoxLayout(groups);

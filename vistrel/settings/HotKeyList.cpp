@@ -4,10 +4,12 @@
 #include "resources/ResourceSets.h"
 #include "ui_HotKeyList.h"
 #include "uicomm/ScreenFit.h"
+#include "vistrel/widgets/ThinScrollBar.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -77,6 +79,8 @@ HotKeyList::HotKeyList(QWidget* parent)
     QTableWidget* table = m_ui->tbHotkeyList;
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Fitted to a low screen, the list scrolls by a few pixels.
+    ThinScrollBar::apply(table->verticalScrollBar());
     table->setColumnWidth(0, kKeyColumnWidth);
     table->setColumnWidth(1, kSeparatorColumnWidth);
     table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);

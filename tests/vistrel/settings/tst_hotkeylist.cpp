@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -115,6 +116,8 @@ void TestHotKeyList::form()
     QVERIFY(t->verticalHeader()->isHidden());
     QVERIFY(!t->showGrid());
     QCOMPARE(t->focusPolicy(), Qt::NoFocus);
+    // Fitted to a low screen the list scrolls: with the settings panel's thin bar.
+    QCOMPARE(t->verticalScrollBar()->sizeHint().width(), 6);
 }
 
 void TestHotKeyList::widthFollowsTheLanguage_data()
