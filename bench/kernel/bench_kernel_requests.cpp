@@ -83,7 +83,8 @@ bool bareQuery(int fd, uint8_t unit, uint8_t query, uint8_t selector, uint8_t* d
     request.query = query;
     request.size = XuSelector::kTransferSize;
     request.data = data;
-    return ::ioctl(fd, UVCIOC_CTRL_QUERY, &request) == XuSelector::kTransferSize;
+    // 0 for a whole transfer; the 6.1 driver returns the byte count of a short one.
+    return ::ioctl(fd, UVCIOC_CTRL_QUERY, &request) == 0;
 }
 
 std::shared_ptr<platform::VideoControl> openCamera(platform::Backend& backend)

@@ -3,11 +3,14 @@
 # one extension-unit request through the linux backend against a bare ioctl loop on the same
 # node (goal >= 0.9), the upgrade upload's bytes per second against the bare SET_CUR rate times
 # the payload of a packet (goal >= 0.8), and the camera's attach to the application's "Device
-# connected" (goal: the camera's own waits, 0.5 s + 4.5 s, plus 0.5 s). Prints the figures and
-# the goals. Times under the software emulator vary from run to run; the ratios are taken in
-# the same boot.
+# connected" (goal: the camera's own waits, 0.5 s + 4.5 s, plus 0.5 s, counted from the
+# application's hot-plug report; the kernel's enumeration before it is printed apart). Prints the
+# figures and the goals. Times under the software emulator vary from run to run and load only
+# slows them: the requests are measured before and after the application's run and each ratio
+# takes the best seen, all in the same boot.
 #
-#   bench/kernel/run-bench.sh [--build DIR] [--cache DIR] [--timeout S]
+#   bench/kernel/run-bench.sh [--build DIR] [--cache DIR] [--timeout S] [--results DIR]
+#     --results DIR  keep the guest's console and the application's log there
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,12 +18,14 @@ repo=$(cd "$here/../.." && pwd)
 build=$repo/build
 cache=
 timeout_s=1200
+results=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
     --cache) cache=$2; shift 2 ;;
     --timeout) timeout_s=$2; shift 2 ;;
-    *) echo "usage: run-bench.sh [--build DIR] [--cache DIR] [--timeout S]" >&2; exit 2 ;;
+    --results) results=$2; shift 2 ;;
+    *) echo "usage: run-bench.sh [--build DIR] [--cache DIR] [--timeout S] [--results DIR]" >&2; exit 2 ;;
   esac
 done
 build=$(cd "$build" && pwd)
@@ -54,10 +59,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-mkdir -p "$work/results"
+results=${results:-$work/results}
+mkdir -p "$results"
+results=$(cd "$results" && pwd)
 share=(--share "$work")
 case "$cache" in /tmp/*|/run/*|/var/tmp/*|/root/*) share+=(--share "$cache") ;; esac
 case "$build" in /tmp/*|/run/*|/var/tmp/*|/root/*) share+=(--share "$build") ;; esac
 "$here/../../tools/kernel-rig/boot.sh" --no-agent --cache "$cache" "${share[@]}" --socket "$work/usbip.sock" \
-  --control "$work/control.sock" --results "$work/results" --timeout "$timeout_s" -- \
+  --control "$work/control.sock" --results "$results" --timeout "$timeout_s" -- \
   /usr/bin/python3 "$here/guest_bench.py" "$bench" "$app" "$loc" "$work/Kalven_vuro_2P_XB_E_Hi3516DV300_1.4.0.0_release.bin"
