@@ -127,9 +127,14 @@ def main():
         agent.wait()
 
     # Load on the machine only ever slows a run down: each figure is the best seen.
+    # Per request: the bare loop's median time over the backend's (a few slow requests under
+    # the emulator weigh less than in the rate ratio).
     ratios = [f["xu_get.ratio"] for f in (before, after) if "xu_get.ratio" in f]
-    if ratios:
-        say("xu_get.ratio", "%.3f (goal >= 0.9: %s)" % (max(ratios), "met" if max(ratios) >= 0.9 else "missed"))
+    medians = [f["xu_get.bare_median_ms"] / f["xu_get.backend_median_ms"] for f in (before, after)
+               if f.get("xu_get.backend_median_ms")]
+    for name, values in (("xu_get.ratio", ratios), ("xu_get.median_ratio", medians)):
+        if values:
+            say(name, "%.3f (goal >= 0.9: %s)" % (max(values), "met" if max(values) >= 0.9 else "missed"))
     bare = max([f.get("xu_set.bare_per_s", 0) for f in (before, after)])
     large = [u for u in uploads() if u[1] >= 1000]
     for size, packets, data_s, whole_s in uploads():

@@ -6,7 +6,8 @@
 # a second upgrade). The host then finds the Tap Lock and the zoom in the camera's trace.
 # Prints one line per check and "N passed, N failed".
 #
-#   check-application.sh [--build DIR] [--cache DIR] [--timeout S]
+#   check-application.sh [--build DIR] [--cache DIR] [--timeout S] [--results DIR]
+#     --results DIR  keep the guest's console, the application's log and the camera's trace there
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,12 +15,14 @@ repo=$(cd "$here/../.." && pwd)
 build=$repo/build
 cache=
 timeout_s=900
+results=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
     --cache) cache=$2; shift 2 ;;
     --timeout) timeout_s=$2; shift 2 ;;
-    *) echo "usage: check-application.sh [--build DIR] [--cache DIR] [--timeout S]" >&2; exit 2 ;;
+    --results) results=$2; shift 2 ;;
+    *) echo "usage: check-application.sh [--build DIR] [--cache DIR] [--timeout S] [--results DIR]" >&2; exit 2 ;;
   esac
 done
 build=$(cd "$build" && pwd)
@@ -47,17 +50,21 @@ control() {
   printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$work/control.sock"
 }
 
-# Two Vuro packages, named as the application expects, made by the upgrade tests' own package builder: the first is installed, the
-# second is the one whose upgrade the unplug cuts short.
+# Two Vuro packages, named as the application expects, made by the upgrade tests' own package
+# builder: the first is installed, the second is the one whose upgrade the unplug cuts short.
 mkdir -p "$work/packages"
 for version in 1.4.0.0 1.5.0.0; do
   python3 "$repo/tests/sim/make_upgrade_files.py" package "$work/packages/Kalven_vuro_2P_XB_E_Hi3516DV300_${version}_release.bin" \
     --product Kalven_vuro_2P --branch XB_E --platform Hi3516DV300 --build release --version "$version" --soc 1
 done
 
+results=${results:-$work/results}
+mkdir -p "$results"
+results=$(cd "$results" && pwd)
+
 # The Sela4K is attached from the guest once the Vuro is the application's current camera.
 "$server" --cameras "vuro@$vuro" --listen "unix:$work/usbip.sock" \
-  --control "$work/control.sock" --trace "$work/trace.jsonl" >"$work/server.log" 2>&1 &
+  --control "$work/control.sock" --trace "$results/trace.jsonl" >"$work/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 100); do
   [ -S "$work/usbip.sock" ] && [ -S "$work/control.sock" ] && break
@@ -65,13 +72,12 @@ for _ in $(seq 100); do
 done
 [ "$(control list)" != "" ] || { echo "check-application.sh: the server did not start:" >&2; cat "$work/server.log" >&2; exit 1; }
 
-mkdir -p "$work/results"
 share=(--share "$work")
 case "$cache" in /tmp/*|/run/*|/var/tmp/*|/root/*) share+=(--share "$cache") ;; esac
 case "$build" in /tmp/*|/run/*|/var/tmp/*|/root/*) share+=(--share "$build") ;; esac
 set +e
 "$here/boot.sh" --cache "$cache" "${share[@]}" --socket "$work/usbip.sock" --control "$work/control.sock" \
-  --results "$work/results" --timeout "$timeout_s" -- \
+  --results "$results" --timeout "$timeout_s" -- \
   /usr/bin/python3 "$here/guest_application.py" "$app" "$vuro" "$sela" \
   "$work/packages/Kalven_vuro_2P_XB_E_Hi3516DV300_1.4.0.0_release.bin" \
   "$work/packages/Kalven_vuro_2P_XB_E_Hi3516DV300_1.5.0.0_release.bin" \
@@ -93,7 +99,7 @@ host_check() {
 # the zoom a SET_CUR of the camera terminal's absolute zoom (unit 1, selector 11) carrying the
 # value the driver then holds.
 trace_check() {
-  python3 - "$1" "$work/trace.jsonl" "$work/results/application.json" "$vuro" <<'PY'
+  python3 - "$1" "$results/trace.jsonl" "$results/application.json" "$vuro" <<'PY'
 import json, sys
 kind, trace, facts, loc = sys.argv[1:5]
 lines = [json.loads(l) for l in open(trace) if '"req":"SET_CUR"' in l]
@@ -123,9 +129,9 @@ for kind in tap zoom; do
 done
 host_check "guest booted and ran every check" "$([ "$boot_status" != 124 ] && [ "$boot_status" != 125 ]; echo $?)" \
   "boot.sh status $boot_status"
-if [ "$failed" != 0 ] && [ -e "$work/results/application.log" ]; then
+if [ "$failed" != 0 ] && [ -e "$results/application.log" ]; then
   echo "application log (last 40 lines):"
-  tail -n 40 "$work/results/application.log" | sed 's/^/  /'
+  tail -n 40 "$results/application.log" | sed 's/^/  /'
 fi
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
