@@ -1,15 +1,15 @@
 // One extension-unit request of a camera through the project's linux backend against the same
-// request as a bare UVCIOC_CTRL_QUERY ioctl on the camera's capture node, in alternating blocks
-// so that both see the same load; then the bare SET_CUR rate, the ceiling of any upload made of
-// one SET_CUR per packet. Runs where a real uvcvideo driver holds the camera (the kernel rig's
-// guest). Prints one "name value" a line:
+// request as a bare UVCIOC_CTRL_QUERY ioctl on the camera's capture node, taken in turns one
+// request each so that both see the same load; with them the bare SET_CUR rate, the ceiling of
+// any upload made of one SET_CUR per packet. Runs where a real uvcvideo driver holds the camera
+// (the kernel rig's guest). Prints one "name value" a line:
 //   xu_get.backend_per_s   GET_CUR of the status record (60 bytes) through VideoControl
 //   xu_get.bare_per_s      the same request as a bare ioctl loop
 //   xu_get.ratio           backend over bare (goal >= 0.9)
 //   xu_get.backend_median_ms, xu_get.bare_median_ms
 //   xu_set.bare_per_s      SET_CUR of the gimbal-lock switch off (60 bytes), bare ioctl loop
 //
-// usage: bench_kernel_requests --node /dev/videoN [--blocks N] [--block-size N]
+// usage: bench_kernel_requests --node /dev/videoN [--rounds N]
 #include "platform/Platform.h"
 #include "uvc/device/UsbIdFilter.h"
 #include "uvc/transport/VideoControlDescriptors.h"
@@ -62,17 +62,15 @@ struct Samples
 };
 
 template <typename Request>
-void timeBlock(Samples& samples, int count, Request request)
+void timeOne(Samples& samples, Request request)
 {
-    for (int i = 0; i < count; ++i) {
-        const Clock::time_point start = Clock::now();
-        const bool ok = request();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (ok)
-            samples.ms.push_back(ms);
-        else
-            ++samples.failures;
-    }
+    const Clock::time_point start = Clock::now();
+    const bool ok = request();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (ok)
+        samples.ms.push_back(ms);
+    else
+        ++samples.failures;
 }
 
 bool bareQuery(int fd, uint8_t unit, uint8_t query, uint8_t selector, uint8_t* data)
@@ -109,18 +107,15 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.addOption(
         {QStringLiteral("node"), QStringLiteral("capture node"), QStringLiteral("path")});
-    parser.addOption({QStringLiteral("blocks"), QStringLiteral("alternations"), QStringLiteral("n"),
-                      QStringLiteral("8")});
-    parser.addOption({QStringLiteral("block-size"), QStringLiteral("requests per block"),
-                      QStringLiteral("n"), QStringLiteral("50")});
+    parser.addOption({QStringLiteral("rounds"), QStringLiteral("requests of each kind"),
+                      QStringLiteral("n"), QStringLiteral("500")});
     parser.process(app);
-    const int blocks = parser.value(QStringLiteral("blocks")).toInt();
-    const int blockSize = parser.value(QStringLiteral("block-size")).toInt();
+    const int rounds = parser.value(QStringLiteral("rounds")).toInt();
 
     const std::shared_ptr<platform::Backend> backend = platform::createLinuxBackend();
     const std::shared_ptr<platform::VideoControl> control = openCamera(*backend);
     const int fd = ::open(parser.value(QStringLiteral("node")).toLocal8Bit().constData(), O_RDWR);
-    if (!control || fd < 0 || blocks <= 0 || blockSize <= 0) {
+    if (!control || fd < 0 || rounds <= 0) {
         std::fprintf(stderr, "bench_kernel_requests: no camera through the backend, or the node "
                              "does not open\n");
         return 1;
@@ -131,18 +126,26 @@ int main(int argc, char** argv)
     Samples bareGets;
     Samples bareSets;
     uint8_t data[XuSelector::kTransferSize] = {};
-    for (int block = 0; block < blocks; ++block) {
-        timeBlock(backendGets, blockSize, [&] {
-            return control->request(platform::UvcRequest::GetCur, unit, kStatusRecord, data,
-                                    sizeof data)
-                   == int(sizeof data);
-        });
-        timeBlock(bareGets, blockSize,
-                  [&] { return bareQuery(fd, unit, UVC_GET_CUR, kStatusRecord, data); });
-        timeBlock(bareSets, blockSize, [&] {
-            uint8_t off[XuSelector::kTransferSize] = {};
-            return bareQuery(fd, unit, UVC_SET_CUR, kGimbalLock, off);
-        });
+    const auto backendGet = [&] {
+        return control->request(platform::UvcRequest::GetCur, unit, kStatusRecord, data,
+                                sizeof data)
+               == int(sizeof data);
+    };
+    const auto bareGet = [&] { return bareQuery(fd, unit, UVC_GET_CUR, kStatusRecord, data); };
+    const auto bareSet = [&] {
+        uint8_t off[XuSelector::kTransferSize] = {};
+        return bareQuery(fd, unit, UVC_SET_CUR, kGimbalLock, off);
+    };
+    // Each GET comes after the SET in every other round: neither pays for it more often.
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            timeOne(backendGets, backendGet);
+            timeOne(bareGets, bareGet);
+        } else {
+            timeOne(bareGets, bareGet);
+            timeOne(backendGets, backendGet);
+        }
+        timeOne(bareSets, bareSet);
     }
     ::close(fd);
 
