@@ -2,6 +2,7 @@
 
 #include "main/AppFonts.h"
 #include "main/TerminationSignals.h"
+#include "main/UiControlSocket.h"
 #include "vistrel/mainwindow/MainUserUi.h"
 
 #include <QThreadPool>
@@ -75,4 +76,8 @@ void KALVENApp::init()
     const int quitAfterMs = qEnvironmentVariableIntValue(kQuitAfterEnv, &ok);
     if (ok && quitAfterMs >= 0)
         QTimer::singleShot(quitAfterMs, mainUserUi, &QWidget::close);
+
+    const QString controlName = qEnvironmentVariable(UiControlSocket::kEnv);
+    if (!controlName.isEmpty())
+        (new UiControlSocket(this))->listen(controlName);
 }

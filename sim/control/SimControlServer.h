@@ -33,12 +33,15 @@ public:
     // Closes the socket and every connection and joins the thread.
     void stop();
     QString fullServerName() const { return m_fullName; }
+    // Clears the way for listening on `name`: a socket file left by a process that is gone is
+    // removed; a socket that answers, or anything that is not a socket, stays (false, with the
+    // reason in `problem`).
+    static bool clearSocketPath(const QString& name, QString& problem);
 
 private:
     bool listen(const QString& name, QString* error);
     void acceptConnections();
     void serve(QLocalSocket* socket);
-    static bool clearSocketPath(const QString& name, QString& problem);
 
     SimControlInterpreter m_interpreter;
     QThread m_thread;
