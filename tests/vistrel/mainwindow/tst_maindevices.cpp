@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 
 using namespace vexa::pc;
@@ -458,14 +459,23 @@ void TestMainDevices::quietTimeStartsWhenTheSelectionsReadsEnd()
         late.count = sim::SimCountedFault::always();
         f.transferFaults.append(late);
     });
-    QElapsedTimer clock;
-    clock.start();
+    // The clock runs through the selection and stands still from its end, so that the status
+    // below arrives at the selection's end however long the machine takes to deliver it.
+    QElapsedTimer real;
+    real.start();
+    std::atomic<qint64> stoppedAt{-1};
+    MonotonicClock::setForTests([&real, &stoppedAt] {
+        const qint64 stopped = stoppedAt.load();
+        return 5000000 + (stopped >= 0 ? stopped : real.elapsed());
+    });
     w.onDevSelectedChanged(rig.buttonOf(b));
-    QVERIFY(clock.elapsed() > 150);
+    stoppedAt = real.elapsed();
+    QVERIFY(stoppedAt > 150);
     QVERIFY(w.camera.awake);
     const auto second = rig.device(b);
     std::thread([&second] { emit second->devStateUpdate(MainWindowRig::status(3)); }).join();
     QTest::qWait(20);
+    MonotonicClock::setForTests({});
     QVERIFY(w.camera.awake);
     QVERIFY(!w.devSleep->isVisibleTo(&w));
 }
