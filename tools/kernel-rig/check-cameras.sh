@@ -6,6 +6,7 @@
 # "N passed, N failed".
 #
 #   check-cameras.sh [--build DIR] [--cache DIR] [--timeout S]
+# rig-targets: kalven_sim_usbip
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,0 +1,450 @@
+// kalven_rig_player: plays the camera scenarios of tests/platform/linux/CommandScenarios.h and
+// the backend's discovery checks, for the kernel rig (tools/kernel-rig/check-backend.sh).
+//
+//   kalven_rig_player sim
+//       every command scenario over the sim backend, on a camera of this process
+//   kalven_rig_player linux --control HOST:PORT --trace FILE
+//       every command scenario through the linux backend (KALVEN_PLATFORM=linux) and the real
+//       uvcvideo, each on a camera the control socket of kalven_sim_usbip attaches for it;
+//       the server's trace file tells what reached the camera
+//   kalven_rig_player discover --control HOST:PORT --cameras LOC,LOC
+//       the linux backend finds the server's cameras through udev with their identity, sees
+//       both leave and come back
+//   kalven_rig_player access --expect open|denied
+//       as the user it runs as: the cameras the backend lists open, or are refused
+//
+// Scenario outcomes are printed as "scenario NAME", "results ...", "wire ..." lines for the
+// host to compare; checks as "PASS name: detail" / "FAIL name: detail".
+#include "platform/Platform.h"
+#include "platform/UsbBus.h"
+#include "sim/SimText.h"
+#include "sim/bus/SimBus.h"
+#include "sim/camera/SimCamera.h"
+#include "tests/platform/linux/CommandScenarios.h"
+#include "tests/uvc/CommandCamera.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <optional>
+
+using namespace vexa::pc;
+using platform::UsbDeviceRef;
+using platform::UvcRequest;
+
+namespace {
+
+constexpr int kAppearMs = 60000;
+constexpr int kPostponedPoll = std::numeric_limits<int>::min() / 2;
+const char* const kModel = "vuro";
+
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+bool check(const QString& name, bool ok, const QString& detail)
+{
+    say(QStringLiteral("%1 %2: %3").arg(ok ? "PASS" : "FAIL", name, detail));
+    return ok;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// One line to kalven_sim_usbip's control socket, its one-line answer back.
+class ControlSocket
+{
+public:
+    explicit ControlSocket(const QString& hostPort)
+        : m_host(hostPort.section(QLatin1Char(':'), 0, 0))
+        , m_port(quint16(hostPort.section(QLatin1Char(':'), 1).toUInt()))
+    {
+    }
+
+    QString ask(const QString& command) const
+    {
+        QTcpSocket socket;
+        socket.connectToHost(m_host, m_port);
+        if (!socket.waitForConnected(10000))
+            return QStringLiteral("error cannot connect: ") + socket.errorString();
+        socket.write(command.toUtf8() + '\n');
+        while (!socket.canReadLine()) {
+            if (!socket.waitForReadyRead(10000))
+                return QStringLiteral("error no answer to ") + command;
+        }
+        return QString::fromUtf8(socket.readLine()).trimmed();
+    }
+
+private:
+    QString m_host;
+    quint16 m_port;
+};
+
+platform::UsbBus& bus()
+{
+    return platform::backend().usbBus();
+}
+
+// A device the bus lists now and did not list in `before`, once it does.
+std::optional<UsbDeviceRef> newDevice(const QList<UsbDeviceRef>& before)
+{
+    std::optional<UsbDeviceRef> found;
+    waitUntil(
+        [&] {
+            for (const UsbDeviceRef& ref : bus().list()) {
+                if (!before.contains(ref))
+                    found = ref;
+            }
+            return found.has_value();
+        },
+        kAppearMs);
+    return found;
+}
+
+bool gone(const UsbDeviceRef& ref)
+{
+    return waitUntil([&] { return !bus().list().contains(ref); }, kAppearMs);
+}
+
+// The camera code's device on `ref`, ready for commands without the identity exchange, as
+// tests/uvc/CommandCamera.h makes it.
+std::unique_ptr<UvcDevice> openDevice(const UsbDeviceRef& ref)
+{
+    auto device = std::make_unique<UvcDevice>(ref, UvcDevice::DevModeUvc);
+    if (device->open() != 0)
+        return nullptr;
+    device->setStatusPollCount(kPostponedPoll);
+    device->setSysType(UvcDevice::DevMainSys);
+    device->setDevInited(true);
+    return device;
+}
+
+test::ScenarioUnits unitsOfModel()
+{
+    sim::SimBus modelBus;
+    sim::SimCameraConfig config;
+    config.model = QString::fromLatin1(kModel);
+    const auto camera = modelBus.attach(config);
+    const sim::SimUnitIds ids = camera->unitIds();
+    return {ids.cameraTerminal, ids.processingUnit, ids.extensionUnit};
+}
+
+void printOutcome(const test::CommandScenario& row, const QList<double>& results,
+                  const QStringList& wire)
+{
+    say(QStringLiteral("scenario %1").arg(QLatin1String(row.name)));
+    QStringList numbers;
+    for (double value : results)
+        numbers << QString::number(value, 'g', 10);
+    say(QStringLiteral("results ") + numbers.join(QLatin1Char(' ')));
+    numbers.clear();
+    for (double value : row.expected)
+        numbers << QString::number(value, 'g', 10);
+    if (!numbers.isEmpty())
+        say(QStringLiteral("expected ") + numbers.join(QLatin1Char(' ')));
+    for (const QString& line : wire)
+        say(QStringLiteral("wire ") + line);
+}
+
+// ----- over the sim backend -----
+
+class LocalCamera : public test::ScenarioCamera
+{
+public:
+    explicit LocalCamera(test::CommandCamera& cam)
+        : m_cam(cam)
+    {
+    }
+    UvcDevice& device() override { return *m_cam.device; }
+    bool gimbalSettles() override
+    {
+        return waitUntil([&] { return !m_cam.camera->gimbalMoving(); }, 5000);
+    }
+    bool framesWritten(int count) override
+    {
+        return waitUntil([&] { return m_cam.frameWrites().size() >= count; }, 5000);
+    }
+
+private:
+    test::CommandCamera& m_cam;
+};
+
+int playOverSim()
+{
+    qputenv(platform::kPlatformEnv, "sim");
+    for (const test::CommandScenario& row : test::commandScenarios()) {
+        sim::SimCameraConfig config;
+        config.model = QString::fromLatin1(kModel);
+        config.controls.relativeRange = sim::SimControlOptions::RelativeRange::FastestReverse;
+        test::CommandCamera cam(config);
+        if (!cam.ok)
+            return 1;
+        cam.camera->setTimeScale(test::kScenarioTimeScale);
+        LocalCamera local(cam);
+        const QList<double> results = row.play(local);
+        printOutcome(row, results,
+                     test::scenarioWire(cam.fx.requests(), {cam.ct(), cam.pu(), cam.xu()}, false));
+    }
+    return 0;
+}
+
+// ----- through the real driver -----
+
+// The server's trace file, read back as records of one camera.
+QList<sim::SimTraceRecord> tracedRequests(const QString& path, const QString& loc)
+{
+    QList<sim::SimTraceRecord> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    static const UvcRequest kRequests[] = {
+        UvcRequest::SetCur, UvcRequest::GetCur, UvcRequest::GetMin,  UvcRequest::GetMax,
+        UvcRequest::GetRes, UvcRequest::GetLen, UvcRequest::GetInfo, UvcRequest::GetDef};
+    const QByteArray needle = "\"loc\":\"" + loc.toLatin1() + "\"";
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (!line.contains(needle) || !line.contains("\"req\""))
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        sim::SimTraceRecord r;
+        r.unit = o.value(QLatin1String("unit")).toInt();
+        r.selector = o.value(QLatin1String("sel")).toInt();
+        r.length = o.value(QLatin1String("len")).toInt();
+        r.data = QByteArray::fromHex(o.value(QLatin1String("data")).toString().toLatin1());
+        r.result = o.value(QLatin1String("result")).toInt();
+        for (UvcRequest request : kRequests) {
+            if (sim::SimTrace::requestName(request) == o.value(QLatin1String("req")).toString())
+                r.request = request;
+        }
+        out << r;
+    }
+    return out;
+}
+
+class RemoteCamera : public test::ScenarioCamera
+{
+public:
+    RemoteCamera(UvcDevice& device, const ControlSocket& control, QString trace, QString loc,
+                 int extensionUnit)
+        : m_device(device)
+        , m_control(control)
+        , m_trace(std::move(trace))
+        , m_loc(std::move(loc))
+        , m_xu(extensionUnit)
+    {
+    }
+    UvcDevice& device() override { return m_device; }
+    bool gimbalSettles() override
+    {
+        const QString ask = QStringLiteral("get gimbal_moving loc=") + m_loc;
+        return waitUntil([&] { return m_control.ask(ask) == QLatin1String("ok 0"); }, 5000);
+    }
+    bool framesWritten(int count) override
+    {
+        return waitUntil(
+            [&] {
+                int frames = 0;
+                for (const sim::SimTraceRecord& r : tracedRequests(m_trace, m_loc)) {
+                    frames += r.unit == m_xu && r.selector == test::kScenarioFrameSelector
+                              && r.request == UvcRequest::SetCur;
+                }
+                return frames >= count;
+            },
+            5000);
+    }
+
+private:
+    UvcDevice& m_device;
+    const ControlSocket& m_control;
+    QString m_trace;
+    QString m_loc;
+    int m_xu;
+};
+
+// Attaches a camera of its own for the scenario, plays it through the driver, detaches it.
+bool playOverLinux(const test::CommandScenario& row, int index, const ControlSocket& control,
+                   const QString& trace, const test::ScenarioUnits& units)
+{
+    const QList<UsbDeviceRef> before = bus().list();
+    const QString loc = sim::simLocationText(0x15100000u + (uint32_t(index) << 16));
+    const QString attached = control.ask(
+        QStringLiteral("attach %1 loc=%2 relative=reverse").arg(QLatin1String(kModel), loc));
+    const QString scaled = control.ask(
+        QStringLiteral("set time_scale %1 loc=%2").arg(test::kScenarioTimeScale).arg(loc));
+    const std::optional<UsbDeviceRef> ref = newDevice(before);
+    if (!attached.startsWith(QLatin1String("ok")) || scaled != QLatin1String("ok") || !ref) {
+        return check(QStringLiteral("scenario %1").arg(QLatin1String(row.name)), false,
+                     QStringLiteral("camera %1: %2 / %3, %4")
+                         .arg(loc, attached, scaled, ref ? "found" : "not found"));
+    }
+    std::unique_ptr<UvcDevice> device = openDevice(*ref);
+    QList<double> results;
+    if (device) {
+        RemoteCamera remote(*device, control, trace, loc, units.extensionUnit);
+        results = row.play(remote);
+        device->close();
+        device.reset();
+    }
+    printOutcome(row, results, test::scenarioWire(tracedRequests(trace, loc), units, true));
+    control.ask(QStringLiteral("detach ") + loc);
+    return gone(*ref);
+}
+
+int playOverLinux(const QString& controlAddress, const QString& trace)
+{
+    if (platform::backend().name() != QLatin1String("linux"))
+        return check(QStringLiteral("linux backend"), false, platform::backend().name()), 1;
+    const ControlSocket control(controlAddress);
+    const test::ScenarioUnits units = unitsOfModel();
+    int index = 0;
+    for (const test::CommandScenario& row : test::commandScenarios()) {
+        if (!playOverLinux(row, ++index, control, trace, units))
+            return 1;
+    }
+    return 0;
+}
+
+// ----- discovery -----
+
+struct Events
+{
+    QMutex mutex;
+    QList<QPair<UsbDeviceRef, bool>> seen;
+
+    int count(bool arrived)
+    {
+        QMutexLocker locker(&mutex);
+        int n = 0;
+        for (const auto& event : seen)
+            n += event.second == arrived;
+        return n;
+    }
+};
+
+QString identityOf(const UsbDeviceRef& ref)
+{
+    UvcDevice device(ref, UvcDevice::DevModeUvc);
+    if (device.open() != 0)
+        return QString();
+    const QString identity =
+        QStringLiteral("%1 fw %2").arg(device.getDevSn(), device.getDevVersion());
+    device.close();
+    return identity;
+}
+
+int discover(const QString& controlAddress, const QStringList& locs)
+{
+    const ControlSocket control(controlAddress);
+    int failed = 0;
+    QList<UsbDeviceRef> refs;
+    waitUntil([&] { return (refs = bus().list()).size() >= locs.size(); }, kAppearMs);
+    QStringList names;
+    for (const UsbDeviceRef& ref : refs) {
+        names << QStringLiteral("%1 %2:%3 at 0x%4")
+                     .arg(ref.name)
+                     .arg(ref.vendorId, 4, 16, QLatin1Char('0'))
+                     .arg(ref.productId, 4, 16, QLatin1Char('0'))
+                     .arg(ref.locationId, 0, 16);
+    }
+    failed += !check(QStringLiteral("the linux backend lists the cameras udev set up"),
+                     refs.size() == locs.size(), names.join(QStringLiteral("; ")));
+    for (const UsbDeviceRef& ref : refs) {
+        const QString identity = identityOf(ref);
+        failed += !check(QStringLiteral("identity read through the driver (%1)").arg(ref.name),
+                         !identity.trimmed().isEmpty() && !identity.startsWith(QLatin1Char(' ')),
+                         identity);
+    }
+
+    Events events;
+    bus().startMonitor([&](const UsbDeviceRef& ref, bool arrived) {
+        QMutexLocker locker(&events.mutex);
+        events.seen.append({ref, arrived});
+    });
+    waitUntil([&] { return events.count(true) >= locs.size(); }, 10000);
+    const int present = events.count(true);
+    QStringList answers;
+    for (const QString& loc : locs)
+        answers << control.ask(QStringLiteral("detach ") + loc);
+    const bool left = waitUntil([&] { return events.count(false) >= locs.size(); }, kAppearMs);
+    for (const QString& loc : locs)
+        answers << control.ask(QStringLiteral("attach %1 loc=%2").arg(QLatin1String(kModel), loc));
+    const bool back = waitUntil([&] { return events.count(true) >= present + locs.size(); },
+                                kAppearMs);
+    bus().stopMonitor();
+    failed += !check(QStringLiteral("hot-plug of %1 cameras seen by the backend's udev monitor")
+                         .arg(locs.size()),
+                     left && back,
+                     QStringLiteral("%1 present, %2 departures, %3 arrivals; control: %4")
+                         .arg(present)
+                         .arg(events.count(false))
+                         .arg(events.count(true) - present)
+                         .arg(answers.join(QStringLiteral(", "))));
+    return failed ? 1 : 0;
+}
+
+// ----- a user with or without access to the nodes -----
+
+int access(const QString& expect)
+{
+    QList<UsbDeviceRef> refs;
+    waitUntil([&] { return !(refs = bus().list()).isEmpty(); }, 10000);
+    int opened = 0;
+    for (const UsbDeviceRef& ref : refs)
+        opened += bus().openVideoControl(ref) != nullptr;
+    const bool wantOpen = expect == QLatin1String("open");
+    const bool ok = wantOpen ? !refs.isEmpty() && opened == refs.size() : opened == 0;
+    return check(QStringLiteral("user %1 %2")
+                     .arg(qEnvironmentVariable("USER", QStringLiteral("?")),
+                          wantOpen ? "with access opens the cameras" : "without access opens none"),
+                 ok, QStringLiteral("%1 listed, %2 opened").arg(refs.size()).arg(opened))
+               ? 0
+               : 1;
+}
+
+QString option(const QStringList& args, const QString& name)
+{
+    const int at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QString mode = args.value(0);
+    const QString control = option(args, QStringLiteral("--control"));
+    if (mode == QLatin1String("sim"))
+        return playOverSim();
+    if (mode == QLatin1String("linux") && !control.isEmpty())
+        return playOverLinux(control, option(args, QStringLiteral("--trace")));
+    if (mode == QLatin1String("discover") && !control.isEmpty())
+        return discover(control, option(args, QStringLiteral("--cameras")).split(QLatin1Char(',')));
+    if (mode == QLatin1String("access"))
+        return access(option(args, QStringLiteral("--expect")));
+    std::fprintf(stderr, "usage: kalven_rig_player sim | linux --control HOST:PORT --trace FILE"
+                         " | discover --control HOST:PORT --cameras LOC,LOC"
+                         " | access --expect open|denied\n");
+    return 2;
+}
