@@ -65,7 +65,7 @@ build=$(cd "$build" && pwd)
 cache=${cache:-$build/kernel-rig}
 started=$SECONDS
 if [ ! -e "$build/build.ninja" ] && [ ! -e "$build/Makefile" ]; then
-  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVEN_BENCH=OFF >&2
+  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 fi
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >&2
 "$here/prepare.sh" "$cache" >/dev/null

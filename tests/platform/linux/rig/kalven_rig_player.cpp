@@ -341,13 +341,16 @@ struct Events
     }
 };
 
+// The serial number and firmware version the camera code reads through the driver.
 QString identityOf(const UsbDeviceRef& ref)
 {
     UvcDevice device(ref, UvcDevice::DevModeUvc);
     if (device.open() != 0)
-        return QString();
+        return QStringLiteral("(does not open)");
+    const bool ready = device.initDev();
     const QString identity =
-        QStringLiteral("%1 fw %2").arg(device.getDevSn(), device.getDevVersion());
+        ready ? QStringLiteral("sn=%1 fw=%2]").arg(device.getDevSn(), device.getDevVersion())
+              : QStringLiteral("(identity requests failed)");
     device.close();
     return identity;
 }
@@ -368,11 +371,15 @@ int discover(const QString& controlAddress, const QStringList& locs)
     }
     failed += !check(QStringLiteral("the linux backend lists the cameras udev set up"),
                      refs.size() == locs.size(), names.join(QStringLiteral("; ")));
+    // The server lists each camera as "[LOC MODEL sn=.. fw=..]".
+    const QString listed = control.ask(QStringLiteral("list"));
     for (const UsbDeviceRef& ref : refs) {
         const QString identity = identityOf(ref);
         failed += !check(QStringLiteral("identity read through the driver (%1)").arg(ref.name),
-                         !identity.trimmed().isEmpty() && !identity.startsWith(QLatin1Char(' ')),
-                         identity);
+                         identity.startsWith(QLatin1String("sn="))
+                             && !identity.startsWith(QLatin1String("sn= "))
+                             && listed.contains(identity),
+                         QStringLiteral("%1 (the server lists %2)").arg(identity, listed));
     }
 
     Events events;
