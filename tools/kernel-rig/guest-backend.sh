@@ -30,3 +30,6 @@ expect=open as_user --groups="$video"
 # sim backend's.
 "$player" linux --control "$control" --trace "$trace" >"$out/linux.out" 2>"$out/linux.log"
 echo "player status $?" >>"$out/linux.log"
+
+# A stall, a camera that stops answering and an unplug during a transfer, through the camera code.
+"$player" faults --control "$control" 2>"$out/faults.log"

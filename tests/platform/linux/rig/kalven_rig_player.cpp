@@ -10,6 +10,9 @@
 //   kalven_rig_player discover --control HOST:PORT --cameras LOC,LOC
 //       the linux backend finds the server's cameras through udev with their identity, sees
 //       both leave and come back
+//   kalven_rig_player faults --control HOST:PORT
+//       a camera that stalls, one that stops answering and one pulled out during a transfer,
+//       through the camera code and the driver
 //   kalven_rig_player access --expect open|denied
 //       as the user it runs as: the cameras the backend lists open, or are refused
 //
@@ -22,6 +25,7 @@
 #include "sim/camera/SimCamera.h"
 #include "tests/platform/linux/CommandScenarios.h"
 #include "tests/uvc/CommandCamera.h"
+#include "uvc/device/CameraStatus.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -124,6 +128,19 @@ std::optional<UsbDeviceRef> newDevice(const QList<UsbDeviceRef>& before)
 bool gone(const UsbDeviceRef& ref)
 {
     return waitUntil([&] { return !bus().list().contains(ref); }, kAppearMs);
+}
+
+// Plugs a camera in at `loc` through the control socket ("attach MODEL loc=LOC OPTIONS") and
+// returns the backend's entry for it once listed; `answer` gets the socket's answer.
+std::optional<UsbDeviceRef> plugIn(const ControlSocket& control, const QString& loc,
+                                   const QString& options, QString* answer = nullptr)
+{
+    const QList<UsbDeviceRef> before = bus().list();
+    const QString said = control.ask(
+        QStringLiteral("attach %1 loc=%2 %3").arg(QLatin1String(kModel), loc, options).trimmed());
+    if (answer)
+        *answer = said;
+    return said.startsWith(QLatin1String("ok")) ? newDevice(before) : std::nullopt;
 }
 
 // The camera code's device on `ref`, ready for commands without the identity exchange, as
@@ -285,14 +302,13 @@ private:
 bool playOverLinux(const test::CommandScenario& row, int index, const ControlSocket& control,
                    const QString& trace, const test::ScenarioUnits& units)
 {
-    const QList<UsbDeviceRef> before = bus().list();
     const QString loc = sim::simLocationText(0x15100000u + (uint32_t(index) << 16));
-    const QString attached = control.ask(
-        QStringLiteral("attach %1 loc=%2 relative=reverse").arg(QLatin1String(kModel), loc));
+    QString attached;
+    const std::optional<UsbDeviceRef> ref = plugIn(control, loc, QStringLiteral("relative=reverse"),
+                                                   &attached);
     const QString scaled = control.ask(
         QStringLiteral("set time_scale %1 loc=%2").arg(test::kScenarioTimeScale).arg(loc));
-    const std::optional<UsbDeviceRef> ref = newDevice(before);
-    if (!attached.startsWith(QLatin1String("ok")) || scaled != QLatin1String("ok") || !ref) {
+    if (scaled != QLatin1String("ok") || !ref) {
         return check(QStringLiteral("scenario %1").arg(QLatin1String(row.name)), false,
                      QStringLiteral("camera %1: %2 / %3, %4")
                          .arg(loc, attached, scaled, ref ? "found" : "not found"));
@@ -378,7 +394,7 @@ int discover(const QString& controlAddress, const QStringList& locs)
         failed += !check(QStringLiteral("identity read through the driver (%1)").arg(ref.name),
                          identity.startsWith(QLatin1String("sn="))
                              && !identity.startsWith(QLatin1String("sn= "))
-                             && listed.contains(identity),
+                             && listed.contains(identity + QLatin1Char(']')),
                          QStringLiteral("%1 (the server lists %2)").arg(identity, listed));
     }
 
@@ -406,6 +422,109 @@ int discover(const QString& controlAddress, const QStringList& locs)
                          .arg(events.count(false))
                          .arg(events.count(true) - present)
                          .arg(answers.join(QStringLiteral(", "))));
+    return failed ? 1 : 0;
+}
+
+// ----- faults -----
+
+QMutex logMutex;
+QStringList logLines;
+
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    QMutexLocker locker(&logMutex);
+    logLines << message;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// The kernel's error as the backend logged it: the log line naming `name`, if any.
+QString loggedError(const char* name)
+{
+    QMutexLocker locker(&logMutex);
+    for (const QString& line : qAsConst(logLines)) {
+        if (line.contains(QLatin1String(name)))
+            return line;
+    }
+    return QString();
+}
+
+// A fault struck on the status read (extension unit selector 6, GET_CUR): what the camera code
+// gets, what the backend logs, and whether the camera is back to normal afterwards.
+struct FaultRow
+{
+    const char* name;
+    const char* fault;
+    const char* errnoName;  // in the backend's log line; null: not checked
+    bool unplugs;           // the camera leaves the bus and is plugged in again
+};
+
+const FaultRow kFaultRows[] = {
+    {"a camera that stalls (error code 4, out of range)",
+     "fault stall unit=xu sel=6 req=GET_CUR code=4 count=1", "ERANGE", false},
+    {"a camera that stops answering", "fault lose unit=xu sel=6 req=GET_CUR count=1", "ETIMEDOUT",
+     false},
+    {"a camera pulled out during a transfer", "fault unplug unit=xu sel=6 req=GET_CUR count=1",
+     nullptr, true},
+};
+
+bool playFault(const FaultRow& row, int index, const ControlSocket& control)
+{
+    const QString name = QStringLiteral("%1 through the camera code").arg(QLatin1String(row.name));
+    const QString loc = sim::simLocationText(0x15800000u + (uint32_t(index) << 16));
+    const std::optional<UsbDeviceRef> ref = plugIn(control, loc, QString());
+    std::unique_ptr<UvcDevice> device = ref ? openDevice(*ref) : nullptr;
+    if (!device)
+        return check(name, false,
+                     QStringLiteral("camera %1 %2").arg(loc, ref ? "does not open" : "not found"));
+    CameraStatus status;
+    const bool readBefore = device->getCameraStatus(status);
+    const QString armed =
+        control.ask(QStringLiteral("%1 loc=%2").arg(QLatin1String(row.fault), loc));
+    QElapsedTimer clock;
+    clock.start();
+    const bool readDuring = device->getCameraStatus(status);
+    const qint64 tookMs = clock.elapsed();
+    QString after;
+    bool readAfter = false;
+    if (row.unplugs) {
+        const bool left = gone(*ref);
+        device->close();
+        device.reset();
+        const std::optional<UsbDeviceRef> back = plugIn(control, loc, QString());
+        device = back ? openDevice(*back) : nullptr;
+        readAfter = left && device && device->getCameraStatus(status);
+        after = QStringLiteral("%1, back %2")
+                    .arg(left ? "left the bus" : "still listed", back ? "and read again" : "never");
+    } else {
+        readAfter = device->getCameraStatus(status);
+        after = readAfter ? QStringLiteral("the next read works")
+                          : QStringLiteral("the next read fails");
+    }
+    const QString logged = row.errnoName ? loggedError(row.errnoName) : QStringLiteral("-");
+    if (device)
+        device->close();
+    device.reset();
+    control.ask(QStringLiteral("detach ") + loc);
+    if (ref)
+        gone(*ref);
+    return check(
+        name,
+        readBefore && armed == QLatin1String("ok") && !readDuring && readAfter && !logged.isEmpty(),
+        QStringLiteral("read %1 after %2 ms; %3; logged: %4")
+            .arg(readDuring ? "succeeded" : "failed")
+            .arg(tookMs)
+            .arg(after, logged.isEmpty() ? QStringLiteral("no %1").arg(QLatin1String(row.errnoName))
+                                         : logged));
+}
+
+int playFaults(const QString& controlAddress)
+{
+    qInstallMessageHandler(keepLog);
+    const ControlSocket control(controlAddress);
+    int failed = 0;
+    int index = 0;
+    for (const FaultRow& row : kFaultRows)
+        failed += !playFault(row, ++index, control);
     return failed ? 1 : 0;
 }
 
@@ -448,10 +567,12 @@ int main(int argc, char** argv)
         return playOverLinux(control, option(args, QStringLiteral("--trace")));
     if (mode == QLatin1String("discover") && !control.isEmpty())
         return discover(control, option(args, QStringLiteral("--cameras")).split(QLatin1Char(',')));
+    if (mode == QLatin1String("faults") && !control.isEmpty())
+        return playFaults(control);
     if (mode == QLatin1String("access"))
         return access(option(args, QStringLiteral("--expect")));
     std::fprintf(stderr, "usage: kalven_rig_player sim | linux --control HOST:PORT --trace FILE"
                          " | discover --control HOST:PORT --cameras LOC,LOC"
-                         " | access --expect open|denied\n");
+                         " | faults --control HOST:PORT | access --expect open|denied\n");
     return 2;
 }
