@@ -33,3 +33,7 @@ echo "player status $?" >>"$out/linux.log"
 
 # A stall, a camera that stops answering and an unplug during a transfer, through the camera code.
 "$player" faults --control "$control" 2>"$out/faults.log"
+
+# The backend's capture of both formats over isochronous and bulk endpoints, and an unplug
+# during a capture.
+"$player" capture --control "$control" 2>"$out/capture.log"

@@ -13,6 +13,9 @@
 //   kalven_rig_player faults --control HOST:PORT
 //       a camera that stalls, one that stops answering and one pulled out during a transfer,
 //       through the camera code and the driver
+//   kalven_rig_player capture --control HOST:PORT
+//       the backend's capture of each format over isochronous and bulk endpoints, the frames as
+//       the camera sent them, and an unplug during a capture
 //   kalven_rig_player access --expect open|denied
 //       as the user it runs as: the cameras the backend lists open, or are refused
 //
@@ -23,6 +26,8 @@
 #include "sim/SimText.h"
 #include "sim/bus/SimBus.h"
 #include "sim/camera/SimCamera.h"
+#include "sim/transfer/SimVideoFrames.h"
+#include "tests/platform/linux/CaptureScenarios.h"
 #include "tests/platform/linux/CommandScenarios.h"
 #include "tests/uvc/CommandCamera.h"
 #include "uvc/device/CameraStatus.h"
@@ -365,7 +370,7 @@ QString identityOf(const UsbDeviceRef& ref)
         return QStringLiteral("(does not open)");
     const bool ready = device.initDev();
     const QString identity =
-        ready ? QStringLiteral("sn=%1 fw=%2]").arg(device.getDevSn(), device.getDevVersion())
+        ready ? QStringLiteral("sn=%1 fw=%2").arg(device.getDevSn(), device.getDevVersion())
               : QStringLiteral("(identity requests failed)");
     device.close();
     return identity;
@@ -528,21 +533,111 @@ int playFaults(const QString& controlAddress)
     return failed ? 1 : 0;
 }
 
+// ----- capture -----
+
+QString uniqueIdOf(const UsbDeviceRef& ref)
+{
+    return QString::asprintf("0x%x%04x%04x", unsigned(ref.locationId), unsigned(ref.vendorId),
+                             unsigned(ref.productId));
+}
+
+// Each format through the backend's capture: three frames, the last as the camera sent it.
+int captureFormats(const UsbDeviceRef& ref, const QString& transfer)
+{
+    platform::Capture& capture = platform::backend().capture();
+    int failed = 0;
+    for (const test::CaptureFormatRow& row : test::kCaptureFormats) {
+        test::CaptureSink sink;
+        const bool began = capture.init(uniqueIdOf(ref), row.format, &sink);
+        if (began)
+            capture.start();
+        const bool flowed = began && waitUntil([&] { return sink.frames() >= 3; }, 30000);
+        capture.stop();
+        capture.destroy();
+        const QByteArray want = sim::SimVideoFrames::idle(row.format);
+        failed += !check(
+            QStringLiteral("backend capture of %1 over %2").arg(QLatin1String(row.name), transfer),
+            flowed && sink.last() == want,
+            QStringLiteral("%1 frames, the last %2 bytes (%3 as sent)")
+                .arg(sink.frames())
+                .arg(sink.last().size())
+                .arg(sink.last() == want ? "the same" : "not the same"));
+    }
+    return failed;
+}
+
+// The camera pulled out while the backend captures: the stream ends, said once, and nothing
+// arrives after it.
+int unplugDuringCapture(const UsbDeviceRef& ref, const ControlSocket& control, const QString& loc)
+{
+    platform::Capture& capture = platform::backend().capture();
+    test::CaptureSink sink;
+    const bool began = capture.init(uniqueIdOf(ref), platform::Capture::MotionJpeg1280x720, &sink);
+    if (began)
+        capture.start();
+    const bool flowed = began && waitUntil([&] { return sink.frames() >= 2; }, 30000);
+    const QString detached = control.ask(QStringLiteral("detach ") + loc);
+    const bool ended = waitUntil([] { return !loggedError("Video capture ended").isEmpty(); },
+                                 30000);
+    capture.stop();
+    const int frames = sink.frames();
+    QThread::msleep(500);
+    const bool quiet = sink.frames() == frames;
+    capture.destroy();
+    return !check(QStringLiteral("backend capture ends when the camera is pulled out"),
+                  flowed && detached == QLatin1String("ok") && ended && quiet,
+                  QStringLiteral("%1 frames before; logged: %2; %3")
+                      .arg(frames)
+                      .arg(ended ? loggedError("Video capture ended") : QStringLiteral("nothing"))
+                      .arg(quiet ? "none after" : "frames after the end"));
+}
+
+int playCapture(const QString& controlAddress)
+{
+    qInstallMessageHandler(keepLog);
+    const ControlSocket control(controlAddress);
+    const QString loc = QStringLiteral("0x15f00000");
+    std::optional<UsbDeviceRef> ref = plugIn(control, loc, QString());
+    if (!ref)
+        return check(QStringLiteral("backend capture"), false, QStringLiteral("no camera")), 1;
+    int failed = captureFormats(*ref, QStringLiteral("isochronous"));
+    // The camera re-enumerates with a bulk endpoint.
+    const QString bulk = control.ask(QStringLiteral("set streaming bulk loc=") + loc);
+    const bool left = gone(*ref);
+    ref = newDevice(bus().list());
+    if (bulk != QLatin1String("ok") || !left || !ref)
+        return check(QStringLiteral("backend capture over bulk"), false,
+                     QStringLiteral("the camera did not come back with a bulk endpoint: ") + bulk),
+               1;
+    failed += captureFormats(*ref, QStringLiteral("bulk"));
+    failed += unplugDuringCapture(*ref, control, loc);
+    return failed ? 1 : 0;
+}
+
 // ----- a user with or without access to the nodes -----
 
+// A user without access has the cameras ignored, with the reason logged once for each.
 int access(const QString& expect)
 {
+    qInstallMessageHandler(keepLog);
+    const bool wantOpen = expect == QLatin1String("open");
     QList<UsbDeviceRef> refs;
-    waitUntil([&] { return !(refs = bus().list()).isEmpty(); }, 10000);
+    waitUntil([&] { return !(refs = bus().list()).isEmpty(); }, wantOpen ? 10000 : 3000);
     int opened = 0;
     for (const UsbDeviceRef& ref : refs)
         opened += bus().openVideoControl(ref) != nullptr;
-    const bool wantOpen = expect == QLatin1String("open");
-    const bool ok = wantOpen ? !refs.isEmpty() && opened == refs.size() : opened == 0;
+    const QString warning = loggedError("no permission");
+    const bool ok = wantOpen ? !refs.isEmpty() && opened == refs.size() && warning.isEmpty()
+                             : opened == 0 && !warning.isEmpty();
     return check(QStringLiteral("user %1 %2")
                      .arg(qEnvironmentVariable("USER", QStringLiteral("?")),
-                          wantOpen ? "with access opens the cameras" : "without access opens none"),
-                 ok, QStringLiteral("%1 listed, %2 opened").arg(refs.size()).arg(opened))
+                          wantOpen ? "with access opens the cameras"
+                                   : "without access opens none, said so"),
+                 ok,
+                 QStringLiteral("%1 listed, %2 opened; logged: %3")
+                     .arg(refs.size())
+                     .arg(opened)
+                     .arg(warning.isEmpty() ? QStringLiteral("nothing") : warning.left(120)))
                ? 0
                : 1;
 }
@@ -569,10 +664,13 @@ int main(int argc, char** argv)
         return discover(control, option(args, QStringLiteral("--cameras")).split(QLatin1Char(',')));
     if (mode == QLatin1String("faults") && !control.isEmpty())
         return playFaults(control);
+    if (mode == QLatin1String("capture") && !control.isEmpty())
+        return playCapture(control);
     if (mode == QLatin1String("access"))
         return access(option(args, QStringLiteral("--expect")));
     std::fprintf(stderr, "usage: kalven_rig_player sim | linux --control HOST:PORT --trace FILE"
                          " | discover --control HOST:PORT --cameras LOC,LOC"
-                         " | faults --control HOST:PORT | access --expect open|denied\n");
+                         " | faults --control HOST:PORT | capture --control HOST:PORT"
+                         " | access --expect open|denied\n");
     return 2;
 }
