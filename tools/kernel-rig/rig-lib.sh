@@ -12,7 +12,7 @@ failed=0
 rig_options() {
   build=$rig_repo/build
   cache=
-  timeout_s=600
+  timeout_s=360
   while [ $# -gt 0 ]; do
     case "$1" in
       --build) build=$2; shift 2 ;;
@@ -28,6 +28,7 @@ rig_options() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/kalven-rig-check.XXXXXX")
   server_pid=
   trap rig_finish EXIT
+  trap "exit 143" TERM INT
 }
 
 rig_finish() {
