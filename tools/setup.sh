@@ -89,6 +89,6 @@ cmake --build build-test --parallel "$jobs"
 )
 JOBS=$jobs bash tools/fuzz.sh 20
 # The linux backend through Debian's own kernel under QEMU, with simulated cameras attached over
-# USB/IP (tools/kernel-rig/run.sh): it builds what it runs into build/ and fetches the kernel on
-# its first run.
-bash tools/kernel-rig/run.sh --jobs "$jobs"
+# USB/IP (tools/kernel-rig/run.sh): it runs what the tests' build above has built, sanitizers
+# and all, and fetches the kernel on its first run.
+bash tools/kernel-rig/run.sh --build build-test --jobs "$jobs"
