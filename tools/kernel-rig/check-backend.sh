@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks the project's linux backend through the real uvcvideo driver: kalven_rig_player finds
 # the simulated cameras through udev with their identity and sees two of them leave and come
-# back, a user without the video group opens none and one with it opens them, and every
-# command scenario of tests/platform/linux/CommandScenarios.h, played through the driver on a
-# camera of its own, gives the results and wire bytes (the server's trace) it gives over the sim
-# backend. Prints one line per check and "N passed, N failed".
+# back, a user without the video group opens none and one with it opens them, a stall, a camera
+# that stops answering and an unplug during a transfer, the backend's capture of both formats
+# over both endpoint kinds and an unplug during a capture, a firmware upgrade end to end, and
+# every command scenario of tests/platform/linux/CommandScenarios.h, played through the driver
+# on a camera of its own, gives the results and wire bytes (the server's trace) it gives over the
+# sim backend. Prints one line per check and "N passed, N failed".
 #
 #   check-backend.sh [--build DIR] [--cache DIR] [--timeout S]
 # rig-targets: kalven_sim_usbip kalven_rig_player
@@ -28,6 +30,6 @@ passed=$((passed + $(grep -c '^PASS ' "$work/compare.out" || true)))
 failed=$((failed + $(grep -c '^FAIL ' "$work/compare.out" || true)))
 check_boot
 if grep -q '^FAIL ' "$work/guest.out" "$work/compare.out"; then
-  tail -n 20 "$work/results/linux.log" "$work/results/discover.log" "$work/results/access.log" 2>/dev/null | sed 's/^/guest: /'
+  tail -n 20 "$work"/results/*.log 2>/dev/null | sed 's/^/guest: /'
 fi
 rig_summary

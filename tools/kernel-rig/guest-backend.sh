@@ -37,3 +37,6 @@ echo "player status $?" >>"$out/linux.log"
 # The backend's capture of both formats over isochronous and bulk endpoints, and an unplug
 # during a capture.
 "$player" capture --control "$control" 2>"$out/capture.log"
+
+# A firmware upgrade end to end through the camera list and the driver.
+"$player" upgrade --control "$control" 2>"$out/upgrade.log"

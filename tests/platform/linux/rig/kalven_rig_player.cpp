@@ -16,6 +16,9 @@
 //   kalven_rig_player capture --control HOST:PORT
 //       the backend's capture of each format over isochronous and bulk endpoints, the frames as
 //       the camera sent them, and an unplug during a capture
+//   kalven_rig_player upgrade --control HOST:PORT
+//       a firmware upgrade end to end through the camera list and the real driver: the package
+//       uploaded, the camera restarted into its upgrade program and back, running the new version
 //   kalven_rig_player access --expect open|denied
 //       as the user it runs as: the cameras the backend lists open, or are refused
 //
@@ -29,8 +32,14 @@
 #include "sim/transfer/SimVideoFrames.h"
 #include "tests/platform/linux/CaptureScenarios.h"
 #include "tests/platform/linux/CommandScenarios.h"
+#include "tests/upgrade/JobRecorder.h"
+#include "tests/upgrade/StoredPackages.h"
+#include "tests/upgrade/UpgradeRig.h"
 #include "tests/uvc/CommandCamera.h"
 #include "uvc/device/CameraStatus.h"
+#include "uvc/upgrade/ProgressCodes.h"
+#include "uvc/upgrade/UpgradeTimings.h"
+#include "uvc/upgrade/UvcPatchUpgrade.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -614,6 +623,87 @@ int playCapture(const QString& controlAddress)
     return failed ? 1 : 0;
 }
 
+// ----- a firmware upgrade -----
+
+// The upgrade's waits at a tenth, the camera's own time ten times as fast: TCG is slow.
+constexpr int kUpgradePercent = 10;
+constexpr double kUpgradeTimeScale = 10;
+
+// The camera's "sn=.. fw=.." as the server lists it.
+QString listedField(const ControlSocket& control, const QString& loc, const QString& field)
+{
+    const QString listed = control.ask(QStringLiteral("list"));
+    const int at = listed.indexOf(QLatin1Char('[') + loc + QLatin1Char(' '));
+    const int from = at < 0 ? -1 : listed.indexOf(field + QLatin1Char('='), at);
+    if (from < 0)
+        return QString();
+    const int start = from + field.size() + 1;
+    const int end = listed.indexOf(QRegularExpression(QStringLiteral("[ \\]]")), start);
+    return listed.mid(start, end - start);
+}
+
+int playUpgrade(const QString& controlAddress)
+{
+    const QString name = QStringLiteral("firmware upgrade end to end through the driver");
+    test::DataFolder data;
+    UpgradeTimings::setPercent(kUpgradePercent);
+    const ControlSocket control(controlAddress);
+    const QString loc = QStringLiteral("0x15a00000");
+    const QString version = QStringLiteral("1.4.0.0");
+    if (!plugIn(control, loc, QString()))
+        return check(name, false, QStringLiteral("no camera")), 1;
+    control.ask(QStringLiteral("set time_scale %1 loc=%2").arg(kUpgradeTimeScale).arg(loc));
+    const QString sn = listedField(control, loc, QStringLiteral("sn"));
+    const QString before = listedField(control, loc, QStringLiteral("fw"));
+
+    QThread listThread;
+    auto* list = new UvcDevices;
+    list->moveToThread(&listThread);
+    listThread.start();
+    initDeviceNotification(*list);
+    const bool announced = QTest::qWaitFor(
+        [&] {
+            const UvcDevices::DevicePtr device = list->getDevBySn(sn);
+            return device && device->devInited();
+        },
+        60000);
+    QString detail =
+        QStringLiteral("camera %1 at %2 %3 listed").arg(sn, before, announced ? "" : "never");
+    bool ok = false;
+    if (announced) {
+        const QString platform = list->getDevBySn(sn)->devInfo().value("platform").toString();
+        test::useProduct("Kalven_vuro_2P", qPrintable(platform));
+        test::store(test::packageFor(platform.toLatin1(), version));
+        QElapsedTimer clock;
+        clock.start();
+        UvcPatchUpgrade job(sn, UvcPatchUpgrade::UvcTaskUpgrade, *list);
+        test::JobRecorder recorder(job);
+        job.start();
+        const bool ended = QTest::qWaitFor([&] { return recorder.ended; }, 300000);
+        const bool running = QTest::qWaitFor(
+            [&] {
+                const UvcDevices::DevicePtr device = list->getDevBySn(sn);
+                return device && device->devInited() && device->fwVersion() == version
+                       && listedField(control, loc, QStringLiteral("fw")) == version;
+            },
+            60000);
+        const QString last = recorder.seen.isEmpty() ? QStringLiteral("nothing")
+                                                     : recorder.seen.last().second;
+        ok = ended && !recorder.seen.isEmpty() && recorder.seen.last().first == kErrCodeSuccess
+             && running;
+        detail = QStringLiteral("%1 -> %2 in %3 s: \"%4\"; the camera %5")
+                     .arg(before, version)
+                     .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
+                     .arg(last, running ? "runs it and is listed again" : "does not run it");
+    }
+    deinitDeviceNotification();
+    listThread.quit();
+    listThread.wait();
+    delete list;
+    control.ask(QStringLiteral("detach ") + loc);
+    return check(name, ok, detail) ? 0 : 1;
+}
+
 // ----- a user with or without access to the nodes -----
 
 // A user without access has the cameras ignored, with the reason logged once for each.
@@ -666,11 +756,14 @@ int main(int argc, char** argv)
         return playFaults(control);
     if (mode == QLatin1String("capture") && !control.isEmpty())
         return playCapture(control);
+    if (mode == QLatin1String("upgrade") && !control.isEmpty())
+        return playUpgrade(control);
     if (mode == QLatin1String("access"))
         return access(option(args, QStringLiteral("--expect")));
     std::fprintf(stderr, "usage: kalven_rig_player sim | linux --control HOST:PORT --trace FILE"
                          " | discover --control HOST:PORT --cameras LOC,LOC"
                          " | faults --control HOST:PORT | capture --control HOST:PORT"
+                         " | upgrade --control HOST:PORT"
                          " | access --expect open|denied\n");
     return 2;
 }
