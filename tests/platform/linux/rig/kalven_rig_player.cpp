@@ -642,66 +642,111 @@ QString listedField(const ControlSocket& control, const QString& loc, const QStr
     return listed.mid(start, end - start);
 }
 
-int playUpgrade(const QString& controlAddress)
+// An upgrade to `version`, or one whose camera is pulled out once its progress is past 0 and then
+// plugged in again.
+struct UpgradeRow
 {
-    const QString name = QStringLiteral("firmware upgrade end to end through the driver");
+    const char* name;
+    const char* version;
+    bool unplug;
+};
+
+const UpgradeRow kUpgradeRows[] = {
+    {"firmware upgrade end to end through the driver", "1.4.0.0", false},
+    {"unplug during an upgrade: it fails, the camera is listed again", "1.5.0.0", true},
+};
+
+bool listedReady(const UvcDevices& list, const QString& sn, const QString& version = QString())
+{
+    const UvcDevices::DevicePtr device = list.getDevBySn(sn);
+    return device && device->devInited() && (version.isEmpty() || device->fwVersion() == version);
+}
+
+bool playUpgrade(const UpgradeRow& row, UvcDevices& list, const ControlSocket& control,
+                 const QString& loc, const QString& sn)
+{
+    const QString version = QString::fromLatin1(row.version);
+    const QString before = listedField(control, loc, QStringLiteral("fw"));
+    if (!QTest::qWaitFor([&] { return listedReady(list, sn); }, 60000))
+        return check(QLatin1String(row.name), false,
+                     QStringLiteral("camera %1 never listed").arg(sn));
+    const QString platform = list.getDevBySn(sn)->devInfo().value("platform").toString();
+    test::useProduct("Kalven_vuro_2P", qPrintable(platform));
+    test::store(test::packageFor(platform.toLatin1(), version));
+    QElapsedTimer clock;
+    clock.start();
+    UvcPatchUpgrade job(sn, UvcPatchUpgrade::UvcTaskUpgrade, list);
+    test::JobRecorder recorder(job);
+    job.start();
+    bool pulled = false;
+    if (row.unplug) {
+        // Past the request to restart: the package is on its way.
+        pulled = QTest::qWaitFor(
+                     [&] {
+                         const QList<int> ticks = recorder.ticks();
+                         return !ticks.isEmpty() && ticks.last() > 0;
+                     },
+                     120000)
+                 && control.ask(QStringLiteral("detach ") + loc) == QLatin1String("ok");
+    }
+    const bool ended = QTest::qWaitFor([&] { return recorder.ended; }, 300000);
+    const QString last = recorder.seen.isEmpty() ? QStringLiteral("nothing")
+                                                 : recorder.seen.last().second;
+    const double took = clock.elapsed() / 1000.0;
+    if (row.unplug) {
+        const QString back =
+            control.ask(QStringLiteral("attach %1 loc=%2").arg(QLatin1String(kModel), loc));
+        const bool listed = QTest::qWaitFor([&] { return listedReady(list, sn); }, 60000);
+        return check(
+            QLatin1String(row.name),
+            pulled && ended && last == QLatin1String("Upgrade failed, please try again later.")
+                && listed,
+            QStringLiteral("pulled out at %1 %; \"%2\" after %3 s; plugged in again: %4, %5")
+                .arg(recorder.ticks().isEmpty() ? -1 : recorder.ticks().last())
+                .arg(last)
+                .arg(took, 0, 'f', 1)
+                .arg(back, listed ? "listed" : "not listed"));
+    }
+    const bool running = QTest::qWaitFor(
+        [&] {
+            return listedReady(list, sn, version)
+                   && listedField(control, loc, QStringLiteral("fw")) == version;
+        },
+        60000);
+    return check(QLatin1String(row.name),
+                 ended && !recorder.seen.isEmpty() && recorder.seen.last().first == kErrCodeSuccess
+                     && running,
+                 QStringLiteral("%1 -> %2 in %3 s: \"%4\"; the camera %5")
+                     .arg(before, version)
+                     .arg(took, 0, 'f', 1)
+                     .arg(last, running ? "runs it and is listed again" : "does not run it"));
+}
+
+int playUpgrades(const QString& controlAddress)
+{
     test::DataFolder data;
     UpgradeTimings::setPercent(kUpgradePercent);
     const ControlSocket control(controlAddress);
     const QString loc = QStringLiteral("0x15a00000");
-    const QString version = QStringLiteral("1.4.0.0");
     if (!plugIn(control, loc, QString()))
-        return check(name, false, QStringLiteral("no camera")), 1;
+        return check(QStringLiteral("firmware upgrade"), false, QStringLiteral("no camera")), 1;
     control.ask(QStringLiteral("set time_scale %1 loc=%2").arg(kUpgradeTimeScale).arg(loc));
     const QString sn = listedField(control, loc, QStringLiteral("sn"));
-    const QString before = listedField(control, loc, QStringLiteral("fw"));
 
     QThread listThread;
     auto* list = new UvcDevices;
     list->moveToThread(&listThread);
     listThread.start();
     initDeviceNotification(*list);
-    const bool announced = QTest::qWaitFor(
-        [&] {
-            const UvcDevices::DevicePtr device = list->getDevBySn(sn);
-            return device && device->devInited();
-        },
-        60000);
-    QString detail =
-        QStringLiteral("camera %1 at %2 %3 listed").arg(sn, before, announced ? "" : "never");
-    bool ok = false;
-    if (announced) {
-        const QString platform = list->getDevBySn(sn)->devInfo().value("platform").toString();
-        test::useProduct("Kalven_vuro_2P", qPrintable(platform));
-        test::store(test::packageFor(platform.toLatin1(), version));
-        QElapsedTimer clock;
-        clock.start();
-        UvcPatchUpgrade job(sn, UvcPatchUpgrade::UvcTaskUpgrade, *list);
-        test::JobRecorder recorder(job);
-        job.start();
-        const bool ended = QTest::qWaitFor([&] { return recorder.ended; }, 300000);
-        const bool running = QTest::qWaitFor(
-            [&] {
-                const UvcDevices::DevicePtr device = list->getDevBySn(sn);
-                return device && device->devInited() && device->fwVersion() == version
-                       && listedField(control, loc, QStringLiteral("fw")) == version;
-            },
-            60000);
-        const QString last = recorder.seen.isEmpty() ? QStringLiteral("nothing")
-                                                     : recorder.seen.last().second;
-        ok = ended && !recorder.seen.isEmpty() && recorder.seen.last().first == kErrCodeSuccess
-             && running;
-        detail = QStringLiteral("%1 -> %2 in %3 s: \"%4\"; the camera %5")
-                     .arg(before, version)
-                     .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
-                     .arg(last, running ? "runs it and is listed again" : "does not run it");
-    }
+    int failed = 0;
+    for (const UpgradeRow& row : kUpgradeRows)
+        failed += !playUpgrade(row, *list, control, loc, sn);
     deinitDeviceNotification();
     listThread.quit();
     listThread.wait();
     delete list;
     control.ask(QStringLiteral("detach ") + loc);
-    return check(name, ok, detail) ? 0 : 1;
+    return failed ? 1 : 0;
 }
 
 // ----- a user with or without access to the nodes -----
@@ -757,7 +802,7 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("capture") && !control.isEmpty())
         return playCapture(control);
     if (mode == QLatin1String("upgrade") && !control.isEmpty())
-        return playUpgrade(control);
+        return playUpgrades(control);
     if (mode == QLatin1String("access"))
         return access(option(args, QStringLiteral("--expect")));
     std::fprintf(stderr, "usage: kalven_rig_player sim | linux --control HOST:PORT --trace FILE"
