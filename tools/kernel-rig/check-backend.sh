@@ -3,7 +3,8 @@
 # the simulated cameras through udev with their identity and sees two of them leave and come
 # back, a user without the video group opens none and one with it opens them, a stall, a camera
 # that stops answering and an unplug during a transfer, the backend's capture of both formats
-# over both endpoint kinds and an unplug during a capture, a firmware upgrade end to end, and
+# over both endpoint kinds and an unplug during a capture, a firmware upgrade end to end and an
+# unplug during one, and
 # every command scenario of tests/platform/linux/CommandScenarios.h, played through the driver
 # on a camera of its own, gives the results and wire bytes (the server's trace) it gives over the
 # sim backend. Prints one line per check and "N passed, N failed".
@@ -30,6 +31,6 @@ passed=$((passed + $(grep -c '^PASS ' "$work/compare.out" || true)))
 failed=$((failed + $(grep -c '^FAIL ' "$work/compare.out" || true)))
 check_boot
 if grep -q '^FAIL ' "$work/guest.out" "$work/compare.out"; then
-  tail -n 20 "$work"/results/*.log 2>/dev/null | sed 's/^/guest: /'
+  tail -n 40 "$work"/results/upgrade.log "$work"/results/linux.log "$work"/results/discover.log "$work"/results/faults.log "$work"/results/capture.log "$work"/results/access.log 2>/dev/null | sed "s/^/guest: /" >&2
 fi
 rig_summary
