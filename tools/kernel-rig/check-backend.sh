@@ -4,10 +4,9 @@
 # back, a user without the video group opens none and one with it opens them, a stall, a camera
 # that stops answering and an unplug during a transfer, the backend's capture of both formats
 # over both endpoint kinds and an unplug during a capture, a firmware upgrade end to end and an
-# unplug during one, and
-# every command scenario of tests/platform/linux/CommandScenarios.h, played through the driver
-# on a camera of its own, gives the results and wire bytes (the server's trace) it gives over the
-# sim backend. Prints one line per check and "N passed, N failed".
+# unplug during one, and every command scenario of tests/platform/linux/CommandScenarios.h,
+# played through the driver on a camera of its own, gives the results and wire bytes (the
+# server's trace) it gives over the sim backend. Prints one line per check and "N passed, N failed".
 #
 #   check-backend.sh [--build DIR] [--cache DIR] [--timeout S]
 # rig-targets: kalven_sim_usbip kalven_rig_player
