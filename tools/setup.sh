@@ -74,8 +74,8 @@ JOBS=$jobs bash tools/check_format.sh
 
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection; leaks
 # inside third-party libraries are suppressed in tools/lsan.supp. Then every fuzz target runs
-# for 20 s on its seeds (tools/fuzz.sh). The benchmarks measure Release builds, so this tree
-# leaves them out.
+# for 20 s on its seeds (tools/fuzz.sh), and the kernel rig's checks run. The benchmarks
+# measure Release builds, so this tree leaves them out.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVEN_SANITIZE=ON -DKALVEN_BENCH=OFF
 cmake --build build-test --parallel "$jobs"
 (
@@ -88,3 +88,7 @@ cmake --build build-test --parallel "$jobs"
   ctest --output-on-failure --parallel $((2 * jobs)) --timeout 600
 )
 JOBS=$jobs bash tools/fuzz.sh 20
+# The linux backend through Debian's own kernel under QEMU, with simulated cameras attached over
+# USB/IP (tools/kernel-rig/run.sh): it runs what the tests' build above has built, sanitizers
+# and all, and fetches the kernel on its first run.
+bash tools/kernel-rig/run.sh --build build-test --jobs "$jobs"

@@ -46,6 +46,16 @@ std::optional<uint32_t> parseCaptureFormats(const QString& text)
     return formats;
 }
 
+// attach's relative= names for the relative controls' range answers (SimControlOptions).
+const QMap<QString, SimControlOptions::RelativeRange>& relativeRanges()
+{
+    static const QMap<QString, SimControlOptions::RelativeRange> kRanges{
+        {QStringLiteral("limits"), SimControlOptions::RelativeRange::FieldLimits},
+        {QStringLiteral("reverse"), SimControlOptions::RelativeRange::FastestReverse},
+        {QStringLiteral("speed"), SimControlOptions::RelativeRange::SpeedOnly}};
+    return kRanges;
+}
+
 struct Handler
 {
     const char* name;
@@ -76,21 +86,24 @@ QString SimControlInterpreter::execute(const QString& line)
     static const Handler kHandlers[] = {
         {"attach", &SimControlInterpreter::attach}, {"detach", &SimControlInterpreter::detach},
         {"set", &SimControlInterpreter::set},       {"fault", &SimControlInterpreter::fault},
-        {"list", &SimControlInterpreter::list},
+        {"get", &SimControlInterpreter::get},       {"list", &SimControlInterpreter::list},
     };
     for (const Handler& handler : kHandlers) {
         if (name == QLatin1String(handler.name))
             return (this->*handler.run)(command);
     }
-    return error(QStringLiteral("unknown command %1 (attach, detach, set, fault, list)").arg(name));
+    return error(
+        QStringLiteral("unknown command %1 (attach, detach, set, get, fault, list)").arg(name));
 }
 
 QString SimControlInterpreter::attach(const Command& command)
 {
     if (command.words.size() != 1)
-        return error(QStringLiteral("usage: attach MODEL [loc=..] [sn=..] [fw=..]"));
+        return error(QStringLiteral("usage: attach MODEL [loc=..] [sn=..] [fw=..] [relative=..]"));
+    static const QStringList kKeys{kLoc, QStringLiteral("sn"), QStringLiteral("fw"),
+                                   QStringLiteral("relative")};
     for (auto it = command.args.cbegin(); it != command.args.cend(); ++it) {
-        if (it.key() != kLoc && it.key() != QLatin1String("sn") && it.key() != QLatin1String("fw"))
+        if (!kKeys.contains(it.key()))
             return error(QStringLiteral("attach takes no %1=").arg(it.key()));
     }
     SimCameraConfig config;
@@ -103,6 +116,12 @@ QString SimControlInterpreter::attach(const Command& command)
     }
     config.serial = command.args.value(QStringLiteral("sn"));
     config.firmwareVersion = command.args.value(QStringLiteral("fw"));
+    if (command.args.contains(QStringLiteral("relative"))) {
+        const QString form = command.args.value(QStringLiteral("relative"));
+        if (!relativeRanges().contains(form))
+            return error(QStringLiteral("relative is limits, reverse or speed"));
+        config.controls.relativeRange = relativeRanges().value(form);
+    }
     uint32_t packed = 0;
     if (!config.firmwareVersion.isEmpty()
         && !SimCameraState::packVersion(config.firmwareVersion, packed))
@@ -139,7 +158,7 @@ QString SimControlInterpreter::set(const Command& command)
     const auto simField = simFieldByName(field);
     if (!simField)
         return error(QStringLiteral("unknown field %1 (sn fw reply_version system_type ug_version "
-                                    "restart_delay_ms formats auto_update streaming %2)")
+                                    "restart_delay_ms time_scale formats auto_update streaming %2)")
                          .arg(field, simFieldNames().join(QLatin1Char(' '))));
     const auto number = parseSimNumber(value);
     if (!number || *number < INT32_MIN || *number > INT32_MAX
@@ -184,6 +203,13 @@ QString SimControlInterpreter::setIdentity(SimCamera& camera, const QString& fie
                    ? kOk
                    : error(QStringLiteral("restart_delay_ms is a number of milliseconds"));
     }
+    if (field == QLatin1String("time_scale")) {
+        bool ok = false;
+        const double scale = value.toDouble(&ok);
+        return ok && camera.setTimeScale(scale)
+                   ? kOk
+                   : error(QStringLiteral("time_scale is a positive factor"));
+    }
     if (field == QLatin1String("auto_update")) {
         const QStringList names = value == QLatin1String("none") ? QStringList()
                                                                  : value.split(QLatin1Char(','));
@@ -225,6 +251,24 @@ QString SimControlInterpreter::fault(const Command& command)
         applied = SimFaultCommand::apply(faults, command.words.first(), args, &reason);
     });
     return applied ? kOk : error(reason);
+}
+
+QString SimControlInterpreter::get(const Command& command)
+{
+    if (command.words.size() != 1 || command.args.size() > (command.args.contains(kLoc) ? 1 : 0))
+        return error(QStringLiteral("usage: get FIELD [loc=..]"));
+    QString reason;
+    const auto camera = target(command, reason);
+    if (!camera)
+        return error(reason);
+    const QString& field = command.words.first();
+    if (field == QLatin1String("gimbal_moving"))
+        return kOk + QLatin1Char(' ') + QString::number(camera->gimbalMoving() ? 1 : 0);
+    const auto simField = simFieldByName(field);
+    if (!simField)
+        return error(QStringLiteral("unknown field %1 (gimbal_moving %2)")
+                         .arg(field, simFieldNames().join(QLatin1Char(' '))));
+    return kOk + QLatin1Char(' ') + QString::number(camera->field(*simField));
 }
 
 QString SimControlInterpreter::list(const Command& command)

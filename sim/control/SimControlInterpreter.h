@@ -13,13 +13,16 @@ class SimCamera;
 
 // Carries out the control socket's commands on a bus, one line each, and answers one line that
 // begins with "ok" or "error":
-//   attach MODEL [loc=..] [sn=..] [fw=..]    -> ok LOC
+//   attach MODEL [loc=..] [sn=..] [fw=..] [relative=limits|reverse|speed]
+//                                            -> ok LOC (relative=: what the relative controls'
+//                                                       GET_MIN/MAX/RES say, SimControlOptions)
 //   detach LOC                               -> ok
 //   set FIELD VALUE [loc=..]                 -> ok     (FIELD: sn, fw, reply_version,
 //                                                       system_type (1 main, 2 upgrade program),
 //                                                       ug_version (the upgrade program's version),
 //                                                       restart_delay_ms (time off the bus at a
-//                                                       restart, camera time), formats,
+//                                                       restart, camera time), time_scale (camera
+//                                                       time per real time), formats,
 //                                                       auto_update (the standard controls whose
 //                                                       GET_INFO has the auto-update bit: none or
 //                                                       names such as
@@ -27,6 +30,8 @@ class SimCamera;
 //                                                       (iso or bulk: how a USB host receives the
 //                                                       video), or a camera field such as zoom or
 //                                                       run_state)
+//   get FIELD [loc=..]                       -> ok VALUE (a camera field such as zoom, or
+//                                                       gimbal_moving: 1 while the gimbal turns)
 //   fault NAME [key=value ...] [loc=..]      -> ok     (see SimFaultCommand)
 //   list                                     -> ok [LOC MODEL sn=.. fw=..] ...
 // `loc=` picks the camera; it may be left out while only one camera is attached.
@@ -47,6 +52,7 @@ private:
     QString attach(const Command& command);
     QString detach(const Command& command);
     QString set(const Command& command);
+    QString get(const Command& command);
     QString fault(const Command& command);
     QString list(const Command& command);
 

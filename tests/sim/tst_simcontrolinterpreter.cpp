@@ -96,7 +96,18 @@ private slots:
         QTest::newRow("fault unknown request")
             << rows("attach vuro;fault stall req=GET_ALL") << "error unknown request GET_ALL";
         QTest::newRow("unknown command")
-            << rows("reboot") << "error unknown command reboot (attach, detach, set, fault, list)";
+            << rows("reboot")
+            << "error unknown command reboot (attach, detach, set, get, fault, list)";
+        QTest::newRow("attach relative") << rows("attach vuro relative=reverse") << "ok 0x14100000";
+        QTest::newRow("attach bad relative")
+            << rows("attach vuro relative=back") << "error relative is limits, reverse or speed";
+        QTest::newRow("get field") << rows("attach vuro;set zoom 150;get zoom") << "ok 150";
+        QTest::newRow("get gimbal at rest") << rows("attach vuro;get gimbal_moving") << "ok 0";
+        QTest::newRow("get usage") << rows("attach vuro;get") << "error usage: get FIELD [loc=..]";
+        QTest::newRow("get no camera") << rows("get zoom") << "error no camera attached";
+        QTest::newRow("set time scale") << rows("attach vuro;set time_scale 100") << "ok";
+        QTest::newRow("set bad time scale")
+            << rows("attach vuro;set time_scale 0") << "error time_scale is a positive factor";
         QTest::newRow("empty") << rows("   ") << "error empty command";
     }
 

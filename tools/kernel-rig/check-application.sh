@@ -8,6 +8,7 @@
 #
 #   check-application.sh [--build DIR] [--cache DIR] [--timeout S] [--results DIR]
 #     --results DIR  keep the guest's console, the application's log and the camera's trace there
+# rig-targets: KALVEN_Vistrel kalven_sim_usbip
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -6,72 +6,16 @@
 # "N passed, N failed".
 #
 #   check-cameras.sh [--build DIR] [--cache DIR] [--timeout S]
+# rig-targets: kalven_sim_usbip
 set -euo pipefail
+. "$(dirname "$0")/rig-lib.sh"
+rig_options "$@"
 
-here=$(cd "$(dirname "$0")" && pwd)
-repo=$(cd "$here/../.." && pwd)
-build=$repo/build
-cache=
-timeout_s=600
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build) build=$2; shift 2 ;;
-    --cache) cache=$2; shift 2 ;;
-    --timeout) timeout_s=$2; shift 2 ;;
-    *) echo "usage: check-cameras.sh [--build DIR] [--cache DIR] [--timeout S]" >&2; exit 2 ;;
-  esac
-done
-build=$(cd "$build" && pwd)
-cache=${cache:-$build/kernel-rig}
-server=$build/bin/kalven_sim_usbip
-[ -x "$server" ] || { echo "check-cameras.sh: $server is missing: build the target kalven_sim_usbip" >&2; exit 3; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/kalven-rig-check.XXXXXX")
-server_pid=
-finish() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap finish EXIT
-
-control() {
-  printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$work/control.sock"
-}
-
-"$server" --cameras vuro@0x14100000,sela4k@0x14200000 --listen "unix:$work/usbip.sock" \
-  --control "$work/control.sock" --trace "$work/trace.jsonl" >"$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  [ -S "$work/usbip.sock" ] && [ -S "$work/control.sock" ] && break
-  sleep 0.1
-done
+start_server vuro@0x14100000,sela4k@0x14200000
 [ "$(control 'set auto_update zoom_absolute,pantilt_absolute loc=0x14100000')" = ok ] || {
-  echo "check-cameras.sh: the server did not start:" >&2; cat "$work/server.log" >&2; exit 1; }
+  echo "check-cameras.sh: the server does not take commands:" >&2; cat "$work/server.log" >&2; exit 1; }
 
-mkdir -p "$work/results"
-share=()
-case "$work" in /tmp/*|/run/*|/var/tmp/*|/root/*) share=(--share "$work") ;; esac
-case "$cache" in /tmp/*|/run/*|/var/tmp/*|/root/*) share+=(--share "$cache") ;; esac
-set +e
-"$here/boot.sh" --cache "$cache" "${share[@]}" --socket "$work/usbip.sock" --control "$work/control.sock" \
-  --results "$work/results" --timeout "$timeout_s" -- \
-  /usr/bin/python3 "$here/guest_checks.py" 0x14100000:vuro:KALVEN_Vuro:1 0x14200000:sela4k:KALVEN_Sela4K:0 \
-  | tee "$work/guest.out" | grep -E '^(PASS|FAIL) '
-boot_status=${PIPESTATUS[0]}
-set -e
-
-passed=$(grep -c '^PASS ' "$work/guest.out" || true)
-failed=$(grep -c '^FAIL ' "$work/guest.out" || true)
-host_check() {
-  if [ "$2" = 0 ]; then
-    passed=$((passed + 1)); echo "PASS $1: $3"
-  else
-    failed=$((failed + 1)); echo "FAIL $1: $3"
-  fi
-}
+boot_guest /usr/bin/python3 "$rig_here/guest_checks.py" 0x14100000:vuro:KALVEN_Vuro:1 0x14200000:sela4k:KALVEN_Sela4K:0
 
 # The bytes the guest sent and received through the driver are the bytes the camera traced.
 trace_status=1
@@ -89,12 +33,8 @@ PY
 ) && trace_status=0 || trace_status=1
 fi
 host_check "vuro extension-unit round trip equals the camera's trace" "$trace_status" "$trace_detail"
-ready=$(sed -n 's/^kalven-rig: ready after \([0-9.]*\) s.*/\1/p' "$work/results/console.log" | head -n1)
-# 124: the time-out ended the guest; 125: the guest never got to its command.
-host_check "guest booted and ran every check" "$([ "$boot_status" != 124 ] && [ "$boot_status" != 125 ]; echo $?)" \
-  "ready after ${ready:-?} s guest time, boot.sh status $boot_status"
+check_boot
 if [ -e "$work/results/agent.log" ]; then
   sed 's/^/agent: /' "$work/results/agent.log" | head -n 20
 fi
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+rig_summary

@@ -296,10 +296,40 @@ def check_hotplug(loc, model, product):
           "%d remove, %d add events (video4linux); back after %.1f s" % (count("remove"), count("add"), took))
 
 
+def check_unplug_during_capture(loc, model, product):
+    """The camera pulled out while it streams: the capture ends with an error, not a hang, and
+    the camera comes back when plugged in again."""
+    node = capture_node(product)[0]
+    if not node:
+        check("%s unplug during a capture" % model, False, "no capture node")
+        return
+    stream = subprocess.Popen(["v4l2-ctl", "-d", node, "--stream-mmap", "--stream-count=100000", "--stream-to=/dev/null"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    time.sleep(3)
+    streaming = stream.poll() is None
+    detached = control("detach %s" % loc)
+    started = time.monotonic()
+    try:
+        stream.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        stream.kill()
+        stream.wait()
+    took = time.monotonic() - started
+    gone = wait_for(lambda: capture_node(product)[0] is None, 30)
+    attached = control("attach %s loc=%s" % (model, loc))
+    back = wait_for(lambda: capture_node(product)[0], 60)
+    check("%s unplug during a capture" % model,
+          streaming and detached == "ok" and took < 30 and gone and attached.startswith("ok") and bool(back),
+          "capture ended %.1f s after the unplug with status %s (%s); node gone %s, back as %s"
+          % (took, stream.returncode, (stream.stderr.read().strip().splitlines() or ["-"])[-1], bool(gone), back))
+
+
 def main():
     cameras = [arg.split(":") for arg in sys.argv[1:]]
     for loc, model, product, announced in cameras:
         check_camera(loc, model, product.replace("_", " "), announced == "1")
+    loc, model, product, _ = cameras[-1]
+    check_unplug_during_capture(loc, model, product.replace("_", " "))
     loc, model, product, _ = cameras[0]
     check_hotplug(loc, model, product.replace("_", " "))
     subprocess.run(["cp", "/run/kalven-rig/agent.log", RESULTS])

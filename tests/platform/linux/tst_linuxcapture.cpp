@@ -6,6 +6,7 @@
 #include "sim/transfer/SimCapture.h"
 #include "sim/transfer/SimVideoFrames.h"
 #include "tests/package/LogCapture.h"
+#include "tests/platform/linux/CaptureScenarios.h"
 #include "tests/platform/linux/emulation/EmulatedUvcDevice.h"
 #include "tests/platform/linux/emulation/LinuxEmulation.h"
 
@@ -31,40 +32,7 @@ constexpr uint32_t kFirst = 0x14100000;
 constexpr uint32_t kSecond = 0x14200000;
 constexpr double kFramesPerSecond = 500;
 
-class Sink : public platform::FrameSink
-{
-public:
-    void onCapturedFrame(const uint8_t* data, size_t length) override
-    {
-        {
-            QMutexLocker locker(&m_mutex);
-            m_last = QByteArray(reinterpret_cast<const char*>(data), int(length));
-            m_thread = QThread::currentThread();
-        }
-        if (onFrame)
-            onFrame();
-        ++m_frames;
-    }
-    int frames() const { return m_frames.load(); }
-    QByteArray last() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_last;
-    }
-    QThread* thread() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_thread;
-    }
-
-    std::function<void()> onFrame;
-
-private:
-    mutable QMutex m_mutex;
-    QByteArray m_last;
-    QThread* m_thread = nullptr;
-    std::atomic<int> m_frames{0};
-};
+using Sink = test::CaptureSink;
 
 struct Rig
 {
@@ -150,8 +118,8 @@ void TestLinuxCapture::formatsOfferedAtThirtyFramesPerSecond()
 void TestLinuxCapture::framesReachTheSinkUnconverted_data()
 {
     QTest::addColumn<int>("format");
-    QTest::newRow("motion JPEG 1280x720") << int(Capture::MotionJpeg1280x720);
-    QTest::newRow("YUY2 640x360") << int(Capture::Yuy2_640x360);
+    for (const test::CaptureFormatRow& row : test::kCaptureFormats)
+        QTest::newRow(row.name) << row.format;
 }
 
 void TestLinuxCapture::framesReachTheSinkUnconverted()

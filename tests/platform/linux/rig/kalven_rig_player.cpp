@@ -1,0 +1,814 @@
+// kalven_rig_player: plays the camera scenarios of tests/platform/linux/CommandScenarios.h and
+// the backend's discovery checks, for the kernel rig (tools/kernel-rig/check-backend.sh).
+//
+//   kalven_rig_player sim
+//       every command scenario over the sim backend, on a camera of this process
+//   kalven_rig_player linux --control HOST:PORT --trace FILE
+//       every command scenario through the linux backend (KALVEN_PLATFORM=linux) and the real
+//       uvcvideo, each on a camera the control socket of kalven_sim_usbip attaches for it;
+//       the server's trace file tells what reached the camera
+//   kalven_rig_player discover --control HOST:PORT --cameras LOC,LOC
+//       the linux backend finds the server's cameras through udev with their identity, sees
+//       both leave and come back
+//   kalven_rig_player faults --control HOST:PORT
+//       a camera that stalls, one that stops answering and one pulled out during a transfer,
+//       through the camera code and the driver
+//   kalven_rig_player capture --control HOST:PORT
+//       the backend's capture of each format over isochronous and bulk endpoints, the frames as
+//       the camera sent them, and an unplug during a capture
+//   kalven_rig_player upgrade --control HOST:PORT
+//       a firmware upgrade end to end through the camera list and the real driver: the package
+//       uploaded, the camera restarted into its upgrade program and back, running the new version
+//   kalven_rig_player access --expect open|denied
+//       as the user it runs as: the cameras the backend lists open, or are refused
+//
+// Scenario outcomes are printed as "scenario NAME", "results ...", "wire ..." lines for the
+// host to compare; checks as "PASS name: detail" / "FAIL name: detail".
+#include "platform/Platform.h"
+#include "platform/UsbBus.h"
+#include "sim/SimText.h"
+#include "sim/bus/SimBus.h"
+#include "sim/camera/SimCamera.h"
+#include "sim/transfer/SimVideoFrames.h"
+#include "tests/platform/linux/CaptureScenarios.h"
+#include "tests/platform/linux/CommandScenarios.h"
+#include "tests/upgrade/JobRecorder.h"
+#include "tests/upgrade/StoredPackages.h"
+#include "tests/upgrade/UpgradeRig.h"
+#include "tests/uvc/CommandCamera.h"
+#include "uvc/device/CameraStatus.h"
+#include "uvc/upgrade/ProgressCodes.h"
+#include "uvc/upgrade/UpgradeTimings.h"
+#include "uvc/upgrade/UvcPatchUpgrade.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <optional>
+
+using namespace vexa::pc;
+using platform::UsbDeviceRef;
+using platform::UvcRequest;
+
+namespace {
+
+constexpr int kAppearMs = 60000;
+constexpr int kPostponedPoll = std::numeric_limits<int>::min() / 2;
+const char* const kModel = "vuro";
+
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+bool check(const QString& name, bool ok, const QString& detail)
+{
+    say(QStringLiteral("%1 %2: %3").arg(ok ? "PASS" : "FAIL", name, detail));
+    return ok;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// One line to kalven_sim_usbip's control socket, its one-line answer back.
+class ControlSocket
+{
+public:
+    explicit ControlSocket(const QString& hostPort)
+        : m_host(hostPort.section(QLatin1Char(':'), 0, 0))
+        , m_port(quint16(hostPort.section(QLatin1Char(':'), 1).toUInt()))
+    {
+    }
+
+    QString ask(const QString& command) const
+    {
+        QTcpSocket socket;
+        socket.connectToHost(m_host, m_port);
+        if (!socket.waitForConnected(10000))
+            return QStringLiteral("error cannot connect: ") + socket.errorString();
+        socket.write(command.toUtf8() + '\n');
+        while (!socket.canReadLine()) {
+            if (!socket.waitForReadyRead(10000))
+                return QStringLiteral("error no answer to ") + command;
+        }
+        return QString::fromUtf8(socket.readLine()).trimmed();
+    }
+
+private:
+    QString m_host;
+    quint16 m_port;
+};
+
+platform::UsbBus& bus()
+{
+    return platform::backend().usbBus();
+}
+
+// A device the bus lists now and did not list in `before`, once it does.
+std::optional<UsbDeviceRef> newDevice(const QList<UsbDeviceRef>& before)
+{
+    std::optional<UsbDeviceRef> found;
+    waitUntil(
+        [&] {
+            for (const UsbDeviceRef& ref : bus().list()) {
+                if (!before.contains(ref))
+                    found = ref;
+            }
+            return found.has_value();
+        },
+        kAppearMs);
+    return found;
+}
+
+bool gone(const UsbDeviceRef& ref)
+{
+    return waitUntil([&] { return !bus().list().contains(ref); }, kAppearMs);
+}
+
+// Plugs a camera in at `loc` through the control socket ("attach MODEL loc=LOC OPTIONS") and
+// returns the backend's entry for it once listed; `answer` gets the socket's answer.
+std::optional<UsbDeviceRef> plugIn(const ControlSocket& control, const QString& loc,
+                                   const QString& options, QString* answer = nullptr)
+{
+    const QList<UsbDeviceRef> before = bus().list();
+    const QString said = control.ask(
+        QStringLiteral("attach %1 loc=%2 %3").arg(QLatin1String(kModel), loc, options).trimmed());
+    if (answer)
+        *answer = said;
+    return said.startsWith(QLatin1String("ok")) ? newDevice(before) : std::nullopt;
+}
+
+// The camera code's device on `ref`, ready for commands without the identity exchange, as
+// tests/uvc/CommandCamera.h makes it.
+std::unique_ptr<UvcDevice> openDevice(const UsbDeviceRef& ref)
+{
+    auto device = std::make_unique<UvcDevice>(ref, UvcDevice::DevModeUvc);
+    if (device->open() != 0)
+        return nullptr;
+    device->setStatusPollCount(kPostponedPoll);
+    device->setSysType(UvcDevice::DevMainSys);
+    device->setDevInited(true);
+    return device;
+}
+
+test::ScenarioUnits unitsOfModel()
+{
+    sim::SimBus modelBus;
+    sim::SimCameraConfig config;
+    config.model = QString::fromLatin1(kModel);
+    const auto camera = modelBus.attach(config);
+    const sim::SimUnitIds ids = camera->unitIds();
+    return {ids.cameraTerminal, ids.processingUnit, ids.extensionUnit};
+}
+
+void printOutcome(const test::CommandScenario& row, const QList<double>& results,
+                  const QStringList& wire)
+{
+    say(QStringLiteral("scenario %1").arg(QLatin1String(row.name)));
+    QStringList numbers;
+    for (double value : results)
+        numbers << QString::number(value, 'g', 10);
+    say(QStringLiteral("results ") + numbers.join(QLatin1Char(' ')));
+    numbers.clear();
+    for (double value : row.expected)
+        numbers << QString::number(value, 'g', 10);
+    if (!numbers.isEmpty())
+        say(QStringLiteral("expected ") + numbers.join(QLatin1Char(' ')));
+    for (const QString& line : wire)
+        say(QStringLiteral("wire ") + line);
+}
+
+// ----- over the sim backend -----
+
+class LocalCamera : public test::ScenarioCamera
+{
+public:
+    explicit LocalCamera(test::CommandCamera& cam)
+        : m_cam(cam)
+    {
+    }
+    UvcDevice& device() override { return *m_cam.device; }
+    bool gimbalSettles() override
+    {
+        return waitUntil([&] { return !m_cam.camera->gimbalMoving(); }, 5000);
+    }
+    bool framesWritten(int count) override
+    {
+        return waitUntil([&] { return m_cam.frameWrites().size() >= count; }, 5000);
+    }
+
+private:
+    test::CommandCamera& m_cam;
+};
+
+int playOverSim()
+{
+    qputenv(platform::kPlatformEnv, "sim");
+    for (const test::CommandScenario& row : test::commandScenarios()) {
+        sim::SimCameraConfig config;
+        config.model = QString::fromLatin1(kModel);
+        config.controls.relativeRange = sim::SimControlOptions::RelativeRange::FastestReverse;
+        test::CommandCamera cam(config);
+        if (!cam.ok)
+            return 1;
+        cam.camera->setTimeScale(test::kScenarioTimeScale);
+        LocalCamera local(cam);
+        const QList<double> results = row.play(local);
+        printOutcome(row, results,
+                     test::scenarioWire(cam.fx.requests(), {cam.ct(), cam.pu(), cam.xu()}, false));
+    }
+    return 0;
+}
+
+// ----- through the real driver -----
+
+// The server's trace file, read back as records of one camera.
+QList<sim::SimTraceRecord> tracedRequests(const QString& path, const QString& loc)
+{
+    QList<sim::SimTraceRecord> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    static const UvcRequest kRequests[] = {
+        UvcRequest::SetCur, UvcRequest::GetCur, UvcRequest::GetMin,  UvcRequest::GetMax,
+        UvcRequest::GetRes, UvcRequest::GetLen, UvcRequest::GetInfo, UvcRequest::GetDef};
+    const QByteArray needle = "\"loc\":\"" + loc.toLatin1() + "\"";
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (!line.contains(needle) || !line.contains("\"req\""))
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        sim::SimTraceRecord r;
+        r.unit = o.value(QLatin1String("unit")).toInt();
+        r.selector = o.value(QLatin1String("sel")).toInt();
+        r.length = o.value(QLatin1String("len")).toInt();
+        r.data = QByteArray::fromHex(o.value(QLatin1String("data")).toString().toLatin1());
+        r.result = o.value(QLatin1String("result")).toInt();
+        for (UvcRequest request : kRequests) {
+            if (sim::SimTrace::requestName(request) == o.value(QLatin1String("req")).toString())
+                r.request = request;
+        }
+        out << r;
+    }
+    return out;
+}
+
+class RemoteCamera : public test::ScenarioCamera
+{
+public:
+    RemoteCamera(UvcDevice& device, const ControlSocket& control, QString trace, QString loc,
+                 int extensionUnit)
+        : m_device(device)
+        , m_control(control)
+        , m_trace(std::move(trace))
+        , m_loc(std::move(loc))
+        , m_xu(extensionUnit)
+    {
+    }
+    UvcDevice& device() override { return m_device; }
+    bool gimbalSettles() override
+    {
+        const QString ask = QStringLiteral("get gimbal_moving loc=") + m_loc;
+        return waitUntil([&] { return m_control.ask(ask) == QLatin1String("ok 0"); }, 5000);
+    }
+    bool framesWritten(int count) override
+    {
+        return waitUntil(
+            [&] {
+                int frames = 0;
+                for (const sim::SimTraceRecord& r : tracedRequests(m_trace, m_loc)) {
+                    frames += r.unit == m_xu && r.selector == test::kScenarioFrameSelector
+                              && r.request == UvcRequest::SetCur;
+                }
+                return frames >= count;
+            },
+            5000);
+    }
+
+private:
+    UvcDevice& m_device;
+    const ControlSocket& m_control;
+    QString m_trace;
+    QString m_loc;
+    int m_xu;
+};
+
+// Attaches a camera of its own for the scenario, plays it through the driver, detaches it.
+bool playOverLinux(const test::CommandScenario& row, int index, const ControlSocket& control,
+                   const QString& trace, const test::ScenarioUnits& units)
+{
+    const QString loc = sim::simLocationText(0x15100000u + (uint32_t(index) << 16));
+    QString attached;
+    const std::optional<UsbDeviceRef> ref = plugIn(control, loc, QStringLiteral("relative=reverse"),
+                                                   &attached);
+    const QString scaled = control.ask(
+        QStringLiteral("set time_scale %1 loc=%2").arg(test::kScenarioTimeScale).arg(loc));
+    if (scaled != QLatin1String("ok") || !ref) {
+        return check(QStringLiteral("scenario %1").arg(QLatin1String(row.name)), false,
+                     QStringLiteral("camera %1: %2 / %3, %4")
+                         .arg(loc, attached, scaled, ref ? "found" : "not found"));
+    }
+    std::unique_ptr<UvcDevice> device = openDevice(*ref);
+    QList<double> results;
+    if (device) {
+        RemoteCamera remote(*device, control, trace, loc, units.extensionUnit);
+        results = row.play(remote);
+        device->close();
+        device.reset();
+    }
+    printOutcome(row, results, test::scenarioWire(tracedRequests(trace, loc), units, true));
+    control.ask(QStringLiteral("detach ") + loc);
+    return gone(*ref);
+}
+
+int playOverLinux(const QString& controlAddress, const QString& trace)
+{
+    if (platform::backend().name() != QLatin1String("linux"))
+        return check(QStringLiteral("linux backend"), false, platform::backend().name()), 1;
+    const ControlSocket control(controlAddress);
+    const test::ScenarioUnits units = unitsOfModel();
+    int index = 0;
+    for (const test::CommandScenario& row : test::commandScenarios()) {
+        if (!playOverLinux(row, ++index, control, trace, units))
+            return 1;
+    }
+    return 0;
+}
+
+// ----- discovery -----
+
+struct Events
+{
+    QMutex mutex;
+    QList<QPair<UsbDeviceRef, bool>> seen;
+
+    int count(bool arrived)
+    {
+        QMutexLocker locker(&mutex);
+        int n = 0;
+        for (const auto& event : seen)
+            n += event.second == arrived;
+        return n;
+    }
+};
+
+// The serial number and firmware version the camera code reads through the driver.
+QString identityOf(const UsbDeviceRef& ref)
+{
+    UvcDevice device(ref, UvcDevice::DevModeUvc);
+    if (device.open() != 0)
+        return QStringLiteral("(does not open)");
+    const bool ready = device.initDev();
+    const QString identity =
+        ready ? QStringLiteral("sn=%1 fw=%2").arg(device.getDevSn(), device.getDevVersion())
+              : QStringLiteral("(identity requests failed)");
+    device.close();
+    return identity;
+}
+
+int discover(const QString& controlAddress, const QStringList& locs)
+{
+    const ControlSocket control(controlAddress);
+    int failed = 0;
+    QList<UsbDeviceRef> refs;
+    waitUntil([&] { return (refs = bus().list()).size() >= locs.size(); }, kAppearMs);
+    QStringList names;
+    for (const UsbDeviceRef& ref : refs) {
+        names << QStringLiteral("%1 %2:%3 at 0x%4")
+                     .arg(ref.name)
+                     .arg(ref.vendorId, 4, 16, QLatin1Char('0'))
+                     .arg(ref.productId, 4, 16, QLatin1Char('0'))
+                     .arg(ref.locationId, 0, 16);
+    }
+    failed += !check(QStringLiteral("the linux backend lists the cameras udev set up"),
+                     refs.size() == locs.size(), names.join(QStringLiteral("; ")));
+    // The server lists each camera as "[LOC MODEL sn=.. fw=..]".
+    const QString listed = control.ask(QStringLiteral("list"));
+    for (const UsbDeviceRef& ref : refs) {
+        const QString identity = identityOf(ref);
+        failed += !check(QStringLiteral("identity read through the driver (%1)").arg(ref.name),
+                         identity.startsWith(QLatin1String("sn="))
+                             && !identity.startsWith(QLatin1String("sn= "))
+                             && listed.contains(identity + QLatin1Char(']')),
+                         QStringLiteral("%1 (the server lists %2)").arg(identity, listed));
+    }
+
+    Events events;
+    bus().startMonitor([&](const UsbDeviceRef& ref, bool arrived) {
+        QMutexLocker locker(&events.mutex);
+        events.seen.append({ref, arrived});
+    });
+    waitUntil([&] { return events.count(true) >= locs.size(); }, 10000);
+    const int present = events.count(true);
+    QStringList answers;
+    for (const QString& loc : locs)
+        answers << control.ask(QStringLiteral("detach ") + loc);
+    const bool left = waitUntil([&] { return events.count(false) >= locs.size(); }, kAppearMs);
+    for (const QString& loc : locs)
+        answers << control.ask(QStringLiteral("attach %1 loc=%2").arg(QLatin1String(kModel), loc));
+    const bool back = waitUntil([&] { return events.count(true) >= present + locs.size(); },
+                                kAppearMs);
+    bus().stopMonitor();
+    failed += !check(QStringLiteral("hot-plug of %1 cameras seen by the backend's udev monitor")
+                         .arg(locs.size()),
+                     left && back,
+                     QStringLiteral("%1 present, %2 departures, %3 arrivals; control: %4")
+                         .arg(present)
+                         .arg(events.count(false))
+                         .arg(events.count(true) - present)
+                         .arg(answers.join(QStringLiteral(", "))));
+    return failed ? 1 : 0;
+}
+
+// ----- faults -----
+
+QMutex logMutex;
+QStringList logLines;
+
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    QMutexLocker locker(&logMutex);
+    logLines << message;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// The kernel's error as the backend logged it: the log line naming `name`, if any.
+QString loggedError(const char* name)
+{
+    QMutexLocker locker(&logMutex);
+    for (const QString& line : qAsConst(logLines)) {
+        if (line.contains(QLatin1String(name)))
+            return line;
+    }
+    return QString();
+}
+
+// A fault struck on the status read (extension unit selector 6, GET_CUR): what the camera code
+// gets, what the backend logs, and whether the camera is back to normal afterwards.
+struct FaultRow
+{
+    const char* name;
+    const char* fault;
+    const char* errnoName;  // in the backend's log line; null: not checked
+    bool unplugs;           // the camera leaves the bus and is plugged in again
+};
+
+const FaultRow kFaultRows[] = {
+    {"a camera that stalls (error code 4, out of range)",
+     "fault stall unit=xu sel=6 req=GET_CUR code=4 count=1", "ERANGE", false},
+    {"a camera that stops answering", "fault lose unit=xu sel=6 req=GET_CUR count=1", "ETIMEDOUT",
+     false},
+    {"a camera pulled out during a transfer", "fault unplug unit=xu sel=6 req=GET_CUR count=1",
+     nullptr, true},
+};
+
+bool playFault(const FaultRow& row, int index, const ControlSocket& control)
+{
+    const QString name = QStringLiteral("%1 through the camera code").arg(QLatin1String(row.name));
+    const QString loc = sim::simLocationText(0x15800000u + (uint32_t(index) << 16));
+    const std::optional<UsbDeviceRef> ref = plugIn(control, loc, QString());
+    std::unique_ptr<UvcDevice> device = ref ? openDevice(*ref) : nullptr;
+    if (!device)
+        return check(name, false,
+                     QStringLiteral("camera %1 %2").arg(loc, ref ? "does not open" : "not found"));
+    CameraStatus status;
+    const bool readBefore = device->getCameraStatus(status);
+    const QString armed =
+        control.ask(QStringLiteral("%1 loc=%2").arg(QLatin1String(row.fault), loc));
+    QElapsedTimer clock;
+    clock.start();
+    const bool readDuring = device->getCameraStatus(status);
+    const qint64 tookMs = clock.elapsed();
+    QString after;
+    bool readAfter = false;
+    if (row.unplugs) {
+        const bool left = gone(*ref);
+        device->close();
+        device.reset();
+        const std::optional<UsbDeviceRef> back = plugIn(control, loc, QString());
+        device = back ? openDevice(*back) : nullptr;
+        readAfter = left && device && device->getCameraStatus(status);
+        after = QStringLiteral("%1, back %2")
+                    .arg(left ? "left the bus" : "still listed", back ? "and read again" : "never");
+    } else {
+        readAfter = device->getCameraStatus(status);
+        after = readAfter ? QStringLiteral("the next read works")
+                          : QStringLiteral("the next read fails");
+    }
+    const QString logged = row.errnoName ? loggedError(row.errnoName) : QStringLiteral("-");
+    if (device)
+        device->close();
+    device.reset();
+    control.ask(QStringLiteral("detach ") + loc);
+    if (ref)
+        gone(*ref);
+    return check(
+        name,
+        readBefore && armed == QLatin1String("ok") && !readDuring && readAfter && !logged.isEmpty(),
+        QStringLiteral("read %1 after %2 ms; %3; logged: %4")
+            .arg(readDuring ? "succeeded" : "failed")
+            .arg(tookMs)
+            .arg(after, logged.isEmpty() ? QStringLiteral("no %1").arg(QLatin1String(row.errnoName))
+                                         : logged));
+}
+
+int playFaults(const QString& controlAddress)
+{
+    qInstallMessageHandler(keepLog);
+    const ControlSocket control(controlAddress);
+    int failed = 0;
+    int index = 0;
+    for (const FaultRow& row : kFaultRows)
+        failed += !playFault(row, ++index, control);
+    return failed ? 1 : 0;
+}
+
+// ----- capture -----
+
+QString uniqueIdOf(const UsbDeviceRef& ref)
+{
+    return QString::asprintf("0x%x%04x%04x", unsigned(ref.locationId), unsigned(ref.vendorId),
+                             unsigned(ref.productId));
+}
+
+// Each format through the backend's capture: three frames, the last as the camera sent it.
+int captureFormats(const UsbDeviceRef& ref, const QString& transfer)
+{
+    platform::Capture& capture = platform::backend().capture();
+    int failed = 0;
+    for (const test::CaptureFormatRow& row : test::kCaptureFormats) {
+        test::CaptureSink sink;
+        const bool began = capture.init(uniqueIdOf(ref), row.format, &sink);
+        if (began)
+            capture.start();
+        const bool flowed = began && waitUntil([&] { return sink.frames() >= 3; }, 30000);
+        capture.stop();
+        capture.destroy();
+        const QByteArray want = sim::SimVideoFrames::idle(row.format);
+        failed += !check(
+            QStringLiteral("backend capture of %1 over %2").arg(QLatin1String(row.name), transfer),
+            flowed && sink.last() == want,
+            QStringLiteral("%1 frames, the last %2 bytes (%3 as sent)")
+                .arg(sink.frames())
+                .arg(sink.last().size())
+                .arg(sink.last() == want ? "the same" : "not the same"));
+    }
+    return failed;
+}
+
+// The camera pulled out while the backend captures: the stream ends, said once, and nothing
+// arrives after it.
+int unplugDuringCapture(const UsbDeviceRef& ref, const ControlSocket& control, const QString& loc)
+{
+    platform::Capture& capture = platform::backend().capture();
+    test::CaptureSink sink;
+    const bool began = capture.init(uniqueIdOf(ref), platform::Capture::MotionJpeg1280x720, &sink);
+    if (began)
+        capture.start();
+    const bool flowed = began && waitUntil([&] { return sink.frames() >= 2; }, 30000);
+    const QString detached = control.ask(QStringLiteral("detach ") + loc);
+    const bool ended = waitUntil([] { return !loggedError("Video capture ended").isEmpty(); },
+                                 30000);
+    capture.stop();
+    const int frames = sink.frames();
+    QThread::msleep(500);
+    const bool quiet = sink.frames() == frames;
+    capture.destroy();
+    return !check(QStringLiteral("backend capture ends when the camera is pulled out"),
+                  flowed && detached == QLatin1String("ok") && ended && quiet,
+                  QStringLiteral("%1 frames before; logged: %2; %3")
+                      .arg(frames)
+                      .arg(ended ? loggedError("Video capture ended") : QStringLiteral("nothing"))
+                      .arg(quiet ? "none after" : "frames after the end"));
+}
+
+int playCapture(const QString& controlAddress)
+{
+    qInstallMessageHandler(keepLog);
+    const ControlSocket control(controlAddress);
+    const QString loc = QStringLiteral("0x15f00000");
+    std::optional<UsbDeviceRef> ref = plugIn(control, loc, QString());
+    if (!ref)
+        return check(QStringLiteral("backend capture"), false, QStringLiteral("no camera")), 1;
+    int failed = captureFormats(*ref, QStringLiteral("isochronous"));
+    // The camera re-enumerates with a bulk endpoint.
+    const QString bulk = control.ask(QStringLiteral("set streaming bulk loc=") + loc);
+    const bool left = gone(*ref);
+    ref = newDevice(bus().list());
+    if (bulk != QLatin1String("ok") || !left || !ref)
+        return check(QStringLiteral("backend capture over bulk"), false,
+                     QStringLiteral("the camera did not come back with a bulk endpoint: ") + bulk),
+               1;
+    failed += captureFormats(*ref, QStringLiteral("bulk"));
+    failed += unplugDuringCapture(*ref, control, loc);
+    return failed ? 1 : 0;
+}
+
+// ----- a firmware upgrade -----
+
+// The upgrade's waits at a tenth, the camera's own time ten times as fast: TCG is slow.
+constexpr int kUpgradePercent = 10;
+constexpr double kUpgradeTimeScale = 10;
+
+// The camera's "sn=.. fw=.." as the server lists it.
+QString listedField(const ControlSocket& control, const QString& loc, const QString& field)
+{
+    const QString listed = control.ask(QStringLiteral("list"));
+    const int at = listed.indexOf(QLatin1Char('[') + loc + QLatin1Char(' '));
+    const int from = at < 0 ? -1 : listed.indexOf(field + QLatin1Char('='), at);
+    if (from < 0)
+        return QString();
+    const int start = from + field.size() + 1;
+    const int end = listed.indexOf(QRegularExpression(QStringLiteral("[ \\]]")), start);
+    return listed.mid(start, end - start);
+}
+
+// An upgrade to `version`, or one whose camera is pulled out once its progress is past 0 and then
+// plugged in again.
+struct UpgradeRow
+{
+    const char* name;
+    const char* version;
+    bool unplug;
+};
+
+const UpgradeRow kUpgradeRows[] = {
+    {"firmware upgrade end to end through the driver", "1.4.0.0", false},
+    {"unplug during an upgrade: it fails, the camera is listed again", "1.5.0.0", true},
+};
+
+bool listedReady(const UvcDevices& list, const QString& sn, const QString& version = QString())
+{
+    const UvcDevices::DevicePtr device = list.getDevBySn(sn);
+    return device && device->devInited() && (version.isEmpty() || device->fwVersion() == version);
+}
+
+bool playUpgrade(const UpgradeRow& row, UvcDevices& list, const ControlSocket& control,
+                 const QString& loc, const QString& sn)
+{
+    const QString version = QString::fromLatin1(row.version);
+    const QString before = listedField(control, loc, QStringLiteral("fw"));
+    if (!QTest::qWaitFor([&] { return listedReady(list, sn); }, 60000))
+        return check(QLatin1String(row.name), false,
+                     QStringLiteral("camera %1 never listed").arg(sn));
+    const QString platform = list.getDevBySn(sn)->devInfo().value("platform").toString();
+    test::useProduct("Kalven_vuro_2P", qPrintable(platform));
+    test::store(test::packageFor(platform.toLatin1(), version));
+    QElapsedTimer clock;
+    clock.start();
+    UvcPatchUpgrade job(sn, UvcPatchUpgrade::UvcTaskUpgrade, list);
+    test::JobRecorder recorder(job);
+    job.start();
+    bool pulled = false;
+    if (row.unplug) {
+        // Past the request to restart: the package is on its way.
+        pulled = QTest::qWaitFor(
+                     [&] {
+                         const QList<int> ticks = recorder.ticks();
+                         return !ticks.isEmpty() && ticks.last() > 0;
+                     },
+                     120000)
+                 && control.ask(QStringLiteral("detach ") + loc) == QLatin1String("ok");
+    }
+    const bool ended = QTest::qWaitFor([&] { return recorder.ended; }, 300000);
+    const QString last = recorder.seen.isEmpty() ? QStringLiteral("nothing")
+                                                 : recorder.seen.last().second;
+    const double took = clock.elapsed() / 1000.0;
+    if (row.unplug) {
+        const QString back =
+            control.ask(QStringLiteral("attach %1 loc=%2").arg(QLatin1String(kModel), loc));
+        const bool listed = QTest::qWaitFor([&] { return listedReady(list, sn); }, 60000);
+        return check(
+            QLatin1String(row.name),
+            pulled && ended && last == QLatin1String("Upgrade failed, please try again later.")
+                && listed,
+            QStringLiteral("pulled out at %1 %; \"%2\" after %3 s; plugged in again: %4, %5")
+                .arg(recorder.ticks().isEmpty() ? -1 : recorder.ticks().last())
+                .arg(last)
+                .arg(took, 0, 'f', 1)
+                .arg(back, listed ? "listed" : "not listed"));
+    }
+    const bool running = QTest::qWaitFor(
+        [&] {
+            return listedReady(list, sn, version)
+                   && listedField(control, loc, QStringLiteral("fw")) == version;
+        },
+        60000);
+    return check(QLatin1String(row.name),
+                 ended && !recorder.seen.isEmpty() && recorder.seen.last().first == kErrCodeSuccess
+                     && running,
+                 QStringLiteral("%1 -> %2 in %3 s: \"%4\"; the camera %5")
+                     .arg(before, version)
+                     .arg(took, 0, 'f', 1)
+                     .arg(last, running ? "runs it and is listed again" : "does not run it"));
+}
+
+int playUpgrades(const QString& controlAddress)
+{
+    test::DataFolder data;
+    UpgradeTimings::setPercent(kUpgradePercent);
+    const ControlSocket control(controlAddress);
+    const QString loc = QStringLiteral("0x15a00000");
+    if (!plugIn(control, loc, QString()))
+        return check(QStringLiteral("firmware upgrade"), false, QStringLiteral("no camera")), 1;
+    control.ask(QStringLiteral("set time_scale %1 loc=%2").arg(kUpgradeTimeScale).arg(loc));
+    const QString sn = listedField(control, loc, QStringLiteral("sn"));
+
+    QThread listThread;
+    auto* list = new UvcDevices;
+    list->moveToThread(&listThread);
+    listThread.start();
+    initDeviceNotification(*list);
+    int failed = 0;
+    for (const UpgradeRow& row : kUpgradeRows)
+        failed += !playUpgrade(row, *list, control, loc, sn);
+    deinitDeviceNotification();
+    listThread.quit();
+    listThread.wait();
+    delete list;
+    control.ask(QStringLiteral("detach ") + loc);
+    return failed ? 1 : 0;
+}
+
+// ----- a user with or without access to the nodes -----
+
+// A user without access has the cameras ignored, with the reason logged once for each.
+int access(const QString& expect)
+{
+    qInstallMessageHandler(keepLog);
+    const bool wantOpen = expect == QLatin1String("open");
+    QList<UsbDeviceRef> refs;
+    waitUntil([&] { return !(refs = bus().list()).isEmpty(); }, wantOpen ? 10000 : 3000);
+    int opened = 0;
+    for (const UsbDeviceRef& ref : refs)
+        opened += bus().openVideoControl(ref) != nullptr;
+    const QString warning = loggedError("no permission");
+    const bool ok = wantOpen ? !refs.isEmpty() && opened == refs.size() && warning.isEmpty()
+                             : opened == 0 && !warning.isEmpty();
+    return check(QStringLiteral("user %1 %2")
+                     .arg(qEnvironmentVariable("USER", QStringLiteral("?")),
+                          wantOpen ? "with access opens the cameras"
+                                   : "without access opens none, said so"),
+                 ok,
+                 QStringLiteral("%1 listed, %2 opened; logged: %3")
+                     .arg(refs.size())
+                     .arg(opened)
+                     .arg(warning.isEmpty() ? QStringLiteral("nothing") : warning.left(120)))
+               ? 0
+               : 1;
+}
+
+QString option(const QStringList& args, const QString& name)
+{
+    const int at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QString mode = args.value(0);
+    const QString control = option(args, QStringLiteral("--control"));
+    if (mode == QLatin1String("sim"))
+        return playOverSim();
+    if (mode == QLatin1String("linux") && !control.isEmpty())
+        return playOverLinux(control, option(args, QStringLiteral("--trace")));
+    if (mode == QLatin1String("discover") && !control.isEmpty())
+        return discover(control, option(args, QStringLiteral("--cameras")).split(QLatin1Char(',')));
+    if (mode == QLatin1String("faults") && !control.isEmpty())
+        return playFaults(control);
+    if (mode == QLatin1String("capture") && !control.isEmpty())
+        return playCapture(control);
+    if (mode == QLatin1String("upgrade") && !control.isEmpty())
+        return playUpgrades(control);
+    if (mode == QLatin1String("access"))
+        return access(option(args, QStringLiteral("--expect")));
+    std::fprintf(stderr, "usage: kalven_rig_player sim | linux --control HOST:PORT --trace FILE"
+                         " | discover --control HOST:PORT --cameras LOC,LOC"
+                         " | faults --control HOST:PORT | capture --control HOST:PORT"
+                         " | upgrade --control HOST:PORT"
+                         " | access --expect open|denied\n");
+    return 2;
+}

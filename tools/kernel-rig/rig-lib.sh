@@ -1,0 +1,100 @@
+# Host side of the kernel rig's checks, sourced by check-*.sh: their options, the simulated
+# cameras' USB/IP server and its control socket, the boot, and the check lines.
+#
+# After rig_options "$@": build, cache, timeout_s, server (kalven_sim_usbip), work (a temporary
+# folder removed on exit, with the server's sockets and trace and the guest's results/).
+
+rig_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+rig_repo=$(cd "$rig_here/../.." && pwd)
+passed=0
+failed=0
+
+rig_options() {
+  build=$rig_repo/build
+  cache=
+  timeout_s=360
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --build) build=$2; shift 2 ;;
+      --cache) cache=$2; shift 2 ;;
+      --timeout) timeout_s=$2; shift 2 ;;
+      *) echo "usage: $(basename "$0") [--build DIR] [--cache DIR] [--timeout S]" >&2; exit 2 ;;
+    esac
+  done
+  build=$(cd "$build" && pwd)
+  cache=${cache:-$build/kernel-rig}
+  server=$build/bin/kalven_sim_usbip
+  [ -x "$server" ] || { echo "$(basename "$0"): $server is missing: build the target kalven_sim_usbip" >&2; exit 3; }
+  work=$(mktemp -d "${TMPDIR:-/tmp}/kalven-rig-check.XXXXXX")
+  server_pid=
+  trap rig_finish EXIT
+  trap "exit 143" TERM INT
+}
+
+rig_finish() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+
+# One command to the simulated cameras' control socket; prints the answer.
+control() {
+  printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$work/control.sock"
+}
+
+# Starts the server with the cameras of KALVEN_SIM form $1, tracing to $work/trace.jsonl.
+start_server() {
+  "$server" --cameras "$1" --listen "unix:$work/usbip.sock" \
+    --control "$work/control.sock" --trace "$work/trace.jsonl" >"$work/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 100); do
+    [ -S "$work/usbip.sock" ] && [ -S "$work/control.sock" ] && return 0
+    sleep 0.1
+  done
+  echo "$(basename "$0"): the server did not start:" >&2
+  cat "$work/server.log" >&2
+  exit 1
+}
+
+# Boots the rig with the server attached and runs "$@" in the guest, its output in
+# $work/guest.out and its PASS/FAIL lines on standard output; sets boot_status.
+boot_guest() {
+  mkdir -p "$work/results"
+  local share=() path
+  for path in "$work" "$cache" "$build"; do
+    case "$path" in /tmp/*|/run/*|/var/tmp/*|/root/*) share+=(--share "$path") ;; esac
+  done
+  set +e
+  "$rig_here/boot.sh" --cache "$cache" "${share[@]}" --socket "$work/usbip.sock" \
+    --control "$work/control.sock" --results "$work/results" --timeout "$timeout_s" -- "$@" \
+    | tee "$work/guest.out" | grep --line-buffered -E '^(PASS|FAIL) '
+  boot_status=${PIPESTATUS[0]}
+  set -e
+  passed=$((passed + $(grep -c '^PASS ' "$work/guest.out" || true)))
+  failed=$((failed + $(grep -c '^FAIL ' "$work/guest.out" || true)))
+}
+
+# host_check NAME STATUS DETAIL: a check decided on the host (STATUS 0 passes).
+host_check() {
+  if [ "$2" = 0 ]; then
+    passed=$((passed + 1)); echo "PASS $1: $3"
+  else
+    failed=$((failed + 1)); echo "FAIL $1: $3"
+  fi
+}
+
+# The guest came up and ran its command to the end (124: the time-out ended it; 125: it never
+# got to its command).
+check_boot() {
+  local ready
+  ready=$(sed -n 's/^kalven-rig: ready after \([0-9.]*\) s.*/\1/p' "$work/results/console.log" 2>/dev/null | head -n1)
+  host_check "guest booted and ran every check" "$([ "$boot_status" != 124 ] && [ "$boot_status" != 125 ]; echo $?)" \
+    "ready after ${ready:-?} s guest time, boot.sh status $boot_status"
+}
+
+rig_summary() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" = 0 ]
+}
