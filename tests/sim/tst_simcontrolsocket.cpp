@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(client.ask("list\nbogus"),
                  QStringLiteral("ok [0x14200000 vuro4k sn=KVU4TEST000001 fw=2.0.4.31]"));
         QCOMPARE(client.readLine(),
-                 QStringLiteral("error unknown command bogus (attach, detach, set, fault, list)"));
+                 QStringLiteral("error unknown command bogus (attach, detach, set, get, fault, list)"));
         backend->bus().stopMonitor();
     }
 
