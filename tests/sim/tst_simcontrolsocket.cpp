@@ -130,8 +130,9 @@ private slots:
         // Two lines in one write get two answers, in order.
         QCOMPARE(client.ask("list\nbogus"),
                  QStringLiteral("ok [0x14200000 vuro4k sn=KVU4TEST000001 fw=2.0.4.31]"));
-        QCOMPARE(client.readLine(),
-                 QStringLiteral("error unknown command bogus (attach, detach, set, get, fault, list)"));
+        QCOMPARE(
+            client.readLine(),
+            QStringLiteral("error unknown command bogus (attach, detach, set, get, fault, list)"));
         backend->bus().stopMonitor();
     }
 
