@@ -366,14 +366,17 @@ void SimUsbIpServer::answerImport(Connection* connection, const QByteArray& busI
         usbip::sendAll(connection->fd, opHeader(usbip::kOpRepImport, 1));
         return;
     }
-    if (!usbip::sendAll(connection->fd, reply))
-        return;
+    // The session takes the camera's descriptors before the client hears of the import: a
+    // change the client makes as soon as it has (other streaming endpoints) then ends the
+    // connection as a replug, instead of becoming the descriptors the session started from.
+    connection->session = std::make_unique<SimUsbIpSession>(connection->fd, devid, control,
+                                                            m_framesPerSecond);
     setTimeouts(connection->fd, 0);
     // A client that stops reading cannot hold a sending thread for ever.
     timeval sendLimit{5, 0};
     ::setsockopt(connection->fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
-    connection->session = std::make_unique<SimUsbIpSession>(connection->fd, devid, control,
-                                                            m_framesPerSecond);
+    // After a failed send the session's reader finds the client gone and the session ends.
+    usbip::sendAll(connection->fd, reply);
     connection->session->start();
     qInfo() << "USB/IP: exported" << simLocationText(locationId);
 }
