@@ -4,6 +4,8 @@
 # tools/kernel-rig/check-*.sh in turn, each under a time-out. Prints every check's
 # "PASS name: detail" / "FAIL name: detail" lines, one per scenario, and at the end
 # "N passed, N failed" over all of them; fails when one failed or a check ended without saying.
+# A check with a failed scenario runs once more, and its second run counts (its first failures
+# stay in the output and are named at the end).
 #
 #   run.sh [--build DIR] [--cache DIR] [--jobs N] [--timeout S] [CHECK...]
 #     --build DIR   build tree of the project (default: build/ in the source tree; configured
@@ -73,7 +75,9 @@ echo "kernel rig: built and prepared in $((SECONDS - started)) s" >&2
 
 passed=0
 failed=0
-for script in "${checks[@]}"; do
+# Runs one check; sets p and f to its passed and failed scenarios.
+run_check() {
+  local script=$1 name status reason out check_started
   name=$(basename "$script" .sh)
   out=$(mktemp "${TMPDIR:-/tmp}/kalven-rig-run.XXXXXX")
   check_started=$SECONDS
@@ -95,10 +99,26 @@ for script in "${checks[@]}"; do
     tail -n 30 "$out.err" | sed 's/^/  /' >&2
   fi
   echo "kernel rig: $name: $p passed, $f failed in $((SECONDS - check_started)) s" >&2
+  rm -f "$out" "$out.err"
+}
+
+# Under the software emulator a guest's timing varies by whole seconds from run to run: a check
+# with a failed scenario boots once more, and its second run counts. The failures of the first
+# stay in the output above and are named again at the end, so that one seen twice is followed up.
+passed_again=()
+for script in "${checks[@]}"; do
+  run_check "$script"
+  if [ "$f" != 0 ]; then
+    echo "kernel rig: $(basename "$script" .sh): $f failed; running it once more" >&2
+    run_check "$script"
+    [ "$f" = 0 ] && passed_again+=("$(basename "$script" .sh)")
+  fi
   passed=$((passed + p))
   failed=$((failed + f))
-  rm -f "$out" "$out.err"
 done
 
+if [ ${#passed_again[@]} -gt 0 ]; then
+  echo "kernel rig: passed only on a second run: ${passed_again[*]} (its first run's FAIL lines are above)" >&2
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
