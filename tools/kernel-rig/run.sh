@@ -96,7 +96,8 @@ run_check() {
     echo "FAIL $name: ended with $reason; its last words:"
     tail -n 15 "$out.err" "$out" | sed 's/^/  /'
   elif [ "$f" != 0 ]; then
-    tail -n 30 "$out.err" | sed 's/^/  /' >&2
+    # The guest logs a failed check prints; all of them, so that a failure seen once can be read.
+    tail -n 300 "$out.err" | sed 's/^/  /' >&2
   fi
   echo "kernel rig: $name: $p passed, $f failed in $((SECONDS - check_started)) s" >&2
   rm -f "$out" "$out.err"
