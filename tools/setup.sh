@@ -72,11 +72,12 @@ python3 tools/include_cycles.py
 # layout (fix with tools/check_format.sh --fix).
 JOBS=$jobs bash tools/check_format.sh
 
-# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer with leak detection; leaks
-# inside third-party libraries are suppressed in tools/lsan.supp. Then every fuzz target runs
-# for 20 s on its seeds (tools/fuzz.sh), and the kernel rig's checks run. The benchmarks
-# measure Release builds, so this tree leaves them out.
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVEN_SANITIZE=ON -DKALVEN_BENCH=OFF
+# The tests run on the optimized build users run (RelWithDebInfo), under AddressSanitizer and
+# UndefinedBehaviorSanitizer with leak detection: a fault that only the optimizer's timing and
+# layout bring out is then caught too. Leaks inside third-party libraries are suppressed in
+# tools/lsan.supp. Then every fuzz target runs for 20 s on its seeds (tools/fuzz.sh), and the
+# kernel rig's checks run. The benchmarks measure Release builds, so this tree leaves them out.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVEN_SANITIZE=ON -DKALVEN_BENCH=OFF
 cmake --build build-test --parallel "$jobs"
 (
   cd build-test
