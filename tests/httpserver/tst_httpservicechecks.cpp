@@ -164,9 +164,9 @@ void TestHttpServiceChecks::checksOfClosedRequestsAreNotRun()
     release();
     const QJsonObject answer = m_peer->collect("other", 60000);
     QCOMPARE(statusesOf(answer).at(0).toInt(), 200);
-    const QJsonObject described = QJsonDocument::fromJson(
-                                      answer.value("bodies").toArray().first().toString().toUtf8())
-                                      .object();
+    const QJsonObject described =
+        QJsonDocument::fromJson(answer.value("bodies").toArray().first().toString().toUtf8())
+            .object();
     QCOMPARE(described.value("version").toString(), versions.last());
     // The other camera's newest package alone was verified.
     QCOMPARE(VerifiedPackages::verificationsRun() - verificationsBefore, 1);
@@ -189,8 +189,10 @@ void TestHttpServiceChecks::aCameraWaitsForNoMoreThanItsShare()
             statuses.append(statusesOf(m_peer->collect(QString::number(i), 0)).at(0).toInt());
         return statuses;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(answered().count(503), asked - kChecksPerPeer, 60000);
-    const QList<int> early = answered();
+    QList<int> early;
+    const bool refused = QTest::qWaitFor(
+        [&] { return (early = answered()).count(503) == asked - kChecksPerPeer; }, 60000);
+    QVERIFY2(refused, qPrintable(QString::number(early.count(503))));
     QCOMPARE(early.count(0), kChecksPerPeer);
     QCOMPARE(PackageChecks::waiting(kCameraAddress), kChecksPerPeer);
     QVERIFY(m_peer->hold("other", queryPath(), 1, m_otherCamera));

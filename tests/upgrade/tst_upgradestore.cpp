@@ -1,6 +1,7 @@
 // The upgrade job and the local firmware store, against simulated cameras: which stored
 // package an upgrade takes, two upgrades at once from one stored package, and the disk space
 // the work files need.
+#include "tests/package/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/upgrade/JobRecorder.h"
 #include "tests/upgrade/StoredPackages.h"
@@ -12,10 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 using namespace vexa::pc;
@@ -142,9 +145,11 @@ void TestUpgradeStore::newestValidPackageIsTaken()
     QCOMPARE(rig.camera->firmwareVersion(), version);
 }
 
-// Two cameras of one product with different firmware, upgraded at once from the one stored
-// package: each job makes its files in a folder of its own, the first to end leaves the
-// package and its twin to the other, and the store is empty once both have ended.
+// Two cameras of one product with different firmware, upgraded from the one stored package:
+// the first job is held while it makes its first patch list (its camera's image fetched, the
+// segment patches under way), and the second runs from start to end meanwhile. Each job makes
+// its files in a folder of its own, the job that ends first leaves the package and its twin to
+// the other, and the store is empty once both have ended.
 void TestUpgradeStore::twoCamerasFromOneStoredPackage()
 {
     UpgradeRig rig;
@@ -166,16 +171,34 @@ void TestUpgradeStore::twoCamerasFromOneStoredPackage()
     const QByteArray package = packageFor(kPlatform.toLatin1(), version).build();
     QVERIFY(test::store(packageFor(kPlatform.toLatin1(), version)));
 
-    UvcPatchUpgrade first(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    // The held job's own thread waits in its log line until the other job has ended. What it
+    // waits on outlives both jobs, and a failed check lets it go on.
+    QSemaphore holding;
+    QSemaphore resume;
+    std::atomic<bool> once{false};
+    test::LogCapture log;
+    UvcPatchUpgrade held(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
     UvcPatchUpgrade other(secondSn, UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
-    JobRecorder firstRecorder(first);
+    const auto letGo = qScopeGuard([&] { resume.release(); });
+    JobRecorder heldRecorder(held);
     JobRecorder otherRecorder(other);
-    first.start();
+    log.onMessage([&](QtMsgType, const QString& message) {
+        if (QThread::currentThread() == &held && message.startsWith(QLatin1String("bsdiff start"))
+            && !once.exchange(true)) {
+            holding.release();
+            resume.acquire();
+        }
+    });
+    held.start();
+    QVERIFY(QTest::qWaitFor([&] { return holding.available() > 0 || heldRecorder.ended; }, 60000));
+    QVERIFY(!heldRecorder.ended);
     other.start();
-    QVERIFY(QTest::qWaitFor([&] { return firstRecorder.ended && otherRecorder.ended; }, 240000));
+    QVERIFY(QTest::qWaitFor([&] { return otherRecorder.ended; }, 120000));
+    resume.release();
+    QVERIFY(QTest::qWaitFor([&] { return heldRecorder.ended; }, 120000));
 
-    QCOMPARE(firstRecorder.last(), qMakePair(kErrCodeSuccess, kSucceeded));
     QCOMPARE(otherRecorder.last(), qMakePair(kErrCodeSuccess, kSucceeded));
+    QCOMPARE(heldRecorder.last(), qMakePair(kErrCodeSuccess, kSucceeded));
     for (const std::shared_ptr<sim::SimCamera>& camera : {rig.camera, second}) {
         QCOMPARE(camera->systemType(), kMainSystem);
         QCOMPARE(camera->firmwareVersion(), version);
