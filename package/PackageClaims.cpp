@@ -30,7 +30,7 @@ struct FileIdentity
 
 std::optional<FileIdentity> identityOf(const QString& path)
 {
-    struct stat status {};
+    struct stat status = {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     return FileIdentity{status.st_dev, status.st_ino};
@@ -39,8 +39,8 @@ std::optional<FileIdentity> identityOf(const QString& path)
 struct Claims
 {
     QMutex mutex;
-    QHash<QString, int> holders;                        // by path
-    QHash<QString, FileIdentity> leaving;               // asked to leave while held, by path
+    QHash<QString, int> holders;           // by path
+    QHash<QString, FileIdentity> leaving;  // asked to leave while held, by path
 };
 
 Claims& claims()

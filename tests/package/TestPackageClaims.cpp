@@ -70,9 +70,9 @@ void TestPackageClaims::fileMovedInMeanwhileStays()
         PackageClaims::Claim claim(path);
         PackageClaims::remove(path);
         const QString fresh = put("fresh.bin", "new");
-        QCOMPARE(std::rename(QFile::encodeName(fresh).constData(),
-                             QFile::encodeName(path).constData()),
-                 0);
+        QCOMPARE(
+            std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()),
+            0);
     }
     QCOMPARE(test::readFile(path), QByteArray("new"));
     // Asked again, with nobody holding it, it goes.

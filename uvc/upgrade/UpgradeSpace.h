@@ -12,7 +12,7 @@ class UpgradeSpace
 public:
     struct Shortfall
     {
-        qint64 needed = 0;     // bytes
+        qint64 needed = 0;      // bytes
         qint64 available = -1;  // bytes; -1 when the file system does not say
         QString folder;
         bool missing() const { return available >= 0 && needed > available; }
