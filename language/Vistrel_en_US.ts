@@ -990,5 +990,9 @@ Supported software in portrait mode:
         <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
         <translation>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</translation>
     </message>
+    <message>
+        <source>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</source>
+        <translation>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</translation>
+    </message>
 </context>
 </TS>

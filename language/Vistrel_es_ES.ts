@@ -990,5 +990,9 @@ Software compatible con el modo vertical:
         <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
         <translation>Error en la actualización: esta cámara necesita el archivo auxiliar de actualización %1 del fabricante, que no se encuentra.</translation>
     </message>
+    <message>
+        <source>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</source>
+        <translation>Error en la actualización: no hay suficiente espacio libre en el disco. La actualización necesita %1 MB en %2, donde hay %3 MB libres. Libere al menos %4 MB e inténtelo de nuevo.</translation>
+    </message>
 </context>
 </TS>

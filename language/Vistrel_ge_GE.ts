@@ -990,5 +990,9 @@ Im Hochformat unterstützte Software:
         <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
         <translation>Update fehlgeschlagen: Diese Kamera benötigt die Update-Hilfsdatei %1 des Kameraherstellers, die fehlt.</translation>
     </message>
+    <message>
+        <source>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</source>
+        <translation>Update fehlgeschlagen: Es ist nicht genügend freier Speicherplatz vorhanden. Das Update benötigt %1 MB in %2, dort sind %3 MB frei. Bitte geben Sie mindestens %4 MB frei und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 </TS>

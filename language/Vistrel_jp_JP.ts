@@ -990,5 +990,9 @@ Supported software in portrait mode:
         <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
         <translation>アップデートに失敗しました。このカメラには、カメラメーカーのアップデート補助ファイル %1 が必要ですが、見つかりません。</translation>
     </message>
+    <message>
+        <source>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</source>
+        <translation>アップデートに失敗しました。ディスクの空き容量が不足しています。アップデートには %2 に %1 MB の空き容量が必要ですが、空きは %3 MB です。%4 MB 以上を空けてから、もう一度お試しください。</translation>
+    </message>
 </context>
 </TS>

@@ -990,5 +990,9 @@ Supported software in portrait mode:
         <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
         <translation>升级失败：此摄像头需要摄像头厂商提供的升级辅助文件 %1，但找不到该文件。</translation>
     </message>
+    <message>
+        <source>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</source>
+        <translation>升级失败：磁盘可用空间不足。升级需要在 %2 中有 %1 MB 可用空间，当前仅有 %3 MB。请至少释放 %4 MB 后重试。</translation>
+    </message>
 </context>
 </TS>

@@ -990,5 +990,9 @@ Supported software in portrait mode:
         <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
         <translation>升級失敗：此相機需要相機製造商提供的升級輔助檔案 %1，但找不到該檔案。</translation>
     </message>
+    <message>
+        <source>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</source>
+        <translation>升級失敗：磁碟可用空間不足。升級需要在 %2 中有 %1 MB 可用空間，目前僅有 %3 MB。請至少釋放 %4 MB 後重試。</translation>
+    </message>
 </context>
 </TS>

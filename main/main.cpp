@@ -6,8 +6,10 @@
 #include "main/KALVENApp.h"
 #include "main/LanguageChoice.h"
 #include "main/PlatformChoice.h"
+#include "main/SingleInstance.h"
 #include "main/SystemReport.h"
 #include "main/TerminationSignals.h"
+#include "package/StoreWorkFolder.h"
 #include "uvc/device/CameraStatus.h"
 #include "uvc/device/UvcDevices.h"
 
@@ -64,6 +66,28 @@ void preferHeadlessPlatformForInformation(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// Another run of this data folder is asked for its window and this one ends; the owner sweeps
+// the work folders that a killed run left in the store.
+bool takeDataFolder(SingleInstance& instance, const QString& dataDir)
+{
+    switch (instance.claim()) {
+    case SingleInstance::Claim::AnotherRuns:
+        std::fputs(QStringLiteral("KALVEN Vistrel is already running with the data folder %1: "
+                                  "its window is brought forward.\n")
+                       .arg(dataDir)
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
+        return false;
+    case SingleInstance::Claim::Owner:
+        StoreWorkFolder::sweep(dataDir + QStringLiteral("/firmware"));
+        break;
+    case SingleInstance::Claim::Unchecked:
+        break;
+    }
+    return true;
+}
+
 void registerQueuedTypes()
 {
     qRegisterMetaType<PkgDownloader::InfoType>("PkgDownloader::InfoType");
@@ -88,6 +112,10 @@ int main(int argc, char** argv)
         std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // Before the logger: a second run must not write into the first one's log files.
+    SingleInstance instance(dataDir);
+    if (!takeDataFolder(instance, dataDir))
+        return 0;
     if (!commandLine.logStd)
         installFileLogger(app, dataDir);
 
@@ -105,6 +133,7 @@ int main(int argc, char** argv)
     logApplicationPaths(KALVENApp::installDir());
 
     app.init();
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &app, &KALVENApp::raiseMainWindow);
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &app,
                      &KALVENApp::endOnSignal);

@@ -163,6 +163,23 @@ QJsonObject CameraPeer::sendRaw(const QByteArray& bytes, const QString& source)
         {{"port", m_port}, {"source", source}, {"raw", QString::fromLatin1(bytes.toHex())}});
 }
 
+bool CameraPeer::hold(const QString& name, const QString& path, int count, const QString& source)
+{
+    const QJsonObject answer = exchange(
+        {{"port", m_port}, {"source", source}, {"hold", name}, {"path", path}, {"count", count}});
+    return answer.value(QStringLiteral("held")).toInt() == count;
+}
+
+QJsonObject CameraPeer::collect(const QString& name, int waitMs)
+{
+    return exchange({{"collect", name}, {"wait", waitMs / 1000.0}});
+}
+
+bool CameraPeer::drop(const QString& name)
+{
+    return exchange({{"drop", name}}).contains(QStringLiteral("dropped"));
+}
+
 QJsonObject CameraPeer::exchange(const QJsonObject& request)
 {
     const QString line = QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact));

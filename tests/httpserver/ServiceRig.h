@@ -94,6 +94,16 @@ public:
     // holds everything the service sent until it closed ("closed") or fell silent.
     QJsonObject sendRaw(const QByteArray& bytes, const QString& source = kCameraAddress);
 
+    // `count` requests of `path` on connections of their own from `source`, kept open under
+    // `name` without waiting for their answers.
+    bool hold(const QString& name, const QString& path, int count,
+              const QString& source = kCameraAddress);
+    // The answers of the connections held under `name` that arrive within `waitMs` (all of
+    // them, or the limit): "statuses" (null while none) and "bodies".
+    QJsonObject collect(const QString& name, int waitMs);
+    // Closes the connections held under `name`.
+    bool drop(const QString& name);
+
     // The answer's body parsed as a JSON object.
     static QJsonObject jsonBody(const QJsonObject& answer);
 

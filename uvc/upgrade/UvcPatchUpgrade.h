@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uvc/upgrade/UpgradeSpace.h"
+
 #include <QByteArray>
 #include <QSharedPointer>
 #include <QString>
@@ -71,7 +73,7 @@ private:
     // Cancels a running worker and waits until it has ended.
     void endWorker();
     bool awaitFreeStream();
-    void finishUpgrade(int result);
+    void finishUpgrade(int result, const UpgradeSpace::Shortfall& shortfall);
 
     const QString m_sn;
     const UvcTaskType m_task;
