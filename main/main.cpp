@@ -1,4 +1,5 @@
 #include "comm/GlobalParams.h"
+#include "download/PackageStaging.h"
 #include "download/PkgDownloader.h"
 #include "logging/FileLogger.h"
 #include "main/CommandLine.h"
@@ -67,7 +68,7 @@ void preferHeadlessPlatformForInformation(int argc, char** argv)
 }
 
 // Another run of this data folder is asked for its window and this one ends; the owner sweeps
-// the work folders that a killed run left in the store.
+// the work folders and unfinished downloads that a killed run left in the store.
 bool takeDataFolder(SingleInstance& instance, const QString& dataDir)
 {
     switch (instance.claim()) {
@@ -81,6 +82,7 @@ bool takeDataFolder(SingleInstance& instance, const QString& dataDir)
         return false;
     case SingleInstance::Claim::Owner:
         StoreWorkFolder::sweep(dataDir + QStringLiteral("/firmware"));
+        PackageStaging(dataDir + QStringLiteral("/firmware/")).sweep();
         break;
     case SingleInstance::Claim::Unchecked:
         break;

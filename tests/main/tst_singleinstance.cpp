@@ -206,10 +206,14 @@ void TestSingleInstance::startSweepsTheWorkFoldersLeftBehind()
     QVERIFY(vexa::pc::test::writeFile(
         store + ".work/verifying-d4e5f6/" + QFileInfo(package).fileName(), "copy"));
     QVERIFY(vexa::pc::test::writeFile(package, "package"));
+    // A cloud download killed half-way.
+    QVERIFY(QDir().mkpath(store + ".download"));
+    QVERIFY(vexa::pc::test::writeFile(store + ".download/" + QFileInfo(package).fileName(), "pa"));
     app.setEnv(QStringLiteral("KALVEN_TEST_QUIT_AFTER_MS"), QStringLiteral("0"));
     QCOMPARE(app.run(), 0);
     QCOMPARE(foldersBelow(store, QStringLiteral("upgrade-")), QStringList());
     QCOMPARE(foldersBelow(store, QStringLiteral("verifying-")), QStringList());
+    QVERIFY(!QFileInfo::exists(store + ".download"));
     QCOMPARE(vexa::pc::test::readFile(package), QByteArray("package"));
 }
 
