@@ -10,6 +10,7 @@
 #     --results DIR  keep the guest's console, the application's log and the camera's trace there
 # rig-targets: KALVEN_Vistrel kalven_sim_usbip
 set -euo pipefail
+. "$(dirname "$0")/rig-lib.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -73,11 +74,8 @@ for _ in $(seq 100); do
 done
 [ "$(control list)" != "" ] || { echo "check-application.sh: the server did not start:" >&2; cat "$work/server.log" >&2; exit 1; }
 
-share=(--share "$work")
-case "$cache" in /tmp/*|/run/*|/var/tmp/*|/root/*) share+=(--share "$cache") ;; esac
-case "$build" in /tmp/*|/run/*|/var/tmp/*|/root/*) share+=(--share "$build") ;; esac
 set +e
-"$here/boot.sh" --cache "$cache" "${share[@]}" --socket "$work/usbip.sock" --control "$work/control.sock" \
+"$here/boot.sh" --cache "$cache" --share "$work" --share "$results" --share "$cache" --share "$build" --socket "$work/usbip.sock" --control "$work/control.sock" \
   --results "$results" --timeout "$timeout_s" -- \
   /usr/bin/python3 "$here/guest_application.py" "$app" "$vuro" "$sela" \
   "$work/packages/Kalven_vuro_2P_XB_E_Hi3516DV300_1.4.0.0_release.bin" \
@@ -88,13 +86,6 @@ set -e
 
 passed=$(grep -c '^PASS ' "$work/guest.out" || true)
 failed=$(grep -c '^FAIL ' "$work/guest.out" || true)
-host_check() {
-  if [ "$2" = 0 ]; then
-    passed=$((passed + 1)); echo "PASS $1: $3"
-  else
-    failed=$((failed + 1)); echo "FAIL $1: $3"
-  fi
-}
 
 # The Tap Lock is the target-select switch set on (extension unit 6, selector 3, byte 0 = 1);
 # the zoom a SET_CUR of the camera terminal's absolute zoom (unit 1, selector 11) carrying the
@@ -130,9 +121,7 @@ for kind in tap zoom; do
 done
 host_check "guest booted and ran every check" "$([ "$boot_status" != 124 ] && [ "$boot_status" != 125 ]; echo $?)" \
   "boot.sh status $boot_status"
-if [ "$failed" != 0 ] && [ -e "$results/application.log" ]; then
-  echo "application log (last 40 lines):"
-  tail -n 40 "$results/application.log" | sed 's/^/  /'
+if [ "$failed" != 0 ]; then
+  show_guest_logs "$results"/{application,agent,dmesg}.log
 fi
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+rig_summary

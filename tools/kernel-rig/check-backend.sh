@@ -29,7 +29,7 @@ cat "$work/compare.out"
 passed=$((passed + $(grep -c '^PASS ' "$work/compare.out" || true)))
 failed=$((failed + $(grep -c '^FAIL ' "$work/compare.out" || true)))
 check_boot
-if grep -q '^FAIL ' "$work/guest.out" "$work/compare.out"; then
-  tail -n 40 "$work"/results/upgrade.log "$work"/results/linux.log "$work"/results/discover.log "$work"/results/faults.log "$work"/results/capture.log "$work"/results/access.log 2>/dev/null | sed "s/^/guest: /" >&2
+if [ "$failed" != 0 ]; then
+  show_guest_logs "$work"/results/{discover,access,linux,faults,capture,upgrade,agent,dmesg}.log
 fi
 rig_summary

@@ -34,7 +34,7 @@ PY
 fi
 host_check "vuro extension-unit round trip equals the camera's trace" "$trace_status" "$trace_detail"
 check_boot
-if [ -e "$work/results/agent.log" ]; then
-  sed 's/^/agent: /' "$work/results/agent.log" | head -n 20
+if [ "$failed" != 0 ]; then
+  show_guest_logs "$work"/results/{agent,dmesg}.log
 fi
 rig_summary

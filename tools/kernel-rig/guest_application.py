@@ -235,7 +235,6 @@ def main():
         with open(os.path.join(RESULTS, "application.json"), "w") as f:
             json.dump(facts, f)
         subprocess.run(["cp", LOG, os.path.join(RESULTS, "application.log")])
-        subprocess.run(["cp", "/run/kalven-rig/agent.log", RESULTS])
     print("guest: %d passed, %d failed" % (passed, failed), flush=True)
     return 1 if failed else 0
 

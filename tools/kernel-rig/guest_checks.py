@@ -332,9 +332,6 @@ def main():
     check_unplug_during_capture(loc, model, product.replace("_", " "))
     loc, model, product, _ = cameras[0]
     check_hotplug(loc, model, product.replace("_", " "))
-    subprocess.run(["cp", "/run/kalven-rig/agent.log", RESULTS])
-    with open(os.path.join(RESULTS, "dmesg.log"), "w") as f:
-        subprocess.run(["dmesg"], stdout=f)
     print("guest: %d passed, %d failed" % (passed, failed), flush=True)
     return 1 if failed else 0
 

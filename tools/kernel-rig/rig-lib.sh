@@ -24,7 +24,6 @@ rig_options() {
   build=$(cd "$build" && pwd)
   cache=${cache:-$build/kernel-rig}
   server=$build/bin/kalven_sim_usbip
-  [ -x "$server" ] || { echo "$(basename "$0"): $server is missing: build the target kalven_sim_usbip" >&2; exit 3; }
   work=$(mktemp -d "${TMPDIR:-/tmp}/kalven-rig-check.XXXXXX")
   server_pid=
   trap rig_finish EXIT
@@ -46,6 +45,7 @@ control() {
 
 # Starts the server with the cameras of KALVEN_SIM form $1, tracing to $work/trace.jsonl.
 start_server() {
+  [ -x "$server" ] || { echo "$(basename "$0"): $server is missing: build the target kalven_sim_usbip" >&2; exit 3; }
   "$server" --cameras "$1" --listen "unix:$work/usbip.sock" \
     --control "$work/control.sock" --trace "$work/trace.jsonl" >"$work/server.log" 2>&1 &
   server_pid=$!
@@ -62,12 +62,8 @@ start_server() {
 # $work/guest.out and its PASS/FAIL lines on standard output; sets boot_status.
 boot_guest() {
   mkdir -p "$work/results"
-  local share=() path
-  for path in "$work" "$cache" "$build"; do
-    case "$path" in /tmp/*|/run/*|/var/tmp/*|/root/*) share+=(--share "$path") ;; esac
-  done
   set +e
-  "$rig_here/boot.sh" --cache "$cache" "${share[@]}" --socket "$work/usbip.sock" \
+  "$rig_here/boot.sh" --cache "$cache" --share "$work" --share "$cache" --share "$build" --socket "$work/usbip.sock" \
     --control "$work/control.sock" --results "$work/results" --timeout "$timeout_s" -- "$@" \
     | tee "$work/guest.out" | grep --line-buffered -E '^(PASS|FAIL) '
   boot_status=${PIPESTATUS[0]}
@@ -92,6 +88,17 @@ check_boot() {
   ready=$(sed -n 's/^kalven-rig: ready after \([0-9.]*\) s.*/\1/p' "$work/results/console.log" 2>/dev/null | head -n1)
   host_check "guest booted and ran every check" "$([ "$boot_status" != 124 ] && [ "$boot_status" != 125 ]; echo $?)" \
     "ready after ${ready:-?} s guest time, boot.sh status $boot_status"
+}
+
+# The guest's logs named (files of the results share that exist), each whole, on standard
+# error: for a failed check.
+show_guest_logs() {
+  local file
+  for file in "$@"; do
+    [ -e "$file" ] || continue
+    echo "---- guest $(basename "$file") ----" >&2
+    cat "$file" >&2
+  done
 }
 
 rig_summary() {
