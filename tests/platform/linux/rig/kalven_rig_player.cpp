@@ -625,7 +625,9 @@ int playCapture(const QString& controlAddress)
 
 // ----- a firmware upgrade -----
 
-// The upgrade's waits at a tenth, the camera's own time ten times as fast: TCG is slow.
+// The upgrade's waits at a tenth, the camera's own time ten times as fast: TCG is slow. The
+// deadlines for a restarted camera's return stay whole: the kernel's enumeration and udev under
+// the emulator do not run faster with the camera.
 constexpr int kUpgradePercent = 10;
 constexpr double kUpgradeTimeScale = 10;
 
@@ -726,6 +728,7 @@ int playUpgrades(const QString& controlAddress)
 {
     test::DataFolder data;
     UpgradeTimings::setPercent(kUpgradePercent);
+    UpgradeTimings::setDeadlinePercent(100);
     const ControlSocket control(controlAddress);
     const QString loc = QStringLiteral("0x15a00000");
     if (!plugIn(control, loc, QString()))
