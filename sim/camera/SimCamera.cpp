@@ -430,7 +430,7 @@ QByteArray SimCamera::videoFrameInBoot(uint64_t boot, int format)
         return {};
     if (m_state.systemType() == SimCameraState::kUpgradeSystem)
         return m_upgradeProgram.videoFrame(format, m_state, m_faults);
-    return SimVideoFrames::idle(format);
+    return SimVideoFrames::numbered(format, m_frameSequence++);
 }
 
 SimAttitude SimCamera::gimbalAttitude() const

@@ -42,10 +42,7 @@ QByteArray SimUvcStreaming::probeValue(const uint8_t* proposed, int length) cons
 {
     QByteArray value(kProbeSize, '\0');
     auto* p = reinterpret_cast<uint8_t*>(value.data());
-    int format = 1;
-    if (proposed != nullptr && length >= 3 && proposed[2] >= 1
-        && proposed[2] <= m_descriptors.formats.size())
-        format = proposed[2];
+    const int format = proposed != nullptr && length >= 3 ? proposed[2] : 1;
     const bool any = !m_descriptors.formats.isEmpty();
     const int capture = any ? m_descriptors.formats.at(format - 1).captureFormat : 0;
     p[2] = any ? static_cast<uint8_t>(format) : 0;
@@ -86,6 +83,9 @@ int SimUvcStreaming::request(uint8_t bRequest, uint8_t selector, uint8_t* data, 
         return -1;
     switch (bRequest) {
     case kSetCur:
+        // A camera refuses a format or frame it does not have (each format here has one frame).
+        if (data[2] < 1 || data[2] > m_descriptors.formats.size() || data[3] != 1)
+            return -1;
         if (selector == kProbeControl) {
             m_probe = probeValue(data, length);
         } else {

@@ -351,6 +351,15 @@ class UsbIpServerTest(unittest.TestCase):
                     break
         return frames
 
+    def test_probe_of_an_unknown_format_or_frame_stalls(self):
+        device = self.imported(VUR)
+        for format_index, frame_index in ((3, 1), (0, 1), (1, 2)):
+            proposal = struct.pack("<HBBI", 1, format_index, frame_index, 333333).ljust(48, b"\0")
+            self.assertNotEqual(device.uvc(0x01, 0, 1, 48, proposal, interface=1)["status"], 0,
+                                (format_index, frame_index))
+        # The probe still holds what it held: a known format is taken.
+        self.probe_and_commit(device, 2)
+
     def test_isochronous_frames(self):
         device = self.imported(VUR)
         frame_size, packet = self.probe_and_commit(device, 2)  # YUY2 640x360
@@ -370,8 +379,13 @@ class UsbIpServerTest(unittest.TestCase):
                 at += actual
         frames = self.frames_from(payloads, 2)
         self.assertEqual(len(frames), 2)
+        numbers = []
         for frame in frames:
-            self.assertEqual(frame, b"\x80" * (640 * 360 * 2))
+            # A grey picture whose last 8 bytes carry "KSEQ" and the frame's number.
+            self.assertEqual(frame[:-8], b"\x80" * (640 * 360 * 2 - 8))
+            self.assertEqual(frame[-8:-4], b"KSEQ")
+            numbers.append(struct.unpack_from("<I", frame, len(frame) - 4)[0])
+        self.assertEqual(numbers[1], numbers[0] + 1)
         # Alternate setting 0 stops the stream: a transfer waits until it is unlinked.
         self.assertEqual(device.control_sync(0x01, 11, 0, 1, 0)["status"], 0)
         waiting = device.submit(1, 1, 3072, iso=[(0, 3072)])
