@@ -116,10 +116,11 @@ if [ -n "$socket$control" ]; then
   command -v socat >/dev/null || { echo "boot.sh: socat is missing" >&2; exit 3; }
 fi
 # The forward's command is split as a shell would split it: the socket path goes in single
-# quotes.
+# quotes. Its standard error is the guest's connection too: socat logs nowhere, or a line of its
+# log reaches the guest's USB/IP client as a message header.
 forward() {
   local quoted="'${2//\'/\'\\\'\'}'"
-  netdev+=",guestfwd=tcp:10.0.2.100:$1-cmd:socat STDIO UNIX-CONNECT:$(qemu_word "$quoted")"
+  netdev+=",guestfwd=tcp:10.0.2.100:$1-cmd:socat -lf /dev/null STDIO UNIX-CONNECT:$(qemu_word "$quoted")"
 }
 [ -z "$socket" ] || forward 3240 "$socket"
 [ -z "$control" ] || forward 3241 "$control"

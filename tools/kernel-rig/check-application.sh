@@ -88,26 +88,21 @@ passed=$(grep -c '^PASS ' "$work/guest.out" || true)
 failed=$(grep -c '^FAIL ' "$work/guest.out" || true)
 
 # The Tap Lock is the target-select switch set on (extension unit 6, selector 3, byte 0 = 1);
-# the zoom a SET_CUR of the camera terminal's absolute zoom (unit 1, selector 11) carrying the
-# value the driver then holds.
+# the zoom a SET_CUR of the camera terminal's absolute zoom (unit 1, selector 11) carrying 150:
+# slider position 50 is the ratio 1.5, over the Vuro's range 100..200.
 trace_check() {
-  python3 - "$1" "$results/trace.jsonl" "$results/application.json" "$vuro" <<'PY'
+  python3 - "$1" "$results/trace.jsonl" "$vuro" <<'PY'
 import json, sys
-kind, trace, facts, loc = sys.argv[1:5]
+kind, trace, loc = sys.argv[1:4]
 lines = [json.loads(l) for l in open(trace) if '"req":"SET_CUR"' in l]
 lines = [l for l in lines if l["loc"] == loc and l["result"] >= 0]
 if kind == "tap":
     found = [l for l in lines if l["unit"] == 6 and l["sel"] == 3 and l["data"] == "01" + "00" * 59]
     print("%d target-select SET_CUR lines with the switch on" % len(found))
 else:
-    try:
-        zoom = json.load(open(facts)).get("zoom")
-    except (OSError, ValueError):
-        zoom = None
-    found = [l for l in lines if l["unit"] == 1 and l["sel"] == 11]
-    values = [int.from_bytes(bytes.fromhex(l["data"]), "little") for l in found]
-    found = [v for v in values if v == zoom]
-    print("zoom SET_CUR values %s; the driver holds %s" % (values[-5:], zoom))
+    values = [int.from_bytes(bytes.fromhex(l["data"]), "little") for l in lines if l["unit"] == 1 and l["sel"] == 11]
+    found = values[-1:] == [150]
+    print("zoom SET_CUR values %s; the last must be 150" % values[-5:])
 sys.exit(0 if found else 1)
 PY
 }
@@ -119,8 +114,9 @@ for kind in tap zoom; do
   esac
   host_check "$name" "$status" "$detail"
 done
-host_check "guest booted and ran every check" "$([ "$boot_status" != 124 ] && [ "$boot_status" != 125 ]; echo $?)" \
-  "boot.sh status $boot_status"
+check_boot "$results"
+python3 "$here/guest_application.py" --declare >"$work/declared"
+expect_scenarios "$work/declared" "$work/guest.out"
 if [ "$failed" != 0 ]; then
   show_guest_logs "$results"/{application,agent,dmesg}.log
 fi
