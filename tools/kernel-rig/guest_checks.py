@@ -242,15 +242,14 @@ def yuy2_sequences(data):
 
 
 def in_order(numbers, count):
-    """All `count` frames numbered, each later than the one before (frames the driver dropped
-    under load leave gaps; a frame delivered twice or a stale buffer does not pass), with
-    IN_ORDER of them one right after another."""
-    if len(numbers) != count or None in numbers:
+    """All `count` frames numbered, none twice (a frame delivered again or a stale buffer does
+    not pass; frames the driver dropped under load leave gaps), with IN_ORDER of them one right
+    after another. uvcvideo copies each transfer's data on a workqueue of several threads, so
+    two frames may reach the reader swapped: that alone fails nothing."""
+    if len(numbers) != count or None in numbers or len(set(numbers)) != len(numbers):
         return False
     run = longest = 1
     for before, after in zip(numbers, numbers[1:]):
-        if after <= before:
-            return False
         run = run + 1 if after == before + 1 else 1
         longest = max(longest, run)
     return longest >= IN_ORDER
@@ -318,7 +317,9 @@ def check_hotplug(loc, model, product):
     lines = []
     reader = threading.Thread(target=lambda: lines.extend(iter(monitor.stdout.readline, "")), daemon=True)
     reader.start()
-    time.sleep(1)
+    # The monitor listens once it has said which events it prints ("UDEV - the event which
+    # udev sends out after rule processing"); under load that takes well over a second.
+    listening = wait_for(lambda: any(l.startswith("UDEV") for l in list(lines)), 30)
     count = lambda action: sum(1 for l in list(lines) if " %s " % action in l)
     started = time.monotonic()
     detached = control("detach %s" % loc)
@@ -328,8 +329,10 @@ def check_hotplug(loc, model, product):
     took = time.monotonic() - started
     monitor.terminate()
     monitor.wait(timeout=10)
-    check("%s detach and attach seen by udev" % model, detached == "ok" and gone and attached.startswith("ok") and bool(back),
-          "%d remove, %d add events (video4linux); back after %.1f s" % (count("remove"), count("add"), took))
+    check("%s detach and attach seen by udev" % model,
+          listening and detached == "ok" and gone and attached.startswith("ok") and bool(back),
+          "monitor listening: %s; %d remove, %d add events (video4linux); back after %.1f s"
+          % (bool(listening), count("remove"), count("add"), took))
 
 
 def check_unplug_during_capture(loc, model, product):

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -67,9 +68,10 @@ public:
         QMutexLocker locker(&m_mutex);
         return m_sequences;
     }
-    // Every frame a numbered one, each later than the one before (a frame delivered twice or a
-    // stale buffer breaks it; frames the driver dropped under load do not), with at least `run`
-    // of them one right after another.
+    // Every frame a numbered one and none twice (a frame delivered again or a stale buffer
+    // breaks it; frames the driver dropped under load do not), with at least `run` of them one
+    // right after another. uvcvideo copies each transfer's data on a workqueue of several
+    // threads, so two frames may arrive swapped: that alone breaks nothing.
     bool inOrder(int run) const
     {
         QMutexLocker locker(&m_mutex);
@@ -77,12 +79,11 @@ public:
         int longest = seen.isEmpty() ? 0 : 1;
         int current = longest;
         for (int i = 1; i < seen.size(); ++i) {
-            if (seen.at(i) <= seen.at(i - 1))
-                return false;
             current = seen.at(i) == seen.at(i - 1) + 1 ? current + 1 : 1;
             longest = std::max(longest, current);
         }
-        return m_unnumbered == 0 && longest >= run;
+        const QSet<uint32_t> distinct(seen.begin(), seen.end());
+        return m_unnumbered == 0 && distinct.size() == seen.size() && longest >= run;
     }
 
     std::function<void()> onFrame;

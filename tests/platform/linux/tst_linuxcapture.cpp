@@ -132,9 +132,10 @@ void TestLinuxCapture::framesReachTheSinkUnconverted()
     QVERIFY(!rig.capture().isOccupied(Rig::idOf(camera)));  // ours
     rig.capture().start();
     QTRY_VERIFY(sink.frames() >= 3);
-    const std::optional<uint32_t> sequence = sim::SimVideoFrames::sequenceOf(sink.last());
+    const QByteArray last = sink.last();
+    const std::optional<uint32_t> sequence = sim::SimVideoFrames::sequenceOf(last);
     QVERIFY(sequence.has_value());
-    QCOMPARE(sink.last(), sim::SimVideoFrames::numbered(format, *sequence));
+    QCOMPARE(last, sim::SimVideoFrames::numbered(format, *sequence));
     QVERIFY(sink.inOrder(3));
     QVERIFY(sink.thread() != QThread::currentThread());
     rig.capture().stop();
