@@ -481,6 +481,17 @@ SimFaults SimCamera::faults() const
     return m_faults;
 }
 
+SimPayloadFaults SimCamera::takePayloadFaults(bool isochronous, bool lastOfFrame)
+{
+    QMutexLocker locker(&m_mutex);
+    SimPayloadFaults out;
+    out.error = isochronous && m_faults.streamErrors.take();
+    out.shortened = !out.error && m_faults.streamShort.take();
+    out.noEnd = lastOfFrame && m_faults.streamNoEnd.take();
+    out.cut = !lastOfFrame && m_faults.streamCut.take();
+    return out;
+}
+
 void SimCamera::updateFaults(const std::function<void(SimFaults&)>& change)
 {
     QMutexLocker locker(&m_mutex);

@@ -162,6 +162,10 @@ public:
     int pendingReplies() const;
 
     SimFaults faults() const;
+    // The stream faults that strike the video payload about to be made (their strikes used up
+    // only where they apply: errors on isochronous packets, a missing end on a frame's last
+    // payload, a cut on any other).
+    SimPayloadFaults takePayloadFaults(bool isochronous, bool lastOfFrame);
     // Changes the fault switches under the camera's lock.
     void updateFaults(const std::function<void(SimFaults&)>& change);
     void clearFaults();

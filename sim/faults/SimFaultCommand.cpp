@@ -129,6 +129,10 @@ void busy(SimFaults& f, ArgReader& a)
 {
     f.streamBusy = a.number(QStringLiteral("on"), 1, 0, 1) != 0;
 }
+void streamClock(SimFaults& f, ArgReader& a)
+{
+    f.streamClock = a.number(QStringLiteral("on"), 1, 0, 1) != 0;
+}
 void stuck(SimFaults& f, ArgReader& a)
 {
     f.transferStuck = a.number(QStringLiteral("on"), 1, 0, 1) != 0;
@@ -161,6 +165,22 @@ void patchFails(SimFaults& f, ArgReader& a)
 void helperFails(SimFaults& f, ArgReader& a)
 {
     f.helperFails = a.count();
+}
+void streamErrors(SimFaults& f, ArgReader& a)
+{
+    f.streamErrors = a.count();
+}
+void streamShort(SimFaults& f, ArgReader& a)
+{
+    f.streamShort = a.count();
+}
+void streamNoEnd(SimFaults& f, ArgReader& a)
+{
+    f.streamNoEnd = a.count();
+}
+void streamCut(SimFaults& f, ArgReader& a)
+{
+    f.streamCut = a.count();
 }
 
 void hang(SimFaults& f, ArgReader& a)
@@ -273,6 +293,11 @@ const FaultKind kFaults[] = {
     {"patch_fail", "count", &patchFails},
     {"hang", "cmd count", &hang},
     {"helper_fail", "count", &helperFails},
+    {"stream_error", "count", &streamErrors},
+    {"stream_short", "count", &streamShort},
+    {"stream_no_end", "count", &streamNoEnd},
+    {"stream_cut", "count", &streamCut},
+    {"stream_clock", "on", &streamClock},
     {"clear", "", &clear},
 };
 

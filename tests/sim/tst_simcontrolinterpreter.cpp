@@ -59,7 +59,7 @@ private slots:
             << rows("attach vuro;fault melt")
             << "error unknown fault melt (one of: delay drop corrupt result short stall partial "
                "lose slow unplug busy packet_crc packet_seq stuck fail no_return patch_fail hang "
-               "helper_fail clear)";
+               "helper_fail stream_error stream_short stream_no_end stream_cut stream_clock clear)";
         QTest::newRow("fault missing arg")
             << rows("attach vuro;fault delay") << "error ms= is required";
         QTest::newRow("fault bad arg")

@@ -16,7 +16,9 @@
 //       through the camera code and the driver
 //   kalven_rig_player capture --control HOST:PORT
 //       the backend's capture of each format over isochronous and bulk endpoints, the frames as
-//       the camera sent them, and an unplug during a capture
+//       the camera sent them and in its order, through a stream that breaks the rules (errored
+//       and short packets, frames without their end or cut off, headers with PTS and SCR), and
+//       an unplug during a capture
 //   kalven_rig_player upgrade --control HOST:PORT --trace FILE
 //       firmware upgrades through the camera list and the real driver: one end to end (the
 //       package uploaded, the camera restarted into its upgrade program and back, running the
@@ -775,6 +777,63 @@ int captureFormats(const UsbDeviceRef& ref, const QString& transfer)
     return failed;
 }
 
+// The camera's stream breaks the rules for a while: the backend's capture drops or hands on
+// the damaged frames and goes on, its frames numbered and whole again afterwards.
+struct StreamFaultRow
+{
+    const char* name;
+    const char* fault;
+};
+
+const StreamFaultRow kStreamFaults[] = {
+    {"errored isochronous packets", "fault stream_error count=3"},
+    {"payloads that lose half their data", "fault stream_short count=3"},
+    {"frames whose end is not marked", "fault stream_no_end count=3"},
+    {"frames cut off by the next one's start", "fault stream_cut count=3"},
+    {"payload headers with PTS and SCR", "fault stream_clock on=1"},
+};
+
+QString streamFaultCheck(const StreamFaultRow& row)
+{
+    return QStringLiteral("backend capture goes on through %1").arg(QLatin1String(row.name));
+}
+
+void captureThroughStreamFault(const StreamFaultRow& row, const UsbDeviceRef& ref,
+                               const ControlSocket& control, const QString& loc)
+{
+    platform::Capture& capture = platform::backend().capture();
+    const int format = platform::Capture::Yuy2_640x360;
+    test::CaptureSink sink;
+    const bool began = capture.init(uniqueIdOf(ref), format, &sink);
+    if (began)
+        capture.start();
+    const bool flowing = began && waitUntil([&] { return sink.frames() >= 3; }, 30000);
+    const QString armed =
+        control.ask(QStringLiteral("%1 loc=%2").arg(QLatin1String(row.fault), loc));
+    const uint32_t before = sink.sequences().isEmpty() ? 0 : sink.sequences().last();
+    // Well past the faults' strikes: frames numbered ten and more after the last one before.
+    const bool after = waitUntil(
+        [&] {
+            const QList<uint32_t> seen = sink.sequences();
+            return std::count_if(seen.begin(), seen.end(),
+                                 [&](uint32_t s) { return s > before + 10; })
+                   >= kFramesInOrder;
+        },
+        30000);
+    capture.stop();
+    capture.destroy();
+    control.ask(QStringLiteral("fault clear loc=") + loc);
+    const std::optional<uint32_t> last = sim::SimVideoFrames::sequenceOf(sink.last());
+    const bool whole = last && sink.last() == sim::SimVideoFrames::numbered(format, *last);
+    check(streamFaultCheck(row), flowing && armed == QLatin1String("ok") && after && whole,
+          QStringLiteral("%1; %2 frames, the last numbered %3 (%4 whole), before the fault %5")
+              .arg(armed)
+              .arg(sink.frames())
+              .arg(last ? QString::number(*last) : QStringLiteral("-"))
+              .arg(whole ? "" : "not ")
+              .arg(before));
+}
+
 // The camera pulled out while the backend captures: the stream ends, said once, and nothing
 // arrives after it.
 int unplugDuringCapture(const UsbDeviceRef& ref, const ControlSocket& control, const QString& loc)
@@ -810,6 +869,8 @@ int playCapture(const QString& controlAddress)
     if (!ref)
         return check(QStringLiteral("backend capture"), false, QStringLiteral("no camera")), 1;
     captureFormats(*ref, QLatin1String(kTransfers[0]));
+    for (const StreamFaultRow& row : kStreamFaults)
+        captureThroughStreamFault(row, *ref, control, loc);
     // The camera re-enumerates with a bulk endpoint.
     const QString bulk = control.ask(QStringLiteral("set streaming bulk loc=") + loc);
     const bool left = gone(*ref);
@@ -1077,6 +1138,8 @@ QStringList declaredScenarios(const QStringList& locs)
         for (const test::CaptureFormatRow& row : test::kCaptureFormats)
             names << captureCheck(row, QLatin1String(transfer));
     }
+    for (const StreamFaultRow& row : kStreamFaults)
+        names << streamFaultCheck(row);
     names << QLatin1String(kUnplugCaptureCheck);
     for (const UpgradeRow& row : kUpgradeRows)
         names << QLatin1String(row.name);
