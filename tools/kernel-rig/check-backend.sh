@@ -13,7 +13,7 @@
 set -euo pipefail
 . "$(dirname "$0")/rig-lib.sh"
 # The upgrades wait for cameras slow to come back, and one never back to its full deadline.
-rig_default_timeout=900
+rig_default_timeout=1500
 rig_options "$@"
 player=$build/bin/kalven_rig_player
 [ -x "$player" ] || { echo "check-backend.sh: $player is missing: build the target kalven_rig_player" >&2; exit 3; }

@@ -12,7 +12,7 @@
 #                   RelWithDebInfo when it is not configured yet)
 #     --cache DIR   where the kernel, udev and the initramfs are kept (default DIR/kernel-rig)
 #     --jobs N      parallel build jobs (default: every core)
-#     --timeout S   limit of each check script as a whole, in seconds (default 1200)
+#     --timeout S   limit of each check script as a whole, in seconds (default 1800)
 #     CHECK         run only these checks (names such as check-cameras)
 #
 # A check script takes --build DIR and --cache DIR, prints one line per scenario and names the
@@ -24,7 +24,7 @@ repo=$(cd "$here/../.." && pwd)
 build=$repo/build
 cache=
 jobs=$(nproc 2>/dev/null || echo 2)
-timeout_s=1200
+timeout_s=1800
 only=()
 while [ $# -gt 0 ]; do
   case "$1" in
