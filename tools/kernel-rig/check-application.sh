@@ -48,10 +48,6 @@ finish() {
 }
 trap finish EXIT
 
-control() {
-  printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$work/control.sock"
-}
-
 # Two Vuro packages, named as the application expects, made by the upgrade tests' own package
 # builder: the first is installed, the second is the one whose upgrade the unplug cuts short.
 mkdir -p "$work/packages"

@@ -39,9 +39,10 @@ rig_finish() {
   rm -rf "$work"
 }
 
-# One command to the simulated cameras' control socket; prints the answer.
+# One command to the simulated cameras' control socket; prints the answer. The server answers at
+# once, but on a loaded machine a freshly started one can take seconds to read its socket.
 control() {
-  printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$work/control.sock"
+  printf '%s\n' "$1" | socat -t 60 - "UNIX-CONNECT:$work/control.sock"
 }
 
 # Starts the server with the cameras of KALVEN_SIM form $1, tracing to $work/trace.jsonl.
