@@ -291,13 +291,15 @@ QList<sim::SimTraceRecord> tracedRequests(const QString& path, const QString& lo
 class RemoteCamera : public test::ScenarioCamera
 {
 public:
+    // Frames count from record `since` of the camera's trace on: those of this play alone.
     RemoteCamera(UvcDevice& device, const ControlSocket& control, QString trace, QString loc,
-                 int extensionUnit)
+                 int extensionUnit, int since)
         : m_device(device)
         , m_control(control)
         , m_trace(std::move(trace))
         , m_loc(std::move(loc))
         , m_xu(extensionUnit)
+        , m_since(since)
     {
     }
     UvcDevice& device() override { return m_device; }
@@ -311,7 +313,7 @@ public:
         return waitUntil(
             [&] {
                 int frames = 0;
-                for (const sim::SimTraceRecord& r : tracedRequests(m_trace, m_loc)) {
+                for (const sim::SimTraceRecord& r : tracedRequests(m_trace, m_loc).mid(m_since)) {
                     frames += r.unit == m_xu && r.selector == test::kScenarioFrameSelector
                               && r.request == UvcRequest::SetCur;
                 }
@@ -326,6 +328,7 @@ private:
     QString m_trace;
     QString m_loc;
     int m_xu;
+    int m_since;
 };
 
 // The row's camera side (test::CommandScenario::camera) against the camera's trace and its
@@ -424,7 +427,7 @@ void playPass(const test::CommandScenario& row, const QString& name, const UsbDe
     std::unique_ptr<UvcDevice> device = openDevice(ref);
     QList<double> results;
     if (device) {
-        RemoteCamera remote(*device, control, trace, loc, units.extensionUnit);
+        RemoteCamera remote(*device, control, trace, loc, units.extensionUnit, since);
         results = row.play(remote);
         device->close();
         device.reset();
