@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vexa::pc::sim {
@@ -87,7 +88,8 @@ void SimUsbIpSession::readLoop()
         if (command.devid != m_devid)
             return end("a command for another device");
         if (command.command == usbip::kCmdUnlink) {
-            unlink(command);
+            if (!unlink(command))
+                return end("too many unlinks ahead of their URBs");
             continue;
         }
         if (command.command != usbip::kCmdSubmit)
@@ -152,6 +154,9 @@ bool SimUsbIpSession::submit(Urb urb)
     std::unique_lock<std::mutex> state(m_mutex);
     if (command.seqnum == 0 || seqnumPending(command.seqnum))
         return false;
+    m_lastSubmitted = std::max(m_lastSubmitted, command.seqnum);
+    if (takeEarlyUnlinkLocked(state, command.seqnum))
+        return true;
     const bool in = command.direction == usbip::kDirIn;
     const uint8_t address = static_cast<uint8_t>(command.endpoint | (in ? 0x80 : 0));
     if (command.endpoint == kControlEndpoint) {
@@ -185,22 +190,39 @@ bool SimUsbIpSession::submit(Urb urb)
     return true;
 }
 
-void SimUsbIpSession::unlink(const usbip::UrbCommand& command)
+bool SimUsbIpSession::unlink(const usbip::UrbCommand& command)
 {
     std::unique_lock<std::mutex> state(m_mutex);
-    int32_t status = 0;  // already answered
     for (auto* queue : {&m_controls, &m_video, &m_status}) {
         for (auto it = queue->begin(); it != queue->end(); ++it) {
             if (it->command.seqnum == command.unlinkSeqnum) {
                 queue->erase(it);
-                status = -ECONNRESET;
-                break;
+                sendLocked(state, usbip::retUnlink(command.seqnum, -ECONNRESET));
+                return true;
             }
         }
-        if (status != 0)
-            break;
     }
-    sendLocked(state, usbip::retUnlink(command.seqnum, status));
+    if (command.unlinkSeqnum > m_lastSubmitted) {
+        // Its URB is still on the way.
+        if (m_earlyUnlinks.size() >= kMaxEarlyUnlinks)
+            return false;
+        m_earlyUnlinks[command.unlinkSeqnum] = command.seqnum;
+        return true;
+    }
+    sendLocked(state, usbip::retUnlink(command.seqnum, 0));  // already answered
+    return true;
+}
+
+// An URB whose unlink came first is dropped unanswered; the unlink is answered instead.
+bool SimUsbIpSession::takeEarlyUnlinkLocked(std::unique_lock<std::mutex>& state, uint32_t seqnum)
+{
+    const auto it = m_earlyUnlinks.find(seqnum);
+    if (it == m_earlyUnlinks.end())
+        return false;
+    const uint32_t unlinkSeqnum = it->second;
+    m_earlyUnlinks.erase(it);
+    sendLocked(state, usbip::retUnlink(unlinkSeqnum, -ECONNRESET));
+    return true;
 }
 
 QByteArray SimUsbIpSession::controlReply(const Urb& urb)

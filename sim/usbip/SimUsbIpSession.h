@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,6 +24,10 @@ class SimVideoControl;
 // at the stream's pace, status packets. A URB the camera never answers stays pending until the
 // client unlinks it. The connection ends (an unplug, to the client) when the camera leaves the
 // bus or restarts, and on anything the client sends that breaks the protocol.
+// The kernel's client numbers an URB when it queues it and may send the unlink of an URB it gave
+// up at once before the URB itself: such an unlink waits for its URB, which is then dropped
+// unanswered and the unlink answered -ECONNRESET, as a host controller drops an URB it never
+// started.
 class SimUsbIpSession
 {
 public:
@@ -30,6 +35,8 @@ public:
     // host driver ever uses, with room to spare.
     static constexpr uint32_t kMaxTransferLength = 1 << 20;
     static constexpr uint32_t kMaxIsoPackets = 1024;
+    // Unlinks that may wait for their URB at once; a client that sends more breaks the protocol.
+    static constexpr int kMaxEarlyUnlinks = 64;
 
     // Takes ownership of the connected socket `fd`.
     SimUsbIpSession(int fd, uint32_t devid, std::shared_ptr<SimVideoControl> control,
@@ -61,7 +68,8 @@ private:
     void readLoop();
     void workLoop();
     bool submit(Urb urb);
-    void unlink(const usbip::UrbCommand& command);
+    bool unlink(const usbip::UrbCommand& command);
+    bool takeEarlyUnlinkLocked(std::unique_lock<std::mutex>& state, uint32_t seqnum);
     bool readUrb(const usbip::UrbCommand& command, Urb& urb);
     bool readExactly(void* buffer, size_t size);
     void end(const char* why);
@@ -85,6 +93,10 @@ private:
     std::deque<Urb> m_controls;  // answered late, or never
     std::deque<Urb> m_video;
     std::deque<Urb> m_status;
+    // The highest URB number the client has sent, and unlinks of URBs numbered above it (the
+    // URB's number -> the unlink's).
+    uint32_t m_lastSubmitted = 0;
+    std::map<uint32_t, uint32_t> m_earlyUnlinks;
     Clock::time_point m_nextPoll{};
     bool m_stopping = false;
     std::atomic<bool> m_finished{false};

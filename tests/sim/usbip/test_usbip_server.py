@@ -320,6 +320,30 @@ class UsbIpServerTest(unittest.TestCase):
         self.assertEqual(device.uvc(0x81, 6, 6, 60)["actual"], 60)
         self.assertGreaterEqual(time.monotonic() - started, 0.3)
 
+    def test_unlink_that_overtakes_its_submit(self):
+        # The kernel's client numbers an URB when it is queued and may send the unlink of one it
+        # gave up at once before the URB itself. The unlink is answered -ECONNRESET once the URB
+        # arrives, and the URB is never answered: an answer to an URB the client already gave
+        # back is a protocol error that makes it drop the device.
+        device = self.imported(VUR)
+        setup = struct.pack("<BBHHH", 0x80, 6, 0x0100, 0, 18)
+        urb = device.seq + 1
+        device.seq += 1
+        unlink = device.unlink(urb)
+        device.sock.settimeout(0.5)
+        with self.assertRaises(socket.timeout):
+            device.sock.recv(1, socket.MSG_PEEK)
+        device.sock.settimeout(10)
+        header = struct.pack(">IIIII", 1, urb, device.devid, 1, 0) + struct.pack(">IIIII", 0, 18, 0, 0xFFFFFFFF, 0)
+        device.sock.sendall(header + setup)
+        self.assertEqual(device.reply(), {"command": 4, "seqnum": unlink, "status": -ECONNRESET})
+        # The next request's answer is the next thing on the wire.
+        after = device.control(0x80, 6, 0x0100, 0, 18)
+        self.assertEqual(device.reply()["seqnum"], after)
+        # An unlink of an URB that was answered long ago is still answered 0 at once.
+        late = device.unlink(after)
+        self.assertEqual(device.reply(), {"command": 4, "seqnum": late, "status": 0})
+
     def probe_and_commit(self, device, format_index):
         proposal = struct.pack("<HBBI", 1, format_index, 1, 333333).ljust(48, b"\0")
         self.assertEqual(device.uvc(0x01, 0, 1, 48, proposal, interface=1)["status"], 0)
@@ -516,6 +540,7 @@ class UsbIpServerTest(unittest.TestCase):
             "huge transfer": None,
             "iso packet outside the buffer": None,
             "half a header": b"\x00\x00\x00\x01\x00",
+            "unlinks of URBs that never come": None,
         }
         for name, payload in bad_inputs.items():
             device = self.imported(VUR)
@@ -524,6 +549,9 @@ class UsbIpServerTest(unittest.TestCase):
             elif name == "iso packet outside the buffer":
                 payload = (struct.pack(">IIIII", 1, 1, device.devid, 1, 1) + struct.pack(">IIIII", 0, 100, 0, 1, 0)
                            + bytes(8) + struct.pack(">IIII", 90, 20, 0, 0))
+            elif name == "unlinks of URBs that never come":
+                payload = b"".join(struct.pack(">IIIIII", 2, 1000 + i, device.devid, 0, 0, 5000 + i) + bytes(24)
+                                   for i in range(100))
             device.sock.sendall(payload)
             if name == "half a header":
                 device.sock.shutdown(socket.SHUT_WR)
