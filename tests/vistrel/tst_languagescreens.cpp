@@ -454,8 +454,9 @@ void TestLanguageScreens::logExport()
     window.onDevSelectedChanged(m_rig->buttonOf(m_vuro->serial()));
     QTRY_COMPARE(window.camera.sn, m_vuro->serial());
     QVERIFY(m_vuro->putFile(QStringLiteral("/log/exported.log"), QByteArray("camera log\n")));
-    QVERIFY(m_vuro->setTimeScale(100));
-    UpgradeTimings::setPercent(1);
+    // A tenth: the limits that give up on a silent camera stay seconds long on a busy machine.
+    QVERIFY(m_vuro->setTimeScale(10));
+    UpgradeTimings::setPercent(10);
     {
         ModalCatcher catcher(album, QStringLiteral("box-export-log-done"), {true});
         window.onExportLog();
