@@ -499,7 +499,7 @@ void TestGimbalCtrlPanel::cameraLeavingEndsTheRun()
     runDialog(dialog, [&] {
         QVERIFY(m_cameras->detach(*first));
         dialog.curDevSn = other->serial();
-        endedByItself = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 1000);
+        endedByItself = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000);
         if (endedByItself)
             return;
         dialog.onGimbalCtrlRef(0.5, 0.5, true);

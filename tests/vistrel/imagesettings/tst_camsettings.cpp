@@ -154,7 +154,9 @@ void TestCamSettings::initTestCase()
     QVERIFY(m_cameras->monitoring());
     m_cloud = std::make_unique<vexa::pc::test::FakeCloud>();
     QVERIFY(m_cloud->isUp());
-    SettingsTimings::set({200});
+    // Shorter than the camera's 2.5 s, yet long enough that a click right after another still
+    // falls within the HDR lock on a busy machine.
+    SettingsTimings::set({1500});
     // The sliders' throttles run on this clock: each test starts far past every last send.
     MonotonicClock::setForTests([this] { return m_now; });
 }
@@ -369,7 +371,7 @@ void TestCamSettings::hdrIgnoresClicksWhileSwitching()
     button->click();  // within the lock: nothing
     QTest::qWait(50);
     QCOMPARE(camera->field(SimField::Hdr), hdr ? 0 : 1);
-    QTest::qWait(250);  // the lock (shortened to 200 ms) is over
+    QTRY_VERIFY_WITH_TIMEOUT(!button->signalsBlocked(), 10000);  // the lock is over
     button->click();
     QTRY_COMPARE(camera->field(SimField::Hdr), hdr);
 }

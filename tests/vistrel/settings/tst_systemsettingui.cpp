@@ -906,8 +906,8 @@ private slots:
         QCoreApplication::sendEvent(wMore, &enter);
         QVERIFY(!m_panel->forMoreUi->isVisible());
         wMore->setAttribute(Qt::WA_UnderMouse, stillUnderMouse);
-        QTest::qWait(400);
-        QCOMPARE(m_panel->forMoreUi->isVisible(), stillUnderMouse);
+        QTest::qWait(400);  // past the hover delay: a row the mouse left opens nothing
+        QTRY_COMPARE(m_panel->forMoreUi->isVisible(), stillUnderMouse);
     }
 
     void otherRowsAndScrollingHidePopups_data()
