@@ -647,7 +647,8 @@ void TestCamSettings::focusModeSegments()
     QVERIFY(selected(&dialog, "pbFocusModeGlobal"));
     QTRY_COMPARE(camera->field(SimField::FaceFocus), 0);
 
-    QTRY_COMPARE(reports("set_face_focus_enabled").size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(reports("set_face_focus_enabled").size(), 3,
+                              vexa::pc::test::FakeCloud::kArrivalMs);
     QStringList data;
     for (const QJsonObject& report : reports("set_face_focus_enabled")) {
         data << report.value("data").toString();
@@ -785,7 +786,7 @@ void TestCamSettings::controlReports()
     CamSettings dialog(camera->serial(), nullptr);
     dialog.readAndShow();
     child<QPushButton>(&dialog, qPrintable(button))->click();
-    QTRY_COMPARE(reports(action).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reports(action).size(), 1, vexa::pc::test::FakeCloud::kArrivalMs);
     const QJsonObject report = reports(action).first();
     QCOMPARE(report.value("data").toString(), data);
     QCOMPARE(report.value("sn").toString(), camera->serial());
@@ -856,7 +857,8 @@ void TestCamSettings::exposureResetReturnsToAutoExposure()
     QCOMPARE(child<QLabel>(&dialog, "lbExposureCompensateValue")->text(), QString("0"));
     QVERIFY(!greyed(&dialog, "lbAntiFlicker"));
     QVERIFY(selected(&dialog, "pbAntiFlicker60"));
-    QTRY_COMPARE(reports("set_face_ae_enabled").size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reports("set_face_ae_enabled").size(), 1,
+                              vexa::pc::test::FakeCloud::kArrivalMs);
     QCOMPARE(reports("set_face_ae_enabled").first().value("data").toString(), QString("ON"));
     child<QPushButton>(&dialog, "pbAntiFlicker50")->click();
     QCOMPARE(camera->field(SimField::AntiFlicker), 1);
@@ -942,7 +944,8 @@ void TestCamSettings::whiteBalanceReset()
     QCOMPARE(writes.first().data, QByteArray(1, '\x01'));
     QVERIFY(m_cameras->writes(ListedCameras::kProcessingUnit, kWhiteBalance).isEmpty());
     QVERIFY(!child<QSlider>(&dialog, "slColorTemperature")->isEnabled());
-    QTRY_COMPARE(reports("set_auto_white_balance_enabled").size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reports("set_auto_white_balance_enabled").size(), 1,
+                              vexa::pc::test::FakeCloud::kArrivalMs);
 }
 
 // A camera at its default compensation shows the slider centred on 0 EV.
