@@ -190,7 +190,7 @@ void TestMsgInfoUi::keysAnswerTheBox()
                                       QTest::keyClick(focus ? focus : &box, Qt::Key(key));
                                   }
                               },
-                              [&] { box.close(); }, 3000);
+                              [&] { box.close(); });
     QVERIFY(!run.guardFired);
     QCOMPARE(run.result, expected);
     QVERIFY(!box.isVisible());

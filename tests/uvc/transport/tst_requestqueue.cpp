@@ -83,9 +83,10 @@ private:
 
 struct OpenCamera
 {
-    explicit OpenCamera(const SimCameraConfig& config = {})
+    explicit OpenCamera(const SimCameraConfig& config = {},
+                        UvcDevice::DevMode mode = UvcDevice::DevModeUvc)
         : camera(fx.attach(config))
-        , device(std::make_unique<UvcDevice>(fx.refOf(camera), UvcDevice::DevModeUvc))
+        , device(std::make_unique<UvcDevice>(fx.refOf(camera), mode))
     {
         ok = device->open() == 0;
     }
@@ -658,11 +659,11 @@ void TestRequestQueue::shortDirectWriteGivesError4()
 
 void TestRequestQueue::upgradeModeHoldsQueuedFrames()
 {
-    OpenCamera cam;
+    // Opened in upgrade mode: no pass of the device thread has begun in another mode, whose
+    // requests could still come after the switch however long the test waited for them.
+    OpenCamera cam({}, UvcDevice::DevModeUpgrade);
     QVERIFY(cam.ok);
     cam.device->setSysType(UvcDevice::DevMainSys);
-    cam.device->setDevMode(UvcDevice::DevModeUpgrade);
-    QTest::qWait(50);  // let a running pass finish
     cam.fx.backend->bus().trace().clear();
 
     FrmPacket a = versionRequest();
@@ -674,7 +675,7 @@ void TestRequestQueue::upgradeModeHoldsQueuedFrames()
     QCOMPARE(cam.device->pendingFrames(), 2);
 
     cam.device->setDevMode(UvcDevice::DevModeUvc);
-    QTRY_COMPARE_WITH_TIMEOUT(cam.frameWrites().size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(cam.frameWrites().size(), 2, 10000);
     QCOMPARE(cam.device->pendingFrames(), 0);
 }
 

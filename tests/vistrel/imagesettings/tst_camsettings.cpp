@@ -154,7 +154,9 @@ void TestCamSettings::initTestCase()
     QVERIFY(m_cameras->monitoring());
     m_cloud = std::make_unique<vexa::pc::test::FakeCloud>();
     QVERIFY(m_cloud->isUp());
-    SettingsTimings::set({200});
+    // Shorter than the camera's 2.5 s, yet long enough that a click right after another still
+    // falls within the HDR lock on a busy machine.
+    SettingsTimings::set({1500});
     // The sliders' throttles run on this clock: each test starts far past every last send.
     MonotonicClock::setForTests([this] { return m_now; });
 }
@@ -369,7 +371,7 @@ void TestCamSettings::hdrIgnoresClicksWhileSwitching()
     button->click();  // within the lock: nothing
     QTest::qWait(50);
     QCOMPARE(camera->field(SimField::Hdr), hdr ? 0 : 1);
-    QTest::qWait(250);  // the lock (shortened to 200 ms) is over
+    QTRY_VERIFY_WITH_TIMEOUT(!button->signalsBlocked(), 10000);  // the lock is over
     button->click();
     QTRY_COMPARE(camera->field(SimField::Hdr), hdr);
 }
@@ -645,7 +647,8 @@ void TestCamSettings::focusModeSegments()
     QVERIFY(selected(&dialog, "pbFocusModeGlobal"));
     QTRY_COMPARE(camera->field(SimField::FaceFocus), 0);
 
-    QTRY_COMPARE(reports("set_face_focus_enabled").size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(reports("set_face_focus_enabled").size(), 3,
+                              vexa::pc::test::FakeCloud::kArrivalMs);
     QStringList data;
     for (const QJsonObject& report : reports("set_face_focus_enabled")) {
         data << report.value("data").toString();
@@ -783,7 +786,7 @@ void TestCamSettings::controlReports()
     CamSettings dialog(camera->serial(), nullptr);
     dialog.readAndShow();
     child<QPushButton>(&dialog, qPrintable(button))->click();
-    QTRY_COMPARE(reports(action).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reports(action).size(), 1, vexa::pc::test::FakeCloud::kArrivalMs);
     const QJsonObject report = reports(action).first();
     QCOMPARE(report.value("data").toString(), data);
     QCOMPARE(report.value("sn").toString(), camera->serial());
@@ -854,7 +857,8 @@ void TestCamSettings::exposureResetReturnsToAutoExposure()
     QCOMPARE(child<QLabel>(&dialog, "lbExposureCompensateValue")->text(), QString("0"));
     QVERIFY(!greyed(&dialog, "lbAntiFlicker"));
     QVERIFY(selected(&dialog, "pbAntiFlicker60"));
-    QTRY_COMPARE(reports("set_face_ae_enabled").size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reports("set_face_ae_enabled").size(), 1,
+                              vexa::pc::test::FakeCloud::kArrivalMs);
     QCOMPARE(reports("set_face_ae_enabled").first().value("data").toString(), QString("ON"));
     child<QPushButton>(&dialog, "pbAntiFlicker50")->click();
     QCOMPARE(camera->field(SimField::AntiFlicker), 1);
@@ -940,7 +944,8 @@ void TestCamSettings::whiteBalanceReset()
     QCOMPARE(writes.first().data, QByteArray(1, '\x01'));
     QVERIFY(m_cameras->writes(ListedCameras::kProcessingUnit, kWhiteBalance).isEmpty());
     QVERIFY(!child<QSlider>(&dialog, "slColorTemperature")->isEnabled());
-    QTRY_COMPARE(reports("set_auto_white_balance_enabled").size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reports("set_auto_white_balance_enabled").size(), 1,
+                              vexa::pc::test::FakeCloud::kArrivalMs);
 }
 
 // A camera at its default compensation shows the slider centred on 0 EV.

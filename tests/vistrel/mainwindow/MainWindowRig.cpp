@@ -38,7 +38,9 @@ FakeCloud& setUpMainWindowEnvironment()
         MainWindowTimings::Values timings;
         // No application-update offer pops up during a test.
         timings.softwareCheckMs = 24 * 3600 * 1000;
-        timings.resumeBlockMs = 300;
+        // Long enough that a click right after a Resume still falls within the block on a
+        // busy machine.
+        timings.resumeBlockMs = 1500;
         timings.factoryResetWaitMs = 300;
         timings.logPreparePauseMs = 50;
         timings.addressChangePauseMs = 100;

@@ -171,7 +171,8 @@ void TestMainControls::aiLock()
     c.w.ui->pbAiTracking->click();
     QTRY_COMPARE(c.camera->field(sim::SimField::AiTargetLock), 0);
     QCOMPARE(c.w.ui->pbAiTracking->text(), QStringLiteral("Tap Lock"));
-    QTRY_COMPARE(test::actionReports(QStringLiteral("tracking_tapped")).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(test::actionReports(QStringLiteral("tracking_tapped")).size(), 2,
+                              test::FakeCloud::kArrivalMs);
     const auto reports = test::actionReports(QStringLiteral("tracking_tapped"));
     QStringList data{reports.at(0).value("data").toString(),
                      reports.at(1).value("data").toString()};
@@ -224,7 +225,8 @@ void TestMainControls::gimbalReset()
     const sim::SimAttitude target{qRound(boot.x * 100), qRound(boot.y * 100), qRound(boot.z * 100)};
     QTRY_VERIFY_WITH_TIMEOUT(!c.camera->gimbalMoving() && c.camera->gimbalAttitude() == target,
                              10000);
-    QTRY_COMPARE(test::actionReports(QStringLiteral("gimbal_reset")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(test::actionReports(QStringLiteral("gimbal_reset")).size(), 1,
+                              test::FakeCloud::kArrivalMs);
     QCOMPARE(
         test::actionReports(QStringLiteral("gimbal_reset")).first().value("trigger").toString(),
         QStringLiteral("MOUSE"));
@@ -309,7 +311,8 @@ void TestMainControls::gimbalReportAfterTheCount()
     QCOMPARE(test::actionReports(QStringLiteral("gimbal_control")).size(), 0);
     c.rig.feedStatus(MainWindowRig::status(1));
     QCOMPARE(c.w.gimbalReportCount, 0);
-    QTRY_COMPARE(test::actionReports(QStringLiteral("gimbal_control")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(test::actionReports(QStringLiteral("gimbal_control")).size(), 1,
+                              test::FakeCloud::kArrivalMs);
     QCOMPARE(
         test::actionReports(QStringLiteral("gimbal_control")).first().value("trigger").toString(),
         trigger);
@@ -559,7 +562,8 @@ void TestMainControls::addReportStaysWithItsCamera()
     poll.start(10);
     c.w.presetBtnList.at(0)->click();
     QCOMPARE(c.w.camera.sn, other);
-    QTRY_COMPARE(test::actionReports(QStringLiteral("add_preset_position")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(test::actionReports(QStringLiteral("add_preset_position")).size(), 1,
+                              test::FakeCloud::kArrivalMs);
     QCOMPARE(
         test::actionReports(QStringLiteral("add_preset_position")).first().value("sn").toString(),
         c.sn);

@@ -47,6 +47,10 @@ namespace {
 
 const QString kNoDevice = QStringLiteral("Please insert device first and try again!");
 constexpr double kFramesPerSecond = 1000;
+// The upgrade's and the log export's waits at a tenth, the camera's clock ten times as fast:
+// the limits that give up on a silent camera stay seconds long on a busy machine.
+constexpr int kUpgradePercent = 10;
+constexpr double kCameraTimeScale = 100.0 / kUpgradePercent;
 
 // Answers the flow's windows as a user would, in the order they come: message boxes by the plan
 // (Yes or No per box, Yes once the plan is used up; a Yes waits until the box enables it),
@@ -302,8 +306,7 @@ void TestMainFlows::initTestCase()
     // The application registers this at start-up, before the window makes its connection.
     qRegisterMetaType<PkgDownloader::InfoType>("PkgDownloader::InfoType");
     m_cloud = &test::setUpMainWindowEnvironment();
-    // The log export's waits at one hundredth, the camera's clock a hundred times as fast.
-    UpgradeTimings::setPercent(1);
+    UpgradeTimings::setPercent(kUpgradePercent);
     MainWindowRig::instance().fx.backend->simCapture().setFrameRate(kFramesPerSecond);
     QVERIFY(m_cloud->isUp());
     QVERIFY(m_files.isValid());
@@ -318,7 +321,7 @@ bool TestMainFlows::oneCamera()
     m_camera = rig.attach(QStringLiteral("vuro"), m_sn);
     if (!rig.waitForBound(1))
         return false;
-    m_camera->setTimeScale(100.0);
+    m_camera->setTimeScale(kCameraTimeScale);
     // The settings panel asks the cloud about the camera's firmware when it is bound; its
     // answer is in before a test sets what the cloud knows.
     const auto device = rig.device(m_sn);
@@ -549,7 +552,7 @@ void TestMainFlows::logExportPathByVersion()
     m_sn = uniqueSerial("LOGPATH");
     m_camera = rig.attach(QStringLiteral("vuro"), m_sn, firmware);
     QVERIFY(rig.waitForBound(1));
-    m_camera->setTimeScale(100.0);
+    m_camera->setTimeScale(kCameraTimeScale);
     QVERIFY(m_camera->putFile(QStringLiteral("/log/exported.log"), QByteArray("camera log\n")));
     GlobalParams::get().upgrade_method = upgradeMethod;
     const auto restore = qScopeGuard([] { GlobalParams::get().upgrade_method = 0; });

@@ -460,7 +460,8 @@ void TestMainKeys::globalModeSilencesTheLocalShortcuts()
     QTest::keyClick(&w(), Qt::Key_L, Qt::AltModifier);
     QTest::keyClick(&w(), Qt::Key_J, Qt::AltModifier);
     pressRow(Qt::Key_R, Qt::AltModifier);  // a grabbed key, as a sentinel that events went through
-    QTRY_VERIFY(!test::actionReports(QStringLiteral("gimbal_reset")).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!test::actionReports(QStringLiteral("gimbal_reset")).isEmpty(),
+                             test::FakeCloud::kArrivalMs);
     QCOMPARE(m_first->field(SimField::AiTargetLock), 0);
     QCOMPARE(w().ui->slZoom->value(), 50);
 }
@@ -488,7 +489,8 @@ void TestMainKeys::keylessSlotsNeedNoAwakeCamera()
 
     MainWindowRig::instance().feedStatus(MainWindowRig::status(3));
     w().shortcutPreset3();
-    QTRY_COMPARE(test::actionReports(QStringLiteral("trigger_preset_position")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(test::actionReports(QStringLiteral("trigger_preset_position")).size(),
+                              1, test::FakeCloud::kArrivalMs);
     const QJsonObject report =
         test::actionReports(QStringLiteral("trigger_preset_position")).first();
     QCOMPARE(report.value("trigger").toString(), QStringLiteral("MOUSE"));

@@ -130,7 +130,8 @@ private slots:
         GlobalParams::get().shortcut_ext = shortcutExt;
         m_panel = std::make_unique<SystemSettingUi>();
 
-        QTRY_COMPARE(m_cloud->requestsTo(kAppReportPath).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cloud->requestsTo(kAppReportPath).size(), 1,
+                                  test::FakeCloud::kArrivalMs);
         const QJsonObject report =
             QJsonDocument::fromJson(
                 m_cloud->requestsTo(kAppReportPath).first().value("body").toString().toUtf8())
@@ -631,8 +632,10 @@ private slots:
         camera->setField(SimField::AntiFlicker, 2);
         camera->setField(SimField::GestureTarget, 1);
         m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
-        QTRY_COMPARE(m_cloud->requestsTo(kDevStatusPath).size(), 1);
-        QTRY_COMPARE(m_cloud->requestsTo(kDevInfoPath).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cloud->requestsTo(kDevStatusPath).size(), 1,
+                                  test::FakeCloud::kArrivalMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cloud->requestsTo(kDevInfoPath).size(), 1,
+                                  test::FakeCloud::kArrivalMs);
         const QJsonObject status =
             QJsonDocument::fromJson(
                 m_cloud->requestsTo(kDevStatusPath).first().value("body").toString().toUtf8())
@@ -726,7 +729,8 @@ private slots:
         m_rig->mainWindow().actionSource = 0;
 
         QJsonObject event;
-        QTRY_VERIFY((event = reportOf(action), !event.isEmpty()));
+        QTRY_VERIFY_WITH_TIMEOUT((event = reportOf(action), !event.isEmpty()),
+                                 test::FakeCloud::kArrivalMs);
         QCOMPARE(event.value("sn").toString(), camera->serial());
         QCOMPARE(event.value("trigger").toString(), trigger);
         QCOMPARE(event.value("data").toString(), data);
@@ -739,7 +743,8 @@ private slots:
         camera->setField(SimField::SleepTime, 120);
         m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
         button("pbDevAutoSleep")->click();
-        QTRY_VERIFY(!reportOf("set_auto_sleep").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!reportOf("set_auto_sleep").isEmpty(),
+                                 test::FakeCloud::kArrivalMs);
         QCOMPARE(reportOf("set_auto_sleep").value("trigger").toString(), QStringLiteral("MOUSE"));
     }
 
@@ -768,7 +773,8 @@ private slots:
         if (allowed) {
             QTRY_COMPARE(camera->field(SimField::TrackMode), 2);
             QCOMPARE(label("lbCurrTrackingMode")->text(), QStringLiteral("Motion Mode"));
-            QTRY_VERIFY(!reportOf("set_tracking_mode").isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!reportOf("set_tracking_mode").isEmpty(),
+                                     test::FakeCloud::kArrivalMs);
         } else {
             QCOMPARE(label("lbCurrTrackingMode")->text(), QStringLiteral("Standard Mode"));
             QTest::qWait(200);
@@ -906,8 +912,8 @@ private slots:
         QCoreApplication::sendEvent(wMore, &enter);
         QVERIFY(!m_panel->forMoreUi->isVisible());
         wMore->setAttribute(Qt::WA_UnderMouse, stillUnderMouse);
-        QTest::qWait(400);
-        QCOMPARE(m_panel->forMoreUi->isVisible(), stillUnderMouse);
+        QTest::qWait(400);  // past the hover delay: a row the mouse left opens nothing
+        QTRY_COMPARE(m_panel->forMoreUi->isVisible(), stillUnderMouse);
     }
 
     void otherRowsAndScrollingHidePopups_data()
@@ -1128,7 +1134,8 @@ private slots:
         button("pbGestureCtrlZoomFactor")->click();
         QCOMPARE(at, position);
         QCOMPARE(previewed, zoom);
-        QTRY_VERIFY(!reportOf("gesture_zooming_ratio_set_ui_opened").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!reportOf("gesture_zooming_ratio_set_ui_opened").isEmpty(),
+                                 test::FakeCloud::kArrivalMs);
     }
 
     // A factor the user leaves alone is stored as it was: the slider's hundred steps are
@@ -1186,7 +1193,8 @@ private slots:
         if (moveTo < 0)
             QCOMPARE(opened, shown);
         QTRY_COMPARE(camera->field(SimField::GestureZoomFactor), stored);
-        QTRY_VERIFY(!reportOf("set_gesture_zooming_ratio").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!reportOf("set_gesture_zooming_ratio").isEmpty(),
+                                 test::FakeCloud::kArrivalMs);
         const double reported = reportOf("set_gesture_zooming_ratio").value("data").toDouble();
         QVERIFY2(qAbs(reported - stored / 1000.0) < 1e-4, qPrintable(QString::number(reported)));
     }
@@ -1234,7 +1242,8 @@ private slots:
         button("pbCameraSettings")->click();
         QCOMPARE(chosen, 1);
         QCOMPARE(camera->field(SimField::AntiFlicker), 2);
-        QTRY_VERIFY(!reportOf("configure_video_opened").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!reportOf("configure_video_opened").isEmpty(),
+                                 test::FakeCloud::kArrivalMs);
     }
 
     void cameraSettingsFollowTheBoundCamera()
@@ -1440,7 +1449,8 @@ private slots:
         device->setLatestFwVersion(second->firmwareVersion());  // known: no query of its own
         m_panel->setCurrentUvcDevSn(first->serial(), nullptr);
         m_panel->setCurrentUvcDevSn(second->serial(), nullptr);
-        QTRY_COMPARE(m_cloud->requestsTo("/firmware/dev_query/").size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cloud->requestsTo("/firmware/dev_query/").size(), 1,
+                                  test::FakeCloud::kArrivalMs);
         QTest::qWait(1000);
         QCOMPARE(device->latestFwVersion(), second->firmwareVersion());
         QVERIFY(button("pbFirmwareUpdate")->isHidden());
