@@ -62,6 +62,9 @@ private slots:
     void openLink(const QString& link);
 
 private:
+    // One button stands in the middle of its row; two stand at its ends.
+    void arrangeButtons();
+    void fitLongestWord(const QString& text);
     void forEachButton(QMessageBox::StandardButtons buttons,
                        const std::function<void(QPushButton*)>& apply);
     QPushButton* defaultButton() const;
