@@ -390,7 +390,6 @@ void TestMainControls::padMovementStaysWithItsCamera()
         c.w.onDevSelectedChanged(c.rig.buttonOf(otherSn));
     }
     QCOMPARE(c.w.camera.sn, otherSn);
-    QVERIFY(!pad->held());
     if (!unplug) {
         // The movement ends as a release would, on its own camera.
         QTRY_VERIFY(!test::steeringCommands(c.rig.fx, steered).isEmpty()
@@ -411,6 +410,7 @@ void TestMainControls::padMovementStaysWithItsCamera()
         const auto toSteered = test::steeringCommands(c.rig.fx, steered);
         QVERIFY(!toSteered.last().speed && toSteered.last().aiOn);
     }
+    QVERIFY(!pad->held());
 }
 
 // A modal box that blocks the window while the pad is held swallows the mouse's release: the

@@ -543,9 +543,9 @@ void TestMainFlows::logExportOverUvc()
                                 "Extract the log file successfully!\n\nSaved as %1 in the "
                                 "folder %2.")
                                 .arg(saved, folder);
-    QVERIFY2(user.saw(success), qPrintable(user.texts.join('|') + " / " + success));
     QTRY_VERIFY_WITH_TIMEOUT(rig.device(m_sn) && w().camera.sn == m_sn, 20000);
     QVERIFY(w().markedDevSn.isEmpty());
+    QVERIFY2(user.saw(success), qPrintable(user.texts.join('|') + " / " + success));
 }
 
 void TestMainFlows::logExportCancelled()
