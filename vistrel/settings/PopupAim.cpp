@@ -37,7 +37,8 @@ bool PopupAim::onTheWay(QPoint apex, QPoint point, const QRect& target)
     if (target.contains(apex))
         return false;
     const QPoint centre = target.center();
-    const double reference = std::atan2(double(centre.y() - apex.y()), double(centre.x() - apex.x()));
+    const double reference = std::atan2(double(centre.y() - apex.y()),
+                                        double(centre.x() - apex.x()));
     double low = 0;
     double high = 0;
     for (const QPoint corner :
@@ -59,6 +60,7 @@ bool PopupAim::leftRow(QWidget* popup, QPoint apex, QPoint at)
     m_popup = popup;
     m_apex = apex;
     m_last = at;
+    m_stillChecks = 0;
     m_timer.start();
     return true;
 }
@@ -92,10 +94,10 @@ void PopupAim::check()
         clear();
         return;
     }
-    if (at != m_last && onTheWay(m_apex, at, target)) {
-        m_last = at;
+    m_stillChecks = at == m_last ? m_stillChecks + 1 : 0;
+    m_last = at;
+    if (m_stillChecks < kRestChecks && onTheWay(m_apex, at, target))
         return;
-    }
     // Resting, or turned away: the row under the pointer, if any, takes over.
     QWidget* popup = m_popup;
     QWidget* row = m_row && m_row->underMouse() ? m_row.data() : nullptr;

@@ -18,8 +18,10 @@ class PopupAim : public QObject
     Q_OBJECT
 
 public:
-    // How often the pointer is looked at while it is on its way.
+    // How often the pointer is looked at while it is on its way, and how many looks in a row
+    // find it still before it counts as resting (a short pause on the way does not).
     static constexpr int kCheckMs = 120;
+    static constexpr int kRestChecks = 2;
     // How far, in degrees, a pointer's way may pass beside the popup and still be on its way.
     static constexpr double kToleranceDegrees = 10.0;
 
@@ -50,5 +52,6 @@ private:
     QPointer<QWidget> m_row;
     QPoint m_apex;
     QPoint m_last;
+    int m_stillChecks = 0;
     QTimer m_timer;
 };
