@@ -24,6 +24,7 @@ MsgInfoUi::MsgInfoUi(const QString& title, const QString& text, QWidget* parent)
     , eventLoop(new QEventLoop)
 {
     ui->setupUi(this);
+    m_formMinimumWidth = minimumWidth();
     ui->lbContent->setEnabled(false);
     ui->lbContent->setFocusPolicy(Qt::NoFocus);
     ui->lbContent->setTextFormat(Qt::PlainText);
@@ -80,11 +81,8 @@ void MsgInfoUi::setText(const QString& text)
     ui->lbContent->setTextFormat(Qt::PlainText);
     ui->lbContent->setText(text);
     fitLongestWord(text);
-    if (!keepOpen) {
-        // The layout takes the label's new sizes in first: the box is sized from them.
-        layout()->activate();
+    if (!keepOpen)
         adjustSize();
-    }
 }
 
 // A wrapped text breaks only where the line-breaking rules allow: a run without such a place
@@ -101,9 +99,11 @@ void MsgInfoUi::fitLongestWord(const QString& text)
         widest = qMax(widest, metrics.horizontalAdvance(text.mid(start, end - start).trimmed()));
         start = end;
     }
+    // The box, not the label, gets the width: a label given a minimum width no longer
+    // chooses its own width for a wrapped text.
     const QMargins margins = ui->verticalLayout->contentsMargins();
-    const int room = maximumWidth() - margins.left() - margins.right();
-    ui->lbContent->setMinimumWidth(qMin(widest, room));
+    setMinimumWidth(
+        qBound(m_formMinimumWidth, widest + margins.left() + margins.right(), maximumWidth()));
 }
 
 void MsgInfoUi::setLinkText(const QString& text)

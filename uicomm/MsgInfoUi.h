@@ -72,5 +72,7 @@ private:
     Ui::MsgInfoUi* ui;
     QEventLoop* eventLoop;
     int result = -1;
+    // The form's own minimum width; a long word may widen the box beyond it.
+    int m_formMinimumWidth = 0;
     QMessageBox::StandardButton defaultAnswer = QMessageBox::Yes;
 };
