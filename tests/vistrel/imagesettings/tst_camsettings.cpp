@@ -847,12 +847,8 @@ void TestCamSettings::refusedSwitchKeepsItsLook()
     const QStringList before = look();
     const int requests = m_cloud->requests().size();
     camera->updateFaults([unit, selector](vexa::pc::sim::SimFaults& f) {
-        vexa::pc::sim::SimTransferFault stall;
-        stall.target.unit = unit;
-        stall.target.selector = selector;
-        stall.target.request = int(vexa::pc::platform::UvcRequest::SetCur);
-        stall.count = vexa::pc::sim::SimCountedFault::always();
-        f.transferFaults.append(stall);
+        f.transferFaults.append(vexa::pc::sim::SimTransferFault::refusing(
+            unit, selector, vexa::pc::platform::UvcRequest::SetCur));
     });
     clicked->click();
     camera->clearFaults();

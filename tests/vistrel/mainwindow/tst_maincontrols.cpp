@@ -30,12 +30,21 @@ namespace {
 void refuseSets(sim::SimCamera& camera, int selector)
 {
     camera.updateFaults([selector](sim::SimFaults& f) {
-        sim::SimTransferFault stall;
-        stall.target.unit = sim::SimTransferTarget::ExtensionUnit;
-        stall.target.selector = selector;
-        stall.target.request = int(platform::UvcRequest::SetCur);
-        stall.count = sim::SimCountedFault::always();
-        f.transferFaults.append(stall);
+        f.transferFaults.append(sim::SimTransferFault::refusing(
+            sim::SimTransferTarget::ExtensionUnit, selector, platform::UvcRequest::SetCur));
+    });
+}
+
+// The rename dialog that opens next takes `name` and is accepted.
+void answerRenameWith(const QString& name)
+{
+    QTimer::singleShot(50, [name] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QInputDialog*>(widget)) {
+                dialog->setTextValue(name);
+                dialog->accept();
+            }
+        }
     });
 }
 
@@ -540,14 +549,7 @@ void TestMainControls::renameUpdateDelete()
     QCOMPARE(c.camera->presets().size(), 1);
 
     // Rename through the dialog.
-    QTimer::singleShot(50, [] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QInputDialog*>(widget)) {
-                dialog->setTextValue(QStringLiteral("Desk"));
-                dialog->accept();
-            }
-        }
-    });
+    answerRenameWith(QStringLiteral("Desk"));
     slot->actionRename();
     QCOMPARE(slot->text(), QStringLiteral("Desk"));
     QCOMPARE(c.camera->presets().first().name, QByteArray("Desk"));
@@ -600,14 +602,7 @@ void TestMainControls::refusedPresetChangeKeepsTheSlot()
     if (change == QLatin1String("add")) {
         slot->click();
     } else if (change == QLatin1String("rename")) {
-        QTimer::singleShot(50, [] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* dialog = qobject_cast<QInputDialog*>(widget)) {
-                    dialog->setTextValue(QStringLiteral("Desk"));
-                    dialog->accept();
-                }
-            }
-        });
+        answerRenameWith(QStringLiteral("Desk"));
         slot->actionRename();
     } else if (change == QLatin1String("update")) {
         slot->actionUpdate();

@@ -29,8 +29,7 @@ void TestPopupAim::onTheWay_data()
     QTest::newRow("straight down") << apex << QPoint(100, 150) << false;
     QTest::newRow("away from it") << apex << QPoint(50, 100) << false;
     // A popup left of where the pointer left: pushed over the panel by the screen's edge.
-    QTest::newRow("popup to the left")
-        << QPoint(400, 100) << QPoint(350, 150) << true;
+    QTest::newRow("popup to the left") << QPoint(400, 100) << QPoint(350, 150) << true;
     QTest::newRow("apex inside the popup, point outside")
         << QPoint(250, 100) << QPoint(400, 100) << false;
 }

@@ -388,12 +388,8 @@ private slots:
         const qint64 icon = button(toggle)->icon().cacheKey();
         const int autoSleepRow = row("wDevAutoSleep")->height();
         camera->updateFaults([selector](sim::SimFaults& f) {
-            sim::SimTransferFault stall;
-            stall.target.unit = sim::SimTransferTarget::ExtensionUnit;
-            stall.target.selector = selector;
-            stall.target.request = int(platform::UvcRequest::SetCur);
-            stall.count = sim::SimCountedFault::always();
-            f.transferFaults.append(stall);
+            f.transferFaults.append(sim::SimTransferFault::refusing(
+                sim::SimTransferTarget::ExtensionUnit, selector, platform::UvcRequest::SetCur));
         });
         QMetaObject::invokeMethod(m_panel.get(),
                                   qPrintable(QStringLiteral("on_%1_clicked").arg(toggle)));
@@ -450,12 +446,8 @@ private slots:
         QVERIFY(camera);
         m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
         camera->updateFaults([](sim::SimFaults& f) {
-            sim::SimTransferFault stall;
-            stall.target.unit = sim::SimTransferTarget::ExtensionUnit;
-            stall.target.selector = 6;
-            stall.target.request = int(platform::UvcRequest::SetCur);
-            stall.count = sim::SimCountedFault::always();
-            f.transferFaults.append(stall);
+            f.transferFaults.append(sim::SimTransferFault::refusing(
+                sim::SimTransferTarget::ExtensionUnit, 6, platform::UvcRequest::SetCur));
         });
         bool asked = false;
         answerBoxLater(true, &asked);
