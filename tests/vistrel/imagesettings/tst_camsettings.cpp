@@ -126,6 +126,8 @@ private slots:
     void everySliderSends();
     void controlReports_data();
     void controlReports();
+    void refusedSwitchKeepsItsLook_data();
+    void refusedSwitchKeepsItsLook();
     void manualExposureStartsWhereTheCameraStands();
     void exposureResetReturnsToAutoExposure();
     void resetWithinTheSlidersGap();
@@ -139,6 +141,9 @@ private slots:
 private:
     // Usage reports of `action` the fake cloud received since init(), in order.
     QList<QJsonObject> reports(const QString& action);
+    // A camera with HDR off, auto focus, face exposure off, auto white balance and 50 Hz
+    // anti-flicker.
+    std::shared_ptr<SimCamera> attachAtStartLooks(const QString& model);
     // The fake clock of every slider's throttle: a step far past the last send.
     void later(qint64 ms = 1000) { m_now += ms; }
 
@@ -191,6 +196,17 @@ QList<QJsonObject> TestCamSettings::reports(const QString& action)
             out.append(body);
     }
     return out;
+}
+
+std::shared_ptr<SimCamera> TestCamSettings::attachAtStartLooks(const QString& model)
+{
+    const auto camera = m_cameras->attach(model);
+    if (camera) {
+        camera->setField(SimField::Hdr, 0);
+        camera->setField(SimField::FaceExposure, 0);
+        camera->setField(SimField::AntiFlicker, 1);
+    }
+    return camera;
 }
 
 void TestCamSettings::formFollowsTheModel_data()
@@ -740,8 +756,6 @@ void TestCamSettings::controlReports_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("data");
-    // The camera starts with HDR off, auto focus, face exposure off, auto white balance and
-    // 50 Hz anti-flicker.
     QTest::newRow("HDR on") << "vuro4k"
                             << "pbHDR"
                             << "set_hdr_enabled"
@@ -778,11 +792,8 @@ void TestCamSettings::controlReports()
     QFETCH(QString, button);
     QFETCH(QString, action);
     QFETCH(QString, data);
-    const auto camera = m_cameras->attach(model);
+    const auto camera = attachAtStartLooks(model);
     QVERIFY(camera);
-    camera->setField(SimField::Hdr, 0);
-    camera->setField(SimField::FaceExposure, 0);
-    camera->setField(SimField::AntiFlicker, 1);
     CamSettings dialog(camera->serial(), nullptr);
     dialog.readAndShow();
     child<QPushButton>(&dialog, qPrintable(button))->click();
@@ -791,6 +802,62 @@ void TestCamSettings::controlReports()
     QCOMPARE(report.value("data").toString(), data);
     QCOMPARE(report.value("sn").toString(), camera->serial());
     QCOMPARE(report.value("trigger").toString(), QStringLiteral("MOUSE"));
+}
+
+void TestCamSettings::refusedSwitchKeepsItsLook_data()
+{
+    using Target = vexa::pc::sim::SimTransferTarget;
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("unit");      // the unit whose SET_CUR the camera refuses
+    QTest::addColumn<int>("selector");  // -1: every control of the unit
+    QTest::newRow("HDR") << "vuro4k"
+                         << "pbHDR" << int(Target::ExtensionUnit) << 6;
+    QTest::newRow("auto focus") << "sela4k"
+                                << "pbAutoFocus" << int(Target::CameraTerminal) << -1;
+    QTest::newRow("face exposure") << "vuro"
+                                   << "pbExposureModeFace" << int(Target::ExtensionUnit) << 6;
+    QTest::newRow("auto exposure") << "vuro"
+                                   << "pbAutoExposure" << int(Target::CameraTerminal) << -1;
+    QTest::newRow("auto white balance")
+        << "vuro"
+        << "pbAutoWhiteBalance" << int(Target::ProcessingUnit) << -1;
+    QTest::newRow("anti-flicker off") << "vuro"
+                                      << "pbAntiFlickerOff" << int(Target::ProcessingUnit) << -1;
+}
+
+// A switch the camera refused keeps its look and reports nothing: the dialog shows the
+// camera's state, not the click.
+void TestCamSettings::refusedSwitchKeepsItsLook()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, button);
+    QFETCH(int, unit);
+    QFETCH(int, selector);
+    const auto camera = attachAtStartLooks(model);
+    QVERIFY(camera);
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.readAndShow();
+    auto* clicked = child<QPushButton>(&dialog, qPrintable(button));
+    const auto look = [&dialog] {
+        QStringList parts;
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            parts << b->objectName() + b->styleSheet() + QString::number(b->icon().cacheKey());
+        for (QStackedWidget* w : dialog.findChildren<QStackedWidget*>())
+            parts << w->objectName() + QString::number(w->currentIndex());
+        return parts;
+    };
+    const QStringList before = look();
+    const int requests = m_cloud->requests().size();
+    camera->updateFaults([unit, selector](vexa::pc::sim::SimFaults& f) {
+        f.transferFaults.append(vexa::pc::sim::SimTransferFault::refusing(
+            unit, selector, vexa::pc::platform::UvcRequest::SetCur));
+    });
+    clicked->click();
+    camera->clearFaults();
+    QCOMPARE(look(), before);
+    QTest::qWait(200);
+    QCOMPARE(m_cloud->requests().size(), requests);
 }
 
 // Manual exposure begins at the exposure time and gain the camera's automatic exposure chose,
