@@ -55,9 +55,9 @@ void chooseLanguage(GlobalParams& params)
         params.language_type = languageTypeForLocale(locale);
 }
 
-// "--help" and "--version" only print, but the application object is made before the command
-// line is read, and the GUI platform aborts where no display is reachable (a shell over ssh).
-// Such a run gets a platform that needs no display.
+// "--help", "--version" and an unknown argument only print, but the application object is made
+// before the command line is read, and the GUI platform aborts where no display is reachable
+// (a shell over ssh). Such a run gets a platform that needs no display.
 void preferHeadlessPlatformForInformation(int argc, char** argv)
 {
     QStringList arguments;
@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     qputenv("QT_MAC_WANTS_LAYER", "1");
     preferHeadlessPlatformForInformation(argc, argv);
     KALVENApp app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("KALVEN_Vistrel"));
+    QCoreApplication::setApplicationName(applicationNameForPlatform());
     qSetMessagePattern(QLatin1String(kConsolePattern));
 
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -111,8 +111,9 @@ int main(int argc, char** argv)
 
     const CommandLine commandLine = CommandLine::parse(QCoreApplication::arguments());
     if (commandLine.exitNow) {
-        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
-        return 0;
+        std::fputs(commandLine.output.toLocal8Bit().constData(),
+                   commandLine.toStderr ? stderr : stdout);
+        return commandLine.exitCode;
     }
     // Before the logger: a second run must not write into the first one's log files.
     SingleInstance instance(dataDir);

@@ -62,6 +62,9 @@ struct SimTransferFault
     Kind kind = Transfer;
     int delayMs = 0;
     uint8_t errorCode = 1;  // what the request-error-code control reads after a stall: not ready
+
+    // Every `request` on `selector` (-1: any) of `unit` stalls, each time: the camera refuses it.
+    static SimTransferFault refusing(int unit, int selector, platform::UvcRequest request);
 };
 
 struct SimCommandFailure

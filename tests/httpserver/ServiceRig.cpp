@@ -74,6 +74,14 @@ void ServiceThread::onServiceThread(const std::function<void()>& change)
     QMetaObject::invokeMethod(m_server, change, Qt::BlockingQueuedConnection);
 }
 
+int ServiceThread::openConnections()
+{
+    int count = 0;
+    onServiceThread(
+        [this, &count] { count = static_cast<HttpServer*>(m_server)->openConnections(); });
+    return count;
+}
+
 bool ServiceThread::waitListening(int timeoutMs) const
 {
     QElapsedTimer clock;

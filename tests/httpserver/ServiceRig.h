@@ -49,6 +49,9 @@ public:
     // changed where it reads them, never under its feet from the test's thread.
     void onServiceThread(const std::function<void()>& change);
 
+    // The connections the service has admitted and not yet seen go, asked on its thread.
+    int openConnections();
+
 private:
     QThread m_thread;
     QObject* m_server = nullptr;  // owned by its thread (deleted when the thread finishes)

@@ -115,9 +115,10 @@ void TestUvcPatchUpgrade::exportLog(UpgradeRig& rig, const QByteArray& log, QStr
     UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskExtractLog, *rig.list);
     JobRecorder recorder(job);
     QVERIFY(runToEnd(job, recorder));
-    QCOMPARE(recorder.seen, (QList<QPair<int, QString>>{{1, QString()}}));
     const QStringList files = QDir(dataDir("log")).entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
+    // The one report names the archive saved.
+    QCOMPARE(recorder.seen, (QList<QPair<int, QString>>{{1, dataDir("log") + files.first()}}));
     const std::optional<QByteArray> archive = rig.camera->file(QString::fromLatin1(kArchive));
     QVERIFY(archive.has_value() && !archive->isEmpty());
     QCOMPARE(test::readFile(dataDir("log") + files.first()), *archive);
