@@ -1,6 +1,7 @@
 // Whole upgrades against the simulated camera, whose upgrade program rebuilds its image, applies
 // the patch list with its own patch code and installs the result: the camera comes back in its
 // main system running the package's version, and the store is left clean.
+#include "tests/package/LogCapture.h"
 #include "tests/upgrade/JobRecorder.h"
 #include "tests/upgrade/StoredPackages.h"
 #include "tests/upgrade/UpgradeRig.h"
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace vexa::pc;
 using test::JobRecorder;
@@ -41,6 +43,8 @@ private slots:
     void patchingFailsOnTheCamera();
     void noSuccessWhileTheUpgradeProgramRuns();
     void slowRestartsStillUpgrade();
+    void transferPausesWithinTheirLimits_data();
+    void transferPausesWithinTheirLimits();
     void upgradeProgramVersionReads_data();
     void upgradeProgramVersionReads();
 
@@ -267,6 +271,47 @@ void TestUpgradeEndToEnd::slowRestartsStillUpgrade()
     const QString version = QStringLiteral("1.4.0.0");
     QVERIFY(test::store(test::packageFor("Hi3516DV300", version)));
     upgradeSucceeds(rig, version, 2);
+}
+
+void TestUpgradeEndToEnd::transferPausesWithinTheirLimits_data()
+{
+    QTest::addColumn<QString>("begins");  // what the job logs as the transfer begins
+    QTest::newRow("upload") << "send file len";
+    QTest::newRow("download in the video stream") << "start successfully, state";
+}
+
+// The camera stops a file transfer for a few seconds just after it began, then goes on: a
+// slow camera, a busy bus. With the job's own waits shortened and the limits of the camera's
+// silence left whole (as the kernel rig runs the job under an emulator), the upgrade goes
+// through: those limits are the camera's time, not the job's.
+void TestUpgradeEndToEnd::transferPausesWithinTheirLimits()
+{
+    QFETCH(QString, begins);
+    UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    UpgradeTimings::setDeadlinePercent(100);
+    const QString version = QStringLiteral("1.4.0.0");
+    QVERIFY(test::store(test::packageFor("Hi3516DV300", version)));
+    test::LogCapture log;
+    std::atomic<bool> paused{false};
+    log.onMessage([&](QtMsgType, const QString& message) {
+        if (!message.startsWith(begins) || paused.exchange(true))
+            return;
+        rig.camera->updateFaults([](sim::SimFaults& f) { f.transferStuck = true; });
+    });
+    const UvcDevices::DevicePtr before = rig.listed();
+    UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    JobRecorder recorder(job);
+    job.start();
+    QVERIFY(QTest::qWaitFor([&] { return paused.load() || recorder.ended; }, 60000));
+    // Seconds, where the shortened waits are tenths of them: past those, within the limits.
+    constexpr int kPauseMs = 5000;
+    QTest::qWait(kPauseMs);
+    rig.camera->updateFaults([](sim::SimFaults& f) { f.transferStuck = false; });
+    QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 120000));
+    QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeSuccess, kSucceeded));
+    QVERIFY(rig.waitRelisted(kMainSystem, 2, before));
+    QCOMPARE(rig.camera->firmwareVersion(), version);
 }
 
 void TestUpgradeEndToEnd::upgradeProgramVersionReads_data()

@@ -11,9 +11,10 @@ public:
     // `nominalMs` at the current scale; a wait that is not zero stays at least 1 ms, so that
     // polling loops never spin.
     static int scaled(int nominalMs);
-    // How long the job waits at most for a restarted camera to come back (its boot, the
-    // host's enumeration of it, the list's set-up): `nominalMs` at the deadlines' own scale.
-    // A wait of the camera's, not of the job's: shortening the job's waits leaves it alone.
+    // A limit of the camera's time, `nominalMs` at the deadlines' own scale: how long the job
+    // waits at most for a restarted camera to come back (its boot, the host's enumeration of
+    // it, the list's set-up) or for a file transfer the camera stopped to go on. Shortening
+    // the job's own waits leaves these alone.
     static int deadline(int nominalMs);
 
     // Tests only: every wait, limit and deadline becomes `percent` % of its nominal value

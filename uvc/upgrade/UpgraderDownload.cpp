@@ -158,7 +158,7 @@ bool UpgraderDownload::receive()
             return false;
         if (clock.hasExpired(UpgradeTimings::scaled(kResumeAllAfterMs)))
             m_receiver.setRecvSeq(m_receiver.packCount());
-        if (clock.elapsed() >= UpgradeTimings::scaled(kReceiveLimitMs)) {
+        if (clock.elapsed() >= UpgradeTimings::deadline(kReceiveLimitMs)) {
             qCritical() << "Unexpected timeout";
             return false;
         }
@@ -198,7 +198,7 @@ bool UpgraderDownload::finish()
     QElapsedTimer clock;
     clock.start();
     while (m_receiver.state() == VideoPacketReceiver::Receiving) {
-        if (clock.hasExpired(UpgradeTimings::scaled(kFinishLimitMs))) {
+        if (clock.hasExpired(UpgradeTimings::deadline(kFinishLimitMs))) {
             qCritical() << "wait download end timeout";
             return false;
         }

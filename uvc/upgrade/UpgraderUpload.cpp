@@ -223,7 +223,7 @@ bool UpgraderUpload::confirm(const QString& localPath)
                 ++errors;
             sinceResend.start();
         }
-        if (m_doneMoved.hasExpired(UpgradeTimings::scaled(kStallLimitMs))) {
+        if (m_doneMoved.hasExpired(UpgradeTimings::deadline(kStallLimitMs))) {
             qCritical() << "transfer check timeout, done_seq =" << m_prevDone;
             return false;
         }
