@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 build=$repo/build
 cache=
-timeout_s=900
+timeout_s=1200
 results=
 while [ $# -gt 0 ]; do
   case "$1" in

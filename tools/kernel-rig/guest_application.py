@@ -31,6 +31,12 @@ FAILED = "Upgrade failed, please try again later."
 # The first data packet of the upload (selector 6 SET_CUR in the camera's upgrade program) pulls
 # the camera out.
 UNPLUG_FAULT = "fault unplug unit=xu sel=6 req=SET_CUR count=1"
+# The application's start-up (loading the program over the host share, fonts, its windows) runs
+# at the emulator's pace, which a busy host slows several times over: its interface socket is
+# waited for as long as this while the process lives. Once it is up, a camera on the bus is
+# connected within CONNECT_S, as on a real machine.
+STARTUP_S = 300
+CONNECT_S = 120
 
 passed = 0
 failed = 0
@@ -216,15 +222,21 @@ def main():
     started = time.monotonic()
     process = start_application(app)
     try:
-        connected = wait_for(lambda: count("Device connected: %s" % vuro_sn), 120)
-        check("Vuro: Device connected", bool(connected), "%s after %.1f s" % (vuro_sn, time.monotonic() - started))
+        up = wait_for(lambda: os.path.exists(UI_SOCKET) or process.poll() is not None, STARTUP_S, 0.5)
+        up_after = time.monotonic() - started
+        connected = up and process.poll() is None and wait_for(
+            lambda: count("Device connected: %s" % vuro_sn), CONNECT_S)
+        if not check("Vuro: Device connected", bool(connected),
+                     "%s after %.1f s; the interface came up after %.1f s, %s"
+                     % (vuro_sn, time.monotonic() - started, up_after,
+                        "the application ended with %s" % process.poll() if process.poll() is not None
+                        else "listening" if os.path.exists(UI_SOCKET) else "not listening")):
+            # Nothing after this can go: its lines are missing, and fail on the host.
+            return
         attached = cameras("attach sela4k loc=%s" % sela_loc)
         sela_sn, _ = serial_of(sela_loc)
-        connected = wait_for(lambda: sela_sn and count("Device connected: %s" % sela_sn), 120)
+        connected = wait_for(lambda: sela_sn and count("Device connected: %s" % sela_sn), CONNECT_S)
         check("Sela4K: Device connected", attached.startswith("ok") and bool(connected), "%s (%s)" % (sela_sn, attached))
-        if not wait_for(lambda: os.path.exists(UI_SOCKET), 10):
-            check("interface control socket", False, "not listening")
-            return
         tap_lock_and_zoom(vuro_loc)
         upgrade(vuro_loc, vuro_sn, package_1, "1.4.0.0")
         upgrade_unplugged(vuro_loc, vuro_sn, package_2)
