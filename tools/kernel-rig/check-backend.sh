@@ -12,7 +12,7 @@
 # rig-targets: kalven_sim_usbip kalven_rig_player
 set -euo pipefail
 . "$(dirname "$0")/rig-lib.sh"
-# The upgrades wait for cameras slow to come back, and one never back to its full deadline.
+# The upgrades wait for cameras slow to come back (20 s at each restart, and their enumeration).
 rig_default_timeout=1500
 rig_options "$@"
 player=$build/bin/kalven_rig_player

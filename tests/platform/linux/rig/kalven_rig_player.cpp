@@ -925,6 +925,8 @@ const UpgradeRow kUpgradeRows[] = {
 
 // A restart of 20 s of real time, in the camera's time.
 constexpr int kSlowRestartMs = int(20000 * kUpgradeTimeScale);
+// How long the job waits at most for a restarted camera to come back, at full time.
+constexpr double kBackDeadlineS = 120;
 // The upload is cut once this many bytes of it have reached the camera (selector 6 SET_CUR in
 // its upgrade program): past its first packet, well before its end.
 constexpr int kCutAfterUploadBytes = 1024;
@@ -995,6 +997,11 @@ bool playUpgrade(const UpgradeRow& row, UvcDevices& list, const ControlSocket& c
         control.ask(QStringLiteral("set restart_delay_ms %1 loc=%2").arg(kSlowRestartMs).arg(loc));
     if (row.how == UpgradeCase::NeverBack)
         control.ask(QStringLiteral("fault no_return count=1 loc=") + loc);
+    // The cameras that come back get the deadline whole, for the emulator's slow enumeration;
+    // one that never does is given up at the deadline whatever its length, so it gets the
+    // job's own scale.
+    const int deadlinePercent = row.how == UpgradeCase::NeverBack ? kUpgradePercent : 100;
+    UpgradeTimings::setDeadlinePercent(deadlinePercent);
     {
         QMutexLocker locker(&logMutex);
         logLines.clear();
@@ -1053,7 +1060,8 @@ bool playUpgrade(const UpgradeRow& row, UvcDevices& list, const ControlSocket& c
     const QString back =
         control.ask(QStringLiteral("attach vuro loc=%1 sn=%2 fw=%3").arg(loc, camera.sn, before));
     const bool listed = QTest::qWaitFor([&] { return listedReady(list, camera.sn); }, 60000);
-    const bool waited = row.how != UpgradeCase::NeverBack || took >= 120;
+    const bool waited = row.how != UpgradeCase::NeverBack
+                        || took >= kBackDeadlineS * deadlinePercent / 100;
     return check(
         QLatin1String(row.name),
         (!cuts || !cut.isEmpty()) && ended && last == QLatin1String(kFailedText) && waited
@@ -1069,7 +1077,6 @@ int playUpgrades(const QString& controlAddress, const QString& trace)
     qInstallMessageHandler(keepLog);
     test::DataFolder data;
     UpgradeTimings::setPercent(kUpgradePercent);
-    UpgradeTimings::setDeadlinePercent(100);
     const ControlSocket control(controlAddress);
     const QString loc = QStringLiteral("0x15a00000");
     if (!plugIn(control, loc, QString()))
