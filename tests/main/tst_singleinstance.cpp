@@ -57,10 +57,12 @@ public:
     // Simulated cameras keep a data folder of their own.
     QString dataDir() const
     {
-        const bool simulated = m_process.processEnvironment().value(
-                                   QStringLiteral("KALVEN_PLATFORM")) == QLatin1String("sim");
-        return m_home + (simulated ? QStringLiteral("/data/KALVEN_Vistrel_sim")
-                                   : QStringLiteral("/data/KALVEN_Vistrel"));
+        const bool simulated =
+            m_process.processEnvironment().value(QStringLiteral("KALVEN_PLATFORM"))
+            == QLatin1String("sim");
+        return m_home
+               + (simulated ? QStringLiteral("/data/KALVEN_Vistrel_sim")
+                            : QStringLiteral("/data/KALVEN_Vistrel"));
     }
 
     bool start()
