@@ -54,7 +54,16 @@ public:
         env.insert(name, value);
         m_process.setProcessEnvironment(env);
     }
-    QString dataDir() const { return m_home + QStringLiteral("/data/KALVEN_Vistrel"); }
+    // Simulated cameras keep a data folder of their own.
+    QString dataDir() const
+    {
+        const bool simulated =
+            m_process.processEnvironment().value(QStringLiteral("KALVEN_PLATFORM"))
+            == QLatin1String("sim");
+        return m_home
+               + (simulated ? QStringLiteral("/data/KALVEN_Vistrel_sim")
+                            : QStringLiteral("/data/KALVEN_Vistrel"));
+    }
 
     bool start()
     {
@@ -227,10 +236,11 @@ void TestSingleInstance::killedManualUpgradeLeavesNothingBehind()
         chosenDir.filePath(QStringLiteral("Kalven_vuro_2P_XB_E_Hi3516DV300_1.4.0.0_release.bin"));
     QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
     const QString control = home.filePath(QStringLiteral("ui-control"));
-    const QString store = App(home.path()).dataDir() + QStringLiteral("/firmware");
+    QString store;
     {
         App app(home.path());
         app.setEnv(QStringLiteral("KALVEN_PLATFORM"), QStringLiteral("sim"));
+        store = app.dataDir() + QStringLiteral("/firmware");
         app.setEnv(QStringLiteral("KALVEN_SIM"), QStringLiteral("vuro"));
         app.setEnv(QStringLiteral("KALVEN_TEST_UI_CONTROL"), control);
         QVERIFY(app.start());
@@ -248,7 +258,9 @@ void TestSingleInstance::killedManualUpgradeLeavesNothingBehind()
     QVERIFY(!foldersBelow(store, QStringLiteral("verifying-")).isEmpty());
 
     App next(home.path());
+    next.setEnv(QStringLiteral("KALVEN_PLATFORM"), QStringLiteral("sim"));
     next.setEnv(QStringLiteral("KALVEN_TEST_QUIT_AFTER_MS"), QStringLiteral("0"));
+    QCOMPARE(next.dataDir() + QStringLiteral("/firmware"), store);
     QCOMPARE(next.run(), 0);
     QCOMPARE(foldersBelow(store, QStringLiteral("verifying-")), QStringList());
 }

@@ -4,6 +4,7 @@
 // simulated bus: the dialogs find their cameras by serial number through UvcDevices::get().
 // One per test executable (the list is a singleton); cameras come and go per test.
 
+#include "cloud/CloudJobs.h"
 #include "cloud/StatisticsServer.h"
 #include "platform/Platform.h"
 #include "sim/bus/SimBackend.h"
@@ -38,10 +39,11 @@ public:
     {
         platform::installBackend(m_backend);
         DeviceTimings::set({10, 10, 50});
-        // The usage reports the dialogs send go to a closed loopback port, which refuses them
-        // at once, so that the pool is idle when the test ends. A test that sends them to the
-        // fake cloud keeps the limits of the cloud test environment (seconds): a report a busy
-        // machine is slow to deliver is not given up on.
+        // The usage reports the dialogs send go to a closed loopback port. The client gives up on
+        // a refused connection only at its connecting time-out (seconds), so the reports still
+        // queued when the test ends are dropped as at the application's exit (see the
+        // destructor). A test that sends them to the fake cloud keeps those limits: a report a
+        // busy machine is slow to deliver is not given up on.
         StatisticsServer::setBaseForTesting(QStringLiteral("http://127.0.0.1:9"));
         UvcDevices::get().moveToThread(&m_thread);
         m_thread.start();
@@ -50,6 +52,7 @@ public:
 
     ~ListedCameras()
     {
+        CloudJobs::shutDown();
         deinitDeviceNotification();
         m_thread.quit();
         m_thread.wait();
