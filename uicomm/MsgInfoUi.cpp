@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QTextBoundaryFinder>
 #include <QUrl>
 #include <QtDebug>
@@ -104,6 +105,18 @@ void MsgInfoUi::fitLongestWord(const QString& text)
     const QMargins margins = ui->verticalLayout->contentsMargins();
     setMinimumWidth(
         qBound(m_formMinimumWidth, widest + margins.left() + margins.right(), maximumWidth()));
+}
+
+// A box whose text grows while it stays open (a flow's outcome) grows about its middle, where
+// it was placed, not away from its left edge.
+void MsgInfoUi::resizeEvent(QResizeEvent* event)
+{
+    OWidget::resizeEvent(event);
+    if (!isVisible() || !event->oldSize().isValid())
+        return;
+    const QSize growth = event->size() - event->oldSize();
+    move(pos() - QPoint(growth.width() / 2, growth.height() / 2));
+    ScreenFit::moveInside(this);
 }
 
 void MsgInfoUi::setLinkText(const QString& text)

@@ -40,6 +40,7 @@ private slots:
     void textChangesResizeUnlessKeptOpen();
     void plainTextShowsMarkupAsItStands();
     void runIsCentredOnTheParent();
+    void aBoxThatGrowsOpenStaysCentred();
     void onlyWebLinksAreOpened();
     void languageChangeRestoresTheFormTexts();
 };
@@ -321,6 +322,36 @@ void TestMsgInfoUi::runIsCentredOnTheParent()
     // last-pixel extent, each division truncated.
     QCOMPARE(shown.x(), 499 - (shown.width() - 1) / 2);
     QCOMPARE(shown.y(), 419 - (shown.height() - 1) / 2);
+}
+
+// A flow's box stays open while its text changes; the outcome naming a long file widens it.
+void TestMsgInfoUi::aBoxThatGrowsOpenStaysCentred()
+{
+    QWidget parent;
+    parent.setGeometry(100, 120, 800, 600);
+    parent.show();
+    MsgInfoUi box(QStringLiteral("Log export"), QStringLiteral("Please wait."), &parent);
+    box.keepOpen = true;
+    QRect before;
+    QRect after;
+    const auto run = runModal(
+        [&] { return box.exec(); },
+        [&] {
+            before = box.geometry();
+            box.setText(QStringLiteral("Done.\n\nSaved as "
+                                       "20261218_083315_vexa_log_KVUR0336592896.tar.gz in the "
+                                       "folder ~/.local/share/KALVEN_Vistrel/log."));
+            QTest::qWaitFor([&] { return box.width() > before.width(); }, 5000);
+            after = box.geometry();
+            clickButton(&box, "pbYes");
+        },
+        [&] { box.close(); });
+    QVERIFY(!run.guardFired);
+    QVERIFY2(after.width() > before.width(), qPrintable(QString::number(after.width())));
+    // Centred on the parent's middle column, x = 499, before and after it grew.
+    QVERIFY2(qAbs(before.center().x() - 499) <= 1, qPrintable(QString::number(before.x())));
+    QVERIFY2(qAbs(after.center().x() - 499) <= 1,
+             qPrintable(QStringLiteral("%1 wide at %2").arg(after.width()).arg(after.x())));
 }
 
 void TestMsgInfoUi::onlyWebLinksAreOpened()

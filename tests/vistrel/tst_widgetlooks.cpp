@@ -14,12 +14,15 @@
 #include "uvc/upgrade/ProgressCodes.h"
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/DevSleep.h"
+#include "vistrel/mainwindow/PresetPosition.h"
 #include "vistrel/widgets/DirectionHandler.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +41,8 @@ private slots:
     void progressDialogs();
     void controlPanelWidgets();
     void renameDialogIsReadable();
+    void renameOkLooksRefusedForABlankName_data();
+    void renameOkLooksRefusedForABlankName();
     void sleepOverlayDimsTheWindow();
 
 private:
@@ -87,6 +92,19 @@ QWidget* darkPanel(QWidget* parent, const QRect& geometry)
     panel->setStyleSheet(QStringLiteral("QWidget#panel { background-color: rgb(20, 20, 20); }"));
     panel->setGeometry(geometry);
     return panel;
+}
+
+// The grey of the lightest pixel of the button's right half, where its text stands (its icon
+// is on the left).
+int lightestText(QPushButton* button)
+{
+    const QImage image = button->grab().toImage();
+    int lightest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = image.width() / 2; x < image.width(); ++x)
+            lightest = std::max(lightest, qGray(image.pixel(x, y)));
+    }
+    return lightest;
 }
 
 }  // namespace
@@ -311,6 +329,41 @@ void TestWidgetLooks::renameDialogIsReadable()
              qPrintable(name(image.pixelColor(8 + 4, image.height() / 2))));
     QVERIFY(inkShare(image, QRect(8, 8, image.width() - 16, image.height() - 16), background)
             > 0.03);
+}
+
+void TestWidgetLooks::renameOkLooksRefusedForABlankName_data()
+{
+    QTest::addColumn<bool>("preset");
+    QTest::newRow("camera") << false;
+    QTest::newRow("preset") << true;
+}
+
+// A blank name is refused: OK cannot be pressed, and its text says so as a greyed one does.
+void TestWidgetLooks::renameOkLooksRefusedForABlankName()
+{
+    QFETCH(bool, preset);
+    QWidget window;
+    DevButton camera(0, &window);
+    camera.devInfo.dev_name = QStringLiteral("Desk");
+    PresetPosition slot(0, QStringLiteral("Desk"), &window);
+    int taken = 0;
+    int refused = 0;
+    QTimer::singleShot(0, &window, [&] {
+        QInputDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())));
+        QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        taken = lightestText(ok);
+        dialog->setTextValue(QStringLiteral("    "));
+        QVERIFY(!ok->isEnabled());
+        refused = lightestText(ok);
+        dialog->reject();
+    });
+    if (preset)
+        slot.actionRename();
+    else
+        camera.actionRename();
+    QVERIFY2(taken >= 180 && refused <= taken - 60,
+             qPrintable(QStringLiteral("OK text %1, refused %2").arg(taken).arg(refused)));
 }
 
 void TestWidgetLooks::sleepOverlayDimsTheWindow()

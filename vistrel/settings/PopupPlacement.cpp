@@ -18,6 +18,15 @@ QPoint PopupPlacement::popupPosition(QPoint rowTopRight, QPoint rowBottomRight, 
     return {rowTopRight.x() - kOverlap, rowTopRight.y() - scroll};
 }
 
+int PopupPlacement::popupX(int rightX, int rowLeft, int popupWidth, int availableLeft,
+                           int availableRight)
+{
+    if (rightX + popupWidth - 1 <= availableRight)
+        return rightX;
+    const int leftX = rowLeft + kOverlap - popupWidth;
+    return leftX >= availableLeft ? leftX : rightX;
+}
+
 QPoint PopupPlacement::dialogPosition(QPoint rowBottomRight, int scroll, int dialogFrameHeight,
                                       int panelTop)
 {

@@ -762,11 +762,15 @@ void SystemSettingUi::showWidget(QWidget* popup, QWidget* row, bool immediately)
     const int scroll = ui->scrollArea->verticalScrollBar()->value();
     const QRect available = screen()->availableGeometry();
     const QRect frame = row->frameGeometry();
-    const QPoint beside = vexa::pc::PopupPlacement::popupPosition(
+    QPoint beside = vexa::pc::PopupPlacement::popupPosition(
         mapToGlobal(frame.topRight()), mapToGlobal(frame.bottomRight()), scroll, popup->height(),
         available.height());
-    // A panel pushed against the screen's edge would open its popups out of reach.
-    popup->move(ScreenFit::keepInside(beside, popup->frameGeometry().size(), available));
+    const QSize size = popup->frameGeometry().size();
+    beside.setX(vexa::pc::PopupPlacement::popupX(beside.x(), mapToGlobal(frame.topLeft()).x(),
+                                                 size.width(), available.left(),
+                                                 available.right()));
+    // A panel pushed against the screen's edges would open its popups out of reach.
+    popup->move(ScreenFit::keepInside(beside, size, available));
     // Parented to the row, the popup stays above the panel and goes with it.
     popup->setParent(row, Qt::Window | Qt::FramelessWindowHint);
     if (immediately) {

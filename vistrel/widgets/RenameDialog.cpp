@@ -9,7 +9,11 @@
 QString RenameDialog::ask(const QString& name, const Fit& fit, const Look& look, QObject* owner)
 {
     QInputDialog dialog;
-    dialog.setStyleSheet(QLatin1String(look.styleSheet));
+    // The look's colours hold for every part of the dialog, a refused OK included: its text is
+    // greyed, or a blank name would leave OK looking as if it could be pressed.
+    dialog.setStyleSheet(
+        QStringLiteral("* { %1 } QPushButton:disabled { color: rgb(100, 100, 100); }")
+            .arg(QLatin1String(look.styleSheet)));
     dialog.setWindowFlags(look.flags);
     dialog.setWindowIcon(QIcon(QLatin1String(look.icon)));
     dialog.setWindowTitle(tr("Rename"));

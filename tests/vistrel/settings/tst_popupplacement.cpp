@@ -43,6 +43,35 @@ private slots:
                  position);
     }
 
+    void popupX_data()
+    {
+        QTest::addColumn<int>("rightX");
+        QTest::addColumn<int>("rowLeft");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("availableLeft");
+        QTest::addColumn<int>("availableRight");
+        QTest::addColumn<int>("x");
+
+        // A row from 600 to 959, its popup 240 wide.
+        QTest::newRow("room on the right") << 956 << 600 << 240 << 0 << 1365 << 956;
+        QTest::newRow("right edge exactly at the screen's")
+            << 956 << 600 << 240 << 0 << 1195 << 956;
+        QTest::newRow("one pixel short: the left side") << 956 << 600 << 240 << 0 << 1194 << 364;
+        QTest::newRow("just room on the left") << 956 << 600 << 240 << 364 << 1194 << 364;
+        QTest::newRow("no room on either side") << 956 << 600 << 240 << 400 << 1194 << 956;
+    }
+
+    void popupX()
+    {
+        QFETCH(int, rightX);
+        QFETCH(int, rowLeft);
+        QFETCH(int, width);
+        QFETCH(int, availableLeft);
+        QFETCH(int, availableRight);
+        QFETCH(int, x);
+        QCOMPARE(PopupPlacement::popupX(rightX, rowLeft, width, availableLeft, availableRight), x);
+    }
+
     void dialogPosition_data()
     {
         QTest::addColumn<QPoint>("bottomRight");

@@ -1545,7 +1545,8 @@ private slots:
     }
 
     // The panel may stand against the screen's right edge (a centred main window on a narrow
-    // screen): its popups then open where they can still be reached.
+    // screen): its popups then open where they can still be reached, on the panel's other side
+    // as desktop submenus do, never over the rows whose names they would hide.
     void popupsStayOnTheScreen()
     {
         const auto camera = m_rig->attach("vuro");
@@ -1554,11 +1555,15 @@ private slots:
         m_panel->show();
         const QRect available = m_panel->screen()->availableGeometry();
         m_panel->move(available.right() + 1 - m_panel->frameGeometry().width(), available.top());
-        const QList<QPair<QString, QWidget*>> rows = {
-            {"pbLanguage", m_panel->languageUi},
-            {"pbForMore", m_panel->forMoreUi},
-            {"pbTrackingMode", topLevelOrChild<TrackingMode>()}};
-        for (const auto& [rowButton, popup] : rows) {
+        const struct
+        {
+            const char* button;
+            const char* row;
+            QWidget* popup;
+        } rows[] = {{"pbLanguage", "wLanguage", m_panel->languageUi},
+                    {"pbForMore", "wMore", m_panel->forMoreUi},
+                    {"pbTrackingMode", "wTrackingMode", topLevelOrChild<TrackingMode>()}};
+        for (const auto& [rowButton, rowName, popup] : rows) {
             QVERIFY(popup);
             button(rowButton)->click();
             QTRY_VERIFY(popup->isVisible());
@@ -1569,6 +1574,13 @@ private slots:
                                                                .arg(frame.y())
                                                                .arg(frame.width())
                                                                .arg(frame.height())));
+            // It overlaps its row's edge by 4 px, as beside a row with room to its right.
+            QWidget* from = row(rowName);
+            const QRect rowOnScreen(from->mapToGlobal(QPoint(0, 0)), from->size());
+            const int covered = frame.intersected(rowOnScreen).width();
+            QVERIFY2(covered <= 4,
+                     qPrintable(
+                         QStringLiteral("%1 covers %2 px of its row").arg(rowButton).arg(covered)));
             m_panel->hideSecondMenu();
         }
     }
