@@ -300,23 +300,33 @@ void RequestQueue::pollReply()
     }
     // A camera that answers only after its requests have timed out still holds the window's
     // thread on every request it is sent: only an answer in time makes it responding again.
-    if (dispatchReply(buf, length))
+    // The camera counts as answering before its sender hears the answer, so that whatever the
+    // sender does next finds it so.
+    const uint16_t seq = hostField(buf, 4);
+    if (answeredInTime(seq))
         m_state.markResponding(true);
     else
-        qDebug() << "Reply after its request's time-out: seq =" << hostField(buf, 4);
+        qDebug() << "Reply after its request's time-out: seq =" << seq;
+    dispatchReply(buf, length);
 }
 
-bool RequestQueue::dispatchReply(const uint8_t* frame, int length)
+bool RequestQueue::answeredInTime(uint16_t seq) const
+{
+    QMutexLocker locker(&m_mutex);
+    return std::any_of(m_entries.begin(), m_entries.end(), [seq](const SendPacket& e) {
+        return e.seq == seq && e.written.isValid() && e.written.elapsed() <= kReplyWaitMs;
+    });
+}
+
+void RequestQueue::dispatchReply(const uint8_t* frame, int length)
 {
     const uint16_t seq = hostField(frame, 4);
-    bool inTime = false;
     QMutexLocker locker(&m_mutex);
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->seq != seq) {
             ++it;
             continue;
         }
-        inTime = inTime || (it->written.isValid() && it->written.elapsed() <= kReplyWaitMs);
         if (it->waiter) {
             // The entry stays queued; its sender removes it.
             SyncWaiter& w = *it->waiter;
@@ -337,7 +347,6 @@ bool RequestQueue::dispatchReply(const uint8_t* frame, int length)
             ++it;
         }
     }
-    return inTime;
 }
 
 void RequestQueue::writeNext()

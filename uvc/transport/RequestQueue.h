@@ -85,9 +85,11 @@ private:
     // Whether a blocking sender on this thread would wait for a camera known not to answer.
     bool mustNotWait() const;
     bool pollIsDue();
-    // Hands the reply to its entry; true when it came within kReplyWaitMs of the entry's last
+    // Whether a reply with this sequence number comes within kReplyWaitMs of its entry's last
     // write.
-    bool dispatchReply(const uint8_t* frame, int length);
+    bool answeredInTime(uint16_t seq) const;
+    // Hands the reply to its entry.
+    void dispatchReply(const uint8_t* frame, int length);
     void removeWaiterEntry(const SyncWaiter* waiter);
     static bool waitForReply(SyncWaiter& waiter, int ms);
 
