@@ -1,16 +1,14 @@
 // ThreadSanitizer sees no synchronisation inside Qt, which is not instrumented: a mutex taken
 // in libQt5Core, a wait condition woken there, a thread joined through QThread::wait() order
-// nothing for it. The calls our code makes into Qt's locks and threads are wrapped here, and
+// nothing for it. The calls our code makes into Qt's locks and thread pools are wrapped here, and
 // each wrapper tells TSan the order the call establishes, then does the library's work. Built
-// into every executable of a KALVEN_TSAN build, and nowhere else. Posted events and queued calls
-// are annotated in QtEventAnnotations.cpp.
+// into every executable of a KALVEN_TSAN build, and nowhere else. Threads are annotated in
+// QtThreadAnnotations.cpp, posted events and queued calls in QtEventAnnotations.cpp.
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QSemaphore>
-#include <QThread>
 #include <QThreadPool>
-#include <QVariant>
 #include <QWaitCondition>
 
 #include "TsanAnnotations.h"
@@ -118,75 +116,6 @@ void QSemaphore::release(int n)
     KALVEN_REAL(void (*)(QSemaphore*, int), "_ZN10QSemaphore7releaseEi");
     __tsan_release(this);
     real(this, n);
-}
-
-// A thread's last act, on itself, is to say it finished: what it did comes before the return
-// of a wait() that saw it end.
-void QThread::start(Priority priority)
-{
-    KALVEN_REAL(void (*)(QThread*, Priority), "_ZN7QThread5startENS_8PriorityE");
-    static const char kAnnotated[] = "_kalven_tsan_annotated";
-    if (!property(kAnnotated).toBool()) {
-        setProperty(kAnnotated, true);
-        connect(
-            this, &QThread::finished, this, [this] { __tsan_release(this); }, Qt::DirectConnection);
-    }
-    real(this, priority);
-}
-
-bool QThread::wait(QDeadlineTimer deadline)
-{
-    KALVEN_REAL(bool (*)(QThread*, QDeadlineTimer), "_ZN7QThread4waitE14QDeadlineTimer");
-    const bool ended = real(this, deadline);
-    if (ended)
-        __tsan_acquire(this);
-    return ended;
-}
-
-bool QThread::wait(unsigned long time)
-{
-    KALVEN_REAL(bool (*)(QThread*, unsigned long), "_ZN7QThread4waitEm");
-    const bool ended = real(this, time);
-    if (ended)
-        __tsan_acquire(this);
-    return ended;
-}
-
-// A thread seen no longer running, or finished, is at least inside Qt's last step of it, which
-// emits finished() and so the release above: Qt says so before it emits. Waiting for the end of
-// that step, as QThread's destructor does, puts the release before what the caller does next.
-// A thread asking about itself is ordered with itself.
-namespace {
-
-void seenEnded(const QThread* constThread)
-{
-    static const auto wait =
-        kalven_tsan::next<bool (*)(QThread*, QDeadlineTimer)>("_ZN7QThread4waitE14QDeadlineTimer");
-    auto* thread = const_cast<QThread*>(constThread);
-    if (QThread::currentThread() == thread)
-        return;
-    wait(thread, QDeadlineTimer(QDeadlineTimer::Forever));
-    __tsan_acquire(thread);
-}
-
-}  // namespace
-
-bool QThread::isRunning() const
-{
-    KALVEN_REAL(bool (*)(const QThread*), "_ZNK7QThread9isRunningEv");
-    const bool running = real(this);
-    if (!running)
-        seenEnded(this);
-    return running;
-}
-
-bool QThread::isFinished() const
-{
-    KALVEN_REAL(bool (*)(const QThread*), "_ZNK7QThread10isFinishedEv");
-    const bool finished = real(this);
-    if (finished)
-        seenEnded(this);
-    return finished;
 }
 
 // A pool job sees what its starter did before start(); what the job did comes before a
