@@ -34,7 +34,11 @@ work=$(mktemp -d /dev/shm/kalven-fuzz-run.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 # Shadow memory is cleared in place rather than handed back to the system: the decoders take
 # dictionaries of megabytes per input, and fresh shadow pages made those runs several times slower.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:clear_shadow_mmap_threshold=1073741824}
+# Freed memory waits in a quarantine of 16 MB rather than 256 before it is handed out again: a
+# use after free is still caught within the last 16 MB freed (many inputs' worth), and targets
+# that allocate a lot through Qt (the sysfs scanner, the hot-plug path, packages) ran two to five
+# times faster than when every allocation took memory not touched for a quarter of a gigabyte.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:clear_shadow_mmap_threshold=1073741824:quarantine_size_mb=16}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
