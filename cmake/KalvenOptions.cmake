@@ -4,6 +4,7 @@ option(KALVEN_WERROR "Treat warnings as errors in Debug builds" ON)
 option(KALVEN_TSAN "Build with ThreadSanitizer (tools/tsan.sh)" OFF)
 option(KALVEN_FUZZ "Build the fuzz targets of fuzz/ (clang): every target with libFuzzer coverage, ASan and UBSan" OFF)
 option(KALVEN_BENCH "Build the benchmarks of bench/" ON)
+option(KALVEN_TESTS "Build the tests of tests/ and the simulated cameras' USB/IP server they use" ON)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)

@@ -37,23 +37,29 @@ GlobalParams::LocalAddresses GlobalParams::LocalAddresses::system()
 
 GlobalParams& GlobalParams::get()
 {
-    static GlobalParams instance(settingsFilePath(), LocalAddresses::system(), SaveInBackground);
+    static const SettingsFile file = settingsFileFor(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        QCoreApplication::applicationDirPath() + QLatin1String("/.."));
+    static GlobalParams instance(file.path, LocalAddresses::system(),
+                                 file.writable ? SaveInBackground : NeverSave);
     return instance;
 }
 
-QString GlobalParams::settingsFilePath()
+GlobalParams::SettingsFile GlobalParams::settingsFileFor(const QString& dataDir,
+                                                         const QString& installDir)
 {
-    const QString userCopy = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                             + QLatin1String(kSettingsFile);
+    const QString userCopy = dataDir + QLatin1String(kSettingsFile);
     if (QFile::exists(userCopy))
-        return userCopy;
-    return QCoreApplication::applicationDirPath() + QLatin1String("/..")
-           + QLatin1String(kSettingsFile);
+        return {userCopy, true};
+    qWarning().noquote() << "No settings file at" << userCopy
+                         << "- the installed defaults are read and changes are not saved";
+    return {installDir + QLatin1String(kSettingsFile), false};
 }
 
 GlobalParams::GlobalParams(const QString& settingsFile, LocalAddresses local, SaveMode saving)
     : paramMutex(std::make_unique<QRecursiveMutex>())
     , settings(std::make_unique<QSettings>(settingsFile, QSettings::IniFormat))
+    , saveMode(saving)
     , localAddresses(std::move(local))
 {
     initParams();
@@ -82,6 +88,8 @@ void GlobalParams::initParams()
 
 void GlobalParams::saveParams()
 {
+    if (saveMode == NeverSave)
+        return;
     QMutexLocker locker(paramMutex.get());
     SettingsSnapshot snapshot;
     for (const SettingBinding& binding : settingBindings(*this)) {

@@ -53,14 +53,21 @@ public:
 
     static GlobalParams& get();
 
-    // The file get() reads: the data folder's copy when present, else the default beside
-    // the executable's folder.
-    static QString settingsFilePath();
+    // The file get() reads, and whether it may write it. Only the data folder's copy is ever
+    // written; without one (a process other than the application, a data folder that could not
+    // be prepared) the shipped defaults of the installation are read and never saved, since
+    // they are every later user's defaults.
+    struct SettingsFile
+    {
+        QString path;
+        bool writable = false;
+    };
+    static SettingsFile settingsFileFor(const QString& dataDir, const QString& installDir);
 
     // Where saveParams() writes the file: on the calling thread, or on a writer thread of the
-    // instance's own (the newest state is on disk once the instance is gone). get() saves in
-    // the background, as its saves come from the window's thread.
-    enum SaveMode { SaveAtOnce, SaveInBackground };
+    // instance's own (the newest state is on disk once the instance is gone), or nowhere.
+    // get() saves in the background, as its saves come from the window's thread.
+    enum SaveMode { SaveAtOnce, SaveInBackground, NeverSave };
 
     // A separate instance on `settingsFile`, for tests; the application uses get().
     explicit GlobalParams(const QString& settingsFile,
@@ -146,6 +153,7 @@ private:
     std::unique_ptr<QRecursiveMutex> paramMutex;
     std::unique_ptr<QSettings> settings;
     std::unique_ptr<SettingsWriter> writer;
+    SaveMode saveMode;
     LocalAddresses localAddresses;
     const int ipAddrPoolSize = 20;
     IpAddrPool ipAddrInfoList;

@@ -63,4 +63,11 @@ void PackageStaging::discard(const QStringList& names) const
     QDir(m_targetDir).rmdir(QLatin1String(kFolder));
 }
 
+void PackageStaging::sweep() const
+{
+    QDir folder(m_targetDir + QLatin1String(kFolder));
+    if (folder.exists() && !folder.removeRecursively())
+        qWarning().noquote() << "Cannot remove the unfinished downloads in" << folder.path();
+}
+
 }  // namespace vexa::pc

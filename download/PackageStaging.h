@@ -25,6 +25,10 @@ public:
     bool publish(const QStringList& names) const;
     // Removes the staged files of these names and then the folder when it is empty.
     void discard(const QStringList& names) const;
+    // Removes the hidden folder with whatever a killed download left in it. Only while no
+    // download into the target directory can be running (at start-up, for the firmware store
+    // of a data folder this process holds alone).
+    void sweep() const;
 
 private:
     QString m_targetDir;

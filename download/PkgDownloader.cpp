@@ -265,6 +265,18 @@ void PkgDownloader::finishFirmware(const QString& name)
         emit notifyInfo(Finished, 0, QLatin1String(kDone));
 }
 
+struct PkgDownloader::Received
+{
+    bool ended = false;     // the response's end came
+    bool refused = false;   // the file would not take it: nothing after that counts
+    bool complete = false;  // the parser saw the whole body
+    qhttp::TStatusCode status = qhttp::TStatusCode(0);
+};
+
+// The checks read the whole file, in an event loop of their own (StoppableWork): they run once
+// the exchange is over and its client is gone. Run from the response's end, that loop would
+// turn inside the socket's readyRead, where the server's close releases the socket and its
+// deleteLater frees it under the signal still being emitted.
 bool PkgDownloader::downloadFirmware()
 {
     const QUrl url(text(pkgLatestInfo, "url"), QUrl::TolerantMode);
@@ -277,7 +289,19 @@ bool PkgDownloader::downloadFirmware()
     if (!staging.prepare())
         return false;
     QFile file(staging.stagedPath(name));
-    bool success = false;
+    const Received received = receive(url, file);
+    const bool success = checkReceived(file, received);
+    file.close();
+    if (!success)
+        staging.discard({name});
+    return success;
+}
+
+// One GET into `file`, until the response ends, the download is refused or stopped, or the
+// server goes silent. The handlers only record and write: nothing in them waits.
+PkgDownloader::Received PkgDownloader::receive(const QUrl& url, QFile& file)
+{
+    Received received;
     QEventLoop loop;
     QTimer guard;
     guard.setSingleShot(true);
@@ -285,6 +309,10 @@ bool PkgDownloader::downloadFirmware()
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
     reportTimer.start();
     unreportedBytes = 0;
+    const auto refuse = [&] {
+        received.refused = true;
+        loop.quit();
+    };
     // Declared after everything its handlers touch, so that it goes first.
     QHttpClient client;
 
@@ -296,26 +324,28 @@ bool PkgDownloader::downloadFirmware()
         guard.start();
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             qCritical() << "Open file failed";
-            loop.quit();
+            refuse();
             return;
         }
         qDebug().noquote() << "File path =" << file.fileName();
         QObject::connect(response, &QHttpResponse::data, &loop, [&](const QByteArray& chunk) {
             guard.start();
-            if (!receiveChunk(file, chunk))
-                loop.quit();
+            if (!received.refused && !receiveChunk(file, chunk))
+                refuse();
         });
         QObject::connect(response, &QHttpResponse::end, &loop, [&, response] {
             guard.stop();
             if (unreportedBytes > 0)
                 reportProgress();
-            success = checkReceived(file, *response);
+            received.ended = true;
+            received.complete = response->isSuccessful();
+            received.status = response->status();
             loop.quit();
         });
     };
     if (!client.request(qhttp::kHttpGet, url, nullptr, onResponse)) {
         qCritical() << "Start http client request failed";
-        return false;
+        return received;
     }
     client.setConnectingTimeOut(quint32(CloudTimings::connectingTimeoutMs()));
     QObject::connect(&client, &QHttpClient::connectingTimeOut, &client, [&] {
@@ -324,10 +354,7 @@ bool PkgDownloader::downloadFirmware()
     });
     guard.start();
     loop.exec();
-    file.close();
-    if (!success)
-        staging.discard({name});
-    return success;
+    return received;
 }
 
 // Writes one piece of the body; false when the download must stop: the body outgrows the
@@ -356,17 +383,18 @@ void PkgDownloader::reportProgress()
     reportTimer.restart();
 }
 
-bool PkgDownloader::checkReceived(QFile& file, const QHttpResponse& response)
+bool PkgDownloader::checkReceived(QFile& file, const Received& received)
 {
     qDebug() << "File size received =" << file.size();
-    if (!file.isOpen() || file.size() != announcedSize(pkgLatestInfo))
+    if (!received.ended || received.refused || !file.isOpen()
+        || file.size() != announcedSize(pkgLatestInfo))
         return false;
     const bool flushed = file.flush();
     file.close();
-    if (!flushed || response.status() != qhttp::kStatusOk)
+    if (!flushed || received.status != qhttp::kStatusOk)
         return false;
     // A body delimited by the connection's end is complete only if the parser says so.
-    if (!response.isSuccessful()) {
+    if (!received.complete) {
         qCritical() << "Download cut short";
         return false;
     }

@@ -6,10 +6,7 @@
 #include <QThread>
 
 class QFile;
-
-namespace qhttp::client {
-class QHttpResponse;
-}
+class QUrl;
 
 namespace vexa::pc {
 
@@ -72,8 +69,11 @@ private:
     QJsonObject queryBody() const;
     bool localCopyIsCurrent(const QString& path, bool* failed);
     void finishFirmware(const QString& name);
+    // What the response said about itself, recorded while its signals ran.
+    struct Received;
+    Received receive(const QUrl& url, QFile& file);
     bool receiveChunk(QFile& file, const QByteArray& chunk);
-    bool checkReceived(QFile& file, const qhttp::client::QHttpResponse& response);
+    bool checkReceived(QFile& file, const Received& received);
     void reportProgress();
 
     QJsonObject pkgLatestInfo;

@@ -33,6 +33,9 @@ public:
     void requestArrived(qhttp::server::QHttpRequest* request,
                         qhttp::server::QHttpResponse* response);
 
+    // Admitted connections not yet gone, for diagnostics and tests.
+    int openConnections() const { return m_total; }
+
 private:
     void admit(qhttp::server::QHttpConnection* connection);
     bool refuses(const QString& peer) const;

@@ -48,6 +48,7 @@ void HttpServer::initServer()
     m_server->setTimeOut(kConnectionLifetimeMs);
     // A child of the server: it goes with the server and its connections.
     auto* guard = new ConnectionGuard(*m_server);
+    m_guard = guard;
     const bool listening = m_server->listen(
         address, port,
         [guard](qhttp::server::QHttpRequest* request, qhttp::server::QHttpResponse* response) {
@@ -57,6 +58,11 @@ void HttpServer::initServer()
     qDebug().noquote() << "Http server listen =" << (listening ? "true" : "false");
     if (!m_server->isListening())
         qCritical().noquote() << "Start http server failed:" << m_server->errorString();
+}
+
+int HttpServer::openConnections() const
+{
+    return m_guard ? m_guard->openConnections() : 0;
 }
 
 void HttpServer::stopServer()

@@ -11,6 +11,8 @@ class QHttpServer;
 
 namespace vexa::pc {
 
+class ConnectionGuard;
+
 // The local HTTP service from which a camera upgrading over its USB network link fetches its
 // package and to which it reports its progress. It answers only cameras of the address pool
 // and serves only verified packages of the local firmware store. Requests are handled on the
@@ -28,6 +30,10 @@ public:
     explicit HttpServer(QObject* parent = nullptr);
     ~HttpServer() override;
 
+    // Admitted connections not yet gone (none before initServer()), for diagnostics and
+    // tests; on the service's thread.
+    int openConnections() const;
+
 signals:
     void errorOccurred(QString error);
 
@@ -39,6 +45,7 @@ public slots:
 
 private:
     std::unique_ptr<qhttp::server::QHttpServer> m_server;
+    ConnectionGuard* m_guard = nullptr;  // a child of m_server
 };
 
 }  // namespace vexa::pc

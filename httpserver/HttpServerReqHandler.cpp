@@ -30,6 +30,9 @@ const QByteArray kJson = QByteArrayLiteral("application/json");
 const QByteArray kJsonUtf8 = QByteArrayLiteral("application/json; charset=utf-8");
 const QByteArray kOctetStream = QByteArrayLiteral("application/octet-stream");
 
+// Asked again later, the camera finds its place free.
+constexpr auto kStatusBusy = qhttp::TStatusCode(503);
+
 constexpr int kCmdPackage = 1;
 constexpr int kCmdTwin = 2;
 constexpr int kCmdAlive = 1;
@@ -87,10 +90,20 @@ PackageChecks::Answer downloadAnswer(QHttpResponse* response, const QString& nam
     return [response, shared] { HttpReply::stream(response, std::move(*shared)); };
 }
 
-void serveDownload(QHttpResponse* response, const QString& name, int cmd)
+// The package checks of a request, or, when its camera has as many waiting as it may, an
+// answer that asks it to come back later.
+void check(QHttpRequest* request, QHttpResponse* response, PackageChecks::Work work)
+{
+    if (PackageChecks::run(response, request->remoteAddress(), std::move(work)))
+        return;
+    qDebug() << "Too many package checks waiting for" << request->remoteAddress();
+    HttpReply::untyped(response, kStatusBusy, "Too many requests at once, please try again later");
+}
+
+void serveDownload(QHttpRequest* request, QHttpResponse* response, const QString& name, int cmd)
 {
     QThread* service = QThread::currentThread();
-    PackageChecks::run(response, [response, name, cmd, service](const std::atomic<bool>& stop) {
+    check(request, response, [response, name, cmd, service](const std::atomic<bool>& stop) {
         return downloadAnswer(response, name, cmd, service, stop);
     });
 }
@@ -159,7 +172,7 @@ void HttpServerReqHandler::getServiceDownload(QHttpRequest* request, QHttpRespon
             const QString name = query.fileName(status);
             looked = LocalPackageStore::pathOf(name);
             if (QFileInfo(looked).isFile() && fallbackServes(status, query.status()))
-                return serveDownload(response, name, query.cmd());
+                return serveDownload(request, response, name, query.cmd());
         }
     }
     HttpReply::text(response,
@@ -209,13 +222,13 @@ void HttpServerReqHandler::getServiceCommon(QHttpRequest* request, QHttpResponse
 void HttpServerReqHandler::getServiceQuery(QHttpRequest* request, QHttpResponse* response)
 {
     // Finding, verifying and describing the package reads it: off the service's thread.
-    PackageChecks::run(
-        response, [response, query = PackageQuery(request->url())](const std::atomic<bool>& stop) {
-            const QJsonObject reply = queryReply(query, stop);
-            return PackageChecks::Answer([response, reply] {
-                HttpReply::json(response, qhttp::kStatusOk, kJsonUtf8, reply);
-            });
-        });
+    check(request, response,
+          [response, query = PackageQuery(request->url())](const std::atomic<bool>& stop) {
+              const QJsonObject reply = queryReply(query, stop);
+              return PackageChecks::Answer([response, reply] {
+                  HttpReply::json(response, qhttp::kStatusOk, kJsonUtf8, reply);
+              });
+          });
 }
 
 }  // namespace vexa::pc

@@ -1,5 +1,7 @@
 #include "httpserver/LocalPackageStore.h"
 
+#include "httpserver/FileStamp.h"
+#include "httpserver/StampedMemory.h"
 #include "httpserver/VerifiedPackages.h"
 
 #include "comm/Util.h"
@@ -14,6 +16,9 @@
 namespace vexa::pc {
 
 namespace {
+
+// Twins that could not be made, and why, by the package's path.
+StampedMemory<LocalPackageStore::TwinResult> g_twinFailures;
 
 const QString kRelease = QStringLiteral("release");
 const QString kTest = QStringLiteral("test");
@@ -99,12 +104,26 @@ LocalPackageStore::TwinResult LocalPackageStore::prepareTwin(const QString& name
         && VerifiedPackages::isValid(twin, FirmwarePackage::PkgTypeUgsys, stop))
         return TwinResult::Ready;
     // Making the twin needs the package read and checked by the object that makes it; this
-    // happens once per change of the package, as the twin is kept.
-    FirmwarePackage package(pathOf(name), FirmwarePackage::PkgTypeFull);
+    // happens once per change of the package: a twin made is kept, and a twin that could not
+    // be made is not tried again until the package changes.
+    const QString path = pathOf(name);
+    const std::optional<FileStamp> stamp = FileStamp::ofPath(path);
+    if (stamp) {
+        if (const std::optional<TwinResult> failed = g_twinFailures.recall(path, *stamp))
+            return *failed;
+    }
+    FirmwarePackage package(path, FirmwarePackage::PkgTypeFull);
     package.setCancelFlag(stop);
+    TwinResult result = TwinResult::Ready;
     if (!package.verifyFirmware())
-        return TwinResult::InvalidPackage;
-    return package.generateUgsysFwPackage() ? TwinResult::Ready : TwinResult::GenerateFailed;
+        result = TwinResult::InvalidPackage;
+    else if (!package.generateUgsysFwPackage())
+        result = TwinResult::GenerateFailed;
+    // Only a judgement of the package as it still is counts; a stopped check judged nothing.
+    const bool stopped = stop && stop->load();
+    if (result != TwinResult::Ready && !stopped && stamp && FileStamp::ofPath(path) == stamp)
+        g_twinFailures.keep(path, *stamp, result);
+    return result;
 }
 
 QString LocalPackageStore::statusOf(const QString& name)

@@ -54,7 +54,8 @@ public:
     static std::unique_ptr<QFile> openTwin(const QString& name,
                                            const std::atomic<bool>* stop = nullptr);
     // Keeps a twin that passes verification; otherwise verifies the full package and writes
-    // the twin from it.
+    // the twin from it. A twin that could not be made is remembered with the state of its
+    // package, which is not read again for it until it changes.
     static TwinResult prepareTwin(const QString& name, const std::atomic<bool>* stop = nullptr);
 
     // "release", "test" or "debug" as the name says, in that order of precedence; "debug" when

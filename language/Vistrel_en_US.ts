@@ -117,22 +117,6 @@
         <source>Rename</source>
         <translation>Rename</translation>
     </message>
-    <message>
-        <source>Please input name</source>
-        <translation>Please input name</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>The name was shortened to fit the button.</source>
-        <translation>The name was shortened to fit the button.</translation>
-    </message>
 </context>
 <context>
     <name>DevSleep</name>
@@ -328,14 +312,6 @@ Initial: Reset the gimbal to the initial position</translation>
         <translation>Trigger preset position 3</translation>
     </message>
     <message>
-        <source>Activate/Desactivate Gesture Control-Locked Target</source>
-        <translation>Activate/Desactivate Gesture Control-Locked Target</translation>
-    </message>
-    <message>
-        <source>Activate/Desactivate Gesture Control-Zoom</source>
-        <translation>Activate/Desactivate Gesture Control-Zoom</translation>
-    </message>
-    <message>
         <source>Gimbal move up</source>
         <translation>Gimbal move up</translation>
     </message>
@@ -354,6 +330,14 @@ Initial: Reset the gimbal to the initial position</translation>
     <message>
         <source>Device Sleep/Resume</source>
         <translation>Device Sleep/Resume</translation>
+    </message>
+    <message>
+        <source>Activate/Deactivate Gesture Control-Locked Target</source>
+        <translation>Activate/Deactivate Gesture Control-Locked Target</translation>
+    </message>
+    <message>
+        <source>Activate/Deactivate Gesture Control-Zoom</source>
+        <translation>Activate/Deactivate Gesture Control-Zoom</translation>
     </message>
 </context>
 <context>
@@ -561,6 +545,10 @@ Initial: Reset the gimbal to the initial position</translation>
         <source>Factory reset failed, please try again later!</source>
         <translation>Factory reset failed, please try again later!</translation>
     </message>
+    <message>
+        <source>Saved as %1 in the folder %2.</source>
+        <translation>Saved as %1 in the folder %2.</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>
@@ -626,18 +614,6 @@ Initial: Reset the gimbal to the initial position</translation>
         <translation>Add</translation>
     </message>
     <message>
-        <source>Please input name</source>
-        <translation>Please input name</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Preset Location </source>
         <translation>Preset Location </translation>
     </message>
@@ -651,6 +627,29 @@ Initial: Reset the gimbal to the initial position</translation>
     <message>
         <source>Failed to unregister %1. Error: %2</source>
         <translation>Failed to unregister %1. Error: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Please input name</source>
+        <translation>Please input name</translation>
+    </message>
+    <message>
+        <source>The name was shortened to fit the button.</source>
+        <translation>The name was shortened to fit the button.</translation>
     </message>
 </context>
 <context>
@@ -811,12 +810,6 @@ The device can support 1x-3x zoom range.
 </translation>
     </message>
     <message>
-        <source>M1 Macs need to be upgraded to version 12.2.1 or higher for normal use.
-</source>
-        <translation>M1 Macs need to be upgraded to version 12.2.1 or higher for normal use.
-</translation>
-    </message>
-    <message>
         <source>
 Supported software in portrait mode:
 - Zoom
@@ -863,6 +856,12 @@ Supported software in portrait mode:
     <message>
         <source>When using the remote control, some keys on the computer may not work properly. Do you want to continue using the remote control?</source>
         <translation>When using the remote control, some keys on the computer may not work properly. Do you want to continue using the remote control?</translation>
+    </message>
+    <message>
+        <source>On Linux the device leaves and comes back when it reboots: applications showing its video need to open it again.
+</source>
+        <translation>On Linux the device leaves and comes back when it reboots: applications showing its video need to open it again.
+</translation>
     </message>
 </context>
 <context>
@@ -989,6 +988,10 @@ Supported software in portrait mode:
     <message>
         <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
         <translation>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</translation>
+    </message>
+    <message>
+        <source>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</source>
+        <translation>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</translation>
     </message>
 </context>
 </TS>

@@ -117,22 +117,6 @@
         <source>Rename</source>
         <translation>Renombrar</translation>
     </message>
-    <message>
-        <source>Please input name</source>
-        <translation>Introduzca un nombre</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>Aceptar</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>The name was shortened to fit the button.</source>
-        <translation>El nombre se ha acortado para que quepa en el botón.</translation>
-    </message>
 </context>
 <context>
     <name>DevSleep</name>
@@ -328,14 +312,6 @@ Inicial: devuelve el gimbal a la posición inicial</translation>
         <translation>Ir a la posición 3</translation>
     </message>
     <message>
-        <source>Activate/Desactivate Gesture Control-Locked Target</source>
-        <translation>Activar/desactivar gestos: fijar objetivo</translation>
-    </message>
-    <message>
-        <source>Activate/Desactivate Gesture Control-Zoom</source>
-        <translation>Activar/desactivar gestos: zoom</translation>
-    </message>
-    <message>
         <source>Gimbal move up</source>
         <translation>Mover gimbal arriba</translation>
     </message>
@@ -354,6 +330,14 @@ Inicial: devuelve el gimbal a la posición inicial</translation>
     <message>
         <source>Device Sleep/Resume</source>
         <translation>Poner en reposo/reanudar</translation>
+    </message>
+    <message>
+        <source>Activate/Deactivate Gesture Control-Locked Target</source>
+        <translation>Activar/desactivar gestos: fijar objetivo</translation>
+    </message>
+    <message>
+        <source>Activate/Deactivate Gesture Control-Zoom</source>
+        <translation>Activar/desactivar gestos: zoom</translation>
     </message>
 </context>
 <context>
@@ -561,6 +545,10 @@ Inicial: devuelve el gimbal a la posición inicial</translation>
         <source>Factory reset failed, please try again later!</source>
         <translation>No se pudieron restablecer los valores de fábrica. Inténtelo de nuevo más tarde.</translation>
     </message>
+    <message>
+        <source>Saved as %1 in the folder %2.</source>
+        <translation>Guardado como %1 en la carpeta %2.</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>
@@ -626,18 +614,6 @@ Inicial: devuelve el gimbal a la posición inicial</translation>
         <translation>Añadir</translation>
     </message>
     <message>
-        <source>Please input name</source>
-        <translation>Introduzca un nombre</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>Aceptar</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
         <source>Preset Location </source>
         <translation>Posición </translation>
     </message>
@@ -651,6 +627,29 @@ Inicial: devuelve el gimbal a la posición inicial</translation>
     <message>
         <source>Failed to unregister %1. Error: %2</source>
         <translation>No se pudo anular el registro de %1. Error: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>Rename</source>
+        <translation>Renombrar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Please input name</source>
+        <translation>Introduzca un nombre</translation>
+    </message>
+    <message>
+        <source>The name was shortened to fit the button.</source>
+        <translation>El nombre se ha acortado para que quepa en el botón.</translation>
     </message>
 </context>
 <context>
@@ -811,12 +810,6 @@ rango de zoom de 1x a 3x.
 </translation>
     </message>
     <message>
-        <source>M1 Macs need to be upgraded to version 12.2.1 or higher for normal use.
-</source>
-        <translation>Los Mac con M1 necesitan la versión 12.2.1 o posterior para funcionar con normalidad.
-</translation>
-    </message>
-    <message>
         <source>
 Supported software in portrait mode:
 - Zoom
@@ -863,6 +856,12 @@ Software compatible con el modo vertical:
     <message>
         <source>When using the remote control, some keys on the computer may not work properly. Do you want to continue using the remote control?</source>
         <translation>Al usar el mando a distancia, algunas teclas del ordenador pueden no funcionar correctamente. ¿Desea seguir usando el mando?</translation>
+    </message>
+    <message>
+        <source>On Linux the device leaves and comes back when it reboots: applications showing its video need to open it again.
+</source>
+        <translation>En Linux, el dispositivo se desconecta y se vuelve a conectar al reiniciarse: las aplicaciones que muestran su vídeo deben abrirlo de nuevo.
+</translation>
     </message>
 </context>
 <context>
@@ -989,6 +988,10 @@ Software compatible con el modo vertical:
     <message>
         <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
         <translation>Error en la actualización: esta cámara necesita el archivo auxiliar de actualización %1 del fabricante, que no se encuentra.</translation>
+    </message>
+    <message>
+        <source>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</source>
+        <translation>Error en la actualización: no hay suficiente espacio libre en el disco. La actualización necesita %1 MB en %2, donde hay %3 MB libres. Libere al menos %4 MB e inténtelo de nuevo.</translation>
     </message>
 </context>
 </TS>

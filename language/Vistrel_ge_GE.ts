@@ -117,22 +117,6 @@
         <source>Rename</source>
         <translation>Umbenennen</translation>
     </message>
-    <message>
-        <source>Please input name</source>
-        <translation>Bitte Namen eingeben</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>The name was shortened to fit the button.</source>
-        <translation>Der Name wurde gekürzt, damit er auf die Schaltfläche passt.</translation>
-    </message>
 </context>
 <context>
     <name>DevSleep</name>
@@ -328,14 +312,6 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
         <translation>Position 3 aufrufen</translation>
     </message>
     <message>
-        <source>Activate/Desactivate Gesture Control-Locked Target</source>
-        <translation>Gestensteuerung – Zielsperre ein/aus</translation>
-    </message>
-    <message>
-        <source>Activate/Desactivate Gesture Control-Zoom</source>
-        <translation>Gestensteuerung – Zoom ein/aus</translation>
-    </message>
-    <message>
         <source>Gimbal move up</source>
         <translation>Gimbal nach oben</translation>
     </message>
@@ -354,6 +330,14 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
     <message>
         <source>Device Sleep/Resume</source>
         <translation>Standby/Aufwecken</translation>
+    </message>
+    <message>
+        <source>Activate/Deactivate Gesture Control-Locked Target</source>
+        <translation>Gestensteuerung – Zielsperre ein/aus</translation>
+    </message>
+    <message>
+        <source>Activate/Deactivate Gesture Control-Zoom</source>
+        <translation>Gestensteuerung – Zoom ein/aus</translation>
     </message>
 </context>
 <context>
@@ -561,6 +545,10 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
         <source>Factory reset failed, please try again later!</source>
         <translation>Zurücksetzen fehlgeschlagen. Bitte versuchen Sie es später erneut.</translation>
     </message>
+    <message>
+        <source>Saved as %1 in the folder %2.</source>
+        <translation>Gespeichert als %1 im Ordner %2.</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>
@@ -626,18 +614,6 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
         <translation>Hinzufügen</translation>
     </message>
     <message>
-        <source>Please input name</source>
-        <translation>Bitte Namen eingeben</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
         <source>Preset Location </source>
         <translation>Voreingestellter </translation>
     </message>
@@ -651,6 +627,29 @@ Start: setzt den Gimbal in die Startposition zurück</translation>
     <message>
         <source>Failed to unregister %1. Error: %2</source>
         <translation>%1 konnte nicht abgemeldet werden. Fehler: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Please input name</source>
+        <translation>Bitte Namen eingeben</translation>
+    </message>
+    <message>
+        <source>The name was shortened to fit the button.</source>
+        <translation>Der Name wurde gekürzt, damit er auf die Schaltfläche passt.</translation>
     </message>
 </context>
 <context>
@@ -811,12 +810,6 @@ Zoombereich 1x–3x.
 </translation>
     </message>
     <message>
-        <source>M1 Macs need to be upgraded to version 12.2.1 or higher for normal use.
-</source>
-        <translation>Macs mit M1 benötigen für den normalen Betrieb Version 12.2.1 oder höher.
-</translation>
-    </message>
-    <message>
         <source>
 Supported software in portrait mode:
 - Zoom
@@ -863,6 +856,12 @@ Im Hochformat unterstützte Software:
     <message>
         <source>When using the remote control, some keys on the computer may not work properly. Do you want to continue using the remote control?</source>
         <translation>Während die Fernbedienung aktiv ist, funktionieren einige Tasten des Computers eventuell nicht richtig. Fernbedienung weiter verwenden?</translation>
+    </message>
+    <message>
+        <source>On Linux the device leaves and comes back when it reboots: applications showing its video need to open it again.
+</source>
+        <translation>Unter Linux trennt sich das Gerät beim Neustart und verbindet sich wieder: Anwendungen, die sein Bild zeigen, müssen es neu öffnen.
+</translation>
     </message>
 </context>
 <context>
@@ -989,6 +988,10 @@ Im Hochformat unterstützte Software:
     <message>
         <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
         <translation>Update fehlgeschlagen: Diese Kamera benötigt die Update-Hilfsdatei %1 des Kameraherstellers, die fehlt.</translation>
+    </message>
+    <message>
+        <source>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</source>
+        <translation>Update fehlgeschlagen: Es ist nicht genügend freier Speicherplatz vorhanden. Das Update benötigt %1 MB in %2, dort sind %3 MB frei. Bitte geben Sie mindestens %4 MB frei und versuchen Sie es erneut.</translation>
     </message>
 </context>
 </TS>

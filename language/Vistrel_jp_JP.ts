@@ -117,22 +117,6 @@
         <source>Rename</source>
         <translation>名前を変更</translation>
     </message>
-    <message>
-        <source>Please input name</source>
-        <translation>名前を入力してください</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>The name was shortened to fit the button.</source>
-        <translation>ボタンに収まるように名前を短くしました。</translation>
-    </message>
 </context>
 <context>
     <name>DevSleep</name>
@@ -328,14 +312,6 @@ Initial: Reset the gimbal to the initial position</source>
         <translation>ポジションメモリ 3 を呼び出す</translation>
     </message>
     <message>
-        <source>Activate/Desactivate Gesture Control-Locked Target</source>
-        <translation>ジェスチャー-ターゲットロックのオン/オフ</translation>
-    </message>
-    <message>
-        <source>Activate/Desactivate Gesture Control-Zoom</source>
-        <translation>ジェスチャー-ズームのオン/オフ</translation>
-    </message>
-    <message>
         <source>Gimbal move up</source>
         <translation>ジンバルを上へ</translation>
     </message>
@@ -354,6 +330,14 @@ Initial: Reset the gimbal to the initial position</source>
     <message>
         <source>Device Sleep/Resume</source>
         <translation>デバイスのスリープ/復帰</translation>
+    </message>
+    <message>
+        <source>Activate/Deactivate Gesture Control-Locked Target</source>
+        <translation>ジェスチャー-ターゲットロックのオン/オフ</translation>
+    </message>
+    <message>
+        <source>Activate/Deactivate Gesture Control-Zoom</source>
+        <translation>ジェスチャー-ズームのオン/オフ</translation>
     </message>
 </context>
 <context>
@@ -561,6 +545,10 @@ Initial: Reset the gimbal to the initial position</source>
         <source>Factory reset failed, please try again later!</source>
         <translation>工場出荷時の設定に戻せませんでした。しばらくしてからもう一度お試しください。</translation>
     </message>
+    <message>
+        <source>Saved as %1 in the folder %2.</source>
+        <translation>%2 フォルダに %1 として保存しました。</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>
@@ -626,18 +614,6 @@ Initial: Reset the gimbal to the initial position</source>
         <translation>追加</translation>
     </message>
     <message>
-        <source>Please input name</source>
-        <translation>名前を入力してください</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
         <source>Preset Location </source>
         <translation>ポジションメモリ </translation>
     </message>
@@ -651,6 +627,29 @@ Initial: Reset the gimbal to the initial position</source>
     <message>
         <source>Failed to unregister %1. Error: %2</source>
         <translation>%1 の登録解除に失敗しました。エラー: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Please input name</source>
+        <translation>名前を入力してください</translation>
+    </message>
+    <message>
+        <source>The name was shortened to fit the button.</source>
+        <translation>ボタンに収まるように名前を短くしました。</translation>
     </message>
 </context>
 <context>
@@ -811,12 +810,6 @@ The device can support 1x-3x zoom range.
 </translation>
     </message>
     <message>
-        <source>M1 Macs need to be upgraded to version 12.2.1 or higher for normal use.
-</source>
-        <translation>M1 搭載の Mac で正常に使用するには、バージョン 12.2.1 以降へのアップデートが必要です。
-</translation>
-    </message>
-    <message>
         <source>
 Supported software in portrait mode:
 - Zoom
@@ -863,6 +856,12 @@ Supported software in portrait mode:
     <message>
         <source>When using the remote control, some keys on the computer may not work properly. Do you want to continue using the remote control?</source>
         <translation>リモコンの使用中は、パソコンの一部のキーが正常に動作しない場合があります。リモコンの使用を続けますか？</translation>
+    </message>
+    <message>
+        <source>On Linux the device leaves and comes back when it reboots: applications showing its video need to open it again.
+</source>
+        <translation>Linux では、デバイスは再起動時にいったん切断され、再接続されます。映像を表示しているアプリケーションでは、デバイスを開き直してください。
+</translation>
     </message>
 </context>
 <context>
@@ -989,6 +988,10 @@ Supported software in portrait mode:
     <message>
         <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
         <translation>アップデートに失敗しました。このカメラには、カメラメーカーのアップデート補助ファイル %1 が必要ですが、見つかりません。</translation>
+    </message>
+    <message>
+        <source>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</source>
+        <translation>アップデートに失敗しました。ディスクの空き容量が不足しています。アップデートには %2 に %1 MB の空き容量が必要ですが、空きは %3 MB です。%4 MB 以上を空けてから、もう一度お試しください。</translation>
     </message>
 </context>
 </TS>

@@ -117,22 +117,6 @@
         <source>Rename</source>
         <translation>重命名</translation>
     </message>
-    <message>
-        <source>Please input name</source>
-        <translation>请输入名称</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>The name was shortened to fit the button.</source>
-        <translation>名称已缩短以适合按钮。</translation>
-    </message>
 </context>
 <context>
     <name>DevSleep</name>
@@ -328,14 +312,6 @@ Initial: Reset the gimbal to the initial position</source>
         <translation>调用预置位 3</translation>
     </message>
     <message>
-        <source>Activate/Desactivate Gesture Control-Locked Target</source>
-        <translation>开关手势控制-锁定目标</translation>
-    </message>
-    <message>
-        <source>Activate/Desactivate Gesture Control-Zoom</source>
-        <translation>开关手势控制-变焦</translation>
-    </message>
-    <message>
         <source>Gimbal move up</source>
         <translation>云台上移</translation>
     </message>
@@ -354,6 +330,14 @@ Initial: Reset the gimbal to the initial position</source>
     <message>
         <source>Device Sleep/Resume</source>
         <translation>设备休眠/唤醒</translation>
+    </message>
+    <message>
+        <source>Activate/Deactivate Gesture Control-Locked Target</source>
+        <translation>开关手势控制-锁定目标</translation>
+    </message>
+    <message>
+        <source>Activate/Deactivate Gesture Control-Zoom</source>
+        <translation>开关手势控制-变焦</translation>
     </message>
 </context>
 <context>
@@ -561,6 +545,10 @@ Initial: Reset the gimbal to the initial position</source>
         <source>Factory reset failed, please try again later!</source>
         <translation>恢复出厂设置失败，请稍后重试！</translation>
     </message>
+    <message>
+        <source>Saved as %1 in the folder %2.</source>
+        <translation>已保存为 %1，位于文件夹 %2。</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>
@@ -626,18 +614,6 @@ Initial: Reset the gimbal to the initial position</source>
         <translation>添加</translation>
     </message>
     <message>
-        <source>Please input name</source>
-        <translation>请输入名称</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
         <source>Preset Location </source>
         <translation>预置位 </translation>
     </message>
@@ -651,6 +627,29 @@ Initial: Reset the gimbal to the initial position</source>
     <message>
         <source>Failed to unregister %1. Error: %2</source>
         <translation>注销 %1 失败。错误：%2</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Please input name</source>
+        <translation>请输入名称</translation>
+    </message>
+    <message>
+        <source>The name was shortened to fit the button.</source>
+        <translation>名称已缩短以适合按钮。</translation>
     </message>
 </context>
 <context>
@@ -811,12 +810,6 @@ The device can support 1x-3x zoom range.
 </translation>
     </message>
     <message>
-        <source>M1 Macs need to be upgraded to version 12.2.1 or higher for normal use.
-</source>
-        <translation>搭载 M1 芯片的 Mac 需升级至 12.2.1 或更高版本才能正常使用。
-</translation>
-    </message>
-    <message>
         <source>
 Supported software in portrait mode:
 - Zoom
@@ -863,6 +856,12 @@ Supported software in portrait mode:
     <message>
         <source>When using the remote control, some keys on the computer may not work properly. Do you want to continue using the remote control?</source>
         <translation>使用遥控器时，电脑上的部分按键可能无法正常使用。是否继续使用遥控器？</translation>
+    </message>
+    <message>
+        <source>On Linux the device leaves and comes back when it reboots: applications showing its video need to open it again.
+</source>
+        <translation>在 Linux 上，设备重启时会断开并重新连接：正在显示其画面的应用程序需要重新打开设备。
+</translation>
     </message>
 </context>
 <context>
@@ -989,6 +988,10 @@ Supported software in portrait mode:
     <message>
         <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
         <translation>升级失败：此摄像头需要摄像头厂商提供的升级辅助文件 %1，但找不到该文件。</translation>
+    </message>
+    <message>
+        <source>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</source>
+        <translation>升级失败：磁盘可用空间不足。升级需要在 %2 中有 %1 MB 可用空间，当前仅有 %3 MB。请至少释放 %4 MB 后重试。</translation>
     </message>
 </context>
 </TS>

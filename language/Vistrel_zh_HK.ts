@@ -117,22 +117,6 @@
         <source>Rename</source>
         <translation>重新命名</translation>
     </message>
-    <message>
-        <source>Please input name</source>
-        <translation>請輸入名稱</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>確定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>The name was shortened to fit the button.</source>
-        <translation>名稱已縮短以適合按鈕。</translation>
-    </message>
 </context>
 <context>
     <name>DevSleep</name>
@@ -328,14 +312,6 @@ Initial: Reset the gimbal to the initial position</source>
         <translation>調用預定位置 3</translation>
     </message>
     <message>
-        <source>Activate/Desactivate Gesture Control-Locked Target</source>
-        <translation>開關手勢控制-鎖定目標</translation>
-    </message>
-    <message>
-        <source>Activate/Desactivate Gesture Control-Zoom</source>
-        <translation>開關手勢控制-變焦</translation>
-    </message>
-    <message>
         <source>Gimbal move up</source>
         <translation>雲台上移</translation>
     </message>
@@ -354,6 +330,14 @@ Initial: Reset the gimbal to the initial position</source>
     <message>
         <source>Device Sleep/Resume</source>
         <translation>裝置休眠/喚醒</translation>
+    </message>
+    <message>
+        <source>Activate/Deactivate Gesture Control-Locked Target</source>
+        <translation>開關手勢控制-鎖定目標</translation>
+    </message>
+    <message>
+        <source>Activate/Deactivate Gesture Control-Zoom</source>
+        <translation>開關手勢控制-變焦</translation>
     </message>
 </context>
 <context>
@@ -561,6 +545,10 @@ Initial: Reset the gimbal to the initial position</source>
         <source>Factory reset failed, please try again later!</source>
         <translation>還原原廠設定失敗，請稍後再試！</translation>
     </message>
+    <message>
+        <source>Saved as %1 in the folder %2.</source>
+        <translation>已儲存為 %1，位於資料夾 %2。</translation>
+    </message>
 </context>
 <context>
     <name>MsgInfoUi</name>
@@ -626,18 +614,6 @@ Initial: Reset the gimbal to the initial position</source>
         <translation>新增</translation>
     </message>
     <message>
-        <source>Please input name</source>
-        <translation>請輸入名稱</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>確定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
         <source>Preset Location </source>
         <translation>預定位置 </translation>
     </message>
@@ -651,6 +627,29 @@ Initial: Reset the gimbal to the initial position</source>
     <message>
         <source>Failed to unregister %1. Error: %2</source>
         <translation>取消註冊 %1 失敗。錯誤：%2</translation>
+    </message>
+</context>
+<context>
+    <name>RenameDialog</name>
+    <message>
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Please input name</source>
+        <translation>請輸入名稱</translation>
+    </message>
+    <message>
+        <source>The name was shortened to fit the button.</source>
+        <translation>名稱已縮短以適合按鈕。</translation>
     </message>
 </context>
 <context>
@@ -811,12 +810,6 @@ The device can support 1x-3x zoom range.
 </translation>
     </message>
     <message>
-        <source>M1 Macs need to be upgraded to version 12.2.1 or higher for normal use.
-</source>
-        <translation>配備 M1 晶片的 Mac 需升級至 12.2.1 或以上版本才能正常使用。
-</translation>
-    </message>
-    <message>
         <source>
 Supported software in portrait mode:
 - Zoom
@@ -863,6 +856,12 @@ Supported software in portrait mode:
     <message>
         <source>When using the remote control, some keys on the computer may not work properly. Do you want to continue using the remote control?</source>
         <translation>使用遙控器時，電腦上的部分按鍵可能無法正常運作。是否繼續使用遙控器？</translation>
+    </message>
+    <message>
+        <source>On Linux the device leaves and comes back when it reboots: applications showing its video need to open it again.
+</source>
+        <translation>在 Linux 上，裝置重新啟動時會中斷並重新連接：正在顯示其畫面的應用程式需要重新開啟裝置。
+</translation>
     </message>
 </context>
 <context>
@@ -989,6 +988,10 @@ Supported software in portrait mode:
     <message>
         <source>Upgrade failed: this camera needs the upgrade helper file %1 from the camera maker, which is missing.</source>
         <translation>升級失敗：此相機需要相機製造商提供的升級輔助檔案 %1，但找不到該檔案。</translation>
+    </message>
+    <message>
+        <source>Upgrade failed: there is not enough free disk space. The upgrade needs %1 MB in %2, where %3 MB are free. Please free at least %4 MB and try again.</source>
+        <translation>升級失敗：磁碟可用空間不足。升級需要在 %2 中有 %1 MB 可用空間，目前僅有 %3 MB。請至少釋放 %4 MB 後重試。</translation>
     </message>
 </context>
 </TS>

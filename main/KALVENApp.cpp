@@ -60,6 +60,17 @@ void KALVENApp::closeMainWindow()
     delete mainUserUi.data();
 }
 
+void KALVENApp::raiseMainWindow()
+{
+    qInfo() << "Another start of the application asked for its window";
+    if (!mainUserUi)
+        return;
+    mainUserUi->setWindowState(mainUserUi->windowState() & ~Qt::WindowMinimized);
+    mainUserUi->show();
+    mainUserUi->raise();
+    mainUserUi->activateWindow();
+}
+
 void KALVENApp::init()
 {
     loadFont();

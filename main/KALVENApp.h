@@ -27,6 +27,8 @@ public:
     // Closes the main window, if it is still there, and deletes it: the settings panel closes,
     // the cameras are released in order and the threads end.
     void closeMainWindow();
+    // Shows the main window in front of the others (a later start asked for it).
+    void raiseMainWindow();
 
     // Empty until init() and again once the window is gone.
     QPointer<MainUserUi> mainUserUi;

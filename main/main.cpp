@@ -1,4 +1,5 @@
 #include "comm/GlobalParams.h"
+#include "download/PackageStaging.h"
 #include "download/PkgDownloader.h"
 #include "logging/FileLogger.h"
 #include "main/CommandLine.h"
@@ -6,8 +7,10 @@
 #include "main/KALVENApp.h"
 #include "main/LanguageChoice.h"
 #include "main/PlatformChoice.h"
+#include "main/SingleInstance.h"
 #include "main/SystemReport.h"
 #include "main/TerminationSignals.h"
+#include "package/StoreWorkFolder.h"
 #include "uvc/device/CameraStatus.h"
 #include "uvc/device/UvcDevices.h"
 
@@ -52,9 +55,9 @@ void chooseLanguage(GlobalParams& params)
         params.language_type = languageTypeForLocale(locale);
 }
 
-// "--help" and "--version" only print, but the application object is made before the command
-// line is read, and the GUI platform aborts where no display is reachable (a shell over ssh).
-// Such a run gets a platform that needs no display.
+// "--help", "--version" and an unknown argument only print, but the application object is made
+// before the command line is read, and the GUI platform aborts where no display is reachable
+// (a shell over ssh). Such a run gets a platform that needs no display.
 void preferHeadlessPlatformForInformation(int argc, char** argv)
 {
     QStringList arguments;
@@ -62,6 +65,29 @@ void preferHeadlessPlatformForInformation(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     if (CommandLine::parse(arguments).exitNow && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Another run of this data folder is asked for its window and this one ends; the owner sweeps
+// the work folders and unfinished downloads that a killed run left in the store.
+bool takeDataFolder(SingleInstance& instance, const QString& dataDir)
+{
+    switch (instance.claim()) {
+    case SingleInstance::Claim::AnotherRuns:
+        std::fputs(QStringLiteral("KALVEN Vistrel is already running with the data folder %1: "
+                                  "its window is brought forward.\n")
+                       .arg(dataDir)
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
+        return false;
+    case SingleInstance::Claim::Owner:
+        StoreWorkFolder::sweep(dataDir + QStringLiteral("/firmware"));
+        PackageStaging(dataDir + QStringLiteral("/firmware/")).sweep();
+        break;
+    case SingleInstance::Claim::Unchecked:
+        break;
+    }
+    return true;
 }
 
 void registerQueuedTypes()
@@ -77,7 +103,7 @@ int main(int argc, char** argv)
     qputenv("QT_MAC_WANTS_LAYER", "1");
     preferHeadlessPlatformForInformation(argc, argv);
     KALVENApp app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("KALVEN_Vistrel"));
+    QCoreApplication::setApplicationName(applicationNameForPlatform());
     qSetMessagePattern(QLatin1String(kConsolePattern));
 
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -85,9 +111,14 @@ int main(int argc, char** argv)
 
     const CommandLine commandLine = CommandLine::parse(QCoreApplication::arguments());
     if (commandLine.exitNow) {
-        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
-        return 0;
+        std::fputs(commandLine.output.toLocal8Bit().constData(),
+                   commandLine.toStderr ? stderr : stdout);
+        return commandLine.exitCode;
     }
+    // Before the logger: a second run must not write into the first one's log files.
+    SingleInstance instance(dataDir);
+    if (!takeDataFolder(instance, dataDir))
+        return 0;
     if (!commandLine.logStd)
         installFileLogger(app, dataDir);
 
@@ -105,6 +136,7 @@ int main(int argc, char** argv)
     logApplicationPaths(KALVENApp::installDir());
 
     app.init();
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &app, &KALVENApp::raiseMainWindow);
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &app,
                      &KALVENApp::endOnSignal);

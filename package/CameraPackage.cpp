@@ -1,6 +1,7 @@
 #include "package/CameraPackage.h"
 
 #include "package/FileRange.h"
+#include "package/ModulePlacement.h"
 #include "package/VerifyReason.h"
 
 #include "comm/Util.h"
@@ -13,12 +14,19 @@
 
 namespace vexa::pc {
 
+namespace {
+
+const char* const kLevel = "Camera package layout error";
+
+}  // namespace
+
 CameraPackage::CameraPackage(QFile* file, int offset, qint64 length)
     : pkgFile(file)
     , pkgOffset(offset)
     , camHeader{}
     , verified(false)
     , m_length(length)
+    , m_placement(kLevel, 0, 0)
 {
 }
 
@@ -46,6 +54,12 @@ QString CameraPackage::readHeader()
         return VerifyReason::crcMismatch(camHeader.headerCrc, camHeader.computeCrc());
     if (camHeader.magic != UgCamPkgInfoHeader::kMagic)
         return QStringLiteral("Package header error");
+    if (camHeader.moduleCount > ModulePlacement::kMaxModules) {
+        return QStringLiteral("%1: %2 modules, at most %3")
+            .arg(QLatin1String(kLevel))
+            .arg(camHeader.moduleCount)
+            .arg(ModulePlacement::kMaxModules);
+    }
     const qint64 headerBlock = kHeaderRecordSize
                                + qint64(kHeaderRecordSize) * camHeader.moduleCount;
     if (headerBlock > camHeader.dataOffset || camHeader.dataOffset > camHeader.endOffset
@@ -59,8 +73,7 @@ QString CameraPackage::readHeader()
     return {};
 }
 
-// Step 5 for module index: header checksum, layout and place, then its data digest is
-// planned.
+// Step 5 for module index: header checksum and place, then its data digest is planned.
 void CameraPackage::planModule(int index)
 {
     QByteArray bytes;
@@ -73,25 +86,10 @@ void CameraPackage::planModule(int index)
         UgCamMdlInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
     if (!header.crcMatches())
         return m_checks.fail({VerifyReason::crcMismatch(header.headerCrc, header.computeCrc())});
-    if (header.offset < camHeader.dataOffset
-        || qint64(header.offset) + header.size > camHeader.endOffset) {
-        return m_checks.fail(
-            {QStringLiteral(
-                 "Camera package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
-                 .arg(index)
-                 .arg(header.offset)
-                 .arg(header.size)
-                 .arg(camHeader.dataOffset)
-                 .arg(camHeader.endOffset)});
-    }
     // Camera modules, too, lie at their own offsets.
-    if (!m_placed.add(header.offset, header.size)) {
-        return m_checks.fail({QStringLiteral("Camera package layout error: module %1 at %2 with %3 "
-                                             "bytes overlaps another module")
-                                  .arg(index)
-                                  .arg(header.offset)
-                                  .arg(header.size)});
-    }
+    const QString misplaced = m_placement.place(quint32(index), header.offset, header.size);
+    if (!misplaced.isEmpty())
+        return m_checks.fail({misplaced});
     m_checks.expectMd5(*m_digests, qint64(quint32(pkgOffset)) + header.offset, header.size,
                        header.dataMd5);
     camMdlHeaders.append(header);
@@ -101,13 +99,13 @@ void CameraPackage::planChecks(std::shared_ptr<RangeDigests> digests)
 {
     clear();
     m_checks = CheckSequence();
-    m_placed = DisjointRanges();
     m_digests = std::move(digests);
     if (!pkgFile || !pkgFile->isOpen())
         return m_checks.fail({QStringLiteral("There is no camera package in upgrade package")});
     const QString header = readHeader();
     if (!header.isEmpty())
         return m_checks.fail({header});
+    m_placement = ModulePlacement(kLevel, camHeader.dataOffset, camHeader.endOffset);
     // Step 4, the data digest, comes before any module header is judged.
     m_checks.expectMd5(*m_digests, qint64(quint32(pkgOffset)) + camHeader.dataOffset,
                        camHeader.endOffset - camHeader.dataOffset, camHeader.md5);

@@ -2,7 +2,7 @@
 
 #include "package/CheckSequence.h"
 #include "package/DevPlatformType.h"
-#include "package/DisjointRanges.h"
+#include "package/ModulePlacement.h"
 #include "package/UgCamMdlInfoHeader.h"
 #include "package/UgCamPkgInfoHeader.h"
 
@@ -68,7 +68,7 @@ private:
 
     qint64 m_length;
     CheckSequence m_checks;
-    DisjointRanges m_placed;                  // the camera modules planned so far
+    ModulePlacement m_placement;              // the camera modules planned so far
     std::shared_ptr<RangeDigests> m_digests;  // planned and run, until verifyFirmware() judges
 };
 

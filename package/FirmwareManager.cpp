@@ -1,5 +1,6 @@
 #include "package/FirmwareManager.h"
 
+#include "package/PackageClaims.h"
 #include "package/PackageNaming.h"
 
 #include "comm/GlobalParams.h"
@@ -17,6 +18,9 @@ namespace {
 
 const char* const kKeys[] = {"product", "branch", "platform"};
 
+// Packages are regular files: a folder or a link under a package's name is none.
+constexpr QDir::Filters kPackageFiles = QDir::Files | QDir::NoSymLinks;
+
 // The first dotted version a.b.c.d in a file name, or empty.
 QString versionIn(const QString& name)
 {
@@ -32,6 +36,24 @@ bool betterBuild(const QString& candidate, const QString& best)
     return candidate.contains(QLatin1String("test")) && best.contains(QLatin1String("debug"));
 }
 
+// The newest of `names` (see getLocalLatestFwName()), or empty.
+QString newestOf(const QStringList& names)
+{
+    quint32 bestVersion = 0;
+    QString best;
+    for (const QString& name : names) {
+        const QString version = versionIn(name);
+        if (version.isEmpty())
+            continue;
+        const quint32 packed = Util::verStrToUint(version);
+        if (packed > bestVersion || (packed == bestVersion && betterBuild(name, best))) {
+            bestVersion = packed;
+            best = name;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 FirmwareManager& FirmwareManager::get(const QJsonObject& info)
@@ -43,46 +65,62 @@ FirmwareManager& FirmwareManager::get(const QJsonObject& info)
 
 void FirmwareManager::updateParam(QJsonObject info)
 {
+    fwPrefix = prefixOf(std::move(info));
+    fwDir = storeDir();
+}
+
+QString FirmwareManager::prefixOf(QJsonObject info)
+{
     for (const char* key : kKeys) {
         if (!info.contains(QLatin1String(key))) {
             info = GlobalParams::get().getProductInfo();
             break;
         }
     }
-    fwPrefix.clear();
+    QString prefix;
     for (const char* key : kKeys)
-        fwPrefix += PackageNaming::safeComponent(info.value(QLatin1String(key)).toString())
-                    + QLatin1Char('_');
-    fwDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-            + QLatin1String("/firmware/");
-    if (!QDir(fwDir).exists() && !QDir().mkpath(fwDir))
-        qWarning().noquote() << Q_FUNC_INFO << "Create folder failed:" << fwDir;
+        prefix += PackageNaming::safeComponent(info.value(QLatin1String(key)).toString())
+                  + QLatin1Char('_');
+    return prefix;
 }
 
-// The store's entries that start with the prefix, by name ignoring case. The prefix holds no
-// wildcard characters (it is made of safe names).
-QStringList FirmwareManager::listPackages() const
+QString FirmwareManager::storeDir()
 {
-    QDir dir(fwDir);
-    dir.setNameFilters({fwPrefix + QLatin1Char('*')});
-    return dir.entryList();
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                        + QLatin1String("/firmware/");
+    if (!QDir(dir).exists() && !QDir().mkpath(dir))
+        qWarning().noquote() << Q_FUNC_INFO << "Create folder failed:" << dir;
+    return dir;
+}
+
+// The entries of `dir` of the kinds `filters` names that start with the prefix, by name
+// ignoring case. The prefix holds no wildcard characters (it is made of safe names).
+QStringList FirmwareManager::listPackages(const QString& dir, const QString& prefix,
+                                          QDir::Filters filters)
+{
+    QDir folder(dir);
+    folder.setNameFilters({prefix + QLatin1Char('*')});
+    folder.setFilter(filters);
+    return folder.entryList();
 }
 
 QString FirmwareManager::getLocalLatestFwName() const
 {
-    quint32 bestVersion = 0;
-    QString best;
-    for (const QString& name : listPackages()) {
-        const QString version = versionIn(name);
-        if (version.isEmpty())
-            continue;
-        const quint32 packed = Util::verStrToUint(version);
-        if (packed > bestVersion || (packed == bestVersion && betterBuild(name, best))) {
-            bestVersion = packed;
-            best = name;
-        }
+    return newestOf(listPackages(fwDir, fwPrefix, kPackageFiles));
+}
+
+QStringList FirmwareManager::packagesNewestFirst(const QString& dir, const QString& prefix)
+{
+    QStringList left = listPackages(dir, prefix, kPackageFiles);
+    QStringList ranked;
+    // The build words make no order of their own (of two test builds the first listed wins,
+    // of two release builds the last): picking the newest of the rest again and again keeps
+    // the first pick the one getLocalLatestFwName() makes. Stores hold a handful of files.
+    for (QString next = newestOf(left); !next.isEmpty(); next = newestOf(left)) {
+        ranked.append(next);
+        left.removeOne(next);
     }
-    return best;
+    return ranked;
 }
 
 qint64 FirmwareManager::getLocalLatestFwSize() const
@@ -103,13 +141,11 @@ void FirmwareManager::deleteOldFirmware()
 
 void FirmwareManager::deleteAllFirmwareExcept(const QString& keep)
 {
-    for (const QString& name : listPackages()) {
+    for (const QString& name : listPackages(fwDir, fwPrefix, QDir::AllEntries)) {
         if (name == keep)
             continue;
-        const QString twin = fwDir + QLatin1String(PackageNaming::kUgsysPrefix) + name;
-        if (QFile::exists(twin))
-            QFile::remove(twin);
-        QFile::remove(fwDir + name);
+        PackageClaims::remove(fwDir + QLatin1String(PackageNaming::kUgsysPrefix) + name);
+        PackageClaims::remove(fwDir + name);
     }
 }
 
@@ -125,8 +161,7 @@ void FirmwareManager::deleteFirmware(const QString& name)
         qWarning().noquote() << Q_FUNC_INFO << "Not a file name:" << name;
         return;
     }
-    if (QFile::exists(fwDir + name))
-        QFile::remove(fwDir + name);
+    PackageClaims::remove(fwDir + name);
 }
 
 }  // namespace vexa::pc

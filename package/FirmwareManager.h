@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -11,9 +12,9 @@ namespace vexa::pc {
 // the packages that fit one product. Picks the newest stored package and removes superseded
 // ones together with their "Ugsys_" twins.
 //
-// One process-wide instance (get()). Neither get() nor the operations lock: the interface
-// thread (manual upgrade) and the upgrade job's thread use the store one after the other,
-// never at the same time.
+// One process-wide instance (get()) for the interface thread: get() sets its members, and
+// nothing locks them. Jobs on other threads (an upgrade) use the static functions, which
+// share no state.
 class FirmwareManager : public QObject
 {
     Q_OBJECT
@@ -27,11 +28,14 @@ public:
     void updateParam(QJsonObject info);
 
     // File name of the newest package of the prefix: the highest version, and among equal
-    // versions "release" over "test" over "debug"; empty when there is none.
+    // versions "release" over "test" over "debug"; empty when there is none. Only regular
+    // files are packages: a folder or a link under a package's name is none.
     QString getLocalLatestFwName() const;
     qint64 getLocalLatestFwSize() const;
     QString getLocalLatestFwVersion() const;
 
+    // The removals leave a file that a running upgrade still needs in place until the job
+    // has let go of it (PackageClaims).
     void deleteOldFirmware();
     // Removes every package of the prefix except keep, each with its "Ugsys_" twin.
     void deleteAllFirmwareExcept(const QString& keep);
@@ -40,13 +44,22 @@ public:
     // nothing.
     void deleteFirmware(const QString& name);
 
+    // The store folder, ending with "/", created when missing.
+    static QString storeDir();
+    // product_branch_platform_ as updateParam() makes it.
+    static QString prefixOf(QJsonObject info);
+    // Every package of `prefix` in `dir`, the newest first and each following the same rule
+    // among those after it: the order in which an upgrade tries them.
+    static QStringList packagesNewestFirst(const QString& dir, const QString& prefix);
+
     QString fwDir;     // the store folder, ending with "/"
     QString fwPrefix;  // product_branch_platform_
 
 private:
     FirmwareManager() = default;
 
-    QStringList listPackages() const;
+    static QStringList listPackages(const QString& dir, const QString& prefix,
+                                    QDir::Filters filters);
 };
 
 }  // namespace vexa::pc

@@ -2,6 +2,7 @@
 
 #include "package/BundleExtractor.h"
 #include "package/FileRange.h"
+#include "package/ModulePlacement.h"
 #include "package/PackageNaming.h"
 #include "package/PackageWriter.h"
 #include "package/PatchHead.h"
@@ -76,6 +77,11 @@ QStringList FirmwarePackage::checkHeader() const
         return {VerifyReason::crcMismatch(pkgHeader.headerCrc, pkgHeader.computeCrc())};
     if (pkgHeader.magic != UgFwPkgHeader::kMagic || pkgHeader.totalSize != pkgFile->size())
         return {QStringLiteral("Package header error")};
+    if (pkgHeader.moduleCount > ModulePlacement::kMaxModules) {
+        return {QStringLiteral("Package layout error: %1 modules, at most %2")
+                    .arg(pkgHeader.moduleCount)
+                    .arg(ModulePlacement::kMaxModules)};
+    }
     const qint64 headerBlock = kHeaderRecordSize * (qint64(pkgHeader.moduleCount) + 1);
     if (pkgHeader.totalSize > kMaxPackageSize || headerBlock > pkgHeader.dataOffset
         || pkgHeader.dataOffset > pkgHeader.totalSize) {
@@ -87,10 +93,9 @@ QStringList FirmwarePackage::checkHeader() const
     return {};
 }
 
-// Step 8 for one module: header checksum and layout; its data checksum is planned. Modules
-// lie at their own offsets: one that shares bytes with another makes the package invalid.
+// Step 8 for one module: header checksum and place; its data checksum is planned.
 void FirmwarePackage::planModule(quint32 index, RangeDigests& digests, CheckSequence& checks,
-                                 DisjointRanges& placed)
+                                 ModulePlacement& placement)
 {
     QByteArray bytes;
     if (!FileRange::read(pkgFile.get(), kHeaderRecordSize * (qint64(index) + 1), kHeaderRecordSize,
@@ -101,25 +106,9 @@ void FirmwarePackage::planModule(quint32 index, RangeDigests& digests, CheckSequ
         UgMdlPkgInfoHeader::fromBytes(reinterpret_cast<const uchar*>(bytes.constData()));
     if (!header.crcMatches())
         return checks.fail({VerifyReason::crcMismatch(header.headerCrc, header.computeCrc())});
-    if (header.offset < pkgHeader.dataOffset
-        || qint64(header.offset) + header.size > pkgHeader.totalSize) {
-        return checks.fail(
-            {QStringLiteral(
-                 "Package layout error: module %1 at %2 with %3 bytes outside data %4 to %5")
-                 .arg(index)
-                 .arg(header.offset)
-                 .arg(header.size)
-                 .arg(pkgHeader.dataOffset)
-                 .arg(pkgHeader.totalSize)});
-    }
-    if (!placed.add(header.offset, header.size)) {
-        return checks.fail(
-            {QStringLiteral(
-                 "Package layout error: module %1 at %2 with %3 bytes overlaps another module")
-                 .arg(index)
-                 .arg(header.offset)
-                 .arg(header.size)});
-    }
+    const QString misplaced = placement.place(index, header.offset, header.size);
+    if (!misplaced.isEmpty())
+        return checks.fail({misplaced});
     checks.expectCrc32(digests, header.offset, header.size, header.dataCrc);
     mdlHeaders.append(header);
     if (header.devId == DevIdCamera)
@@ -137,15 +126,17 @@ QStringList FirmwarePackage::checkData()
     CheckSequence checks;
     checks.expectMd5(*digests, pkgHeader.dataOffset,
                      pkgHeader.totalSize - qint64(pkgHeader.dataOffset), pkgHeader.md5);
-    DisjointRanges placed;
-    for (quint32 i = 0; !checks.stopped() && i < pkgHeader.moduleCount; ++i)
-        planModule(i, *digests, checks, placed);
+    ModulePlacement placement("Package layout error", pkgHeader.dataOffset, pkgHeader.totalSize);
+    for (quint32 i = 0; !checks.stopped() && !cancelled() && i < pkgHeader.moduleCount; ++i)
+        planModule(i, *digests, checks, placement);
     // Step 9 judges the camera package only after every module passed; a failure planned
     // above ends the verification before it.
-    if (camPackage && !checks.stopped())
+    if (camPackage && !checks.stopped() && !cancelled())
         camPackage->planChecks(digests);
-    digests->run(pkgFile.get(), m_cancelled);
-    if (digests->wasCancelled())
+    // The planning reads a header per module: a cancel during it is obeyed before the pass.
+    if (!cancelled())
+        digests->run(pkgFile.get(), m_cancelled);
+    if (cancelled() || digests->wasCancelled())
         return {QStringLiteral("Verification cancelled")};
     return checks.firstFailure(*digests);
 }
@@ -172,6 +163,11 @@ bool FirmwarePackage::verifyFirmware()
         return false;
     verified = true;
     return true;
+}
+
+bool FirmwarePackage::cancelled() const
+{
+    return m_cancelled && m_cancelled->load();
 }
 
 bool FirmwarePackage::requireVerified(const char* where) const

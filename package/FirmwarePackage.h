@@ -1,7 +1,6 @@
 #pragma once
 
 #include "package/CameraPackage.h"
-#include "package/DisjointRanges.h"
 #include "package/UgFwPkgHeader.h"
 #include "package/UgMdlPkgInfoHeader.h"
 
@@ -14,6 +13,8 @@
 #include <memory>
 
 namespace vexa::pc {
+
+class ModulePlacement;
 
 // One upgrade package file: a 256-byte package header, one 256-byte header per module, and
 // the module data; module 1 is a camera package.
@@ -79,7 +80,8 @@ private:
     QStringList checkHeader() const;
     QStringList checkData();
     void planModule(quint32 index, RangeDigests& digests, CheckSequence& checks,
-                    DisjointRanges& placed);
+                    ModulePlacement& placement);
+    bool cancelled() const;
     bool requireVerified(const char* where) const;
 
     const std::atomic<bool>* m_cancelled = nullptr;

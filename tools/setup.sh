@@ -82,7 +82,8 @@ cmake --build build-test --parallel "$jobs"
 (
   cd build-test
   export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1
-  export LSAN_OPTIONS=suppressions=$PWD/../tools/lsan.supp:print_suppressions=0
+  # Quoted: the sanitizers split their options at spaces, and a checkout's path may hold one.
+  export LSAN_OPTIONS="suppressions='$PWD/../tools/lsan.supp':print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # Most tests spend much of their time waiting for a simulated camera's or peer's answer, so
   # twice as many as there are cores keep them busy.

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 #include <QtDebug>
 
@@ -23,6 +24,7 @@ MsgInfoUi::MsgInfoUi(const QString& title, const QString& text, QWidget* parent)
     , eventLoop(new QEventLoop)
 {
     ui->setupUi(this);
+    m_formMinimumWidth = minimumWidth();
     ui->lbContent->setEnabled(false);
     ui->lbContent->setFocusPolicy(Qt::NoFocus);
     ui->lbContent->setTextFormat(Qt::PlainText);
@@ -78,8 +80,30 @@ void MsgInfoUi::setText(const QString& text)
 {
     ui->lbContent->setTextFormat(Qt::PlainText);
     ui->lbContent->setText(text);
+    fitLongestWord(text);
     if (!keepOpen)
         adjustSize();
+}
+
+// A wrapped text breaks only where the line-breaking rules allow: a run without such a place
+// that is wider than the width the label would take (a file's name, a folder) widens the box,
+// up to its greatest width, rather than standing cut.
+void MsgInfoUi::fitLongestWord(const QString& text)
+{
+    const QFontMetrics metrics(ui->lbContent->font());
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int widest = 0;
+    int start = 0;
+    while (breaks.toNextBoundary() != -1) {
+        const int end = breaks.position();
+        widest = qMax(widest, metrics.horizontalAdvance(text.mid(start, end - start).trimmed()));
+        start = end;
+    }
+    // The box, not the label, gets the width: a label given a minimum width no longer
+    // chooses its own width for a wrapped text.
+    const QMargins margins = ui->verticalLayout->contentsMargins();
+    setMinimumWidth(
+        qBound(m_formMinimumWidth, widest + margins.left() + margins.right(), maximumWidth()));
 }
 
 void MsgInfoUi::setLinkText(const QString& text)
@@ -96,6 +120,7 @@ void MsgInfoUi::addButton(QMessageBox::StandardButtons buttons)
         button->setEnabled(true);
         button->show();
     });
+    arrangeButtons();
 }
 
 void MsgInfoUi::removeButton(QMessageBox::StandardButtons buttons)
@@ -104,6 +129,19 @@ void MsgInfoUi::removeButton(QMessageBox::StandardButtons buttons)
         button->setEnabled(false);
         button->hide();
     });
+    arrangeButtons();
+}
+
+void MsgInfoUi::arrangeButtons()
+{
+    const bool both = !ui->pbNo->isHidden() && !ui->pbYes->isHidden();
+    ui->horizontalSpacer->changeSize(both ? 40 : 0, 20,
+                                     both ? QSizePolicy::Expanding : QSizePolicy::Fixed,
+                                     QSizePolicy::Minimum);
+    const Qt::Alignment single = both ? Qt::Alignment() : Qt::AlignHCenter;
+    ui->horizontalLayout->setAlignment(ui->pbNo, single);
+    ui->horizontalLayout->setAlignment(ui->pbYes, single);
+    ui->horizontalLayout->invalidate();
 }
 
 void MsgInfoUi::setButtonState(QMessageBox::StandardButtons buttons, bool enabled)

@@ -62,6 +62,9 @@ private slots:
     void openLink(const QString& link);
 
 private:
+    // One button stands in the middle of its row; two stand at its ends.
+    void arrangeButtons();
+    void fitLongestWord(const QString& text);
     void forEachButton(QMessageBox::StandardButtons buttons,
                        const std::function<void(QPushButton*)>& apply);
     QPushButton* defaultButton() const;
@@ -69,5 +72,7 @@ private:
     Ui::MsgInfoUi* ui;
     QEventLoop* eventLoop;
     int result = -1;
+    // The form's own minimum width; a long word may widen the box beyond it.
+    int m_formMinimumWidth = 0;
     QMessageBox::StandardButton defaultAnswer = QMessageBox::Yes;
 };

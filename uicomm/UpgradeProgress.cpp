@@ -1,16 +1,19 @@
 #include "uicomm/UpgradeProgress.h"
 
-#include "comm/Util.h"
 #include "uicomm/DialogTimings.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
 #include "uvc/upgrade/ProgressCodes.h"
 
-#include <QElapsedTimer>
-
 #include <QtDebug>
 
 using vexa::pc::GlobalParams;
+
+namespace {
+
+constexpr int kReturnPollMs = 500;
+
+}  // namespace
 
 UpgradeProgress::UpgradeProgress(QWidget* parent)
     : UpgradeProgress(kDefaultTimeoutMs, parent)
@@ -21,6 +24,11 @@ UpgradeProgress::UpgradeProgress(int timeout, QWidget* parent)
     : MsgProgressUi(parent)
     , timeoutMs(timeout)
 {
+    settleTimer.setSingleShot(true);
+    pollTimer.setSingleShot(true);
+    pollTimer.setInterval(kReturnPollMs);
+    connect(&settleTimer, &QTimer::timeout, this, &UpgradeProgress::startReturnWait);
+    connect(&pollTimer, &QTimer::timeout, this, &UpgradeProgress::lookForCamera);
     init();
 }
 
@@ -60,23 +68,38 @@ bool UpgradeProgress::cameraIsBack() const
 }
 
 // The camera's word that it has finished proves nothing yet: it has to come back, running
-// the new version. Events keep flowing meanwhile; a dialog closed by the window manager stops
-// waiting, so that its caller is not held behind a window nobody sees.
-bool UpgradeProgress::awaitCameraBack()
+// the new version. A dialog closed by the window manager stops looking, so that no outcome
+// is shown behind a window nobody sees.
+void UpgradeProgress::startReturnWait()
 {
-    constexpr int kPollMs = 500;
-    QElapsedTimer clock;
-    clock.start();
-    while (!cameraIsBack()) {
-        if (!isVisible())
-            return false;
-        if (clock.elapsed() >= vexa::pc::DialogTimings::current().cameraReturnMs) {
-            qCritical().noquote() << "Upgraded camera not back at version" << newVersion;
-            return false;
-        }
-        vexa::pc::Util::delayMs(kPollMs, 100);
+    returnClock.start();
+    lookForCamera();
+}
+
+void UpgradeProgress::lookForCamera()
+{
+    if (!cameras || cameraIsBack()) {
+        announce(true);
+        return;
     }
-    return true;
+    if (!isVisible()) {
+        announce(false);
+        return;
+    }
+    if (returnClock.elapsed() >= vexa::pc::DialogTimings::current().cameraReturnMs) {
+        qCritical().noquote() << "Upgraded camera not back at version" << newVersion;
+        announce(false);
+        return;
+    }
+    pollTimer.start();
+}
+
+void UpgradeProgress::announce(bool upgraded)
+{
+    if (upgraded)
+        onProgressUpdate(vexa::pc::kErrCodeSuccess, tr("Upgrade successfully!"));
+    else
+        onProgressUpdate(vexa::pc::kErrCodeFailure, tr("Upgrade failed, please try again later."));
 }
 
 void UpgradeProgress::onUpgradeProgressUpdate(GlobalParams::UgProgressEnum type,
@@ -105,18 +128,15 @@ void UpgradeProgress::onUpgradeProgressUpdate(GlobalParams::UgProgressEnum type,
         break;
     case GlobalParams::UgFinished:
         // The final report has arrived: the no-answer time-out must not fire during the wait
-        // for the camera's restart and turn a success into a failure.
+        // for the camera's restart and turn a success into a failure. A repeated final report
+        // joins the wait under way.
         finished = true;
-        vexa::pc::Util::delayMs(vexa::pc::DialogTimings::current().upgradeSettleMs, 100);
-        if (cameras && !awaitCameraBack())
-            onProgressUpdate(vexa::pc::kErrCodeFailure,
-                             tr("Upgrade failed, please try again later."));
-        else
-            onProgressUpdate(vexa::pc::kErrCodeSuccess, tr("Upgrade successfully!"));
+        if (!settleTimer.isActive() && !pollTimer.isActive())
+            settleTimer.start(vexa::pc::DialogTimings::current().upgradeSettleMs);
         break;
     case GlobalParams::UgFailed:
         finished = true;
-        onProgressUpdate(vexa::pc::kErrCodeFailure, tr("Upgrade failed, please try again later."));
+        announce(false);
         break;
     default:
         break;

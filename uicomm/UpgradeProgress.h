@@ -3,6 +3,9 @@
 #include "comm/GlobalParams.h"
 #include "uicomm/MsgProgressUi.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 namespace vexa::pc {
 class UvcDevices;
 }
@@ -13,7 +16,9 @@ class UvcDevices;
 // report within timeoutMs of the start of exec() the dialog gives up.
 //
 // Once it knows the camera being upgraded (setCamera), only that camera's reports count, and
-// its final report is success only when the camera is listed again at the new version.
+// its final report is success only when the camera is listed again at the new version. That
+// wait runs on the dialog's timers, after the report's delivery has returned: nothing waits
+// inside it, and a close ends the run at once.
 class UpgradeProgress : public MsgProgressUi
 {
     Q_OBJECT
@@ -39,9 +44,16 @@ private:
     void init();
     bool fromCamera(const QString& uuid) const;
     bool cameraIsBack() const;
-    bool awaitCameraBack();
+    void startReturnWait();
+    void lookForCamera();
+    void announce(bool upgraded);
 
     bool finished = false;
+    // The camera restarts after its final report: first the settle time, then a look at the
+    // camera list every pollTimer interval until cameraReturnMs have passed.
+    QTimer settleTimer;
+    QTimer pollTimer;
+    QElapsedTimer returnClock;
     int progress = 0;
     int timeoutMs;
     vexa::pc::UvcDevices* cameras = nullptr;

@@ -2,7 +2,8 @@
 // the flows a user goes through: cameras plugged and unplugged, ten quick taps on Tap Lock,
 // camera selections, the settings panel and the language switch, then a camera that stops
 // answering its requests while the user goes on (presets, taps, selections, the settings
-// panel's dialogs) and answers again. Prints, one "name value" a line:
+// panel's dialogs) and answers again: once with its replies lost, then with them 3, 5 and 8 s
+// late. Prints, one "name value" a line:
 //   stall.PHASE_ms    longest time the window's thread did not run its event loop per phase
 //   stall.max_ms      the longest of them
 //   own.PHASE_ms      the longest such time less the time the thread was ready to run but had
@@ -72,6 +73,19 @@ constexpr int kTaps = 10;
 constexpr int kTapGapMs = 30;
 const char* const kCameras = "vuro,sela4k,vuro4k,sela";
 const char* const kUnresolvableHost = "unresolvable.kalven.example";
+
+// How the Vuro stops answering in time, and the phases' name: its replies lost (delayMs 0), or
+// each reply delayMs late.
+struct Silence
+{
+    const char* phase;
+    int delayMs;
+};
+
+constexpr Silence kSilences[] = {{"silent", 0},
+                                 {"late3s", 3000},
+                                 {"late5s", 5000},
+                                 {"late8s", 8000}};
 
 void print(const char* name, const QString& value)
 {
@@ -150,7 +164,8 @@ public:
         arriveAtStart();
         for (int cycle = 0; cycle < cycles; ++cycle)
             oneCycle();
-        silentCamera();
+        for (const Silence& silence : kSilences)
+            silentCamera(silence);
         plugTogether();
         close();
         QObject::connect(&m_script, &FlowScript::finished, &m_app, [this] { finish(); });
@@ -263,22 +278,25 @@ private:
             boundIs(kCameraCount));
     }
 
-    // The Vuro stops answering its requests (its replies are lost) while the user goes on:
-    // presets, taps, selections, the settings panel's dialogs. The first request that times out
-    // holds the window's thread once ("silent-first", goal: one request time-out); after that
-    // the window does not wait for the camera ("silent-after"), until it answers again and the
-    // window's mark goes ("silent-recover").
-    void silentCamera()
+    // The Vuro stops answering its requests in time (its replies lost, or each one a number of
+    // seconds late) while the user goes on: presets, taps, selections, the settings panel's
+    // dialogs. The first request that times out holds the window's thread once ("PHASE-first",
+    // goal: one request time-out); after that the window does not wait for the camera, late
+    // replies or not ("PHASE-after"), until it answers in time again and the window's mark goes
+    // ("PHASE-recover").
+    void silentCamera(const Silence& silence)
     {
-        const QString first = QStringLiteral("silent-first");
-        m_script.add(first, [this] {
-            setVuroSilent(true);
+        const QString phase = QLatin1String(silence.phase);
+        const QString first = phase + QStringLiteral("-first");
+        m_script.add(first, [this, silence] {
+            setVuroSilent(silence, true);
             selectVuro();
         });
         m_script.pause(first, 200);
         addPresetAnswered(first);
 
-        const QString after = QStringLiteral("silent-after");
+        const QString after = phase + QStringLiteral("-after");
+        addPresetAnswered(after);
         addPresetAnswered(after);
         for (int i = 0; i < kTaps; ++i) {
             m_script.add(after, [this] { window().ui->pbAiTracking->click(); });
@@ -311,20 +329,27 @@ private:
                 [] { return QApplication::activeModalWidget() == nullptr; }, 10000);
         }
         m_script.add(after, [this] { window().on_pbCameraCtrl_clicked(); });
-        m_script.pause(after, 200);
+        // The late replies of the phase's requests come in while the user waits.
+        m_script.pause(after, silence.delayMs + 500);
+        addPresetAnswered(after);
 
+        // Replies still on their way come first; the mark goes with a reply in time.
         m_script.add(
-            QStringLiteral("silent-recover"), [this] { setVuroSilent(false); },
-            [this] { return !notRespondingShown(); }, 10000);
+            phase + QStringLiteral("-recover"), [this, silence] { setVuroSilent(silence, false); },
+            [this] { return !notRespondingShown(); }, 10000 + 2 * silence.delayMs);
     }
 
-    void setVuroSilent(bool silent)
+    void setVuroSilent(const Silence& silence, bool silent)
     {
         for (const auto& camera : m_bus.cameras()) {
             if (camera->modelName() != QLatin1String("vuro"))
                 continue;
-            camera->updateFaults([silent](sim::SimFaults& f) {
-                f.dropReplies = silent ? sim::SimCountedFault::always() : sim::SimCountedFault();
+            camera->updateFaults([silence, silent](sim::SimFaults& f) {
+                if (silence.delayMs == 0)
+                    f.dropReplies = silent ? sim::SimCountedFault::always()
+                                           : sim::SimCountedFault();
+                else
+                    f.replyDelayMs = silent ? silence.delayMs : 0;
             });
         }
     }

@@ -4,14 +4,16 @@
 The application runs with four simulated cameras (offscreen, a fresh data folder each run)
 through its flows: cameras plugged and unplugged, ten quick taps on Tap Lock, selections, the
 settings panel and the language switch; then the Vuro stops answering its requests while the
-user goes on (presets, taps, selections, the settings panel's dialogs) and answers again; then
-four cameras are plugged in together and the window is closed while a report is on its way.
+user goes on (presets, taps, selections, the settings panel's dialogs) and answers again, once
+with its replies lost ("silent") and once each with every reply 3, 5 and 8 s late ("late3s",
+"late5s", "late8s"); then four cameras are plugged in together and the window is closed while
+a report is on its way.
 Figures:
 
 - longest stall of the window's thread (goal: at most 100 ms), and the phase it fell in; the
-  phase in which the silent camera's first request times out ("silent-first") may hold the
-  thread once for one request time-out (goal: at most 2 x 1000 ms, and the 100 ms any turn of
-  the loop may take) and is shown on its own row;
+  phase in which the camera's first request times out ("silent-first", "late3s-first", ...)
+  may hold the thread once for one request time-out (goal: at most 2 x 1000 ms, and the 100 ms
+  any turn of the loop may take) and is shown on its own row;
 - the same less the time the thread was ready to run but had no CPU: its own work, computing
   or blocked; and the longest CPU time the thread spent between two turns of its event loop,
   the figure the machine's load changes least (the bench of an older build may print neither:
@@ -52,9 +54,10 @@ REPORT_TIMEOUTS = ("Connecting timeout: PushToServer failed",
                    "Connecting timeout: PushDevUsageState failed")
 PLACEHOLDER_LINE = "is a placeholder of the build"
 STALL_GOAL_MS = 100.0
-# The phase in which a camera's first request times out: one request's wait (1000 ms, resend,
-# 1000 ms) is allowed there once, with the time any turn of the loop may take.
-SILENT_FIRST = "silent-first"
+# The phases in which a camera's first request times out (their names end so): one request's
+# wait (1000 ms, resend, 1000 ms) is allowed there once, with the time any turn of the loop may
+# take.
+FIRST_TIMEOUT_SUFFIX = "-first"
 REQUEST_TIMEOUT_MS = 2 * 1000.0 + STALL_GOAL_MS
 EXIT_GOAL_MS = 500.0
 ARRIVAL_WAITS_MS = 500 + 4500
@@ -137,13 +140,17 @@ def phase_stalls(figures, kind="stall"):
             if k.startswith(prefix) and k.endswith("_ms") and k != prefix + "max_ms"]
 
 
+def times_out_first(phase):
+    return phase.endswith(FIRST_TIMEOUT_SUFFIX)
+
+
 def phase_goal(phase):
-    return REQUEST_TIMEOUT_MS if phase == SILENT_FIRST else STALL_GOAL_MS
+    return REQUEST_TIMEOUT_MS if times_out_first(phase) else STALL_GOAL_MS
 
 
 def longest_stall(figures, kind="stall"):
     """The longest of the phases held to the general goal."""
-    phases = [p for p in phase_stalls(figures, kind) if p[0] != SILENT_FIRST]
+    phases = [p for p in phase_stalls(figures, kind) if not times_out_first(p[0])]
     if not phases:
         return "-"
     phase, value = max(phases, key=lambda item: item[1])

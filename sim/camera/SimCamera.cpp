@@ -430,7 +430,7 @@ QByteArray SimCamera::videoFrameInBoot(uint64_t boot, int format)
         return {};
     if (m_state.systemType() == SimCameraState::kUpgradeSystem)
         return m_upgradeProgram.videoFrame(format, m_state, m_faults);
-    return SimVideoFrames::idle(format);
+    return SimVideoFrames::numbered(format, m_frameSequence++);
 }
 
 SimAttitude SimCamera::gimbalAttitude() const
@@ -479,6 +479,17 @@ SimFaults SimCamera::faults() const
 {
     QMutexLocker locker(&m_mutex);
     return m_faults;
+}
+
+SimPayloadFaults SimCamera::takePayloadFaults(bool isochronous, bool lastOfFrame)
+{
+    QMutexLocker locker(&m_mutex);
+    SimPayloadFaults out;
+    out.error = isochronous && m_faults.streamErrors.take();
+    out.shortened = !out.error && m_faults.streamShort.take();
+    out.noEnd = lastOfFrame && m_faults.streamNoEnd.take();
+    out.cut = !lastOfFrame && m_faults.streamCut.take();
+    return out;
 }
 
 void SimCamera::updateFaults(const std::function<void(SimFaults&)>& change)

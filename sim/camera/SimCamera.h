@@ -149,7 +149,8 @@ public:
     bool setCaptureFormats(uint32_t formats);
 
     // The next frame of the camera's video stream in `format` (platform::Capture's numbers);
-    // empty once the camera is detached.
+    // empty once the camera is detached. Its main system's frames are numbered in the order
+    // they are made (SimVideoFrames::numbered).
     QByteArray videoFrame(int format);
     // The same for a capture set up in boot `boot`: empty once the camera has restarted.
     QByteArray videoFrameInBoot(uint64_t boot, int format);
@@ -161,6 +162,10 @@ public:
     int pendingReplies() const;
 
     SimFaults faults() const;
+    // The stream faults that strike the video payload about to be made (their strikes used up
+    // only where they apply: errors on isochronous packets, a missing end on a frame's last
+    // payload, a cut on any other).
+    SimPayloadFaults takePayloadFaults(bool isochronous, bool lastOfFrame);
     // Changes the fault switches under the camera's lock.
     void updateFaults(const std::function<void(SimFaults&)>& change);
     void clearFaults();
@@ -192,6 +197,7 @@ private:
     const uint16_t m_productId;
     std::atomic<bool> m_attached{true};
     std::atomic<uint64_t> m_boot{0};
+    uint32_t m_frameSequence = 0;  // of the next main-system frame; under m_mutex
 
     mutable QMutex m_mutex;
     SimCameraState m_state;

@@ -4,6 +4,7 @@
 #include "sim/bus/SimBus.h"
 #include "sim/camera/SimCamera.h"
 #include "sim/camera/SimCameraState.h"
+#include "sim/camera/SimControlTable.h"
 #include "sim/faults/SimFaultCommand.h"
 
 #include <QMap>
@@ -54,6 +55,27 @@ const QMap<QString, SimControlOptions::RelativeRange>& relativeRanges()
         {QStringLiteral("reverse"), SimControlOptions::RelativeRange::FastestReverse},
         {QStringLiteral("speed"), SimControlOptions::RelativeRange::SpeedOnly}};
     return kRanges;
+}
+
+// One field of a camera-terminal or processing-unit control, as `get` names it: the control's
+// table name, and ".N" for its field N (0 when left out).
+struct StandardControlField
+{
+    const SimControlDef* def;
+    int field;
+};
+
+std::optional<StandardControlField> standardControlField(const QString& word)
+{
+    const QString name = word.section(QLatin1Char('.'), 0, 0);
+    const QString fieldText = word.section(QLatin1Char('.'), 1);
+    bool ok = true;
+    const int field = fieldText.isEmpty() ? 0 : fieldText.toInt(&ok);
+    for (const SimControlDef& def : simControlTable()) {
+        if (name == QLatin1String(def.name) && ok && field >= 0 && field < def.fieldCount)
+            return StandardControlField{&def, field};
+    }
+    return std::nullopt;
 }
 
 struct Handler
@@ -264,9 +286,14 @@ QString SimControlInterpreter::get(const Command& command)
     const QString& field = command.words.first();
     if (field == QLatin1String("gimbal_moving"))
         return kOk + QLatin1Char(' ') + QString::number(camera->gimbalMoving() ? 1 : 0);
+    if (const auto control = standardControlField(field))
+        return kOk + QLatin1Char(' ')
+               + QString::number(camera->controlValue(control->def->unit, control->def->selector,
+                                                      control->field));
     const auto simField = simFieldByName(field);
     if (!simField)
-        return error(QStringLiteral("unknown field %1 (gimbal_moving %2)")
+        return error(QStringLiteral("unknown field %1 (gimbal_moving %2, or a standard control "
+                                    "such as ZOOM_ABSOLUTE or PANTILT_ABSOLUTE.1)")
                          .arg(field, simFieldNames().join(QLatin1Char(' '))));
     return kOk + QLatin1Char(' ') + QString::number(camera->field(*simField));
 }

@@ -30,8 +30,12 @@ class SimCamera;
 //                                                       (iso or bulk: how a USB host receives the
 //                                                       video), or a camera field such as zoom or
 //                                                       run_state)
-//   get FIELD [loc=..]                       -> ok VALUE (a camera field such as zoom, or
-//                                                       gimbal_moving: 1 while the gimbal turns)
+//   get FIELD [loc=..]                       -> ok VALUE (a camera field such as zoom,
+//                                                       gimbal_moving: 1 while the gimbal turns,
+//                                                       or a field of a standard control's
+//                                                       current value by its table name:
+//                                                       ZOOM_ABSOLUTE, PANTILT_ABSOLUTE.1 for
+//                                                       the tilt)
 //   fault NAME [key=value ...] [loc=..]      -> ok     (see SimFaultCommand)
 //   list                                     -> ok [LOC MODEL sn=.. fw=..] ...
 // `loc=` picks the camera; it may be left out while only one camera is attached.

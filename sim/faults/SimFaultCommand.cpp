@@ -111,10 +111,6 @@ void delay(SimFaults& f, ArgReader& a)
 {
     f.replyDelayMs = a.required(QStringLiteral("ms"), 0, 600000);
 }
-void drop(SimFaults& f, ArgReader& a)
-{
-    f.dropReplies = a.count();
-}
 void result(SimFaults& f, ArgReader& a)
 {
     f.resultValue = static_cast<uint8_t>(a.required(QStringLiteral("value"), 1, 255));
@@ -125,13 +121,11 @@ void shorten(SimFaults& f, ArgReader& a)
     f.shortBytes = a.number(QStringLiteral("bytes"), 1, 1, 60);
     f.shortReplies = a.count();
 }
-void busy(SimFaults& f, ArgReader& a)
+// A switch: on=1 (the default) or on=0.
+template <bool SimFaults::*kSwitch>
+void turn(SimFaults& f, ArgReader& a)
 {
-    f.streamBusy = a.number(QStringLiteral("on"), 1, 0, 1) != 0;
-}
-void stuck(SimFaults& f, ArgReader& a)
-{
-    f.transferStuck = a.number(QStringLiteral("on"), 1, 0, 1) != 0;
+    f.*kSwitch = a.number(QStringLiteral("on"), 1, 0, 1) != 0;
 }
 
 SimPacketFault packetFault(ArgReader& a)
@@ -150,17 +144,11 @@ void packetSeq(SimFaults& f, ArgReader& a)
 {
     f.packetSeq = packetFault(a);
 }
-void noReturn(SimFaults& f, ArgReader& a)
+// A fault that strikes count=N times (always without it).
+template <SimCountedFault SimFaults::*kFault>
+void strike(SimFaults& f, ArgReader& a)
 {
-    f.noReturn = a.count();
-}
-void patchFails(SimFaults& f, ArgReader& a)
-{
-    f.patchFails = a.count();
-}
-void helperFails(SimFaults& f, ArgReader& a)
-{
-    f.helperFails = a.count();
+    f.*kFault = a.count();
 }
 
 void hang(SimFaults& f, ArgReader& a)
@@ -255,7 +243,7 @@ struct FaultKind
 
 const FaultKind kFaults[] = {
     {"delay", "ms", &delay},
-    {"drop", "count", &drop},
+    {"drop", "count", &strike<&SimFaults::dropReplies>},
     {"corrupt", "kind count", &corrupt},
     {"result", "value count", &result},
     {"short", "bytes count", &shorten},
@@ -264,15 +252,20 @@ const FaultKind kFaults[] = {
     {"lose", "unit sel req count", &lose},
     {"slow", "ms unit sel req count", &slow},
     {"unplug", "unit sel req count", &unplug},
-    {"busy", "on", &busy},
+    {"busy", "on", &turn<&SimFaults::streamBusy>},
     {"packet_crc", "seq count", &packetCrc},
     {"packet_seq", "seq count", &packetSeq},
-    {"stuck", "on", &stuck},
+    {"stuck", "on", &turn<&SimFaults::transferStuck>},
     {"fail", "cmd result count", &failCommand},
-    {"no_return", "count", &noReturn},
-    {"patch_fail", "count", &patchFails},
+    {"no_return", "count", &strike<&SimFaults::noReturn>},
+    {"patch_fail", "count", &strike<&SimFaults::patchFails>},
     {"hang", "cmd count", &hang},
-    {"helper_fail", "count", &helperFails},
+    {"helper_fail", "count", &strike<&SimFaults::helperFails>},
+    {"stream_error", "count", &strike<&SimFaults::streamErrors>},
+    {"stream_short", "count", &strike<&SimFaults::streamShort>},
+    {"stream_no_end", "count", &strike<&SimFaults::streamNoEnd>},
+    {"stream_cut", "count", &strike<&SimFaults::streamCut>},
+    {"stream_clock", "on", &turn<&SimFaults::streamClock>},
     {"clear", "", &clear},
 };
 

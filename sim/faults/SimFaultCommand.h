@@ -37,6 +37,12 @@ struct SimFaults;
 //                                its state stays busy and nothing is done
 //   helper_fail [count=N]       a program the camera's shell starts (the old cameras' helper)
 //                                does not run
+//   stream_error [count=N]      isochronous video packets arrive with an error status, empty
+//   stream_short [count=N]      video payloads lose half their data
+//   stream_no_end [count=N]     frames whose last payload lacks the end-of-frame bit
+//   stream_cut [count=N]        frames cut off after their first payload: the next frame
+//                                starts (its frame id toggled) with no end of frame before it
+//   stream_clock [on=0|1]       video payload headers of 12 bytes with PTS and SCR
 //   clear                       every switch off
 class SimFaultCommand
 {

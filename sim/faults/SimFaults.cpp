@@ -11,6 +11,16 @@ bool SimCountedFault::take()
     return true;
 }
 
+SimTransferFault SimTransferFault::refusing(int unit, int selector, platform::UvcRequest request)
+{
+    SimTransferFault stall;
+    stall.target.unit = unit;
+    stall.target.selector = selector;
+    stall.target.request = int(request);
+    stall.count = SimCountedFault::always();
+    return stall;
+}
+
 bool SimTransferTarget::matches(int unitKind, uint8_t sel, platform::UvcRequest req) const
 {
     return (unit == AnyUnit || unit == unitKind) && (selector < 0 || selector == sel)

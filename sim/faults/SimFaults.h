@@ -62,6 +62,9 @@ struct SimTransferFault
     Kind kind = Transfer;
     int delayMs = 0;
     uint8_t errorCode = 1;  // what the request-error-code control reads after a stall: not ready
+
+    // Every `request` on `selector` (-1: any) of `unit` stalls, each time: the camera refuses it.
+    static SimTransferFault refusing(int unit, int selector, platform::UvcRequest request);
 };
 
 struct SimCommandFailure
@@ -84,6 +87,15 @@ struct SimUpgradeCommandFailure
 {
     uint8_t code = 0;  // byte 0 of the upgrade program's command record
     SimCountedFault count;
+};
+
+// What the stream faults do to one video payload (SimFaults::stream...).
+struct SimPayloadFaults
+{
+    bool error = false;      // an isochronous packet that arrives errored and empty
+    bool shortened = false;  // the payload loses half its data
+    bool noEnd = false;      // the frame's last payload does not mark its end
+    bool cut = false;        // the frame ends here, unmarked: the next one starts
 };
 
 // Every fault switch of one camera. Plain data; the camera guards it with its own lock.
@@ -109,6 +121,16 @@ struct SimFaults
     SimCountedFault patchFails;  // patch commands that end failed however sound the list
     QList<SimUpgradeCommandFailure> hangingCommands;  // accepted, then busy for ever
     SimCountedFault helperFails;  // programs started by the shell that do not run
+    // The video stream as a USB host receives it (the USB/IP server's streaming): isochronous
+    // packets that arrive with an error status and no data, payloads that lose half their
+    // data, frames whose last payload does not mark their end, frames cut off by the next
+    // one's start (the frame id toggles with no end of frame), and payload headers that carry
+    // a presentation time and the source clock (12 bytes, PTS and SCR).
+    SimCountedFault streamErrors;
+    SimCountedFault streamShort;
+    SimCountedFault streamNoEnd;
+    SimCountedFault streamCut;
+    bool streamClock = false;
 
     // The transfer fault that strikes this request, if any (one strike used up).
     std::optional<SimTransferFault> takeTransferFault(int unitKind, uint8_t selector,

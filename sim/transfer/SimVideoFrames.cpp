@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kJpegWidth = 1280;
 constexpr int kJpegHeight = 720;
+constexpr uint8_t kCommentMarker = 0xFE;
+constexpr char kSequenceMark[] = "KSEQ";
+constexpr int kSequenceMarkSize = 8;  // the mark and the number
 
 void appendSegment(QByteArray& out, uint8_t marker, const QByteArray& body)
 {
@@ -67,6 +70,34 @@ QByteArray SimVideoFrames::idle(int format)
     static const QByteArray kYuy2(kYuy2Size, static_cast<char>(0x80));
     static const QByteArray kJpeg = greyJpeg();
     return isYuy2(format) ? kYuy2 : kJpeg;
+}
+
+QByteArray SimVideoFrames::numbered(int format, uint32_t sequence)
+{
+    QByteArray mark(kSequenceMark);
+    simAppendLe(mark, sequence, 4);
+    QByteArray frame = idle(format);
+    if (isYuy2(format)) {
+        frame.replace(frame.size() - kSequenceMarkSize, kSequenceMarkSize, mark);
+        return frame;
+    }
+    QByteArray comment;
+    appendSegment(comment, kCommentMarker, mark);
+    return frame.insert(2, comment);
+}
+
+std::optional<uint32_t> SimVideoFrames::sequenceOf(const QByteArray& frame)
+{
+    const QByteArray jpegMark = QByteArray::fromHex("ffd8fffe000a") + kSequenceMark;
+    int at = -1;
+    if (frame.startsWith(jpegMark))
+        at = jpegMark.size();
+    else if (frame.size() == kYuy2Size
+             && frame.mid(kYuy2Size - kSequenceMarkSize, 4) == kSequenceMark)
+        at = kYuy2Size - 4;
+    if (at < 0 || frame.size() < at + 4)
+        return std::nullopt;
+    return simGetLe32(simBytes(frame) + at);
 }
 
 QByteArray SimVideoFrames::packet(int format, uint32_t number, const char* payload, int length,

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <optional>
 
 namespace vexa::pc::sim {
 
@@ -26,6 +27,13 @@ public:
     // A grey frame: every YUY2 sample 0x80, or a small baseline JPEG of a grey 1280x720 picture.
     // Neither starts with anything that reads as a packet of its size.
     static QByteArray idle(int format);
+    // The grey frame carrying its place in the stream, so that a frame delivered twice, late or
+    // not at all shows: "KSEQ" and `sequence` (32 bits, little-endian) as the last 8 bytes of a
+    // YUY2 picture (its bottom right pixels), or as a JPEG comment segment right after the
+    // start-of-image marker.
+    static QByteArray numbered(int format, uint32_t sequence);
+    // The sequence number of a numbered frame of either format; none for any other frame.
+    static std::optional<uint32_t> sequenceOf(const QByteArray& frame);
 
     // A frame carrying packet `number` with `payload` (at most maxPayload bytes). `damageCrc`
     // flips a bit of the stored checksum.

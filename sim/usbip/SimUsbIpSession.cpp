@@ -298,9 +298,11 @@ bool SimUsbIpSession::completeVideoLocked(std::unique_lock<std::mutex>& state,
     QByteArray bulk;
     Clock::time_point due = wakeAt;
     const bool iso = !urb.iso.isEmpty();
-    if (!m_device.streaming().fill(bulk, static_cast<int>(urb.command.transferLength),
-                                   iso ? &packets : nullptr, now, due,
-                                   [this] { return m_device.nextFrame(); })) {
+    SimCamera& camera = m_device.camera();
+    if (!m_device.streaming().fill(
+            bulk, static_cast<int>(urb.command.transferLength), iso ? &packets : nullptr, now, due,
+            [this] { return m_device.nextFrame(); }, camera.faults().streamClock,
+            [&camera, iso](bool last) { return camera.takePayloadFaults(iso, last); })) {
         wakeAt = std::min(wakeAt, due);
         return false;
     }
@@ -313,7 +315,7 @@ bool SimUsbIpSession::completeVideoLocked(std::unique_lock<std::mutex>& state,
     QByteArray data;
     for (int i = 0; i < packets.size(); ++i) {
         done.iso[i].actualLength = static_cast<uint32_t>(packets.at(i).data.size());
-        done.iso[i].status = 0;
+        done.iso[i].status = packets.at(i).error ? -EPROTO : 0;
         data += packets.at(i).data;
     }
     sendLocked(state, usbip::retSubmit(done.command.seqnum, 0, data, &done.iso));

@@ -3,6 +3,7 @@
 #include "sim/SimBytes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +23,8 @@ constexpr uint8_t kProbeControl = 0x01;
 constexpr uint8_t kCommitControl = 0x02;
 constexpr uint8_t kFrameId = 0x01;
 constexpr uint8_t kEndOfFrame = 0x02;
+constexpr uint8_t kPresentationTime = 0x04;
+constexpr uint8_t kSourceClock = 0x08;
 constexpr uint8_t kEndOfHeader = 0x80;
 constexpr uint32_t kClockFrequency = 48000000;
 
@@ -40,12 +43,9 @@ SimUvcStreaming::SimUvcStreaming(const SimUsbDescriptors& descriptors, double fr
 // interval, sizes and payload size.
 QByteArray SimUvcStreaming::probeValue(const uint8_t* proposed, int length) const
 {
-    QByteArray value(kProbeSize, '\0');
-    auto* p = reinterpret_cast<uint8_t*>(value.data());
-    int format = 1;
-    if (proposed != nullptr && length >= 3 && proposed[2] >= 1
-        && proposed[2] <= m_descriptors.formats.size())
-        format = proposed[2];
+    std::array<uint8_t, kProbeSize> bytes{};
+    uint8_t* p = bytes.data();
+    const int format = proposed != nullptr && length >= 3 ? proposed[2] : 1;
     const bool any = !m_descriptors.formats.isEmpty();
     const int capture = any ? m_descriptors.formats.at(format - 1).captureFormat : 0;
     p[2] = any ? static_cast<uint8_t>(format) : 0;
@@ -61,7 +61,7 @@ QByteArray SimUvcStreaming::probeValue(const uint8_t* proposed, int length) cons
     simPutLe32(p + 26, kClockFrequency);
     p[30] = 0x03;  // frame id and end of frame in the headers
     p[31] = p[32] = p[33] = 1;
-    return value;
+    return QByteArray(reinterpret_cast<const char*>(p), kProbeSize);
 }
 
 int SimUvcStreaming::request(uint8_t bRequest, uint8_t selector, uint8_t* data, int length)
@@ -86,6 +86,9 @@ int SimUvcStreaming::request(uint8_t bRequest, uint8_t selector, uint8_t* data, 
         return -1;
     switch (bRequest) {
     case kSetCur:
+        // A camera refuses a format or frame it does not have (each format here has one frame).
+        if (data[2] < 1 || data[2] > m_descriptors.formats.size() || data[3] != 1)
+            return -1;
         if (selector == kProbeControl) {
             m_probe = probeValue(data, length);
         } else {
@@ -152,22 +155,46 @@ bool SimUvcStreaming::frameDue(Clock::time_point now, Clock::time_point& wakeAt)
     return true;
 }
 
-QByteArray SimUvcStreaming::nextPayload(int room)
+// The stream's 48 MHz clock (dwClockFrequency) at `at`.
+uint32_t SimUvcStreaming::clockTicks(Clock::time_point at)
 {
-    if (!m_frameOpen || room <= kHeaderSize)
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch());
+    return static_cast<uint32_t>(since.count() / 1000 * (kClockFrequency / 1000000));
+}
+
+QByteArray SimUvcStreaming::nextPayload(int room, bool clock, const TakeFaults& takeFaults,
+                                        bool* errored)
+{
+    const int header = clock ? kClockHeaderSize : kHeaderSize;
+    if (!m_frameOpen || room <= header)
         return {};
-    const int take = std::min(room - kHeaderSize, static_cast<int>(m_frame.size()) - m_frameOffset);
+    const int take = std::min(room - header, static_cast<int>(m_frame.size()) - m_frameOffset);
     const bool last = m_frameOffset + take >= m_frame.size();
+    const SimPayloadFaults faults = takeFaults(last);
     QByteArray payload;
-    payload.reserve(kHeaderSize + take);
-    payload.append(static_cast<char>(kHeaderSize));
-    payload.append(static_cast<char>(kEndOfHeader | m_frameId | (last ? kEndOfFrame : 0)));
-    payload.append(m_frame.constData() + m_frameOffset, take);
+    payload.reserve(header + take);
+    payload.append(static_cast<char>(header));
+    payload.append(static_cast<char>(kEndOfHeader | m_frameId
+                                     | (last && !faults.noEnd ? kEndOfFrame : 0)
+                                     | (clock ? kPresentationTime | kSourceClock : 0)));
+    if (clock) {
+        // PTS: when the frame was taken; SCR: the clock now and a 1 kHz frame counter of 11
+        // bits, as a full-speed start-of-frame count would run.
+        const Clock::time_point now = Clock::now();
+        simAppendLe(payload, clockTicks(m_frameStart), 4);
+        simAppendLe(payload, clockTicks(now), 4);
+        simAppendLe(payload, (clockTicks(now) / (kClockFrequency / 1000)) & 0x7FF, 2);
+    }
+    payload.append(m_frame.constData() + m_frameOffset, faults.shortened ? take / 2 : take);
     m_frameOffset += take;
-    if (last) {
+    if (last || faults.cut) {
         m_frameOpen = false;
         m_frameId ^= kFrameId;
         m_frame.clear();
+    }
+    if (errored != nullptr && faults.error) {
+        *errored = true;
+        return {};
     }
     return payload;
 }

@@ -1,24 +1,31 @@
 #pragma once
 
+#include "sim/faults/SimFaults.h"
 #include "sim/usbip/SimUsbDescriptors.h"
 
 #include <QByteArray>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace vexa::pc::sim {
 
 // The video-streaming interface of a camera on a USB host: the probe and commit controls
 // (UVC 1.5, 4.3.1.1) and the payloads that carry the camera's frames (UVC 1.5, 2.4.3.3): each
-// payload starts with a two-byte header whose frame-id bit toggles from one frame to the next and
-// whose end-of-frame bit marks a frame's last payload. Frames come from a source once each frame
-// period has begun, never faster. Not thread-safe: the session serialises access.
+// payload starts with a header (two bytes, or twelve with PTS and SCR) whose frame-id bit
+// toggles from one frame to the next and whose end-of-frame bit marks a frame's last payload;
+// the camera's stream faults break those rules on purpose. Frames come from a source once each
+// frame period has begun, never faster. Not thread-safe: the session serialises access.
 class SimUvcStreaming
 {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr int kHeaderSize = 2;
+    // With a presentation time and the source clock: 2 + 4 (PTS) + 6 (SCR).
+    static constexpr int kClockHeaderSize = 12;
+    // What the stream faults do to the payload about to be made (its frame's last or not).
+    using TakeFaults = std::function<SimPayloadFaults(bool lastOfFrame)>;
     static constexpr int kProbeSize = 48;  // UVC 1.5; 1.0 and 1.1 hosts ask for 26 or 34 bytes
     // A bulk payload fills exactly what the host's driver reads in one go (32 packets of 512).
     static constexpr int kBulkPayloadSize = 32 * SimUsbDescriptors::kBulkPacketSize;
@@ -43,19 +50,25 @@ public:
     // isochronous packet with its room. Returns false when nothing is due yet: `wakeAt` then
     // says when to try again. `nextFrame` gives the next frame of the camera (empty when it
     // has none now).
+    // `clock`: headers carry PTS and SCR; `takeFaults` strikes the stream faults payload by
+    // payload (an errored packet carries nothing, its data lost).
     struct Packet
     {
         int room = 0;
         QByteArray data;
+        bool error = false;
     };
     template <typename NextFrame>
     bool fill(QByteArray& bulk, int bulkRoom, QList<Packet>* packets, Clock::time_point now,
-              Clock::time_point& wakeAt, NextFrame&& nextFrame);
+              Clock::time_point& wakeAt, NextFrame&& nextFrame, bool clock,
+              const TakeFaults& takeFaults);
 
 private:
     QByteArray probeValue(const uint8_t* proposed, int length) const;
     bool frameDue(Clock::time_point now, Clock::time_point& wakeAt);
-    QByteArray nextPayload(int room);
+    QByteArray nextPayload(int room, bool clock, const TakeFaults& takeFaults,
+                           bool* errored = nullptr);
+    static uint32_t clockTicks(Clock::time_point at);
 
     const SimUsbDescriptors m_descriptors;
     const Clock::duration m_period;
@@ -66,12 +79,14 @@ private:
     int m_frameOffset = 0;
     bool m_frameOpen = false;
     uint8_t m_frameId = 0;
+    Clock::time_point m_frameStart{};  // when the open frame was taken: its PTS
     Clock::time_point m_nextDue{};
 };
 
 template <typename NextFrame>
 bool SimUvcStreaming::fill(QByteArray& bulk, int bulkRoom, QList<Packet>* packets,
-                           Clock::time_point now, Clock::time_point& wakeAt, NextFrame&& nextFrame)
+                           Clock::time_point now, Clock::time_point& wakeAt, NextFrame&& nextFrame,
+                           bool clock, const TakeFaults& takeFaults)
 {
     if (!m_frameOpen) {
         if (!frameDue(now, wakeAt))
@@ -83,13 +98,16 @@ bool SimUvcStreaming::fill(QByteArray& bulk, int bulkRoom, QList<Packet>* packet
         }
         m_frameOffset = 0;
         m_frameOpen = true;
+        m_frameStart = now;
     }
     if (packets == nullptr) {
-        bulk = nextPayload(std::min(bulkRoom, kBulkPayloadSize));
+        bulk = nextPayload(std::min(bulkRoom, kBulkPayloadSize), clock, takeFaults);
         return true;
     }
-    for (Packet& packet : *packets)
-        packet.data = m_frameOpen ? nextPayload(packet.room) : QByteArray();
+    for (Packet& packet : *packets) {
+        packet.data = m_frameOpen ? nextPayload(packet.room, clock, takeFaults, &packet.error)
+                                  : QByteArray();
+    }
     return true;
 }
 

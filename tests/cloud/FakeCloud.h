@@ -19,6 +19,10 @@ public:
     // `arguments` as fake_cloud.py takes them ("--fault", "download-404", ...).
     explicit FakeCloud(const QStringList& arguments = {});
 
+    // How long a test waits for a report to arrive: cloud jobs run three at a time and queue
+    // behind one another, and a busy machine runs the server slowly.
+    static constexpr int kArrivalMs = 20000;
+
     // False when the server did not come up; port() is then 0.
     bool isUp() const { return m_port != 0; }
     quint16 port() const { return m_port; }

@@ -20,6 +20,7 @@ import argparse
 import hashlib
 import json
 import os
+import socket
 import socketserver
 import sys
 import threading
@@ -41,6 +42,8 @@ FAULTS = {
     "download-slow": "the package comes in --chunk-size pieces every --delay-ms",
     "download-404": "a package request is answered with status 404 and a short body",
     "download-truncated": "the full length is announced, half is sent, the connection closes",
+    "download-fin-with-body": "the connection's end leaves in the same segment as the last byte",
+    "download-close-after-body": "the connection closes --delay-ms after the last byte was sent",
     "wrong-size": "the offer announces one byte more than the package has",
     "wrong-md5": "the offer carries the MD5 of other bytes",
 }
@@ -184,7 +187,16 @@ class Handler(BaseHTTPRequestHandler):
             return self.hold()
         if self.faulty("download-slow"):
             return self.trickle(data)
+        if self.faulty("download-fin-with-body"):
+            # Held back until the shutdown: the last piece of the body and the FIN go together,
+            # so the client finds the end of the connection waiting as it reads the last byte.
+            self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_CORK, 1)
+            self.wfile.write(data)
+            self.connection.shutdown(socket.SHUT_WR)
+            return
         self.wfile.write(data)
+        if self.faulty("download-close-after-body"):
+            time.sleep(self.cloud.options.delay_ms / 1000.0)
 
     def trickle(self, data):
         step = max(1, self.cloud.options.chunk_size)

@@ -344,27 +344,75 @@ private slots:
         QCOMPARE(fileKeys(path).value("language/language_type"), QStringLiteral("5"));
     }
 
-    void settingsFileIsTheUserCopyElseTheInstalledDefault()
+    void settingsFileIsTheUserCopyElseTheInstalledDefaultsReadOnly()
     {
-        const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
-        const QString savedName = QCoreApplication::applicationName();
-        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("xdg")).toLocal8Bit());
-        QCoreApplication::setApplicationName(QStringLiteral("KALVEN_Vistrel"));
-        const QString installed = QCoreApplication::applicationDirPath()
-                                  + QStringLiteral("/../config/kalven_macos.ini");
-        const QString userCopy =
-            m_dir.filePath(QStringLiteral("xdg/KALVEN_Vistrel/config/kalven_macos.ini"));
-        const QString withoutCopy = GlobalParams::settingsFilePath();
+        const QString dataDir = m_dir.filePath(QStringLiteral("data"));
+        const QString installDir = m_dir.filePath(QStringLiteral("install"));
+        const QString userCopy = dataDir + QStringLiteral("/config/kalven_macos.ini");
+
+        const GlobalParams::SettingsFile withoutCopy = GlobalParams::settingsFileFor(dataDir,
+                                                                                     installDir);
+        QCOMPARE(withoutCopy.path, installDir + QStringLiteral("/config/kalven_macos.ini"));
+        QVERIFY(!withoutCopy.writable);
+
         QVERIFY(QDir().mkpath(QFileInfo(userCopy).path()));
         QVERIFY(writeFile(userCopy, "[language]\nlanguage_type=1\n"));
-        const QString withCopy = GlobalParams::settingsFilePath();
-        if (savedDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
+        const GlobalParams::SettingsFile withCopy = GlobalParams::settingsFileFor(dataDir,
+                                                                                  installDir);
+        QCOMPARE(withCopy.path, userCopy);
+        QVERIFY(withCopy.writable);
+    }
+
+    void processSavesOnlyIntoItsDataFolder_data()
+    {
+        QTest::addColumn<bool>("withUserCopy");
+        QTest::newRow("no user copy: the defaults are only read") << false;
+        QTest::newRow("user copy: it takes the saves") << true;
+    }
+
+    // A process whose data folder holds no settings (a tool, a test, a folder that could not be
+    // prepared) once saved over the installed defaults, and every later user started from them.
+    void processSavesOnlyIntoItsDataFolder()
+    {
+        QFETCH(bool, withUserCopy);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString installDir = root.filePath(QStringLiteral("install"));
+        const QString helper = installDir + QStringLiteral("/bin/settings_save_helper");
+        const QString shipped = installDir + QStringLiteral("/config/kalven_macos.ini");
+        QVERIFY(QDir().mkpath(installDir + QStringLiteral("/bin")));
+        QVERIFY(QDir().mkpath(installDir + QStringLiteral("/config")));
+        QVERIFY(QFile::copy(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/settings_save_helper"),
+            helper));
+        const QByteArray defaults =
+            readFile(vexa::pc::test::sourceDir() + QStringLiteral("/config/kalven_macos.ini"));
+        QVERIFY(!defaults.isEmpty());
+        QVERIFY(writeFile(shipped, defaults));
+
+        const QString dataHome = root.filePath(QStringLiteral("data"));
+        const QString userCopy = dataHome
+                                 + QStringLiteral("/KALVEN_Vistrel/config/kalven_macos.ini");
+        if (withUserCopy) {
+            QVERIFY(QDir().mkpath(QFileInfo(userCopy).path()));
+            QVERIFY(writeFile(userCopy, "[language]\nlanguage_type=1\n"));
+        }
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        process.setProcessEnvironment(environment);
+        process.start(helper, QStringList());
+        QVERIFY2(process.waitForFinished(60000), qPrintable(process.errorString()));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+
+        QCOMPARE(readFile(shipped), defaults);
+        if (withUserCopy)
+            QCOMPARE(fileKeys(userCopy).value(QStringLiteral("language/language_type")),
+                     QStringLiteral("5"));
         else
-            qputenv("XDG_DATA_HOME", savedDataHome);
-        QCoreApplication::setApplicationName(savedName);
-        QCOMPARE(withoutCopy, installed);
-        QCOMPARE(withCopy, userCopy);
+            QVERIFY(!QFile::exists(userCopy));
     }
 
     void upgradeProgressCrossesThreadsQueued()

@@ -24,6 +24,8 @@ using test::TestPackage;
 namespace {
 
 constexpr int kPassEndMs = 30000;
+// Large enough that its MD5 outlasts the server's pause before it closes.
+constexpr int kLargeInstallerMiB = 48;
 
 struct Report
 {
@@ -216,6 +218,46 @@ private slots:
         QCOMPARE(
             m_cloud->requestsTo("/firmware/dev_query/").first().value("body").toString().toUtf8(),
             body);
+    }
+
+    // The server ends the connection together with the last byte, or while the package is
+    // being checked (its MD5 takes a while on a large one). The end of the connection comes
+    // after the whole body: the package is stored as usual.
+    void storedWhenTheServerClosesAfterTheLastByte_data()
+    {
+        QTest::addColumn<bool>("firmware");
+        QTest::addColumn<QByteArray>("installer");  // the bytes served, unless firmware
+        QTest::addColumn<QStringList>("faults");
+        const QStringList withLastByte{"--fault", "download-fin-with-body"};
+        QTest::newRow("firmware, closed with the last byte")
+            << true << QByteArray() << withLastByte;
+        QTest::newRow("installer, closed with the last byte")
+            << false << m_installerBytes << withLastByte;
+        QTest::newRow("large installer, closed during the check")
+            << false << TestBytes::random(1 << 20, 11).repeated(kLargeInstallerMiB)
+            << QStringList{"--fault", "download-close-after-body", "--delay-ms", "20"};
+    }
+
+    void storedWhenTheServerClosesAfterTheLastByte()
+    {
+        QFETCH(bool, firmware);
+        QFETCH(QByteArray, installer);
+        QFETCH(QStringList, faults);
+        QTemporaryDir served;
+        const QString path = firmware ? m_packagePath : served.filePath("kalven.deb");
+        QVERIFY(firmware || test::writeFile(path, installer));
+        QVERIFY(m_cloud->configure(
+            (firmware ? firmwareOffer()
+                      : QStringList{"--package", path, "--offer", "version=1.3.9.0"})
+            + faults));
+        PkgDownloader downloader;
+        Reports reports(downloader);
+        runPass(downloader, reports, firmware ? firmwareQuery() : installerQuery());
+
+        const QByteArray bytes = firmware ? m_packageBytes : installer;
+        QCOMPARE(reports.types(), (QList<int>{PkgDownloader::Start, PkgDownloader::Finished}));
+        QCOMPARE(reports.progressSum(), qint64(bytes.size()));
+        QCOMPARE(test::readFile(storeDir() + downloader.getPkgName()), bytes);
     }
 
     // An installer is saved under the package name with the kind its URL's file name gives.

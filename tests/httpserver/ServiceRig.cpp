@@ -74,6 +74,14 @@ void ServiceThread::onServiceThread(const std::function<void()>& change)
     QMetaObject::invokeMethod(m_server, change, Qt::BlockingQueuedConnection);
 }
 
+int ServiceThread::openConnections()
+{
+    int count = 0;
+    onServiceThread(
+        [this, &count] { count = static_cast<HttpServer*>(m_server)->openConnections(); });
+    return count;
+}
+
 bool ServiceThread::waitListening(int timeoutMs) const
 {
     QElapsedTimer clock;
@@ -161,6 +169,23 @@ QJsonObject CameraPeer::sendRaw(const QByteArray& bytes, const QString& source)
 {
     return exchange(
         {{"port", m_port}, {"source", source}, {"raw", QString::fromLatin1(bytes.toHex())}});
+}
+
+bool CameraPeer::hold(const QString& name, const QString& path, int count, const QString& source)
+{
+    const QJsonObject answer = exchange(
+        {{"port", m_port}, {"source", source}, {"hold", name}, {"path", path}, {"count", count}});
+    return answer.value(QStringLiteral("held")).toInt() == count;
+}
+
+QJsonObject CameraPeer::collect(const QString& name, int waitMs)
+{
+    return exchange({{"collect", name}, {"wait", waitMs / 1000.0}});
+}
+
+bool CameraPeer::drop(const QString& name)
+{
+    return exchange({{"drop", name}}).contains(QStringLiteral("dropped"));
 }
 
 QJsonObject CameraPeer::exchange(const QJsonObject& request)

@@ -49,6 +49,9 @@ public:
     // changed where it reads them, never under its feet from the test's thread.
     void onServiceThread(const std::function<void()>& change);
 
+    // The connections the service has admitted and not yet seen go, asked on its thread.
+    int openConnections();
+
 private:
     QThread m_thread;
     QObject* m_server = nullptr;  // owned by its thread (deleted when the thread finishes)
@@ -93,6 +96,16 @@ public:
     // `bytes` in one write on a fresh connection from `source`; the answer's "reply" (hex)
     // holds everything the service sent until it closed ("closed") or fell silent.
     QJsonObject sendRaw(const QByteArray& bytes, const QString& source = kCameraAddress);
+
+    // `count` requests of `path` on connections of their own from `source`, kept open under
+    // `name` without waiting for their answers.
+    bool hold(const QString& name, const QString& path, int count,
+              const QString& source = kCameraAddress);
+    // The answers of the connections held under `name` that arrive within `waitMs` (all of
+    // them, or the limit): "statuses" (null while none) and "bodies".
+    QJsonObject collect(const QString& name, int waitMs);
+    // Closes the connections held under `name`.
+    bool drop(const QString& name);
 
     // The answer's body parsed as a JSON object.
     static QJsonObject jsonBody(const QJsonObject& answer);

@@ -65,8 +65,8 @@ void TestHttpServiceGuard::initTestCase()
 void TestHttpServiceGuard::cleanup()
 {
     m_open.clear();
-    // The service sees the closes and counts the connections down.
-    QTest::qWait(100);
+    // The next test starts once the service has seen the closes and counted them down.
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->openConnections(), 0, 10000);
 }
 
 void TestHttpServiceGuard::cleanupTestCase()
@@ -132,13 +132,13 @@ void TestHttpServiceGuard::fewConnectionsPerCamera()
     for (int i = 0; i < perPeer; ++i)
         m_open.push_back(connectFrom(kCameraAddress));
     auto extra = connectFrom(kCameraAddress);
-    QVERIFY(closedWithin(*extra, 1000));
+    QVERIFY(closedWithin(*extra, kHeadMs / 2));
     for (auto& socket : m_open)
         QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
     // One of them ends: there is room for one more.
     m_open.front()->disconnectFromHost();
     m_open.erase(m_open.begin());
-    QTest::qWait(100);
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->openConnections(), perPeer - 1, 10000);
     QCOMPARE(ask(kCameraAddress), QByteArray("HTTP/1.1 200 OK"));
 }
 
@@ -157,7 +157,7 @@ void TestHttpServiceGuard::boundedConnectionsInAll()
     }
     // A camera with no connection yet finds the service full.
     auto extra = connectFrom(addresses.last());
-    QVERIFY(closedWithin(*extra, 1000));
+    QVERIFY(closedWithin(*extra, kHeadMs / 2));
     for (auto& socket : m_open)
         QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
     m_open.clear();

@@ -107,11 +107,42 @@ private slots:
         QCOMPARE(settings.value("language/language_type").toInt(), 2);
     }
 
-    void unknownArgumentIsIgnored()
+    void unknownArgumentGivesTheUsage_data()
     {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("unknown");
+        QTest::addColumn<bool>("withDisplay");
+        QTest::newRow("--bogus") << QStringList{"--bogus"} << "--bogus" << true;
+        QTest::newRow("a word") << QStringList{"x", "--help"} << "x" << true;
+        QTest::newRow("-z after --log_std") << QStringList{"--log_std", "-z"} << "-z" << true;
+        QTest::newRow("--bogus without a display") << QStringList{"--bogus"} << "--bogus" << false;
+    }
+
+    // An argument the application does not know ends the run at once, with the usage on the
+    // error output and exit status 2, whether or not a display is reachable; nothing is logged.
+    void unknownArgumentGivesTheUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, unknown);
+        QFETCH(bool, withDisplay);
         QFile::remove(dataDir() + "/log/KALVEN_Vistrel.log");
-        QCOMPARE(run({QStringLiteral("--bogus")}, 0).exitCode, 0);
-        QVERIFY(QFile::exists(dataDir() + "/log/KALVEN_Vistrel.log"));
+        const Run result = run(arguments, -1, withDisplay);
+        QCOMPARE(result.exitCode, 2);
+        const QString err = QString::fromLocal8Bit(result.err);
+        QVERIFY2(err.contains(QStringLiteral("Unknown argument: %1\n\n--help, -h:").arg(unknown)),
+                 result.err.constData());
+        QVERIFY(result.out.isEmpty());
+        QVERIFY(!QFile::exists(dataDir() + "/log/KALVEN_Vistrel.log"));
+    }
+
+    // Qt's own options are Qt's: the run goes on.
+    void qtOptionsAreNotUnknown()
+    {
+        QCOMPARE(run({QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                      QStringLiteral("-style=fusion")},
+                     0)
+                     .exitCode,
+                 0);
     }
 
     void logStdKeepsTheConsole()
@@ -134,19 +165,22 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("withDisplay");
 
+        // The options, then every environment variable the README documents.
         const QString help = QRegularExpression::escape(QStringLiteral(
-            "--help, -h: Get list of available commands. \n\n--log_std: Output log to std\n\n"
-            "--version, -V: Get current version.\n"));
-        const QString version = QStringLiteral(
-            "KALVEN_Vistrel_1\\.3\\.8\\.15,   Build Time: [A-Z][a-z]{2} [ 1-3]\\d \\d{4}, "
-            "\\d\\d:\\d\\d:\\d\\d\n");
+                                 "--help, -h: Get list of available commands. \n\n--log_std: "
+                                 "Output log to std\n\n--version, -V: Get current version.\n\n"
+                                 "Environment:\n"))
+                             + QStringLiteral("(  [^\\n]*\\n)+");
+        // No build date: the same sources build the same program.
+        const QString version = QStringLiteral("KALVEN_Vistrel_1\\.3\\.8\\.15\n");
         QTest::newRow("-h") << QStringList{"-h"} << help << true;
         QTest::newRow("--help") << QStringList{"--help"} << help << true;
         QTest::newRow("--log_std then -h") << QStringList{"--log_std", "-h"} << help << true;
         QTest::newRow("-V") << QStringList{"-V"} << version << true;
         QTest::newRow("--version") << QStringList{"--version"} << version << true;
         QTest::newRow("first option wins") << QStringList{"-V", "-h"} << version << true;
-        QTest::newRow("unknown before") << QStringList{"x", "--help"} << help << true;
+        QTest::newRow("Qt's option before")
+            << QStringList{"-style", "fusion", "-h"} << help << true;
         QTest::newRow("-V without a display") << QStringList{"-V"} << version << false;
         QTest::newRow("--log_std -h without a display")
             << QStringList{"--log_std", "-h"} << help << false;
@@ -168,6 +202,11 @@ private slots:
                      .match(QString::fromLocal8Bit(result.out))
                      .hasMatch(),
                  result.out.constData());
+        if (pattern.contains(QLatin1String("Environment"))) {
+            for (const char* variable : {"KALVEN_PLATFORM", "KALVEN_SIM=", "KALVEN_SIM_TRACE",
+                                         "KALVEN_SIM_CONTROL", "KALVEN_TEST_UI_CONTROL"})
+                QVERIFY2(result.out.contains(variable), variable);
+        }
         // No settings object was made, so nothing was saved.
         QCOMPARE(readFile(settingsFile), settingsBefore);
     }

@@ -75,8 +75,11 @@ void TestTerminationSignals::endsAsClosingTheWindowDoes()
     const int exited = text.indexOf(QStringLiteral("Application exits with code 0"));
     QVERIFY2(received >= 0 && closed > received && exited > closed, log.constData());
 
-    QSettings settings(home.filePath(QStringLiteral("data/KALVEN_Vistrel/config/kalven_macos.ini")),
-                       QSettings::IniFormat);
+    // Simulated cameras have a data folder of their own: the real one is not even made.
+    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("data/KALVEN_Vistrel"))));
+    QSettings settings(
+        home.filePath(QStringLiteral("data/KALVEN_Vistrel_sim/config/kalven_macos.ini")),
+        QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("language/language_type")).toInt(), 4);
     QCOMPARE(settings.value(QStringLiteral("software_pc/pc_seqid")).toString(),
              QString::fromUtf8(QSysInfo::machineUniqueId()));

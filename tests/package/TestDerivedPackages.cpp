@@ -501,7 +501,7 @@ void TestDerivedPackages::updaterfsFailures()
     QFETCH(QString, reason);
     TestPackage source = packageFor(platform);
     if (!withUpdater)
-        source.modules[1].data = TP::cameraPackage({{0, kMain}, {10, QByteArray()}});
+        source.modules[1].data = TP::cameraPackage({{0, kMain}});
     auto package = verified(source);
     QVERIFY(package);
     LogCapture log;

@@ -1,4 +1,5 @@
 #include "package/FirmwareManager.h"
+#include "package/PackageClaims.h"
 
 #include "comm/GlobalParams.h"
 #include "tests/support/TestSupport.h"
@@ -38,6 +39,10 @@ private slots:
     void descriptionWithoutPlatformUsesSettings();
     void unsafeNamesStayInsideTheStore();
     void deleteFirmwareTakesOnlyFileNames();
+    void onlyRegularFilesArePackages();
+    void packagesNewestFirst_data();
+    void packagesNewestFirst();
+    void heldPackageLeavesWhenLetGo();
 
 private:
     void store(const QStringList& names);
@@ -213,6 +218,68 @@ void TestFirmwareManager::deleteFirmwareTakesOnlyFileNames()
     manager.deleteFirmware("..");
     QVERIFY(QFile::exists(m_dir + "../keep/file.bin"));
     manager.deleteFirmware(pkg("1.0.0.1", "release"));
+    QCOMPARE(stored(), QStringList());
+}
+
+// A folder or a link under a newer package's name is no package: the newest is the newest
+// regular file, and the links and folders take no place in the order an upgrade tries.
+void TestFirmwareManager::onlyRegularFilesArePackages()
+{
+    store({pkg("1.0.0.9", "release"), "elsewhere.bin"});
+    QVERIFY(QDir().mkpath(m_dir + pkg("1.0.0.11", "release")));
+    QVERIFY(QFile::link(m_dir + "elsewhere.bin", m_dir + pkg("1.0.0.10", "release")));
+    FirmwareManager& manager = FirmwareManager::get(kVuro);
+    QCOMPARE(manager.getLocalLatestFwName(), pkg("1.0.0.9", "release"));
+    QCOMPARE(manager.getLocalLatestFwVersion(), QStringLiteral("1.0.0.9"));
+    QCOMPARE(FirmwareManager::packagesNewestFirst(m_dir, kPrefix),
+             QStringList{pkg("1.0.0.9", "release")});
+}
+
+void TestFirmwareManager::packagesNewestFirst_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("versions, then build words")
+        << QStringList{pkg("1.0.0.9", "test"), pkg("1.0.0.9", "release"), pkg("1.0.0.10", "debug"),
+                       pkg("1.0.0.9", "debug")}
+        << QStringList{pkg("1.0.0.10", "debug"), pkg("1.0.0.9", "release"), pkg("1.0.0.9", "test"),
+                       pkg("1.0.0.9", "debug")};
+    // Each pick is the one getLocalLatestFwName() would make among the rest.
+    QTest::newRow("of two releases the later listed first")
+        << QStringList{kPrefix + "1.2.3.4_a_release.bin", kPrefix + "1.2.3.4_b_release.bin"}
+        << QStringList{kPrefix + "1.2.3.4_b_release.bin", kPrefix + "1.2.3.4_a_release.bin"};
+    QTest::newRow("of two tests the first listed first")
+        << QStringList{kPrefix + "1.2.3.4_a_test.bin", kPrefix + "1.2.3.4_b_test.bin"}
+        << QStringList{kPrefix + "1.2.3.4_a_test.bin", kPrefix + "1.2.3.4_b_test.bin"};
+    QTest::newRow("names without version and twins are none") << QStringList{
+        kPrefix + "latest_release.bin", "Ugsys_" + pkg("2.0.0.0", "release"),
+        pkg("1.0.0.1", "debug")} << QStringList{pkg("1.0.0.1", "debug")};
+    QTest::newRow("empty store") << QStringList() << QStringList();
+}
+
+void TestFirmwareManager::packagesNewestFirst()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, order);
+    store(files);
+    QCOMPARE(FirmwareManager::packagesNewestFirst(m_dir, kPrefix), order);
+    if (!order.isEmpty())
+        QCOMPARE(FirmwareManager::get(kVuro).getLocalLatestFwName(), order.first());
+}
+
+// A package that a running upgrade holds stays in the store, with its twin, until the job lets
+// go of it; what the removal did not find held goes at once.
+void TestFirmwareManager::heldPackageLeavesWhenLetGo()
+{
+    const QString held = pkg("1.0.0.9", "release");
+    const QString other = pkg("1.0.0.8", "release");
+    store({held, "Ugsys_" + held, other});
+    {
+        PackageClaims::Claim package(m_dir + held);
+        PackageClaims::Claim twin(m_dir + "Ugsys_" + held);
+        FirmwareManager::get(kVuro).deleteAllFirmware();
+        QCOMPARE(stored(), QStringList({held, "Ugsys_" + held}));
+    }
     QCOMPARE(stored(), QStringList());
 }
 

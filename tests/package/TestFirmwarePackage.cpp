@@ -81,14 +81,13 @@ void TestFirmwarePackage::validPackages_data()
     const TestPackage standard = standardPackage();
     TestPackage empty;
     TestPackage opaque;
-    opaque.modules = {{7, TestBytes::code(100, 6)}, {8, QByteArray()}};
+    opaque.modules = {{7, TestBytes::code(100, 6)}, {8, TestBytes::code(1, 7)}};
     QTest::newRow("with camera package")
         << standard.fileName() << 0 << standard.build() << 3 << true;
     QTest::newRow("no modules") << empty.fileName() << 0 << empty.build() << 0 << false;
-    QTest::newRow("opaque modules, one empty")
+    QTest::newRow("opaque modules, one of a byte")
         << opaque.fileName() << 0 << opaque.build() << 2 << false;
-    // Modules whose headers list them out of order, and an empty module at the offset of
-    // another: no byte is shared, so none overlaps.
+    // Modules whose headers list them out of order: no byte is shared, so none overlaps.
     QByteArray reordered = standard.build();
     const int first = TP::moduleDataAt(reordered, 0);
     TP::setU32(reordered, TP::moduleHeaderAt(0) + TP::MdlOffset,
@@ -96,10 +95,19 @@ void TestFirmwarePackage::validPackages_data()
     TP::setU32(reordered, TP::moduleHeaderAt(0) + TP::MdlSize, 1500);
     TP::fixModule(reordered, 0);
     TP::setU32(reordered, TP::moduleHeaderAt(2) + TP::MdlOffset, quint32(first));
-    TP::setU32(reordered, TP::moduleHeaderAt(2) + TP::MdlSize, 0);
+    TP::setU32(reordered, TP::moduleHeaderAt(2) + TP::MdlSize, 3000);
     TP::fixModule(reordered, 2);
-    QTest::newRow("modules out of order, one empty")
-        << standard.fileName() << 0 << reordered << 3 << true;
+    QTest::newRow("modules out of order") << standard.fileName() << 0 << reordered << 3 << true;
+    // As many modules as a package may hold, on both levels.
+    TestPackage full;
+    QList<TP::CamModule> cameraModules;
+    for (quint32 id = 0; id < 64; ++id)
+        cameraModules.append({id, TestBytes::code(1, int(id))});
+    full.modules = {{2, TestBytes::code(1, 2)}, {1, TP::cameraPackage(cameraModules)}};
+    for (quint32 id = 3; id <= 64; ++id)
+        full.modules.append({id, TestBytes::code(1, int(id))});
+    QTest::newRow("64 modules, 64 camera modules")
+        << full.fileName() << 0 << full.build() << 64 << true;
     QTest::newRow("reduced, Ugsys_ name")
         << "Ugsys_" + standard.fileName() << 1 << standard.build() << 3 << true;
     // The version may stand anywhere in the path.
@@ -128,8 +136,8 @@ void TestFirmwarePackage::validPackages()
     if (hasCamera) {
         QVERIFY(package.camPackage->verified);
         QCOMPARE(package.camPackage->pkgOffset, cameraAt(bytes));
-        QCOMPARE(package.camPackage->camMdlHeaders.size(), 3);
-        QCOMPARE(package.camPackage->camMdlHeaders[1].camMdlId, 10u);
+        QCOMPARE(package.camPackage->camMdlHeaders.size(), modules == 64 ? 64 : 3);
+        QCOMPARE(package.camPackage->camMdlHeaders[1].camMdlId, modules == 64 ? 1u : 10u);
     }
 }
 
@@ -317,6 +325,39 @@ void TestFirmwarePackage::damagedPackages_data()
     }
     row("camera modules sharing a byte", b,
         "CameraPackage::verifyFirmware() Camera package layout error: module 2 at ");
+
+    // A module holds at least one byte, and a level at most 64 modules: a header block of
+    // empty modules verified at any count, as long and as large as the file allowed.
+    TestPackage withEmpty;
+    withEmpty.modules = {{7, TestBytes::code(100, 6)}, {8, QByteArray()}};
+    b = withEmpty.build();
+    row("an empty module", b,
+        "verifyFirmware() Package layout error: module 1 at " + QString::number(b.size())
+            + " with 0 bytes holds nothing",
+        withEmpty.fileName());
+    b = good;
+    moveModule(b, 2, TP::moduleDataAt(b, 0), 0);
+    row("an empty module at the offset of another", b,
+        "verifyFirmware() Package layout error: module 2 at "
+            + QString::number(TP::moduleDataAt(b, 0)) + " with 0 bytes holds nothing");
+    TestPackage emptyCamera;
+    emptyCamera.modules = {
+        {1, TP::cameraPackage({{0, TestBytes::code(300, 7)}, {10, QByteArray()}})}};
+    row("an empty camera module", emptyCamera.build(),
+        "CameraPackage::verifyFirmware() Camera package layout error: module 1 at ",
+        emptyCamera.fileName());
+    TestPackage crowded;
+    for (quint32 id = 2; id <= 66; ++id)
+        crowded.modules.append({id, TestBytes::code(1, int(id))});
+    row("65 modules", crowded.build(),
+        "verifyFirmware() Package layout error: 65 modules, at most 64", crowded.fileName());
+    QList<TP::CamModule> cameraModules;
+    for (quint32 id = 0; id < 65; ++id)
+        cameraModules.append({id, TestBytes::code(1, int(id))});
+    crowded.modules = {{1, TP::cameraPackage(cameraModules)}};
+    row("65 camera modules", crowded.build(),
+        "CameraPackage::verifyFirmware() Camera package layout error: 65 modules, at most 64",
+        crowded.fileName());
 
     TestPackage tiny;
     tiny.modules = {{1, QByteArray(100, 'c')}};

@@ -160,7 +160,10 @@ private slots:
         QCOMPARE(sim.capture.formats(sim.id), formats);
     }
 
-    // Without a download, frames show a grey picture that does not read as a packet.
+    // Without a download, frames show a grey picture that does not read as a packet; the main
+    // system's carry their number in the stream, one more each time: "KSEQ" and the number
+    // (little-endian) as the last 8 bytes of a YUY2 picture, or in a JPEG comment right after
+    // the start of the image.
     void idleFrames_data()
     {
         QTest::addColumn<int>("format");
@@ -181,12 +184,23 @@ private slots:
         sim.capture.start();
         QTRY_VERIFY(sim.sink.count() >= 3);
         sim.capture.stop();
-        for (const QByteArray& frame : sim.sink.frames()) {
+        const bool numbered = system == 1;
+        const QList<QByteArray> frames = sim.sink.frames();
+        for (int i = 0; i < frames.size(); ++i) {
+            const QByteArray& frame = frames.at(i);
             QVERIFY(!carriesPacket(frame));
+            QByteArray mark = "KSEQ";
+            mark.append(char(i)).append(3, '\0');  // frame i of a camera that sent none before
             if (format == 1) {
-                QCOMPARE(frame, QByteArray(640 * 360 * 2, char(0x80)));
+                QByteArray grey(640 * 360 * 2, char(0x80));
+                if (numbered)
+                    grey.replace(grey.size() - 8, 8, mark);
+                QCOMPARE(frame, grey);
             } else {
-                QVERIFY(frame.startsWith(QByteArray::fromHex("ffd8ffe000104a464946")));
+                const QByteArray comment = QByteArray::fromHex("fffe000a") + mark;
+                QVERIFY(frame.startsWith(QByteArray::fromHex("ffd8")
+                                         + (numbered ? comment : QByteArray())
+                                         + QByteArray::fromHex("ffe000104a464946")));
                 QVERIFY(frame.endsWith(QByteArray::fromHex("ffd9")));
             }
         }

@@ -59,7 +59,7 @@ private slots:
             << rows("attach vuro;fault melt")
             << "error unknown fault melt (one of: delay drop corrupt result short stall partial "
                "lose slow unplug busy packet_crc packet_seq stuck fail no_return patch_fail hang "
-               "helper_fail clear)";
+               "helper_fail stream_error stream_short stream_no_end stream_cut stream_clock clear)";
         QTest::newRow("fault missing arg")
             << rows("attach vuro;fault delay") << "error ms= is required";
         QTest::newRow("fault bad arg")
@@ -103,6 +103,15 @@ private slots:
             << rows("attach vuro relative=back") << "error relative is limits, reverse or speed";
         QTest::newRow("get field") << rows("attach vuro;set zoom 150;get zoom") << "ok 150";
         QTest::newRow("get gimbal at rest") << rows("attach vuro;get gimbal_moving") << "ok 0";
+        // The camera's defaults: exposure 1/100 s, hue 0, white balance 4600 K, tilt 0.
+        QTest::newRow("get control") << rows("attach vuro;get EXPOSURE_TIME_ABSOLUTE") << "ok 100";
+        QTest::newRow("get control field")
+            << rows("attach vuro;get WHITE_BALANCE_TEMPERATURE.0") << "ok 4600";
+        QTest::newRow("get second field") << rows("attach vuro;get PANTILT_ABSOLUTE.1") << "ok 0";
+        QTest::newRow("get no such field")
+            << rows("attach vuro;get HUE.1")
+            << "error unknown field HUE.1 (gimbal_moving " + simFieldNames().join(' ')
+                   + ", or a standard control such as ZOOM_ABSOLUTE or PANTILT_ABSOLUTE.1)";
         QTest::newRow("get usage") << rows("attach vuro;get") << "error usage: get FIELD [loc=..]";
         QTest::newRow("get no camera") << rows("get zoom") << "error no camera attached";
         QTest::newRow("set time scale") << rows("attach vuro;set time_scale 100") << "ok";

@@ -232,7 +232,7 @@ void TestDownloadProgress::aReusedDialogStartsEachRunWithoutOk()
 
 void TestDownloadProgress::anEarlierRunsTimeoutNeverReachesALaterRun()
 {
-    DownloadProgress dialog(1500, nullptr);
+    DownloadProgress dialog(3000, nullptr);
     const ProgressView view(&dialog);
     auto run = runModal([&] { return dialog.exec(); },
                         [&] {
@@ -241,16 +241,16 @@ void TestDownloadProgress::anEarlierRunsTimeoutNeverReachesALaterRun()
                         },
                         [&] { forceOk(&dialog); });
     QCOMPARE(run.result, 0x4000);
-    QTest::qWait(1000);
+    QTest::qWait(2000);
 
-    // 2000 ms after the first run started (its time-out would have fired at 1500 ms), 1000 ms
-    // into the second (its own fires at 1500 ms).
+    // 3500 ms after the first run started (its time-out would have fired at 3000 ms), 1500 ms
+    // into the second (its own fires at 3000 ms, far enough for a busy machine).
     dialog.setFailed(false);
     QString shown;
     run = runModal([&] { return dialog.exec(); },
                    [&] {
                        dialog.onDownloadProgressUpdate(PkgDownloader::Start, kTotal, kName);
-                       QTest::qWait(1000);
+                       QTest::qWait(1500);
                        shown = view.text();
                        dialog.onDownloadProgressUpdate(PkgDownloader::Finished, 0, QString());
                        clickButton(&dialog, "pbOk");

@@ -30,6 +30,8 @@ class TestMsgInfoUi : public QObject
 private slots:
     void onlyYesUntilNoIsAdded();
     void buttonsCanBeRemovedDisabledAndRenamed();
+    void aSingleButtonStandsInTheMiddle();
+    void aLongWordWidensTheBox();
     void runEndsWithTheAnswer_data();
     void runEndsWithTheAnswer();
     void keepOpenYesEndsTheRunButKeepsTheBox();
@@ -94,6 +96,48 @@ void TestMsgInfoUi::buttonsCanBeRemovedDisabledAndRenamed()
     QVERIFY(button(box, "pbYes")->isVisible());
     QCOMPARE(label(box, "lbTitle")->text(), QStringLiteral("Title"));
     QCOMPARE(label(box, "lbContent")->text(), QStringLiteral("Text"));
+}
+
+// A box with one answer shows it in the middle of the button row, not at its right end; with
+// two, No stands at the left end and Yes at the right end.
+void TestMsgInfoUi::aSingleButtonStandsInTheMiddle()
+{
+    MsgInfoUi box(QStringLiteral("Title"),
+                  QStringLiteral("A text long enough to widen the box a "
+                                 "good deal beyond its two buttons."),
+                  nullptr);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const auto centre = [&box](const char* name) {
+        QPushButton* b = button(box, name);
+        return b->mapTo(&box, b->rect().center()).x();
+    };
+    const int middle = box.rect().center().x();
+    QTRY_VERIFY2(qAbs(centre("pbYes") - middle) <= 2,
+                 qPrintable(QStringLiteral("%1 %2").arg(centre("pbYes")).arg(middle)));
+
+    box.addButton(QMessageBox::No);
+    QTRY_VERIFY(centre("pbNo") < middle - 40 && centre("pbYes") > middle + 40);
+    box.removeButton(QMessageBox::No);
+    QTRY_VERIFY(qAbs(centre("pbYes") - middle) <= 2);
+}
+
+// A file's name has no place to wrap at: the box grows to show it whole.
+void TestMsgInfoUi::aLongWordWidensTheBox()
+{
+    const QString path = QStringLiteral("20261218_083315_vexa_log_KVUR0336592896.tar.gz");
+    MsgInfoUi box(QStringLiteral("Title"), QStringLiteral("Please wait."), nullptr);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    // The text arrives while the box is shown, as a flow's outcome does.
+    box.setText(QStringLiteral("Done.\n\nSaved as %1.").arg(path));
+    QLabel* content = label(box, "lbContent");
+    const int needed = QFontMetrics(content->font()).horizontalAdvance(path + QLatin1Char('.'));
+    QVERIFY(needed < 560);
+    QTRY_VERIFY2(
+        content->width() >= needed && box.width() > content->width(),
+        qPrintable(
+            QStringLiteral("%1 %2 < %3").arg(box.width()).arg(content->width()).arg(needed)));
 }
 
 void TestMsgInfoUi::runEndsWithTheAnswer_data()
@@ -190,7 +234,7 @@ void TestMsgInfoUi::keysAnswerTheBox()
                                       QTest::keyClick(focus ? focus : &box, Qt::Key(key));
                                   }
                               },
-                              [&] { box.close(); }, 3000);
+                              [&] { box.close(); });
     QVERIFY(!run.guardFired);
     QCOMPARE(run.result, expected);
     QVERIFY(!box.isVisible());

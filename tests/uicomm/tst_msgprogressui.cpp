@@ -169,7 +169,7 @@ void TestMsgProgressUi::keysWaitForTheOutcome()
                                                           QStringLiteral("Done"));
                                   pressOnFocus();
                               },
-                              [&] { forceOk(&dialog); }, 3000);
+                              [&] { forceOk(&dialog); });
     QVERIFY(!run.guardFired);
     QVERIFY(visibleWhileRunning);
     QCOMPARE(run.result, 0x4000);
@@ -197,7 +197,7 @@ void TestMsgProgressUi::windowManagerCloseEndsTheRun()
                                   dialog.onProgressUpdate(outcome, QStringLiteral("state"));
                                   dialog.close();
                               },
-                              [&] { forceOk(&dialog); }, 3000);
+                              [&] { forceOk(&dialog); });
     QVERIFY(!run.guardFired);
     QCOMPARE(run.result, answer);
     QVERIFY(!dialog.isVisible());

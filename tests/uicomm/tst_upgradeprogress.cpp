@@ -4,6 +4,7 @@
 #include "uicomm/DialogTimings.h"
 #include "uicomm/UpgradeProgress.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +36,7 @@ private slots:
     void noFinalReportInTimeIsAFailure();
     void aFinalReportStopsTheTimeout();
     void reportsArrivingDuringTheSettleWaitAreHandled();
+    void closedWhileWaitingForTheCameraEndsItsRun();
     void onlyTheUpgradedCameraCounts();
     void successNeedsTheCameraBackAtTheNewVersion_data();
     void successNeedsTheCameraBackAtTheNewVersion();
@@ -211,16 +213,45 @@ void TestUpgradeProgress::reportsArrivingDuringTheSettleWaitAreHandled()
     DialogTimings::set({300});
     UpgradeProgress dialog(nullptr);
     const ProgressView view(&dialog);
-    QString duringWait;
-    QTimer::singleShot(100, &dialog, [&] {
-        dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(),
-                                       QStringLiteral("late step"));
-        duringWait = view.text();
-    });
     dialog.onUpgradeProgressUpdate(GlobalParams::UgFinished, QString(), QStringLiteral("done"));
-    QCOMPARE(duringWait, QStringLiteral("late step"));
-    QCOMPARE(view.text(), QStringLiteral("Upgrade successfully!"));
+    dialog.onUpgradeProgressUpdate(GlobalParams::UgStepDone, QString(),
+                                   QStringLiteral("late step"));
+    QCOMPARE(view.text(), QStringLiteral("late step"));
+    QTRY_COMPARE(view.text(), QStringLiteral("Upgrade successfully!"));
     QCOMPARE(view.bar(), 100);
+}
+
+// The window manager closes the dialog while it waits for the restarted camera: its run ends
+// at once, as cancelled, and no success shows. The final report arrives queued, as it does
+// from the HTTP service's thread.
+void TestUpgradeProgress::closedWhileWaitingForTheCameraEndsItsRun()
+{
+    constexpr int kLongWaitMs = 20000;
+    DialogTimings::set({kLongWaitMs, kLongWaitMs});
+    UpgradeProgress dialog(nullptr);
+    const ProgressView view(&dialog);
+    QElapsedTimer clock;
+    const auto run = runModal(
+        [&] {
+            clock.start();
+            return dialog.exec();
+        },
+        [&] {
+            QMetaObject::invokeMethod(
+                &dialog,
+                [&] {
+                    dialog.onUpgradeProgressUpdate(GlobalParams::UgFinished, QString(),
+                                                   QStringLiteral("done"));
+                },
+                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &dialog, [&] { dialog.close(); }, Qt::QueuedConnection);
+        },
+        [&] { forceOk(&dialog); }, 2 * kLongWaitMs);
+    QVERIFY(clock.elapsed() < kLongWaitMs);
+    QVERIFY(!run.guardFired);
+    QCOMPARE(run.result, 0x10000);
+    QVERIFY(view.text() != QStringLiteral("Upgrade successfully!"));
 }
 
 // Another camera of the pool reports too, and even finishes: nothing of it is shown, and the

@@ -25,8 +25,10 @@
 
 namespace vexa::pc::test {
 
-// Waits of 3000 ms become 30 ms: long enough that a packet or two arrives in a receive pass.
-inline constexpr int kUpgradePercent = 1;
+// Waits of 3000 ms become 300 ms. The limits after which the job gives up on a silent camera
+// stay seconds long, so that the scheduling gaps of a busy machine under the sanitizers (a few
+// hundred ms) are not taken for a camera that stopped answering.
+inline constexpr int kUpgradePercent = 10;
 inline constexpr double kFramesPerSecond = 1000;
 
 // Points the application-data location at a fresh temporary folder; call before anything

@@ -40,12 +40,29 @@ private slots:
     void patchingFailsOnTheCamera_data();
     void patchingFailsOnTheCamera();
     void noSuccessWhileTheUpgradeProgramRuns();
+    void slowRestartsStillUpgrade();
     void upgradeProgramVersionReads_data();
     void upgradeProgramVersionReads();
 
 private:
+    // A new upgrade job from the store succeeds, and the camera, restarted `boots` times in
+    // all, is listed again as a new object running `version` in its main system.
+    void upgradeSucceeds(UpgradeRig& rig, const QString& version, uint64_t boots);
+
     std::unique_ptr<test::DataFolder> m_data;
 };
+
+void TestUpgradeEndToEnd::upgradeSucceeds(UpgradeRig& rig, const QString& version, uint64_t boots)
+{
+    const UvcDevices::DevicePtr before = rig.listed();
+    UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    JobRecorder recorder(job);
+    job.start();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 120000));
+    QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeSuccess, kSucceeded));
+    QVERIFY(rig.waitRelisted(kMainSystem, boots, before));
+    QCOMPARE(rig.camera->firmwareVersion(), version);
+}
 
 void TestUpgradeEndToEnd::initTestCase()
 {
@@ -233,14 +250,23 @@ void TestUpgradeEndToEnd::noSuccessWhileTheUpgradeProgramRuns()
     rig.camera->clearFaults();
     QVERIFY(rig.waitRelisted(kUgSystem, 2, before));
     QCOMPARE(rig.listed()->devMode(), UvcDevice::DevModeUvc);
-    const UvcDevices::DevicePtr relisted = rig.listed();
-    UvcPatchUpgrade again(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
-    JobRecorder recorder(again);
-    again.start();
-    QVERIFY(QTest::qWaitFor([&] { return recorder.ended; }, 120000));
-    QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeSuccess, kSucceeded));
-    QVERIFY(rig.waitRelisted(kMainSystem, 3, relisted));
-    QCOMPARE(rig.camera->firmwareVersion(), version);
+    upgradeSucceeds(rig, version, 3);
+}
+
+// A camera whose every restart keeps it off the bus for 30 s of its time (a slow upgrade
+// program, a slow hub): twice what a fixed count of reopen tries allowed. The job waits for it
+// each time and the upgrade goes through.
+void TestUpgradeEndToEnd::slowRestartsStillUpgrade()
+{
+    UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    QVERIFY(rig.camera->setRestartDelayMs(30000));
+    // The camera's time and the job's waits keep their pace; the deadline for the camera's
+    // return is left whole, so a busy machine cannot make it.
+    UpgradeTimings::setDeadlinePercent(100);
+    const QString version = QStringLiteral("1.4.0.0");
+    QVERIFY(test::store(test::packageFor("Hi3516DV300", version)));
+    upgradeSucceeds(rig, version, 2);
 }
 
 void TestUpgradeEndToEnd::upgradeProgramVersionReads_data()

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
@@ -68,6 +69,8 @@ private slots:
     void upgradeOfCameraInItsUpgradeProgram();
     void failureAfterTheRestart_data();
     void failureAfterTheRestart();
+    void cameraNotBackFailsAtTheDeadline();
+    void cancelWhileWaitingForTheCamera();
     void jobNeverStartedHandsTheCameraBack();
     void logExportOfTheCamerasOwnLogs();
 
@@ -112,9 +115,10 @@ void TestUvcPatchUpgrade::exportLog(UpgradeRig& rig, const QByteArray& log, QStr
     UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskExtractLog, *rig.list);
     JobRecorder recorder(job);
     QVERIFY(runToEnd(job, recorder));
-    QCOMPARE(recorder.seen, (QList<QPair<int, QString>>{{1, QString()}}));
     const QStringList files = QDir(dataDir("log")).entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
+    // The one report names the archive saved.
+    QCOMPARE(recorder.seen, (QList<QPair<int, QString>>{{1, dataDir("log") + files.first()}}));
     const std::optional<QByteArray> archive = rig.camera->file(QString::fromLatin1(kArchive));
     QVERIFY(archive.has_value() && !archive->isEmpty());
     QCOMPARE(test::readFile(dataDir("log") + files.first()), *archive);
@@ -515,6 +519,15 @@ void strike(sim::SimCamera& camera, Failure failure)
     });
 }
 
+// A package in the store for a camera that will not come back from its restart, and the
+// deadline for its return at `percent` % of its length.
+void neverBack(UpgradeRig& rig, int percent)
+{
+    UpgradeTimings::setDeadlinePercent(percent);
+    QVERIFY(store(packageFor("Hi3516DV300", QStringLiteral("1.4.0.0"))));
+    strike(*rig.camera, Failure::NoReturn);
+}
+
 }  // namespace
 
 void TestUvcPatchUpgrade::failureAfterTheRestart_data()
@@ -571,6 +584,47 @@ void TestUvcPatchUpgrade::failureAfterTheRestart()
     // The package stays in the store for the next attempt.
     QVERIFY(
         QFileInfo::exists(dataDir("firmware") + packageFor("Hi3516DV300", "1.4.0.0").fileName()));
+}
+
+// A camera that never comes back from its restart: the job looks for it until the deadline
+// for its return, not for a fixed count of tries, and then fails plainly.
+void TestUvcPatchUpgrade::cameraNotBackFailsAtTheDeadline()
+{
+    UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    // The deadline at 3 %: 3.6 s, against 0.15 s of waits before it at the rig's 1 %.
+    neverBack(rig, 3);
+    UvcPatchUpgrade job(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade, *rig.list);
+    JobRecorder recorder(job);
+    QTest::ignoreMessage(QtCriticalMsg, "new UvcDevice failed");
+    QTest::ignoreMessage(QtCriticalMsg, "reopenWithDelay failed");
+    QTest::ignoreMessage(QtCriticalMsg, "upgrade failed");
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(runToEnd(job, recorder));
+    QVERIFY2(clock.elapsed() >= 3600, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(recorder.seen.last(), qMakePair(kErrCodeFailure, kFailed));
+    QCOMPARE(rig.camera->bootCount(), uint64_t(1));
+}
+
+// Cancelled while it waits for a camera that does not come back, the job stops at once, not at
+// the deadline.
+void TestUvcPatchUpgrade::cancelWhileWaitingForTheCamera()
+{
+    UpgradeRig rig;
+    QVERIFY(rig.waitAnnounced());
+    neverBack(rig, 100);
+    auto job = std::make_unique<UvcPatchUpgrade>(rig.sn(), UvcPatchUpgrade::UvcTaskUpgrade,
+                                                 *rig.list);
+    JobRecorder recorder(*job);
+    test::LogCapture log;
+    job->start();
+    QTRY_VERIFY(log.messages(QtInfoMsg).contains(QStringLiteral("reopen device")));
+    QElapsedTimer clock;
+    clock.start();
+    job.reset();
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!recorder.ended || recorder.seen.last().first != kErrCodeSuccess);
 }
 
 // A job that was made but never run leaves the camera to its device thread and hot-plug.

@@ -4,7 +4,6 @@
 // simulated bus: the dialogs find their cameras by serial number through UvcDevices::get().
 // One per test executable (the list is a singleton); cameras come and go per test.
 
-#include "cloud/CloudTimings.h"
 #include "cloud/StatisticsServer.h"
 #include "platform/Platform.h"
 #include "sim/bus/SimBackend.h"
@@ -39,10 +38,11 @@ public:
     {
         platform::installBackend(m_backend);
         DeviceTimings::set({10, 10, 50});
-        // The usage reports the dialogs send go to a closed loopback port and give up soon,
-        // so that the pool is idle when the test ends.
+        // The usage reports the dialogs send go to a closed loopback port, which refuses them
+        // at once, so that the pool is idle when the test ends. A test that sends them to the
+        // fake cloud keeps the limits of the cloud test environment (seconds): a report a busy
+        // machine is slow to deliver is not given up on.
         StatisticsServer::setBaseForTesting(QStringLiteral("http://127.0.0.1:9"));
-        CloudTimings::setForTesting(100, 200, 200);
         UvcDevices::get().moveToThread(&m_thread);
         m_thread.start();
         m_monitoring = initDeviceNotification(UvcDevices::get());

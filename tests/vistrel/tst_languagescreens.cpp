@@ -97,13 +97,20 @@ public:
     void take(QWidget* window, const QString& name)
     {
         QCoreApplication::processEvents();
+        // Qt lays out its own file dialog; it is photographed, not measured.
+        const bool measured = !qobject_cast<QFileDialog*>(window);
+        // A window that has just grown is judged once the window system has given it its new
+        // size (on a busy machine an answer to an earlier resize may come in between), or after
+        // the wait.
+        const bool fits = !measured
+                          || QTest::qWaitFor(
+                              [window] { return test::textFitProblems(window).isEmpty(); }, 3000);
         window->grab().save(QStringLiteral("%1/%2.png").arg(m_dir, name));
         for (const QString& text : test::shownTexts(window)) {
             if (m_leftovers.contains(text))
                 m_problems << QStringLiteral("%1: \"%2\" is still in English").arg(name, text);
         }
-        // Qt lays out its own file dialog; it is photographed, not measured.
-        if (qobject_cast<QFileDialog*>(window))
+        if (fits)
             return;
         for (const QString& problem : test::textFitProblems(window))
             m_problems << name + QStringLiteral(": ") + problem;
@@ -454,8 +461,9 @@ void TestLanguageScreens::logExport()
     window.onDevSelectedChanged(m_rig->buttonOf(m_vuro->serial()));
     QTRY_COMPARE(window.camera.sn, m_vuro->serial());
     QVERIFY(m_vuro->putFile(QStringLiteral("/log/exported.log"), QByteArray("camera log\n")));
-    QVERIFY(m_vuro->setTimeScale(100));
-    UpgradeTimings::setPercent(1);
+    // A tenth: the limits that give up on a silent camera stay seconds long on a busy machine.
+    QVERIFY(m_vuro->setTimeScale(10));
+    UpgradeTimings::setPercent(10);
     {
         ModalCatcher catcher(album, QStringLiteral("box-export-log-done"), {true});
         window.onExportLog();

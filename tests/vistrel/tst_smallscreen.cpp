@@ -52,6 +52,14 @@ QString outsideTheScreen(QWidget* window, const QStringList& buttons)
     return QString();
 }
 
+// What is out of sight of a shown window once it has been placed, or an empty text; a window
+// that stays out of sight is reported after the wait.
+QString placementProblem(QWidget* window, const QStringList& buttons)
+{
+    const auto outside = [&] { return outsideTheScreen(window, buttons); };
+    return QTest::qWaitFor([&] { return outside().isEmpty(); }, 5000) ? QString() : outside();
+}
+
 // Runs `open`, which shows a dialog with a loop of its own; while it runs, checks where the
 // dialog is and presses `endButton`. The problem found, or an empty text.
 QString checkModal(QWidget* dialog, const QStringList& buttons, const char* endButton,
@@ -61,8 +69,7 @@ QString checkModal(QWidget* dialog, const QStringList& buttons, const char* endB
     QTimer::singleShot(0, dialog, [&] {
         if (!QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000))
             return;
-        QTest::qWait(50);
-        problem = outsideTheScreen(dialog, buttons);
+        problem = placementProblem(dialog, buttons);
         dialog->findChild<QPushButton*>(QString::fromLatin1(endButton))->click();
     });
     open();
@@ -184,8 +191,7 @@ void TestSmallScreen::panelDialogsFit()
     QVERIFY(list);
     panel()->findChild<QPushButton*>("pbHotkeysHelp")->click();
     QVERIFY(QTest::qWaitForWindowExposed(list));
-    QTest::qWait(50);
-    problem = outsideTheScreen(list, {});
+    problem = placementProblem(list, {});
     list->close();
     QVERIFY2(problem.isEmpty(), qPrintable("hot-key list: " + problem));
     window().on_pbCameraCtrl_clicked();

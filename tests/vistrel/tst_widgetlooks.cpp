@@ -115,12 +115,21 @@ QImage TestWidgetLooks::photograph(QWidget* window, const QString& file)
     window->activateWindow();
     if (!QTest::qWaitForWindowExposed(window))
         return QImage();
-    QTest::qWait(200);  // let the window system draw the mapped window
-    const QRect frame = window->frameGeometry();
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QImage image = shot.copy(frame.adjusted(-8, -8, 8, 8));
+    const QRect area = window->frameGeometry().adjusted(-8, -8, 8, 8);
+    const QPoint middle(area.width() / 2, area.height() / 2);
+    // The window system has drawn the window once its middle no longer shows the backdrop and
+    // two photographs in a row agree.
+    QImage image;
+    QImage previous;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            previous = image;
+            image = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(area);
+            return !similar(image.pixelColor(middle), kBackdrop) && image == previous;
+        },
+        10000);
     image.save(shotDir + QLatin1Char('/') + file);
-    return image;
+    return drawn ? image : QImage();
 }
 
 void TestWidgetLooks::messageBoxHasRoundCornersAndItsColours()

@@ -11,12 +11,17 @@
 #                     10.0.2.100:3241
 #     --results DIR   read-write share, /run/kalven-results in the guest (default: a new
 #                     temporary folder, removed afterwards); the console log is kept there
-#     --share PATH    share a host folder at the same path in the guest (read-write), for a build
-#                     tree the guest's tmpfs on /tmp would hide; may be repeated
+#     --share PATH    a host folder the guest reads or writes (a build tree, a work folder); it
+#                     is shared read-write at the same path when the guest's tmpfs on /tmp, /run,
+#                     /var/tmp or /root would hide it; may be repeated
 #     --timeout S     the whole boot's limit in seconds (default 300)
 #     --no-agent      do not import the server's cameras automatically
 #
-# The command runs as root with PATH set, in the folder boot.sh was started from, with
+# The source tree is always reachable in the guest (shared read-only where the tmpfs would hide
+# it), so the rig runs from a checkout at any path, spaces and all.
+#
+# The command runs as root with PATH set, in the folder boot.sh was started from (/ when that
+# folder is one the guest's tmpfs hides and no share brings back), with
 # KALVEN_RIG_RESULTS naming the results share and KALVEN_RIG_HOST the server's address. Its
 # output goes to this script's standard output.
 set -euo pipefail
@@ -63,27 +68,45 @@ trap cleanup EXIT
 
 # The guest's part: the command, quoted, and what the second stage needs to know.
 {
-  printf 'cd %q\n' "$PWD"
+  printf 'cd %q 2>/dev/null || cd /\n' "$PWD"
   printf '%q ' "$@"
   printf '\n'
 } >"$results/command"
 rm -f "$results/exit-status"
-cat >"$results/rig.env" <<ENV
-KALVEN_RIG_ROOT=$ROOT
-KALVEN_RIG_KVER=$KVER
-KALVEN_RIG_AGENT=$agent
-KALVEN_RIG_TOOLS=$here
-ENV
+{
+  printf 'KALVEN_RIG_ROOT=%q\n' "$ROOT"
+  printf 'KALVEN_RIG_KVER=%q\n' "$KVER"
+  printf 'KALVEN_RIG_AGENT=%q\n' "$agent"
+  printf 'KALVEN_RIG_TOOLS=%q\n' "$here"
+} >"$results/rig.env"
 
-share_words=results:/run/kalven-results
+# The guest puts tmpfs over these; a host folder below one of them is shared back at its path.
+hidden() {
+  case "$1/" in /tmp/*|/run/*|/var/tmp/*|/root/*) return 0 ;; esac
+  return 1
+}
+# QEMU's option lists take a comma doubled.
+qemu_word() {
+  printf '%s' "${1//,/,,}"
+}
+
+# What the first stage reads from the results share, one item a line (paths may hold spaces,
+# which the kernel's command line cannot): the second stage, then the shares to mount, parents
+# before the folders inside them.
 virtfs=(-virtfs "local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap"
-        -virtfs "local,path=$results,mount_tag=results,security_model=none,multidevs=remap")
-n=0
-for path in "${shares[@]}"; do
-  n=$((n + 1))
-  share_words+=",share$n:$path"
-  virtfs+=(-virtfs "local,path=$path,mount_tag=share$n,security_model=none,multidevs=remap")
-done
+        -virtfs "local,path=$(qemu_word "$results"),mount_tag=results,security_model=none,multidevs=remap")
+{
+  echo "stage2 $here/guest-stage2.sh"
+  n=0
+  while IFS=' ' read -r mode path; do
+    hidden "$path" || continue
+    n=$((n + 1))
+    readonly_word=
+    [ "$mode" = ro ] && readonly_word=,readonly=on
+    virtfs+=(-virtfs "local,path=$(qemu_word "$path"),mount_tag=share$n,security_model=none,multidevs=remap$readonly_word")
+    echo "share share$n $mode $path"
+  done < <({ echo "ro $repo"; for path in "${shares[@]}"; do echo "rw $path"; done; } | sort -k2 -u)
+} >"$results/boot"
 
 # QEMU's user network, closed to the outside (restrict=on). Each guest connection to
 # 10.0.2.100:3240 gets its own stream to the server's unix socket: a chardev target would be one
@@ -92,15 +115,22 @@ netdev=user,id=net0,restrict=on
 if [ -n "$socket$control" ]; then
   command -v socat >/dev/null || { echo "boot.sh: socat is missing" >&2; exit 3; }
 fi
-[ -z "$socket" ] || netdev+=",guestfwd=tcp:10.0.2.100:3240-cmd:socat STDIO UNIX-CONNECT:$socket"
-[ -z "$control" ] || netdev+=",guestfwd=tcp:10.0.2.100:3241-cmd:socat STDIO UNIX-CONNECT:$control"
+# The forward's command is split as a shell would split it: the socket path goes in single
+# quotes. Its standard error is the guest's connection too: socat logs nowhere, or a line of its
+# log reaches the guest's USB/IP client as a message header.
+forward() {
+  local quoted="'${2//\'/\'\\\'\'}'"
+  netdev+=",guestfwd=tcp:10.0.2.100:$1-cmd:socat -lf /dev/null STDIO UNIX-CONNECT:$(qemu_word "$quoted")"
+}
+[ -z "$socket" ] || forward 3240 "$socket"
+[ -z "$control" ] || forward 3241 "$control"
 
 set +e
 timeout -k 10 "$timeout_s" qemu-system-x86_64 \
   -accel tcg,thread=multi -M pc -cpu max -smp 2 -m 512 \
   -nographic -no-reboot -monitor none -serial stdio \
   -kernel "$KERNEL" -initrd "$INITRAMFS" \
-  -append "console=ttyS0 rdinit=/init panic=-1 quiet loglevel=3 kalven_stage2=$here/guest-stage2.sh kalven_shares=$share_words" \
+  -append "console=ttyS0 rdinit=/init panic=-1 quiet loglevel=3" \
   "${virtfs[@]}" \
   -netdev "$netdev" -device virtio-net-pci,netdev=net0,romfile= \
   </dev/null | sed -u 's/\r$//' | tee "$results/console.log" | sed -un 's/^kalven-rig-out: //p'
@@ -110,7 +140,7 @@ set -e
 if [ -e "$results/exit-status" ]; then
   exit "$(cat "$results/exit-status")"
 fi
-echo "boot.sh: the guest did not finish (QEMU status $qemu_status); console log:" >&2
-tail -n 40 "$results/console.log" >&2
+echo "boot.sh: the guest did not finish (QEMU status $qemu_status); its whole console log:" >&2
+cat "$results/console.log" >&2
 [ "$qemu_status" = 124 ] && exit 124
 exit 125

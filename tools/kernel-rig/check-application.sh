@@ -10,6 +10,7 @@
 #     --results DIR  keep the guest's console, the application's log and the camera's trace there
 # rig-targets: KALVEN_Vistrel kalven_sim_usbip
 set -euo pipefail
+. "$(dirname "$0")/rig-lib.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -47,10 +48,6 @@ finish() {
 }
 trap finish EXIT
 
-control() {
-  printf '%s\n' "$1" | socat -t 5 - "UNIX-CONNECT:$work/control.sock"
-}
-
 # Two Vuro packages, named as the application expects, made by the upgrade tests' own package
 # builder: the first is installed, the second is the one whose upgrade the unplug cuts short.
 mkdir -p "$work/packages"
@@ -73,11 +70,8 @@ for _ in $(seq 100); do
 done
 [ "$(control list)" != "" ] || { echo "check-application.sh: the server did not start:" >&2; cat "$work/server.log" >&2; exit 1; }
 
-share=(--share "$work")
-case "$cache" in /tmp/*|/run/*|/var/tmp/*|/root/*) share+=(--share "$cache") ;; esac
-case "$build" in /tmp/*|/run/*|/var/tmp/*|/root/*) share+=(--share "$build") ;; esac
 set +e
-"$here/boot.sh" --cache "$cache" "${share[@]}" --socket "$work/usbip.sock" --control "$work/control.sock" \
+"$here/boot.sh" --cache "$cache" --share "$work" --share "$results" --share "$cache" --share "$build" --socket "$work/usbip.sock" --control "$work/control.sock" \
   --results "$results" --timeout "$timeout_s" -- \
   /usr/bin/python3 "$here/guest_application.py" "$app" "$vuro" "$sela" \
   "$work/packages/Kalven_vuro_2P_XB_E_Hi3516DV300_1.4.0.0_release.bin" \
@@ -88,35 +82,23 @@ set -e
 
 passed=$(grep -c '^PASS ' "$work/guest.out" || true)
 failed=$(grep -c '^FAIL ' "$work/guest.out" || true)
-host_check() {
-  if [ "$2" = 0 ]; then
-    passed=$((passed + 1)); echo "PASS $1: $3"
-  else
-    failed=$((failed + 1)); echo "FAIL $1: $3"
-  fi
-}
 
 # The Tap Lock is the target-select switch set on (extension unit 6, selector 3, byte 0 = 1);
-# the zoom a SET_CUR of the camera terminal's absolute zoom (unit 1, selector 11) carrying the
-# value the driver then holds.
+# the zoom a SET_CUR of the camera terminal's absolute zoom (unit 1, selector 11) carrying 150:
+# slider position 50 is the ratio 1.5, over the Vuro's range 100..200.
 trace_check() {
-  python3 - "$1" "$results/trace.jsonl" "$results/application.json" "$vuro" <<'PY'
+  python3 - "$1" "$results/trace.jsonl" "$vuro" <<'PY'
 import json, sys
-kind, trace, facts, loc = sys.argv[1:5]
+kind, trace, loc = sys.argv[1:4]
 lines = [json.loads(l) for l in open(trace) if '"req":"SET_CUR"' in l]
 lines = [l for l in lines if l["loc"] == loc and l["result"] >= 0]
 if kind == "tap":
     found = [l for l in lines if l["unit"] == 6 and l["sel"] == 3 and l["data"] == "01" + "00" * 59]
     print("%d target-select SET_CUR lines with the switch on" % len(found))
 else:
-    try:
-        zoom = json.load(open(facts)).get("zoom")
-    except (OSError, ValueError):
-        zoom = None
-    found = [l for l in lines if l["unit"] == 1 and l["sel"] == 11]
-    values = [int.from_bytes(bytes.fromhex(l["data"]), "little") for l in found]
-    found = [v for v in values if v == zoom]
-    print("zoom SET_CUR values %s; the driver holds %s" % (values[-5:], zoom))
+    values = [int.from_bytes(bytes.fromhex(l["data"]), "little") for l in lines if l["unit"] == 1 and l["sel"] == 11]
+    found = values[-1:] == [150]
+    print("zoom SET_CUR values %s; the last must be 150" % values[-5:])
 sys.exit(0 if found else 1)
 PY
 }
@@ -128,11 +110,10 @@ for kind in tap zoom; do
   esac
   host_check "$name" "$status" "$detail"
 done
-host_check "guest booted and ran every check" "$([ "$boot_status" != 124 ] && [ "$boot_status" != 125 ]; echo $?)" \
-  "boot.sh status $boot_status"
-if [ "$failed" != 0 ] && [ -e "$results/application.log" ]; then
-  echo "application log (last 40 lines):"
-  tail -n 40 "$results/application.log" | sed 's/^/  /'
+check_boot "$results"
+python3 "$here/guest_application.py" --declare >"$work/declared"
+expect_scenarios "$work/declared" "$work/guest.out"
+if [ "$failed" != 0 ]; then
+  show_guest_logs "$results"/{application,agent,dmesg}.log
 fi
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+rig_summary

@@ -12,6 +12,8 @@
 # rig-targets: kalven_sim_usbip kalven_rig_player
 set -euo pipefail
 . "$(dirname "$0")/rig-lib.sh"
+# The upgrades wait for cameras slow to come back, and one never back to its full deadline.
+rig_default_timeout=1500
 rig_options "$@"
 player=$build/bin/kalven_rig_player
 [ -x "$player" ] || { echo "check-backend.sh: $player is missing: build the target kalven_rig_player" >&2; exit 3; }
@@ -29,7 +31,10 @@ cat "$work/compare.out"
 passed=$((passed + $(grep -c '^PASS ' "$work/compare.out" || true)))
 failed=$((failed + $(grep -c '^FAIL ' "$work/compare.out" || true)))
 check_boot
-if grep -q '^FAIL ' "$work/guest.out" "$work/compare.out"; then
-  tail -n 40 "$work"/results/upgrade.log "$work"/results/linux.log "$work"/results/discover.log "$work"/results/faults.log "$work"/results/capture.log "$work"/results/access.log 2>/dev/null | sed "s/^/guest: /" >&2
+check_players "$work/results/players" discover access-denied access-open linux faults capture upgrade
+"$player" expect --cameras "$cameras" >"$work/declared"
+expect_scenarios "$work/declared" "$work/guest.out" "$work/compare.out"
+if [ "$failed" != 0 ]; then
+  show_guest_logs "$work/results/players" "$work"/results/{discover,access-denied,access-open,linux,faults,capture,upgrade,agent,dmesg}.log
 fi
 rig_summary

@@ -15,7 +15,8 @@ start_server vuro@0x14100000,sela4k@0x14200000
 [ "$(control 'set auto_update zoom_absolute,pantilt_absolute loc=0x14100000')" = ok ] || {
   echo "check-cameras.sh: the server does not take commands:" >&2; cat "$work/server.log" >&2; exit 1; }
 
-boot_guest /usr/bin/python3 "$rig_here/guest_checks.py" 0x14100000:vuro:KALVEN_Vuro:1 0x14200000:sela4k:KALVEN_Sela4K:0
+cameras=(0x14100000:vuro:KALVEN_Vuro:1 0x14200000:sela4k:KALVEN_Sela4K:0)
+boot_guest /usr/bin/python3 "$rig_here/guest_checks.py" "${cameras[@]}"
 
 # The bytes the guest sent and received through the driver are the bytes the camera traced.
 trace_status=1
@@ -34,7 +35,9 @@ PY
 fi
 host_check "vuro extension-unit round trip equals the camera's trace" "$trace_status" "$trace_detail"
 check_boot
-if [ -e "$work/results/agent.log" ]; then
-  sed 's/^/agent: /' "$work/results/agent.log" | head -n 20
+python3 "$rig_here/guest_checks.py" --declare "${cameras[@]}" >"$work/declared"
+expect_scenarios "$work/declared" "$work/guest.out"
+if [ "$failed" != 0 ]; then
+  show_guest_logs "$work"/results/{agent,dmesg}.log
 fi
 rig_summary

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Compares kalven_rig_player's outcomes: the scenarios played through the real driver with
-the same scenarios over the sim backend. Prints one line per scenario, "PASS scenario NAME: ..."
+the same scenarios over the sim backend, and each one's camera side (the writes the camera took
+and its state afterwards, against values written by hand) as the player found it. Prints one line per scenario, "PASS scenario NAME: ..."
 or "FAIL scenario NAME: ...".
 
     compare_scenarios.py SIM_OUTPUT DRIVER_OUTPUT
@@ -18,8 +19,8 @@ def outcomes(path):
     for line in lines:
         word, _, rest = line.partition(" ")
         if word == "scenario":
-            current = found.setdefault(rest, {"results": None, "expected": None, "wire": []})
-        elif current is not None and word in ("results", "expected"):
+            current = found.setdefault(rest, {"results": None, "expected": None, "camera": None, "wire": []})
+        elif current is not None and word in ("results", "expected", "camera"):
             current[word] = rest
         elif current is not None and word == "wire":
             current["wire"].append(rest)
@@ -33,10 +34,15 @@ def first_difference(a, b):
     return "%d requests over the sim backend, %d through the driver" % (len(a), len(b))
 
 
+# Each scenario is played through the driver twice: as it is, and while another program streams
+# from the camera; both must give what the scenario gives over the sim backend.
+PASSES = ("", ", while another program streams")
+
+
 def main():
     sim, driver = outcomes(sys.argv[1]), outcomes(sys.argv[2])
     failed = 0
-    for name, want in sim.items():
+    for name, want in [(base + suffix, want) for base, want in sim.items() for suffix in PASSES]:
         got = driver.get(name)
         if want["expected"] is not None and want["results"] != want["expected"]:
             problem = "over the sim backend %s, expected %s" % (want["results"], want["expected"])
@@ -46,14 +52,16 @@ def main():
             problem = "results %s through the driver, %s over the sim backend" % (got["results"], want["results"])
         elif got["wire"] != want["wire"]:
             problem = first_difference(want["wire"], got["wire"])
+        elif not (got["camera"] or "").startswith("ok"):
+            problem = "the camera's side: %s" % (got["camera"] or "not checked")
         else:
             problem = None
         if problem:
             failed += 1
             print("FAIL scenario %s: %s" % (name, problem))
         else:
-            print("PASS scenario %s: results %s and %d requests on the wire as over the sim backend"
-                  % (name, want["results"], len(want["wire"])))
+            print("PASS scenario %s: results %s and %d requests on the wire as over the sim backend; "
+                  "the camera's side %s" % (name, want["results"], len(want["wire"]), got["camera"]))
     if not sim:
         print("FAIL scenarios over the sim backend: none played")
         failed += 1

@@ -14,6 +14,10 @@ mkdir -p "$rig"
 
 say() { echo "kalven-rig: $*" >/dev/console; }
 finish() {
+  # The kernel's log and the import agent's go with the command's, for a failure to be read
+  # afterwards.
+  dmesg >"$results/dmesg.log" 2>&1
+  cp "$rig/agent.log" "$results/agent.log" 2>/dev/null
   echo "$1" >"$results/exit-status"
   sync
   echo o >/proc/sysrq-trigger

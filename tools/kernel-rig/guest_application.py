@@ -2,15 +2,15 @@
 """The whole application through the real uvcvideo driver, run inside the rig's guest: starts
 KALVEN_Vistrel (linux backend, offscreen, --log_std) with a Vuro attached, attaches a Sela4K,
 and acts as its user through the application's interface control socket (KALVEN_TEST_UI_CONTROL):
-Tap Lock, a zoom, a package upgrade, and a second upgrade during which the Vuro is pulled out
-and plugged in again. Prints "PASS name: detail" or "FAIL name: detail" lines; what only the
-camera's trace can show is written to the results share (application.json) for the host.
+Tap Lock, a zoom (each checked in the camera's own state), a package upgrade, and a second
+upgrade during which the Vuro is pulled out and plugged in again. Prints "PASS name: detail" or
+"FAIL name: detail" lines, and ends with 0 once every check has run.
 
     guest_application.py APP VURO_LOC SELA_LOC PACKAGE_1 PACKAGE_2
+    guest_application.py --declare     (the names of the lines it prints)
 
 The simulated cameras' control socket is reached at 10.0.2.100:3241.
 """
-import json
 import os
 import re
 import socket
@@ -23,6 +23,9 @@ RESULTS = os.environ.get("KALVEN_RIG_RESULTS", "/tmp")
 UI_SOCKET = "/tmp/kalven-ui-control"
 LOG = "/tmp/kalven-app.log"
 ZOOM_POSITION = 50
+# The slider's position p is the zoom ratio 1 + p/100, written as min + round((max - min) x
+# (ratio - 1)) over the camera's ZOOM_ABSOLUTE range, 100..200 on a Vuro.
+ZOOM_VALUE = 150
 UPGRADED = "Upgrade successfully!"
 FAILED = "Upgrade failed, please try again later."
 # The first data packet of the upload (selector 6 SET_CUR in the camera's upgrade program) pulls
@@ -31,7 +34,6 @@ UNPLUG_FAULT = "fault unplug unit=xu sel=6 req=SET_CUR count=1"
 
 passed = 0
 failed = 0
-facts = {}
 
 
 def check(name, ok, detail=""):
@@ -125,36 +127,23 @@ def close_dialog():
     return bool(wait_for(lambda: any(ui("click %s" % name) == "ok" for name in ("pbOk", "pbYes")), 10, 0.5))
 
 
-def tap_lock_and_zoom(vuro_sn):
+def camera_state(loc, field):
+    return cameras("get %s loc=%s" % (field, loc))
+
+
+def tap_lock_and_zoom(vuro_loc):
     answer = click("pbAiTracking")
     check("Tap Lock clicked", answer == "ok", answer)
+    on = wait_for(lambda: camera_state(vuro_loc, "ai_target_lock") == "ok 1", 10, 0.5)
+    check("Tap Lock switched on in the camera", bool(on), camera_state(vuro_loc, "ai_target_lock"))
     answer = wait_for(lambda: ui("slide slZoom %d" % ZOOM_POSITION) == "ok", 30, 0.5)
     check("zoom slider moved", bool(answer), "position %d" % ZOOM_POSITION)
-    # What the driver holds for the Vuro's zoom after the slide: the host finds that value in
+    # The camera's own zoom, not the driver's copy of the write: the host finds the same value in
     # the camera's trace.
-    node = vuro_node()
-    time.sleep(1)
-    read = subprocess.run(["v4l2-ctl", "-d", node, "-C", "zoom_absolute"], capture_output=True,
-                          text=True).stdout if node else ""
-    value = re.search(r"zoom_absolute: (-?\d+)", read)
-    facts["zoom"] = int(value.group(1)) if value else None
-    check("zoom read back through the driver", value is not None, "%s: %s" % (node, read.strip()))
-
-
-def vuro_node():
-    base = "/sys/class/video4linux"
-    for name in sorted(os.listdir(base)) if os.path.isdir(base) else []:
-        try:
-            with open(os.path.join(base, name, "index")) as f:
-                if f.read().strip() != "0":
-                    continue
-            usb = os.path.dirname(os.path.realpath(os.path.join(base, name, "device")))
-            with open(os.path.join(usb, "product")) as f:
-                if f.read().strip() == "KALVEN Vuro":
-                    return "/dev/" + name
-        except OSError:
-            continue
-    return None
+    reached = wait_for(lambda: camera_state(vuro_loc, "ZOOM_ABSOLUTE") == "ok %d" % ZOOM_VALUE, 10, 0.5)
+    check("the camera's zoom follows the slider", bool(reached),
+          "position %d is %d of the Vuro's 100..200; the camera answers %s"
+          % (ZOOM_POSITION, ZOOM_VALUE, camera_state(vuro_loc, "ZOOM_ABSOLUTE")))
 
 
 def upgrade(vuro_loc, vuro_sn, package, version):
@@ -210,15 +199,25 @@ def stop_application(process):
             process.wait()
 
 
+# The name of every line main() prints, in order.
+DECLARED = ["Vuro: Device connected", "Sela4K: Device connected", "Tap Lock clicked",
+            "Tap Lock switched on in the camera", "zoom slider moved", "the camera's zoom follows the slider",
+            "package upgrade succeeds",
+            "unplug during the upgrade ends in \"%s\"" % FAILED, "the camera is listed again when it returns",
+            "application still running"]
+
+
 def main():
+    if sys.argv[1] == "--declare":
+        print("\n".join(DECLARED))
+        return 0
     app, vuro_loc, sela_loc, package_1, package_2 = sys.argv[1:6]
     vuro_sn, _ = serial_of(vuro_loc)
     started = time.monotonic()
     process = start_application(app)
     try:
         connected = wait_for(lambda: count("Device connected: %s" % vuro_sn), 120)
-        facts["vuro_connected_s"] = time.monotonic() - started
-        check("Vuro: Device connected", bool(connected), "%s after %.1f s" % (vuro_sn, facts["vuro_connected_s"]))
+        check("Vuro: Device connected", bool(connected), "%s after %.1f s" % (vuro_sn, time.monotonic() - started))
         attached = cameras("attach sela4k loc=%s" % sela_loc)
         sela_sn, _ = serial_of(sela_loc)
         connected = wait_for(lambda: sela_sn and count("Device connected: %s" % sela_sn), 120)
@@ -226,18 +225,16 @@ def main():
         if not wait_for(lambda: os.path.exists(UI_SOCKET), 10):
             check("interface control socket", False, "not listening")
             return
-        tap_lock_and_zoom(vuro_sn)
+        tap_lock_and_zoom(vuro_loc)
         upgrade(vuro_loc, vuro_sn, package_1, "1.4.0.0")
         upgrade_unplugged(vuro_loc, vuro_sn, package_2)
         check("application still running", process.poll() is None, "exit status %s" % process.poll())
     finally:
         stop_application(process)
-        with open(os.path.join(RESULTS, "application.json"), "w") as f:
-            json.dump(facts, f)
         subprocess.run(["cp", LOG, os.path.join(RESULTS, "application.log")])
-        subprocess.run(["cp", "/run/kalven-rig/agent.log", RESULTS])
     print("guest: %d passed, %d failed" % (passed, failed), flush=True)
-    return 1 if failed else 0
+    # Run to the end: the lines above say how each check went.
+    return 0
 
 
 if __name__ == "__main__":

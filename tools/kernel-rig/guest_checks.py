@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Checks of simulated cameras through the real uvcvideo driver, run inside the rig's guest.
-Prints one line per check, "PASS name: detail" or "FAIL name: detail".
+Prints one line per check, "PASS name: detail" or "FAIL name: detail", and ends with 0 once
+every check has run.
 
     guest_checks.py LOC:MODEL:PRODUCT:AUTOUPDATE ...
+    guest_checks.py --declare LOC:MODEL:PRODUCT:AUTOUPDATE ...   (the names of those lines)
 
 Each camera is named by its location id (its USB/IP bus id), model, USB product string and
 whether its zoom is announced with the auto-update bit (1 or 0). The simulated cameras' control
@@ -33,6 +35,8 @@ GIMBAL_LOCK = 5                         # extension-unit selector: byte 0 locks 
 STATUS_RECORD = 6
 YUY2_FRAME = 640 * 360 * 2
 FRAMES = 30
+REQUESTS = 100
+DRIVER_TIMEOUT_S = 5.0                  # uvcvideo's UVC_CTRL_CONTROL_TIMEOUT
 
 passed = 0
 failed = 0
@@ -133,13 +137,18 @@ def check_extension_unit(name, node, loc):
             json.dump({"sent": sent.hex(), "received": got.hex()}, f)
 
         samples = []
-        for _ in range(100):
+        answered = 0
+        for _ in range(REQUESTS):
             started = time.monotonic()
-            xu_query(fd, UVC_GET_CUR, STATUS_RECORD, bytes(XU_SIZE))
+            if xu_errno(fd, UVC_GET_CUR, STATUS_RECORD, bytes(XU_SIZE)) == 0:
+                answered += 1
             samples.append(time.monotonic() - started)
         samples.sort()
-        check("%s extension-unit request latency" % name, True,
-              "median %.2f ms, 90%% %.2f ms over 100 GET_CUR" % (1e3 * samples[50], 1e3 * samples[90]))
+        check("%s %d extension-unit requests answered, each within the driver's time-out" % (name, REQUESTS),
+              answered == REQUESTS and samples[-1] < DRIVER_TIMEOUT_S,
+              "%d answered; median %.2f ms, 90%% %.2f ms, slowest %.2f ms (time-out %d ms)"
+              % (answered, 1e3 * samples[REQUESTS // 2], 1e3 * samples[REQUESTS * 9 // 10], 1e3 * samples[-1],
+                 1e3 * DRIVER_TIMEOUT_S))
 
         control("fault stall unit=xu sel=%d code=4 count=1 loc=%s" % (GIMBAL_LOCK, loc))
         code = xu_errno(fd, UVC_SET_CUR, GIMBAL_LOCK, bytes(XU_SIZE))
@@ -202,14 +211,48 @@ def check_event(name, node, loc, announced):
         os.close(fd)
 
 
-def expected_jpeg_frames(data):
+SEQUENCE_MARK = b"KSEQ"
+IN_ORDER = 10
+
+
+def jpeg_sequences(data):
+    """The numbers the camera's JPEG frames carry in their comment segment right after SOI (None
+    for a frame without one or not the camera's grey 1280x720 picture), and a word on them."""
     frames = [f + b"\xff\xd9" for f in data.split(b"\xff\xd9")[:-1]]
-    if not frames:
-        return 0, "no frame"
-    sof = frames[0].find(b"\xff\xc0")
-    height, width = struct.unpack_from(">HH", frames[0], sof + 5) if sof > 0 else (0, 0)
-    intact = all(f.startswith(b"\xff\xd8") and f == frames[0] for f in frames) and (width, height) == (1280, 720)
-    return len(frames) if intact else -1, "%d bytes each, %dx%d" % (len(frames[0]), width, height)
+    numbers = []
+    for frame in frames:
+        head = b"\xff\xd8\xff\xfe\x00\x0a" + SEQUENCE_MARK
+        sof = frame.find(b"\xff\xc0")
+        size = struct.unpack_from(">HH", frame, sof + 5) if sof > 0 else (0, 0)
+        numbers.append(struct.unpack_from("<I", frame, len(head))[0]
+                       if frame.startswith(head) and size == (720, 1280) else None)
+    return numbers, "%d JPEG frames of %s bytes" % (len(frames), sorted({len(f) for f in frames})[:3])
+
+
+def yuy2_sequences(data):
+    """The numbers the camera's YUY2 frames carry as their last 8 bytes ("KSEQ" and the number),
+    None for a frame whose picture is not otherwise grey."""
+    numbers = []
+    for at in range(0, len(data) - YUY2_FRAME + 1, YUY2_FRAME):
+        frame = data[at:at + YUY2_FRAME]
+        picture, mark = frame[:-8], frame[-8:]
+        numbers.append(struct.unpack_from("<I", mark, 4)[0]
+                       if mark[:4] == SEQUENCE_MARK and picture.count(b"\x80") == len(picture) else None)
+    return numbers, "%d bytes, %d frames" % (len(data), len(data) // YUY2_FRAME)
+
+
+def in_order(numbers, count):
+    """All `count` frames numbered, none twice (a frame delivered again or a stale buffer does
+    not pass; frames the driver dropped under load leave gaps), with IN_ORDER of them one right
+    after another. uvcvideo copies each transfer's data on a workqueue of several threads, so
+    two frames may reach the reader swapped: that alone fails nothing."""
+    if len(numbers) != count or None in numbers or len(set(numbers)) != len(numbers):
+        return False
+    run = longest = 1
+    for before, after in zip(numbers, numbers[1:]):
+        run = run + 1 if after == before + 1 else 1
+        longest = max(longest, run)
+    return longest >= IN_ORDER
 
 
 def check_capture(name, node, transfer):
@@ -229,19 +272,11 @@ def check_capture(name, node, transfer):
                 data = f.read()
         except OSError:
             data = b""
-        if fourcc == "MJPG":
-            count, detail = expected_jpeg_frames(data)
-            ok = count == FRAMES
-        else:
-            grey = data.count(b"\x80")
-            ok = len(data) == FRAMES * YUY2_FRAME and grey == len(data)
-            detail = "%d bytes, %d of them not grey" % (len(data), len(data) - grey)
-            if grey != len(data):
-                first = next(i for i, b in enumerate(data) if b != 0x80)
-                detail += " (frame %d, offset %d: %s)" % (first // YUY2_FRAME, first % YUY2_FRAME, data[first:first + 8].hex())
+        numbers, detail = (jpeg_sequences if fourcc == "MJPG" else yuy2_sequences)(data)
         fps = [w for w in run.stderr.split() if w.replace(".", "", 1).isdigit()]
-        check("%s capture %s over %s" % (name, fourcc, transfer), run.returncode == 0 and ok,
-              "%s, status %d, %d frames in %.1f s, v4l2-ctl fps %s" % (detail, run.returncode, FRAMES, took, fps[-1] if fps else "-"))
+        check("%s capture %s over %s" % (name, fourcc, transfer), run.returncode == 0 and in_order(numbers, FRAMES),
+              "%s numbered %s, status %d, in %.1f s, v4l2-ctl fps %s"
+              % (detail, numbers, run.returncode, took, fps[-1] if fps else "-"))
 
 
 def check_camera(loc, model, product, announced):
@@ -282,7 +317,9 @@ def check_hotplug(loc, model, product):
     lines = []
     reader = threading.Thread(target=lambda: lines.extend(iter(monitor.stdout.readline, "")), daemon=True)
     reader.start()
-    time.sleep(1)
+    # The monitor listens once it has said which events it prints ("UDEV - the event which
+    # udev sends out after rule processing"); under load that takes well over a second.
+    listening = wait_for(lambda: any(l.startswith("UDEV") for l in list(lines)), 30)
     count = lambda action: sum(1 for l in list(lines) if " %s " % action in l)
     started = time.monotonic()
     detached = control("detach %s" % loc)
@@ -292,8 +329,10 @@ def check_hotplug(loc, model, product):
     took = time.monotonic() - started
     monitor.terminate()
     monitor.wait(timeout=10)
-    check("%s detach and attach seen by udev" % model, detached == "ok" and gone and attached.startswith("ok") and bool(back),
-          "%d remove, %d add events (video4linux); back after %.1f s" % (count("remove"), count("add"), took))
+    check("%s detach and attach seen by udev" % model,
+          listening and detached == "ok" and gone and attached.startswith("ok") and bool(back),
+          "monitor listening: %s; %d remove, %d add events (video4linux); back after %.1f s"
+          % (bool(listening), count("remove"), count("add"), took))
 
 
 def check_unplug_during_capture(loc, model, product):
@@ -324,7 +363,29 @@ def check_unplug_during_capture(loc, model, product):
           % (took, stream.returncode, (stream.stderr.read().strip().splitlines() or ["-"])[-1], bool(gone), back))
 
 
+def declared(cameras):
+    """The name of every line main() prints for `cameras`, in order."""
+    names = []
+    for _, model, _, announced in cameras:
+        names += ["%s %s" % (model, what) for what in (
+            "found by uvcvideo", "capture node", "controls listed with sane ranges",
+            "extension unit SET_CUR/GET_CUR round trip",
+            "%d extension-unit requests answered, each within the driver's time-out" % REQUESTS,
+            "stall read through the request-error-code control", "short reply arrives short",
+            "slow reply answered late", "lost reply ends in a time-out, the URB unlinked",
+            "camera's own zoom change seen as a control event" if announced == "1"
+            else "without the auto-update bit: no control event",
+            "capture MJPG over isochronous", "capture YUYV over isochronous",
+            "re-enumerated with a bulk endpoint", "capture MJPG over bulk", "capture YUYV over bulk")]
+    names.append("%s unplug during a capture" % cameras[-1][1])
+    names.append("%s detach and attach seen by udev" % cameras[0][1])
+    return names
+
+
 def main():
+    if sys.argv[1] == "--declare":
+        print("\n".join(declared([arg.split(":") for arg in sys.argv[2:]])))
+        return 0
     cameras = [arg.split(":") for arg in sys.argv[1:]]
     for loc, model, product, announced in cameras:
         check_camera(loc, model, product.replace("_", " "), announced == "1")
@@ -332,11 +393,9 @@ def main():
     check_unplug_during_capture(loc, model, product.replace("_", " "))
     loc, model, product, _ = cameras[0]
     check_hotplug(loc, model, product.replace("_", " "))
-    subprocess.run(["cp", "/run/kalven-rig/agent.log", RESULTS])
-    with open(os.path.join(RESULTS, "dmesg.log"), "w") as f:
-        subprocess.run(["dmesg"], stdout=f)
     print("guest: %d passed, %d failed" % (passed, failed), flush=True)
-    return 1 if failed else 0
+    # Run to the end: the lines above say how each check went.
+    return 0
 
 
 if __name__ == "__main__":

@@ -63,8 +63,11 @@ if [ ! -e "$initramfs" ] || [ "$here/initramfs-init" -nt "$initramfs" ]; then
   chmod 755 "$staging/init" "$staging/bin/busybox"
   : >"$staging/modules.order"
   for module in virtio_pci 9pnet_virtio 9p; do
-    modprobe -d "$root" -S "$kver" --show-depends "$module" | while read -r verb path _; do
-      [ "$verb" = insmod ] || continue
+    # "insmod PATH " lines; the cache's path may hold spaces.
+    modprobe -d "$root" -S "$kver" --show-depends "$module" | while IFS= read -r line; do
+      [ "${line#insmod }" != "$line" ] || continue
+      path=${line#insmod }
+      path=${path%"${path##*[! ]}"}
       name=$(basename "$path")
       if ! grep -qx "$name" "$staging/modules.order"; then
         cp "$path" "$staging/lib/modules/$name"

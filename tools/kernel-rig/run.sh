@@ -4,15 +4,15 @@
 # tools/kernel-rig/check-*.sh in turn, each under a time-out. Prints every check's
 # "PASS name: detail" / "FAIL name: detail" lines, one per scenario, and at the end
 # "N passed, N failed" over all of them; fails when one failed or a check ended without saying.
-# A check with a failed scenario runs once more, and its second run counts (its first failures
-# stay in the output and are named at the end).
+# A failed scenario fails the run: no check runs twice. The logs of a failed check (its guest's
+# logs and dmesg) are shown whole on standard error.
 #
 #   run.sh [--build DIR] [--cache DIR] [--jobs N] [--timeout S] [CHECK...]
 #     --build DIR   build tree of the project (default: build/ in the source tree; configured
 #                   RelWithDebInfo when it is not configured yet)
 #     --cache DIR   where the kernel, udev and the initramfs are kept (default DIR/kernel-rig)
 #     --jobs N      parallel build jobs (default: every core)
-#     --timeout S   limit of each check script as a whole, in seconds (default 480)
+#     --timeout S   limit of each check script as a whole, in seconds (default 1800)
 #     CHECK         run only these checks (names such as check-cameras)
 #
 # A check script takes --build DIR and --cache DIR, prints one line per scenario and names the
@@ -24,7 +24,7 @@ repo=$(cd "$here/../.." && pwd)
 build=$repo/build
 cache=
 jobs=$(nproc 2>/dev/null || echo 2)
-timeout_s=480
+timeout_s=1800
 only=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -49,18 +49,18 @@ for script in "$here"/check-*.sh; do
 done
 [ ${#checks[@]} -gt 0 ] || { echo "run.sh: no check to run" >&2; exit 2; }
 
-# What the checks run: the union of their targets; a check that names none gets everything.
+# What the checks run: the union of their targets; a check without the comment line gets
+# everything, one whose line names nothing needs no build.
 targets=()
 for script in "${checks[@]}"; do
-  line=$(sed -n 's/^# rig-targets: *//p' "$script" | head -n1)
-  if [ -z "$line" ]; then
+  if ! grep -q '^# rig-targets:' "$script"; then
     targets=(all)
     break
   fi
-  read -r -a words <<<"$line"
+  read -r -a words <<<"$(sed -n 's/^# rig-targets:\(.*\)/\1/p' "$script" | head -n1)"
   targets+=("${words[@]}")
 done
-mapfile -t targets < <(printf '%s\n' "${targets[@]}" | sort -u)
+mapfile -t targets < <(printf '%s\n' "${targets[@]}" | sed '/^$/d' | sort -u)
 
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
@@ -69,7 +69,9 @@ started=$SECONDS
 if [ ! -e "$build/build.ninja" ] && [ ! -e "$build/Makefile" ]; then
   cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 fi
-cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >&2
+if [ ${#targets[@]} -gt 0 ]; then
+  cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >&2
+fi
 "$here/prepare.sh" "$cache" >/dev/null
 echo "kernel rig: built and prepared in $((SECONDS - started)) s" >&2
 
@@ -93,33 +95,21 @@ run_check() {
     f=1
     reason="exit status $status"
     [ "$status" = 124 ] && reason="not done after $timeout_s s"
-    echo "FAIL $name: ended with $reason; its last words:"
-    tail -n 15 "$out.err" "$out" | sed 's/^/  /'
-  elif [ "$f" != 0 ]; then
-    # The guest logs a failed check prints; all of them, so that a failure seen once can be read.
-    tail -n 300 "$out.err" | sed 's/^/  /' >&2
+    echo "FAIL $name: ended with $reason; its output and logs follow on standard error"
+  fi
+  if [ "$f" != 0 ]; then
+    # All the check printed, its guest's logs included, so that a failure seen once can be read.
+    sed 's/^/  /' "$out" "$out.err" >&2
   fi
   echo "kernel rig: $name: $p passed, $f failed in $((SECONDS - check_started)) s" >&2
   rm -f "$out" "$out.err"
 }
 
-# Under the software emulator a guest's timing varies by whole seconds from run to run: a check
-# with a failed scenario boots once more, and its second run counts. The failures of the first
-# stay in the output above and are named again at the end, so that one seen twice is followed up.
-passed_again=()
 for script in "${checks[@]}"; do
   run_check "$script"
-  if [ "$f" != 0 ]; then
-    echo "kernel rig: $(basename "$script" .sh): $f failed; running it once more" >&2
-    run_check "$script"
-    [ "$f" = 0 ] && passed_again+=("$(basename "$script" .sh)")
-  fi
   passed=$((passed + p))
   failed=$((failed + f))
 done
 
-if [ ${#passed_again[@]} -gt 0 ]; then
-  echo "kernel rig: passed only on a second run: ${passed_again[*]} (its first run's FAIL lines are above)" >&2
-fi
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -41,6 +42,7 @@ struct RequestQueue::SendPacket
     std::shared_ptr<SyncWaiter> waiter;  // blocking send
     ReplySlotRelay* relay = nullptr;     // named-slot query; owned until delivered or dropped
     bool probe = false;                  // a query whose reply nobody takes
+    QElapsedTimer written;               // since the frame's last write
 
     bool wantsReply() const { return waiter || relay || probe; }
     // Queries nobody waits for are given up after a while.
@@ -296,19 +298,25 @@ void RequestQueue::pollReply()
         qWarning() << "Req frame is not supported at present";
         return;
     }
-    m_state.markResponding(true);
-    dispatchReply(buf, length);
+    // A camera that answers only after its requests have timed out still holds the window's
+    // thread on every request it is sent: only an answer in time makes it responding again.
+    if (dispatchReply(buf, length))
+        m_state.markResponding(true);
+    else
+        qDebug() << "Reply after its request's time-out: seq =" << hostField(buf, 4);
 }
 
-void RequestQueue::dispatchReply(const uint8_t* frame, int length)
+bool RequestQueue::dispatchReply(const uint8_t* frame, int length)
 {
     const uint16_t seq = hostField(frame, 4);
+    bool inTime = false;
     QMutexLocker locker(&m_mutex);
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->seq != seq) {
             ++it;
             continue;
         }
+        inTime = inTime || (it->written.isValid() && it->written.elapsed() <= kReplyWaitMs);
         if (it->waiter) {
             // The entry stays queued; its sender removes it.
             SyncWaiter& w = *it->waiter;
@@ -329,6 +337,7 @@ void RequestQueue::dispatchReply(const uint8_t* frame, int length)
             ++it;
         }
     }
+    return inTime;
 }
 
 void RequestQueue::writeNext()
@@ -342,6 +351,7 @@ void RequestQueue::writeNext()
             return;
         frame = it->frame;
         it->sent = true;
+        it->written.start();
         if (!it->wantsReply())
             m_entries.erase(it);
     }

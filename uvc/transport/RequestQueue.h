@@ -26,9 +26,10 @@ class UvcTransport;
 // are matched to replies by sequence number. The lock is never held during a USB transfer.
 //
 // The camera's state records whether it answers (DeviceState::responding): a blocking request
-// without a reply after its resend marks it not responding, and every reply frame that reaches
-// the host marks it responding (the camera object also marks it not responding when a status
-// read fails). While it is not responding, a blocking request from the
+// without a reply after its resend marks it not responding, and a reply that reaches the host
+// within kReplyWaitMs of its request's last write marks it responding; a later one, or one
+// whose request is gone, counts for nothing (the camera object also marks it not responding
+// when a status read fails). While it is not responding, a blocking request from the
 // application's main thread, which runs the windows, does not wait: it fails at once with
 // ErrNoReply, and its frame still goes out as a probe whose reply would mark the camera
 // answering again. Other threads wait as always.
@@ -84,7 +85,9 @@ private:
     // Whether a blocking sender on this thread would wait for a camera known not to answer.
     bool mustNotWait() const;
     bool pollIsDue();
-    void dispatchReply(const uint8_t* frame, int length);
+    // Hands the reply to its entry; true when it came within kReplyWaitMs of the entry's last
+    // write.
+    bool dispatchReply(const uint8_t* frame, int length);
     void removeWaiterEntry(const SyncWaiter* waiter);
     static bool waitForReply(SyncWaiter& waiter, int ms);
 

@@ -58,9 +58,13 @@ bool LogExtraction::extractLogFromDev(QString& msg)
         return cleanUp();
     }
     uint32_t size = 0;
-    if (!takeToUpgradeProgram() || !packLog(size) || !download(size))
+    QString path;
+    if (!takeToUpgradeProgram() || !packLog(size) || !download(size, path))
         return cleanUp();
-    return restartCamera();
+    if (!restartCamera())
+        return false;
+    msg = path;
+    return true;
 }
 
 bool LogExtraction::takeToUpgradeProgram()
@@ -115,10 +119,9 @@ bool LogExtraction::packLog(uint32_t& size)
     return true;
 }
 
-bool LogExtraction::download(uint32_t size)
+bool LogExtraction::download(uint32_t size, QString& path)
 {
-    const QString path = UpgradeSession::logDir()
-                         + archiveName(QDateTime::currentDateTime(), m_session.sn());
+    path = UpgradeSession::logDir() + archiveName(QDateTime::currentDateTime(), m_session.sn());
     if (!UpgraderDownload(m_session, m_camera, m_receiver)
              .run(QString::fromLatin1(kRemoteArchive), path, size, false)) {
         qCritical() << "download failed";

@@ -19,8 +19,9 @@ public:
 
     LogExtraction(UpgradeSession& session, UpgradeCamera& camera, VideoPacketReceiver& receiver);
 
-    // True when the archive was saved and the camera told to restart. `msg` gets a user text
-    // only when the camera's video stream is busy.
+    // True when the archive was saved and the camera told to restart; `msg` then holds the
+    // archive's path. On failure `msg` gets a user text only when the camera's video stream
+    // is busy.
     bool extractLogFromDev(QString& msg);
     // Restarts the camera object ten times, then hands the listed camera back, opened and
     // initialised, and reports a failure to the dialog. A diagnostic nothing calls.
@@ -32,7 +33,8 @@ public:
 private:
     bool takeToUpgradeProgram();
     bool packLog(uint32_t& size);
-    bool download(uint32_t size);
+    // Saves the archive of `size` bytes; `path` where.
+    bool download(uint32_t size, QString& path);
     bool restartCamera();
     bool cleanUp();
     bool runsUpgradeProgram() const;

@@ -54,11 +54,11 @@ static_assert(sizeof kDropCaches - 1 <= UpgradeCommands::kMaxShellText, "fits it
 }  // namespace
 
 SystemUpdate::SystemUpdate(UpgradeSession& session, UpgradeCamera& camera,
-                           VideoPacketReceiver& receiver)
+                           VideoPacketReceiver& receiver, const QString& workDir)
     : m_session(session)
     , m_camera(camera)
     , m_receiver(receiver)
-    , m_dir(UpgradeSession::firmwareDir())
+    , m_dir(workDir)
 {
 }
 

@@ -23,7 +23,9 @@ class VideoPacketReceiver;
 class SystemUpdate
 {
 public:
-    SystemUpdate(UpgradeSession& session, UpgradeCamera& camera, VideoPacketReceiver& receiver);
+    // The work files are made in `workDir` (ending with "/"), a folder of this job's own.
+    SystemUpdate(UpgradeSession& session, UpgradeCamera& camera, VideoPacketReceiver& receiver,
+                 const QString& workDir);
 
     bool updateSysForNewDev(FirmwarePackage& pkg);
     bool updateUpgradeSystemDirectly(FirmwarePackage& pkg);

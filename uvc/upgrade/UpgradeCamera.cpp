@@ -5,7 +5,9 @@
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
 #include "uvc/upgrade/UpgradeSession.h"
+#include "uvc/upgrade/UpgradeTimings.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 
 namespace vexa::pc {
@@ -14,8 +16,9 @@ namespace {
 
 constexpr int kSecondMs = 1000;
 constexpr int kReopenSettleMs = 1000;  // twice: before and after the "reopen device" line
-constexpr int kReopenRetries = 3;
-constexpr int kReopenRetryMs = 2000;
+// From the request to restart to the camera open again: its boot (a slow upgrade program takes
+// well over ten seconds), the host's enumeration and udev's set-up on a busy machine.
+constexpr int kBackDeadlineMs = 120000;
 constexpr int kBackPollMs = 1000;
 constexpr int kVersionReads = 3;
 constexpr int kVersionRetryMs = 200;
@@ -66,6 +69,7 @@ bool UpgradeCamera::reopenWithDelay(int seconds, int steps)
         qCritical() << "device cannot be null";
         return false;
     }
+    const QDeadlineTimer backBy(UpgradeTimings::deadline(kBackDeadlineMs));
     m_cur->close();
     if (m_cur == m_orig.data())
         m_origClosed = true;
@@ -84,24 +88,24 @@ bool UpgradeCamera::reopenWithDelay(int seconds, int steps)
     if (!m_session.pause(kReopenSettleMs))
         return false;
     qInfo() << "reopen device";
-    if (!m_session.pause(kReopenSettleMs) || !openAgain())
+    if (!m_session.pause(kReopenSettleMs) || !openAgain(backBy))
         return false;
     if (steps > 0)
         m_session.raiseProgress();
     return true;
 }
 
-bool UpgradeCamera::openAgain()
+bool UpgradeCamera::openAgain(const QDeadlineTimer& backBy)
 {
     std::unique_ptr<UvcDevice> device = m_list.uvcDeviceWithLocationId(m_locationId);
-    for (int retry = 0; !device && retry < kReopenRetries; ++retry) {
-        if (!m_session.pause(kReopenRetryMs))
+    while (!device) {
+        if (backBy.hasExpired()) {
+            qCritical() << "new UvcDevice failed";
+            return false;
+        }
+        if (!m_session.pause(kBackPollMs))
             return false;
         device = m_list.uvcDeviceWithLocationId(m_locationId);
-    }
-    if (!device) {
-        qCritical() << "new UvcDevice failed";
-        return false;
     }
     takeOwn(std::move(device));
     return true;
@@ -170,13 +174,14 @@ void UpgradeCamera::settleOrig()
 
 bool UpgradeCamera::awaitBackInMainSystem(uint32_t version, int nominalMs)
 {
+    const QDeadlineTimer backBy(UpgradeTimings::deadline(nominalMs));
     const auto isBack = [this, version] {
         const DevicePtr now = m_list.getDevBySn(m_session.sn());
         return now && now != m_orig && now->sysType() == UvcDevice::DevMainSys
                && Util::verStrToUint(now->fwVersion()) == version;
     };
-    for (int waited = 0; !isBack(); waited += kBackPollMs) {
-        if (waited >= nominalMs || !m_session.pause(kBackPollMs))
+    while (!isBack()) {
+        if (backBy.hasExpired() || !m_session.pause(kBackPollMs))
             return false;
     }
     qInfo() << "Camera back in its main system at" << Util::verUintToStr(version);

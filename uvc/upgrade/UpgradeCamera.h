@@ -2,6 +2,7 @@
 
 #include "uvc/transfer/CaptureHooks.h"
 
+#include <QDeadlineTimer>
 #include <QSharedPointer>
 
 #include <cstdint>
@@ -46,8 +47,11 @@ public:
     CaptureHooks::ImageFormat streamFormat() const { return m_streamFormat; }
     UvcDevices& list() const { return m_list; }
 
-    // Closes `cur`, waits `seconds` (raising the progress by `steps` in all when steps >= 1)
-    // and opens the camera again by its location id; true when an object is open again.
+    // Closes `cur` (the camera was just asked to restart), waits `seconds` (raising the
+    // progress by `steps` in all when steps >= 1), then looks for the camera by its location id
+    // until it opens again, up to a deadline counted from the close
+    // (UpgradeTimings::deadline); true when an object is open again, false at the deadline or
+    // at once when the job is cancelled.
     bool reopenWithDelay(int seconds, int steps);
 
     // Starts the capture of `cur` in the chosen format, its frames reaching the job.
@@ -71,12 +75,13 @@ public:
     // times; none when every read failed, which the caller treats as a failed step.
     std::optional<uint32_t> programVersion();
 
-    // Waits up to `nominalMs` for the list to hold the camera again as a new object, running
-    // its main system at `version` (packed a.b.c.d): the proof that an install took.
+    // Waits up to `nominalMs` (a deadline: UpgradeTimings::deadline) for the list to hold the
+    // camera again as a new object, running its main system at `version` (packed a.b.c.d):
+    // the proof that an install took.
     bool awaitBackInMainSystem(uint32_t version, int nominalMs);
 
 private:
-    bool openAgain();
+    bool openAgain(const QDeadlineTimer& backBy);
     void takeOwn(std::unique_ptr<UvcDevice> device);
 
     UpgradeSession& m_session;

@@ -4,6 +4,7 @@
 #include "package/FirmwareManager.h"
 #include "package/FirmwarePackage.h"
 #include "package/PackageNaming.h"
+#include "package/StoreWorkFolder.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/upgrade/OldCameraUpdate.h"
 #include "uvc/upgrade/ShellCommandFrames.h"
@@ -54,6 +55,8 @@ int UpgradeProcedure::doUpgrade()
         result = checkOldCameraHelper();
     if (result == Upgraded)
         result = prepareUgsys();
+    if (result == Upgraded)
+        result = prepareWorkFolder();
     if (result != Upgraded)
         return result;
     m_session.setProgress(kProgressUgsysReady);
@@ -73,19 +76,19 @@ int UpgradeProcedure::doUpgrade()
     return updateMainSystem();
 }
 
+// The newest stored package that verifies: one that fails is logged and the next older one
+// is tried, so that a damaged file or a folder under a newer name stops no upgrade.
 int UpgradeProcedure::checkPackage()
 {
-    FirmwareManager& store = FirmwareManager::get(QJsonObject());
-    const QString name = store.getLocalLatestFwName();
-    if (name.isEmpty()) {
-        qCritical() << "Cannot find valid firmware";
-        return ErrorBeforeRestart;
+    const QString dir = FirmwareManager::storeDir();
+    const QStringList names = FirmwareManager::packagesNewestFirst(
+        dir, FirmwareManager::prefixOf(QJsonObject()));
+    for (const QString& name : names) {
+        if (m_session.cancelled() || takePackage(dir + name))
+            break;
     }
-    const QString path = store.fwDir + name;
-    m_package = std::make_unique<FirmwarePackage>(path, FirmwarePackage::PkgTypeFull);
-    m_package->setCancelFlag(m_session.cancelFlag());
-    if (!m_package->verifyFirmware()) {
-        qCritical() << "firmware check " << path << "failed";
+    if (!m_package) {
+        qCritical() << "Cannot find valid firmware";
         return ErrorBeforeRestart;
     }
     const UvcDevice& device = *m_camera.cur();
@@ -102,31 +105,82 @@ int UpgradeProcedure::checkPackage()
     return Upgraded;
 }
 
-// The reduced package beside the full one, made when missing; a stored one that fails its
-// check is made again once, a freshly made one that fails ends the upgrade.
+// Held before it is opened: no other job's end removes it between the check and the use.
+bool UpgradeProcedure::takePackage(const QString& path)
+{
+    PackageClaims::Claim claim(path);
+    auto package = std::make_unique<FirmwarePackage>(path, FirmwarePackage::PkgTypeFull);
+    package->setCancelFlag(m_session.cancelFlag());
+    if (!package->verifyFirmware()) {
+        qCritical() << "firmware check " << path << "failed";
+        if (!m_session.cancelled())
+            qWarning() << "Package skipped:" << path;
+        return false;
+    }
+    m_packageClaim = std::move(claim);
+    m_package = std::move(package);
+    return true;
+}
+
+// The reduced package beside the full one: a stored one is taken when it verifies, else it
+// is made (replacing a damaged one in one step); a freshly made one that fails ends the
+// upgrade and is removed.
 int UpgradeProcedure::prepareUgsys()
 {
     const QString path = QFileInfo(m_package->pkgPath).path() + QLatin1Char('/')
                          + QLatin1String(PackageNaming::kUgsysPrefix)
                          + PackageNaming::fileNameOf(m_package->pkgPath);
-    for (;;) {
-        const bool fresh = !QFile::exists(path);
-        if (fresh && !m_package->generateUgsysFwPackage()) {
-            qCritical() << "generateUgsysFwPackage failed";
-            return ErrorBeforeRestart;
-        }
-        m_ugsys = std::make_unique<FirmwarePackage>(path, FirmwarePackage::PkgTypeUgsys);
-        m_ugsys->setCancelFlag(m_session.cancelFlag());
-        if (m_ugsys->verifyFirmware())
-            return Upgraded;
-        if (m_session.cancelled())
-            return ErrorBeforeRestart;
-        qCritical() << "firmware check " << path;
-        m_ugsys.reset();
-        QFile::remove(path);
-        if (fresh)
-            return ErrorBeforeRestart;
+    m_ugsysClaim = PackageClaims::Claim(path);
+    if (QFileInfo(path).isFile() && takeUgsys(path))
+        return Upgraded;
+    if (m_session.cancelled())
+        return ErrorBeforeRestart;
+    if (!m_package->generateUgsysFwPackage()) {
+        qCritical() << "generateUgsysFwPackage failed";
+        return ErrorBeforeRestart;
     }
+    if (takeUgsys(path))
+        return Upgraded;
+    if (!m_session.cancelled())
+        retire(m_ugsys, m_ugsysClaim);
+    return ErrorBeforeRestart;
+}
+
+bool UpgradeProcedure::takeUgsys(const QString& path)
+{
+    m_ugsys = std::make_unique<FirmwarePackage>(path, FirmwarePackage::PkgTypeUgsys);
+    m_ugsys->setCancelFlag(m_session.cancelFlag());
+    if (m_ugsys->verifyFirmware())
+        return true;
+    qCritical() << "firmware check " << path;
+    m_ugsys.reset();
+    return false;
+}
+
+// The job's own folder for its work files, and the space they take, before the camera is
+// asked to change anything.
+int UpgradeProcedure::prepareWorkFolder()
+{
+    // The work folder lies inside the store, on the same file system.
+    const QString store = FirmwareManager::storeDir();
+    m_shortfall = UpgradeSpace::check(m_package->pkgHeader.totalSize, store);
+    if (m_shortfall.missing()) {
+        qCritical() << "Not enough disk space for the upgrade:" << m_shortfall.needed
+                    << "bytes needed," << m_shortfall.available << "free in" << store;
+        return NoSpace;
+    }
+    m_work = std::make_unique<StoreWorkFolder>(store, QStringLiteral("upgrade"));
+    return m_work->isValid() ? Upgraded : ErrorBeforeRestart;
+}
+
+// The job is done with the package: it leaves the store once no other job needs it.
+void UpgradeProcedure::retire(std::unique_ptr<FirmwarePackage>& package,
+                              PackageClaims::Claim& claim)
+{
+    const QString path = claim.path();
+    package.reset();
+    claim.release();
+    PackageClaims::remove(path);
 }
 
 // An old camera needs the helper only while it runs its old main system. One found in an
@@ -156,7 +210,7 @@ int UpgradeProcedure::checkOldCameraHelper() const
 
 int UpgradeProcedure::updateOldCamera()
 {
-    const QString ugfs = UpgradeSession::firmwareDir() + QLatin1String(kUgfsFile);
+    const QString ugfs = m_work->path() + QLatin1String(kUgfsFile);
     const bool updated = m_ugsys->extractUpdaterfs(ugfs)
                          && OldCameraUpdate(m_session, m_camera).updateUgSysForOldDev(ugfs);
     QFile::remove(ugfs);
@@ -192,7 +246,7 @@ int UpgradeProcedure::enterUpgradeProgram()
 
 int UpgradeProcedure::updateUpgradeSystem()
 {
-    SystemUpdate update(m_session, m_camera, m_receiver);
+    SystemUpdate update(m_session, m_camera, m_receiver, m_work->path());
     bool direct = false;
     if (m_camera.streamFormat() != CaptureHooks::ImageFormatMjpeg) {
         // A version that cannot be read says nothing about the program: it is no reason to
@@ -207,9 +261,7 @@ int UpgradeProcedure::updateUpgradeSystem()
     if (direct) {
         if (!update.updateUpgradeSystemDirectly(*m_ugsys)) {
             qCritical() << "Update ug_sys failed";
-            const QString path = m_ugsys->pkgPath;
-            m_ugsys.reset();
-            QFile::remove(path);
+            retire(m_ugsys, m_ugsysClaim);
             return UpdateFailed;
         }
     } else if (!update.updateSysForNewDev(*m_ugsys)) {
@@ -222,9 +274,7 @@ int UpgradeProcedure::updateUpgradeSystem()
 int UpgradeProcedure::updateMainSystem()
 {
     m_session.setProgress(kProgressUpgradeSystemCurrent);
-    const QString ugsysPath = m_ugsys->pkgPath;
-    m_ugsys.reset();
-    QFile::remove(ugsysPath);
+    retire(m_ugsys, m_ugsysClaim);
     qInfo() << "Enter upgrade system, progress:" << m_session.progress();
     if (m_startSysType == UvcDevice::DevUgSys) {
         if (!m_camera.reopenWithDelay(2, -1)) {
@@ -234,16 +284,15 @@ int UpgradeProcedure::updateMainSystem()
         }
         m_session.setProgress(kProgressUpgradeSystemCurrent);
     }
-    if (!SystemUpdate(m_session, m_camera, m_receiver).updateSysForNewDev(*m_package)) {
+    if (!SystemUpdate(m_session, m_camera, m_receiver, m_work->path())
+             .updateSysForNewDev(*m_package)) {
         qCritical() << "Update main system failed";
         return UpdateFailed;
     }
     m_camera.cur()->setSysType(UvcDevice::DevMainSys);
     qInfo() << "Upgrade done, progress:" << m_session.progress();
     m_session.setProgress(kProgressDone);
-    const QString packagePath = m_package->pkgPath;
-    m_package.reset();
-    QFile::remove(packagePath);
+    retire(m_package, m_packageClaim);
     return Upgraded;
 }
 

@@ -60,11 +60,6 @@ void UpgradeSession::cancel()
     m_wake.wakeAll();
 }
 
-QString UpgradeSession::firmwareDir()
-{
-    return dataSubDir("firmware");
-}
-
 QString UpgradeSession::logDir()
 {
     return dataSubDir("log");

@@ -39,9 +39,8 @@ public:
     // The flag cancel() sets, for work that checks it as it goes (a package check).
     const std::atomic<bool>* cancelFlag() const { return &m_cancelled; }
 
-    // The application-data folders the job works in, each ending with "/" and created when
-    // missing: "firmware" (packages and work files) and "log" (exported archives).
-    static QString firmwareDir();
+    // The application-data folder "log" (exported archives), ending with "/" and created when
+    // missing.
     static QString logDir();
 
 private:

@@ -58,4 +58,20 @@ QString helperMissing(const QString& path)
         .arg(path);
 }
 
+QString notEnoughSpace(const UpgradeSpace::Shortfall& shortfall)
+{
+    // Whole megabytes, the needed ones rounded up and the free ones down: freeing what the
+    // text asks for is always enough.
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    const qint64 lacking = shortfall.needed - shortfall.available;
+    return translated(QT_TRANSLATE_NOOP("vexa::pc::UvcPatchUpgrade",
+                                        "Upgrade failed: there is not enough free disk space. "
+                                        "The upgrade needs %1 MB in %2, where %3 MB are free. "
+                                        "Please free at least %4 MB and try again."))
+        .arg((shortfall.needed + kMegabyte - 1) / kMegabyte)
+        .arg(shortfall.folder)
+        .arg(shortfall.available / kMegabyte)
+        .arg((lacking + kMegabyte - 1) / kMegabyte);
+}
+
 }  // namespace vexa::pc::UpgradeTexts

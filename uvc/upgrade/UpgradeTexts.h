@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uvc/upgrade/UpgradeSpace.h"
+
 #include <QString>
 
 namespace vexa::pc {
@@ -14,6 +16,8 @@ QString upgradeSucceeded();
 QString packageOutOfDate();
 // An old camera needs the camera maker's helper program at `path`, which is not there.
 QString helperMissing(const QString& path);
+// The upgrade's work files need more disk space than the folder offers.
+QString notEnoughSpace(const UpgradeSpace::Shortfall& shortfall);
 
 }  // namespace UpgradeTexts
 

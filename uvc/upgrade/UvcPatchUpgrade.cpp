@@ -133,14 +133,15 @@ bool UvcPatchUpgrade::devUpgrade()
         return false;
     emit enableTimer(true);
     m_session->setProgress(0);
-    const int result = UpgradeProcedure(*m_session, *m_camera, *m_receiver).doUpgrade();
+    UpgradeProcedure procedure(*m_session, *m_camera, *m_receiver);
+    const int result = procedure.doUpgrade();
     emit enableTimer(false);
-    finishUpgrade(result);
+    finishUpgrade(result, procedure.shortfall());
     qDebug() << "Quit Uvc patch upgrade";
     return result == UpgradeProcedure::Upgraded;
 }
 
-void UvcPatchUpgrade::finishUpgrade(int result)
+void UvcPatchUpgrade::finishUpgrade(int result, const UpgradeSpace::Shortfall& shortfall)
 {
     if (m_camera->curIsOwn())
         m_camera->releaseCur(true);
@@ -157,6 +158,8 @@ void UvcPatchUpgrade::finishUpgrade(int result)
         qCritical() << "upgrade failed";
         emit progressUpdate(kErrCodeFailure,
                             UpgradeTexts::helperMissing(OldCameraUpdate::helperPath()));
+    } else if (result == UpgradeProcedure::NoSpace) {
+        emit progressUpdate(kErrCodeFailure, UpgradeTexts::notEnoughSpace(shortfall));
     } else if (result == UpgradeProcedure::Upgraded) {
         qInfo() << "upgrade successfully!";
         emit progressUpdate(kErrCodeSuccess, UpgradeTexts::upgradeSucceeded());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uvc/upgrade/UpgradeSpace.h"
+
 #include <QByteArray>
 #include <QSharedPointer>
 #include <QString>
@@ -25,7 +27,8 @@ class VideoPacketReceiver;
 // Upgrade: progressUpdate carries 0 with the start warning, then the progress 0..99 once a
 // second, kErrCodeWarn while another program holds the camera's stream, and at the end
 // kErrCodeSuccess or kErrCodeFailure. Log export: exactly one progressUpdate, 1 for success
-// or 0 for failure (with the busy warning as text when the stream was busy).
+// with the saved archive's path as text, or 0 for failure (with the busy warning as text when
+// the stream was busy).
 //
 // While it runs, the job owns the camera: the listed camera object is in DevModeUpgrade, so
 // that its device thread idles and hot-plug leaves it alone. Destroying the job stops a
@@ -71,7 +74,7 @@ private:
     // Cancels a running worker and waits until it has ended.
     void endWorker();
     bool awaitFreeStream();
-    void finishUpgrade(int result);
+    void finishUpgrade(int result, const UpgradeSpace::Shortfall& shortfall);
 
     const QString m_sn;
     const UvcTaskType m_task;

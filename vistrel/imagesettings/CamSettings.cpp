@@ -405,14 +405,16 @@ void CamSettings::setAntiFlicker(bool autoExposure, int mode)
 
 // ---- Controls ----------------------------------------------------------------------------------
 
+// Every switch below shows what the camera took: a request it refused leaves the switch, and
+// what goes with it, as it was.
+
 void CamSettings::on_pbHDR_clicked()
 {
     const Camera camera = findCamera();
-    if (!camera)
+    if (!camera || camera->cameraSetHdr(!m_state.hdr) != 0)
         return;
     m_state.hdr = !m_state.hdr;
     CamSettingsLooks::setToggle(m_ui->pbHDR, m_state.hdr);
-    camera->cameraSetHdr(m_state.hdr);
     report(vexa::pc::ActionSetHdrEnabled, m_state.hdr);
     // The camera needs a moment to switch its image pipeline: clicks meanwhile do nothing.
     m_ui->pbHDR->blockSignals(true);
@@ -425,27 +427,31 @@ void CamSettings::on_pbAutoFocus_clicked()
     const Camera camera = findCamera();
     if (!camera)
         return;
-    m_state.autoFocus = !m_state.autoFocus;
-    CamSettingsLooks::setToggle(m_ui->pbAutoFocus, m_state.autoFocus);
-    m_ui->swFocus->setCurrentIndex(m_state.autoFocus ? 0 : 1);
+    const bool autoFocus = !m_state.autoFocus;
+    // A model that does not report a field leaves its control as it is, as a failed read does.
+    std::optional<int> face;
+    std::optional<int> position;
     vexa::pc::CameraStatus record;
     if (camera->getCameraStatus(record)) {
-        // A model that does not report the field leaves the control as it is, as a failed
-        // read does.
         using vexa::pc::StatusFields;
         const StatusFields status = StatusFields::ofProduct(record, camera->getProductType());
-        const std::optional<int> face = status.value(StatusFields::FaceFocus);
-        const std::optional<int> position = status.value(StatusFields::ManualFocus);
-        if (m_state.autoFocus && face) {
-            m_looks.showFocusMode(*face != 0 ? 1 : 0);
-        } else if (!m_state.autoFocus && position) {
-            const QSignalBlocker blocker(m_ui->slManualFocus);
-            m_ui->slManualFocus->setValue(*position);
-            m_ui->lbManualFocusValue->setText(QString::number(*position));
-        }
+        face = status.value(StatusFields::FaceFocus);
+        position = status.value(StatusFields::ManualFocus);
     }
-    camera->uvcFocusSet(m_state.autoFocus, m_ui->slManualFocus->value());
-    report(vexa::pc::ActionSetAutoFocusEnabled, m_state.autoFocus);
+    const int manual = !autoFocus && position ? *position : m_ui->slManualFocus->value();
+    if (camera->uvcFocusSet(autoFocus, manual) != 0)
+        return;
+    m_state.autoFocus = autoFocus;
+    CamSettingsLooks::setToggle(m_ui->pbAutoFocus, autoFocus);
+    m_ui->swFocus->setCurrentIndex(autoFocus ? 0 : 1);
+    if (autoFocus && face) {
+        m_looks.showFocusMode(*face != 0 ? 1 : 0);
+    } else if (!autoFocus && position) {
+        const QSignalBlocker blocker(m_ui->slManualFocus);
+        m_ui->slManualFocus->setValue(*position);
+        m_ui->lbManualFocusValue->setText(QString::number(*position));
+    }
+    report(vexa::pc::ActionSetAutoFocusEnabled, autoFocus);
 }
 
 void CamSettings::on_pbFocusModeGlobal_clicked()
@@ -461,10 +467,9 @@ void CamSettings::on_pbFocusModeFace_clicked()
 void CamSettings::chooseFocusMode(int faceFocus)
 {
     const Camera camera = findCamera();
-    if (!camera)
+    if (!camera || camera->cameraSetFaceFocus(faceFocus != 0) != 0)
         return;
     m_looks.showFocusMode(faceFocus);
-    camera->cameraSetFaceFocus(faceFocus != 0);
     m_state.faceFocus = faceFocus;
     report(vexa::pc::ActionSetFaceFocusEnabled, faceFocus != 0);
 }
@@ -472,11 +477,11 @@ void CamSettings::chooseFocusMode(int faceFocus)
 void CamSettings::on_pbExposureReset_clicked()
 {
     const Camera camera = findCamera();
-    if (!camera)
+    if (!camera
+        || camera->uvcExposureSet(true, m_defaults[vexa::pc::ImageExposure].value_or(0)) != 0)
         return;
     m_state.autoExposure = true;
     CamSettingsLooks::setToggle(m_ui->pbAutoExposure, true);
-    camera->uvcExposureSet(true, m_defaults[vexa::pc::ImageExposure].value_or(0));
     m_ui->swExposure->setCurrentIndex(0);
     on_pbExposureModeFace_clicked();
     // The compensation table's rows are its device values, so the default serves as a
@@ -490,25 +495,30 @@ void CamSettings::on_pbAutoExposure_clicked()
     const Camera camera = findCamera();
     if (!camera)
         return;
-    m_state.autoExposure = !m_state.autoExposure;
-    CamSettingsLooks::setToggle(m_ui->pbAutoExposure, m_state.autoExposure);
-    m_ui->swExposure->setCurrentIndex(m_state.autoExposure ? 0 : 1);
-    if (m_state.autoExposure) {
-        camera->uvcExposureSet(true, slider(Shutter).deviceValue());
+    const bool autoExposure = !m_state.autoExposure;
+    if (autoExposure) {
+        if (camera->uvcExposureSet(true, slider(Shutter).deviceValue()) != 0)
+            return;
     } else {
         // Manual exposure starts where the camera's automatic exposure stands.
         bool ignored = false;
         int time = 0;
         int gain = 0;
-        if (camera->uvcExposureGet(ignored, time) == 0)
-            slider(Shutter).showValue(time);
-        else
+        const bool timeRead = camera->uvcExposureGet(ignored, time) == 0;
+        if (!timeRead)
             time = slider(Shutter).deviceValue();
-        if (camera->uvcGainControlGet(ignored, gain) == 0)
+        const bool gainRead = camera->uvcGainControlGet(ignored, gain) == 0;
+        if (camera->uvcExposureSet(false, time) != 0)
+            return;
+        if (timeRead)
+            slider(Shutter).showValue(time);
+        if (gainRead)
             slider(Iso).showValue(gain);
-        camera->uvcExposureSet(false, time);
     }
-    setAntiFlicker(m_state.autoExposure, m_state.antiFlicker);
+    m_state.autoExposure = autoExposure;
+    CamSettingsLooks::setToggle(m_ui->pbAutoExposure, autoExposure);
+    m_ui->swExposure->setCurrentIndex(autoExposure ? 0 : 1);
+    setAntiFlicker(autoExposure, m_state.antiFlicker);
 }
 
 void CamSettings::on_pbExposureModeGlobal_clicked()
@@ -524,10 +534,9 @@ void CamSettings::on_pbExposureModeFace_clicked()
 void CamSettings::chooseExposureMode(int faceAE)
 {
     const Camera camera = findCamera();
-    if (!camera)
+    if (!camera || camera->cameraSetFaceAE(faceAE) != 0)
         return;
     m_looks.showExposureMode(faceAE);
-    camera->cameraSetFaceAE(faceAE);
     m_state.faceAE = faceAE;
     report(vexa::pc::ActionSetFaceAeEnabled, faceAE != 0);
 }
@@ -537,8 +546,11 @@ void CamSettings::on_pbWhiteBalanceReset_clicked()
     if (!findCamera())
         return;
     // The default is auto white balance: the toggle below turns it on.
+    const bool before = m_state.autoWhiteBalance;
     m_state.autoWhiteBalance = false;
     on_pbAutoWhiteBalance_clicked();
+    if (!m_state.autoWhiteBalance)
+        m_state.autoWhiteBalance = before;
 }
 
 void CamSettings::on_pbAutoWhiteBalance_clicked()
@@ -546,27 +558,29 @@ void CamSettings::on_pbAutoWhiteBalance_clicked()
     const Camera camera = findCamera();
     if (!camera)
         return;
-    m_state.autoWhiteBalance = !m_state.autoWhiteBalance;
-    CamSettingsLooks::setToggle(m_ui->pbAutoWhiteBalance, m_state.autoWhiteBalance);
-    showWhiteBalanceMode(m_state.autoWhiteBalance);
-    if (!m_state.autoWhiteBalance) {
-        bool ignored = false;
-        int kelvin = 0;
-        if (camera->uvcWhiteBalanceTemperatureControlGet(ignored, kelvin) == 0)
-            slider(ColorTemperature).showValue(kelvin);
-    }
-    camera->uvcWhiteBalanceTemperatureControlSet(m_state.autoWhiteBalance,
-                                                 slider(ColorTemperature).deviceValue());
-    report(vexa::pc::ActionSetAutoWhiteBalanceEnabled, m_state.autoWhiteBalance);
+    const bool autoWhiteBalance = !m_state.autoWhiteBalance;
+    bool ignored = false;
+    int kelvin = 0;
+    const bool read = !autoWhiteBalance
+                      && camera->uvcWhiteBalanceTemperatureControlGet(ignored, kelvin) == 0;
+    if (!read)
+        kelvin = slider(ColorTemperature).deviceValue();
+    if (camera->uvcWhiteBalanceTemperatureControlSet(autoWhiteBalance, kelvin) != 0)
+        return;
+    if (read)
+        slider(ColorTemperature).showValue(kelvin);
+    m_state.autoWhiteBalance = autoWhiteBalance;
+    CamSettingsLooks::setToggle(m_ui->pbAutoWhiteBalance, autoWhiteBalance);
+    showWhiteBalanceMode(autoWhiteBalance);
+    report(vexa::pc::ActionSetAutoWhiteBalanceEnabled, autoWhiteBalance);
 }
 
 void CamSettings::chooseAntiFlicker(int mode)
 {
     const Camera camera = findCamera();
-    if (!camera)
+    if (!camera || camera->cameraSetAntiFlicker(mode) != 0)
         return;
     setAntiFlicker(true, mode);
-    camera->cameraSetAntiFlicker(mode);
     m_state.antiFlicker = mode;
     report(vexa::pc::ActionSetAntiFlickerMode, mode);
 }

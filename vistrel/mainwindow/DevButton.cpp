@@ -1,13 +1,11 @@
 #include "vistrel/mainwindow/DevButton.h"
 
 #include "resources/ResourceSets.h"
+#include "vistrel/widgets/RenameDialog.h"
 
 #include <QAction>
-#include <QDialogButtonBox>
 #include <QEvent>
-#include <QInputDialog>
 #include <QMenu>
-#include <QPointer>
 
 #include <iterator>
 
@@ -39,15 +37,6 @@ constexpr ButtonLook kLooks[] = {
     {"rgb(255, 255, 255)", "rgb(230, 0, 51)", "rgb(221, 34, 34)"},
     {"rgb(255, 255, 255)", "rgb(124, 124, 124)", "rgb(20, 20, 20)"},
 };
-
-// Removes the last character; a character outside the basic plane goes as a whole.
-void chopCharacter(QString* text)
-{
-    const int size = text->size();
-    const bool pair = size >= 2 && text->at(size - 1).isLowSurrogate()
-                      && text->at(size - 2).isHighSurrogate();
-    text->chop(pair ? 2 : 1);
-}
 
 }  // namespace
 
@@ -123,7 +112,7 @@ QString DevButton::fittedName(const QString& name, const QFontMetrics& metrics)
     QString text = name;
     while (metrics.horizontalAdvance(text) > kNameMaxWidth
            && text.toLocal8Bit().size() >= kNameCutBytes)
-        chopCharacter(&text);
+        text = RenameDialog::withoutLastCharacter(text);
     return text;
 }
 
@@ -141,46 +130,20 @@ void DevButton::showMenu(const QPoint& point)
 
 void DevButton::actionRename()
 {
-    QInputDialog dialog;
-    dialog.setStyleSheet(
-        QStringLiteral("color: rgb(200, 200, 200);background-color: rgb(20, 20, 20);"));
-    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog.setTextValue(devInfo.dev_name);
-    dialog.setWindowTitle(tr("Rename"));
-    dialog.setLabelText(tr("Please input name"));
-    dialog.setWindowIcon(QIcon(QStringLiteral(":/source/uicomm/icon/vistrel.png")));
-    dialog.setOkButtonText(tr("OK"));
-    dialog.setCancelButtonText(tr("Cancel"));
+    static constexpr RenameDialog::Look kLook{
+        "color: rgb(200, 200, 200);background-color: rgb(20, 20, 20);",
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+        ":/source/uicomm/icon/vistrel.png"};
     ensurePolished();
     const QFontMetrics metrics = fontMetrics();
-    // A name of blanks would leave the button empty: it cannot be confirmed. A name cut to fit
-    // the button says so while the user types.
-    const auto answerFor = [&dialog](const QString& text, bool cut) {
-        dialog.setLabelText(cut ? tr("Please input name") + QLatin1Char('\n')
-                                      + tr("The name was shortened to fit the button.")
-                                : tr("Please input name"));
-        if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
-            if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
-                ok->setEnabled(!text.trimmed().isEmpty());
-        }
-    };
-    connect(&dialog, &QInputDialog::textValueChanged, &dialog,
-            [&dialog, metrics, answerFor](const QString& text) {
-                const QString fitted = fittedName(text, metrics);
-                if (fitted != text)
-                    dialog.setTextValue(fitted);
-                answerFor(fitted, fitted != text);
-            });
-    answerFor(dialog.textValue(), false);
     // The button goes when its camera leaves: the dialog goes with it, and nothing of this
     // object is touched once its loop returns.
-    const QPointer<DevButton> self(this);
     const QString sn = devInfo.dev_sn;
-    connect(this, &QObject::destroyed, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted || !self || devInfo.dev_sn != sn
-        || dialog.textValue().trimmed().isEmpty())
+    const QString name = RenameDialog::ask(
+        devInfo.dev_name, [metrics](const QString& text) { return fittedName(text, metrics); },
+        kLook, this);
+    if (name.isEmpty() || devInfo.dev_sn != sn)
         return;
-    const QString name = dialog.textValue().trimmed();
     devInfo.dev_name = name;
     setText(name);
     GlobalParams::get().setDevName(name, devInfo.dev_sn);

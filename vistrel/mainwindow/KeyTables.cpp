@@ -82,4 +82,13 @@ int KeyTables::padKey(Action action)
     }
 }
 
+bool KeyTables::releasesRepeatingShortcut(int key)
+{
+    for (const Entry& entry : keyboard()) {
+        if (autoRepeats(entry.action) && (entry.keys & ~Qt::KeyboardModifierMask) == key)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace vexa::pc

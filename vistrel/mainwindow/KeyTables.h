@@ -60,6 +60,9 @@ public:
     }
     // Qt::Key_Up ... for the pad actions.
     static int padKey(Action action);
+    // Whether `key` (a Qt key code without modifiers) is the key of a keyboard entry that
+    // repeats while held: its key-up ends the hold.
+    static bool releasesRepeatingShortcut(int key);
 };
 
 }  // namespace vexa::pc

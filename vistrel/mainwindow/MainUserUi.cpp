@@ -113,6 +113,11 @@ void MainUserUi::initVar()
     directionHandler->show();
     connect(directionHandler.data(), &DirectionHandler::ctrlRef, this,
             &MainUserUi::onGimbalCtrlRef);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive)
+                    pressLost();
+            });
 
     ui->wPresetPosition->show();
     ui->pbPresetPositionAdd->setEnabled(true);
@@ -376,6 +381,8 @@ void MainUserUi::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->isAutoRepeat())
         return;
+    if (vexa::pc::KeyTables::releasesRepeatingShortcut(event->key()))
+        m_zoomHoldSn.clear();
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
@@ -387,6 +394,13 @@ void MainUserUi::keyReleaseEvent(QKeyEvent* event)
     default:
         break;
     }
+}
+
+bool MainUserUi::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked)
+        pressLost();
+    return QMainWindow::event(event);
 }
 
 bool MainUserUi::eventFilter(QObject* watched, QEvent* event)

@@ -5,7 +5,9 @@
 #include "uvc/device/StatusFields.h"
 #include "uvc/device/UvcDevices.h"
 #include "vistrel/mainwindow/CurrentCamera.h"
+#include "vistrel/mainwindow/GimbalMovement.h"
 #include "vistrel/mainwindow/KeyTables.h"
+#include "vistrel/mainwindow/PresetPosition.h"
 #include "vistrel/settings/MainWindowState.h"
 #include "vistrel/settings/SystemSettingUi.h"
 
@@ -29,7 +31,6 @@ class DirectionHandler;
 class QLabel;
 class RunStateRelay;
 class SettingsPanelHost;
-class PresetPosition;
 class QShortcut;
 class QTranslator;
 
@@ -146,6 +147,8 @@ public slots:
     void on_pbAiTracking_clicked();
     void on_pbGimbalReset_clicked();
     void onDevSelectedChanged(DevButton* dev_btn);
+    // A selection the user made (button, key, sleep overlay).
+    void chooseCamera(DevButton* dev_btn);
     void onDevRenamed(DevButton* dev_btn);
     void onDevStateUpdate(vexa::pc::CameraStatus camera_status);
     void onDevSnMarked(QString dev_sn);
@@ -173,17 +176,21 @@ public:
     bool aiTracking(int type);
     // False (with a message box) when a preset at this attitude is out of range.
     bool presetIsValid(int pitch, int pan);
-    void updatePrePosInfo(int index);
-    void deletePrePos(PresetPosition* p);
+    // Stores slot `index` on the current camera and, once the camera took it, in the
+    // settings; false when there is no camera or it refused.
+    bool updatePrePosInfo(int index);
+    bool deletePrePos(PresetPosition* p);
     void moveToPrePos(short x, short y, short z, double speedRef, double zoom);
     void showInfoDialog(const QString& title, const QString& text);
     QString getUgTipsInfo(const QJsonObject& info);
     void startHttpServer();
     int startUpgrade();
     void extractLogByUvc();
+    static QString savedAsText(const QString& path);
     void extractLogByNet();
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -217,19 +224,23 @@ private:
     void applyStatusZoom(int rawZoom, const DevicePtr& device);
     void countGimbalReport();
     void showAiLock(bool locked);
+    void endHeldMovements();
+    void pressLost();
     void resetControls();
     void loadPresets(const DevicePtr& device);
     void postponeStatus(const DevicePtr& device);
     void reportSleepAction(const DevicePtr& device, int action, int source, const char* actype);
     bool sleepBlocked(const DevicePtr& device);
-    void sendToSleep(const DevicePtr& device, int source);
-    void wakeUp(const DevicePtr& device, int source);
+    // False, with nothing changed, when the camera could not be sent the request.
+    bool sendToSleep(const DevicePtr& device, int source);
+    bool wakeUp(const DevicePtr& device, int source);
     int selectedDevIndex() const;
     void onUsageTick();
     void reportDeviceAdded(const QString& sn);
 
     // Zoom.
     static qint64 monotonicMs();
+    bool zoomHeldElsewhere() const;
     void showZoomText(int position);
     void sendSliderZoom();
 
@@ -238,6 +249,7 @@ private:
     bool readZoomRatio(const DevicePtr& device, double& ratio);
     void storeCurrentPosition(PresetPosition* p, int16_t x, int16_t y, int16_t z, double ratio);
     void updatePreset(PresetPosition* p);
+    bool commitPreset(PresetPosition* p, const vexa::pc::PrePosParam& before);
     bool presetPortrait(const DevicePtr& device) const;
 
     // Flows. One at a time; each keeps the camera it started with.
@@ -262,6 +274,7 @@ private:
     QList<vexa::pc::QHotkey*> createHotkeys(const QList<vexa::pc::KeyTables::Entry>& table,
                                             int source);
     void keyAction(int action, int source);
+    void localKeyAction(int action);
     void awakeKeyAction(int action, int source);
     void padStop(int source);
     void withSource(int source, const std::function<void()>& handler);
@@ -274,7 +287,13 @@ private:
     QString m_savedZoomSn;
     qint64 m_lastZoomInKeyMs = 0;
     qint64 m_lastZoomOutKeyMs = 0;
-    bool m_gimbalSteering = false;
+    GimbalMovement m_gimbalMovement;
+    // The camera a held zoom (the slider dragged, a repeating zoom key) began on; empty when
+    // none is held.
+    QString m_zoomHoldSn;
+    // The pad was last started by an application shortcut, whose release reaches the window
+    // only while the application has the keyboard.
+    bool m_padKeyLocal = false;
     // The lock state the AI button shows; kept for a re-text, since a Sela's status does not
     // report it.
     bool m_aiLockShown = false;

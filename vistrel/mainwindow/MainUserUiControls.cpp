@@ -6,8 +6,10 @@
 #include "cloud/DevActionToServer.h"
 #include "uvc/device/UvcDevice.h"
 #include "vistrel/mainwindow/ZoomScale.h"
+#include "vistrel/widgets/DirectionHandler.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 using vexa::pc::GlobalParams;
 using vexa::pc::ZoomScale;
@@ -34,10 +36,17 @@ void MainUserUi::showZoomText(int position)
     ui->lbZoomValue->setText(ZoomScale::positionText(position, camera.is4K, camera.is4KPortrait));
 }
 
+// A zoom the user holds (the slider dragged, a zoom key held) belongs to the camera it began
+// on: after a selection change its further steps go to no camera.
+bool MainUserUi::zoomHeldElsewhere() const
+{
+    return !m_zoomHoldSn.isEmpty() && m_zoomHoldSn != camera.sn;
+}
+
 void MainUserUi::sendSliderZoom()
 {
     const DevicePtr device = camera.device();
-    if (!device)
+    if (!device || zoomHeldElsewhere())
         return;
     device->cameraSetZoomRatio(ZoomScale::ratioOfPosition(ui->slZoom->value()), kZoomSpeed,
                                kZoomMethodStandard);
@@ -46,6 +55,7 @@ void MainUserUi::sendSliderZoom()
 
 void MainUserUi::on_slZoom_sliderPressed()
 {
+    m_zoomHoldSn = camera.sn;
     showZoomText(ui->slZoom->sliderPosition());
     sendSliderZoom();
 }
@@ -60,7 +70,8 @@ void MainUserUi::on_slZoom_sliderMoved(int value)
 void MainUserUi::on_slZoom_sliderReleased()
 {
     showZoomText(ui->slZoom->sliderPosition());
-    if (!camera.device())
+    const auto endHold = qScopeGuard([this] { m_zoomHoldSn.clear(); });
+    if (!camera.device() || zoomHeldElsewhere())
         return;
     sendSliderZoom();
     zoomReportSource = vexa::pc::ActionSourceMouse;
@@ -74,7 +85,7 @@ void MainUserUi::on_slZoom_valueChanged(int value)
         return;
     }
     const DevicePtr device = camera.device();
-    if (!device)
+    if (!device || zoomHeldElsewhere())
         return;
     const qint64 now = monotonicMs();
     if (m_lastZoomCmdMs == 0 || now - m_lastZoomCmdMs >= kZoomCmdIntervalMs) {
@@ -118,13 +129,16 @@ bool MainUserUi::aiTracking(int type)
         lock = false;
     else
         return true;
+    // The button shows the camera's lock: a refused or lost request leaves it as it was.
+    if (device->aiSetTargetSelect(lock) != 0)
+        return false;
     showAiLock(lock);
-    device->aiSetTargetSelect(lock);
     return true;
 }
 
 void MainUserUi::on_pbAiTracking_clicked()
 {
+    // A tap the camera refused changed nothing to report.
     if (!aiTracking(AiToggle))
         return;
     const bool locked = ui->pbAiTracking->text() == tr("Tap Unlock");
@@ -143,34 +157,38 @@ void MainUserUi::on_pbGimbalReset_clicked()
                                 static_cast<vexa::pc::ActionSourceType>(actionSource));
 }
 
-// AI following pauses while the user steers and resumes on the stop the pad sends at release.
+// AI following pauses while the user steers and resumes with the stop that ends the movement.
 void MainUserUi::onGimbalCtrlRef(double y, double z, bool first_press)
 {
     const double factor = GlobalParams::get().ctrl_speed_ref;
-    const DevicePtr device = camera.device();
-    if (!device)
+    if (m_gimbalMovement.report(camera.sn, y * factor, z * factor, first_press)
+        != GimbalMovement::Stopped)
         return;
-    y *= factor;
-    z *= factor;
-    if (first_press) {
-        device->aiSetEnabled(false);
-        m_gimbalSteering = true;
-        device->aiGimbalSpeedCtrl(y, z);
-    } else if (m_gimbalSteering) {
-        device->aiGimbalSpeedCtrl(y, z);
-    }
-    if (y != 0.0 || z != 0.0)
-        return;
-    if (m_gimbalSteering) {
-        device->aiSetEnabled(true);
-        if (gimbalReportCount < 31)
-            gimbalReportCount = 1;
-        else if (gimbalReportCount <= 60)
-            gimbalReportCount = 31;
-        else
-            gimbalReportCount = 61;
-    }
-    m_gimbalSteering = false;
+    if (gimbalReportCount < 31)
+        gimbalReportCount = 1;
+    else if (gimbalReportCount <= 60)
+        gimbalReportCount = 31;
+    else
+        gimbalReportCount = 61;
+}
+
+// The pad ends as its release would: the stop and the AI resume go to the camera the movement
+// began on. A held zoom keeps its camera until its release, so that the rest of it goes
+// nowhere.
+void MainUserUi::endHeldMovements()
+{
+    directionHandler->release();
+    m_gimbalMovement.end();
+}
+
+// The press is lost when a modal window blocks this one or the application loses the
+// keyboard: neither a mouse release nor a key-up can reach the window then. Keys grabbed
+// from the X server still report their release.
+void MainUserUi::pressLost()
+{
+    if (directionHandler->heldByMouse() || (directionHandler->held() && m_padKeyLocal))
+        endHeldMovements();
+    m_zoomHoldSn.clear();
 }
 
 void MainUserUi::onOpenVideoCfg(bool action)

@@ -74,7 +74,7 @@ const char* const kGreySliderStyle =
 DevButton* MainUserUi::createDevButton(int index)
 {
     auto* button = new DevButton(index, ui->wDevCtrl);
-    connect(button, &DevButton::devBtnSelected, this, &MainUserUi::onDevSelectedChanged);
+    connect(button, &DevButton::devBtnSelected, this, &MainUserUi::chooseCamera);
     connect(button, &DevButton::devBtnNameChanged, this, &MainUserUi::onDevRenamed);
     return button;
 }
@@ -153,7 +153,7 @@ void MainUserUi::removeOneDev(const GlobalParams::DevInfo& info)
         DevButton* button = devBtnList.at(i);
         if (button->devInfo.dev_sn.compare(info.dev_sn, Qt::CaseInsensitive) != 0)
             continue;
-        disconnect(button, &DevButton::devBtnSelected, this, &MainUserUi::onDevSelectedChanged);
+        disconnect(button, &DevButton::devBtnSelected, this, &MainUserUi::chooseCamera);
         devSleep->deleteDevButton(i);
         devBtnList.removeAt(i);
         delete button;
@@ -183,8 +183,18 @@ void MainUserUi::removeOneDev(const GlobalParams::DevInfo& info)
     }
 }
 
+// The user chose the camera: one that comes back from a restart no longer takes the selection.
+void MainUserUi::chooseCamera(DevButton* dev_btn)
+{
+    markedDevSn.clear();
+    onDevSelectedChanged(dev_btn);
+}
+
 void MainUserUi::onDevSelectedChanged(DevButton* dev_btn)
 {
+    // A movement belongs to the camera it began on: another camera never takes it over.
+    if (!dev_btn->bound || dev_btn->devInfo.dev_sn != camera.sn)
+        endHeldMovements();
     stopStatusWatch();
     if (!dev_btn->bound) {
         camera.sn.clear();
@@ -485,31 +495,38 @@ bool MainUserUi::sleepBlocked(const DevicePtr& device)
                                  QStringLiteral("1.0.5.1"));
 }
 
-void MainUserUi::sendToSleep(const DevicePtr& device, int source)
+// The run status travels as a queued frame whose answer is not awaited: a request the camera
+// cannot be sent changes nothing, and the camera's status, read again after its transition
+// time, brings back what it took.
+bool MainUserUi::sendToSleep(const DevicePtr& device, int source)
 {
-    device->cameraSetDevRunStatus(UvcDevice::DevStatusSleep);
+    postponeStatus(device);
+    if (device->cameraSetDevRunStatus(UvcDevice::DevStatusSleep) != 0)
+        return false;
     camera.awake = false;
     devSleep->show();
     settingsPanel->setDevState(false);
     reportSleepAction(device, vexa::pc::ActionToSleep, source, "Sleep");
+    return true;
 }
 
-void MainUserUi::wakeUp(const DevicePtr& device, int source)
+bool MainUserUi::wakeUp(const DevicePtr& device, int source)
 {
-    device->cameraSetDevRunStatus(UvcDevice::DevStatusRun);
+    postponeStatus(device);
+    if (device->cameraSetDevRunStatus(UvcDevice::DevStatusRun) != 0)
+        return false;
     camera.awake = true;
     devSleep->hide();
     settingsPanel->setDevState(true);
     reportSleepAction(device, vexa::pc::ActionToWake, source, "Resume");
+    return true;
 }
 
 void MainUserUi::on_pbDeviceStatus_clicked()
 {
     const DevicePtr device = camera.device();
-    if (!device || sleepBlocked(device))
+    if (!device || sleepBlocked(device) || !sendToSleep(device, vexa::pc::ActionSourceMouse))
         return;
-    postponeStatus(device);
-    sendToSleep(device, vexa::pc::ActionSourceMouse);
     const int index = selectedDevIndex();
     if (index >= 0 && index < DevSleep::kMaxButtons)
         devSleep->sleepTime[size_t(index)] = DevSleep::clockMs();
@@ -520,7 +537,6 @@ void MainUserUi::on_devSleepResume()
     const DevicePtr device = camera.device();
     if (!device || sleepBlocked(device))
         return;
-    postponeStatus(device);
     if (camera.awake)
         sendToSleep(device, actionSource);
     else
@@ -529,11 +545,8 @@ void MainUserUi::on_devSleepResume()
 
 void MainUserUi::onDevResumed()
 {
-    const DevicePtr device = camera.device();
-    if (device) {
-        postponeStatus(device);
+    if (const DevicePtr device = camera.device())
         wakeUp(device, vexa::pc::ActionSourceMouse);
-    }
     // A double click on Resume must not put the camera straight back to sleep.
     ui->pbDeviceStatus->blockSignals(true);
     QTimer::singleShot(MainWindowTimings::current().resumeBlockMs, this,

@@ -459,13 +459,23 @@ void MainUserUi::extractLogByUvc()
         flowCameraLost();
         return;
     }
+    // The camera restarts at the end of the export and comes back as a new arrival, which is
+    // made current again, also after the flow when it comes back late; a camera the user
+    // chooses meanwhile drops the mark.
+    const QString sn = flowSn();
+    markedDevSn = sn;
+    const auto unmark = qScopeGuard([this, sn] {
+        if (uvcDevices->getDevBySn(sn) && markedDevSn == sn)
+            markedDevSn.clear();
+    });
     MsgInfoUi box(this);
     prepareWaitBox(box);
-    auto job = std::make_unique<UvcPatchUpgrade>(flowSn(), UvcPatchUpgrade::UvcTaskExtractLog);
+    auto job = std::make_unique<UvcPatchUpgrade>(sn, UvcPatchUpgrade::UvcTaskExtractLog);
     connect(job.get(), &UvcPatchUpgrade::progressUpdate, &box,
             [&box](int value, const QString& msg) {
                 if (value != 0)
-                    box.setText(tr("Extract the log file successfully!"));
+                    box.setText(tr("Extract the log file successfully!") + QStringLiteral("\n\n")
+                                + savedAsText(msg));
                 else
                     box.setText(msg.isEmpty() ? tr("Extract log failed, please try again later!")
                                               : msg);
@@ -474,6 +484,17 @@ void MainUserUi::extractLogByUvc()
     job->start(QThread::InheritPriority);
     box.exec();
     job.reset();
+}
+
+// Where an exported file went: its name and its folder, the home folder written as "~".
+QString MainUserUi::savedAsText(const QString& path)
+{
+    const QFileInfo file(path);
+    QString folder = QDir::toNativeSeparators(file.absolutePath());
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (folder == home || folder.startsWith(home + QDir::separator()))
+        folder = QLatin1Char('~') + folder.mid(home.size());
+    return tr("Saved as %1 in the folder %2.").arg(file.fileName(), folder);
 }
 
 void MainUserUi::extractLogByNet()
@@ -556,13 +577,12 @@ void MainUserUi::onRestoreFactorySetting()
         flowCameraLost();
         return;
     }
-    // The stored settings cleared below are the current camera's.
+    // The stored settings cleared on success are the current camera's.
     if (m_flowSn != camera.sn) {
         qWarning() << "Factory reset of" << m_flowSn << "dropped: no longer the current camera";
         box.close();
         return;
     }
-    onResetDeviceSettings();
     box.setText(tr("Device is restoring the factory settings, please waiting..."));
     box.setButtonState(QMessageBox::Yes, false);
     box.removeButton(QMessageBox::No);
@@ -578,7 +598,11 @@ void MainUserUi::onRestoreFactorySetting()
         box.setText(restored ? tr("Factory reset successfully!")
                              : tr("Factory reset failed, please try again later!"));
         box.setButtonState(QMessageBox::Yes, true);
-        if (restored && !camera.is4KPortrait)
+        // A reset that failed changed nothing: the presets stay where the camera keeps them.
+        if (!restored || m_flowSn != camera.sn)
+            return;
+        onResetDeviceSettings();
+        if (!camera.is4KPortrait)
             onCurrDevStateRefresh();
     });
     reset.start();
@@ -619,5 +643,5 @@ void MainUserUi::onUpgradeHelp()
 void MainUserUi::onDevChangedFromSleepUi(int index)
 {
     if (index >= 0 && index < devBtnList.size())
-        onDevSelectedChanged(devBtnList.at(index));
+        chooseCamera(devBtnList.at(index));
 }

@@ -42,8 +42,7 @@ void MainUserUi::initLocalShortcut()
         shortcut->setContext(Qt::ApplicationShortcut);
         shortcut->setAutoRepeat(KeyTables::autoRepeats(entry.action));
         const KeyTables::Action action = entry.action;
-        connect(shortcut, &QShortcut::activated, this,
-                [this, action] { keyAction(action, vexa::pc::ActionSourceKey); });
+        connect(shortcut, &QShortcut::activated, this, [this, action] { localKeyAction(action); });
         localShortcuts.append(shortcut);
     }
 }
@@ -131,6 +130,18 @@ void MainUserUi::withSource(int source, const std::function<void()>& handler)
     actionSource = vexa::pc::ActionSourceMouse;
 }
 
+// An application shortcut held down repeats; its repeats belong to the camera its first press
+// was for, and end with its key-up (keyReleaseEvent).
+void MainUserUi::localKeyAction(int action)
+{
+    if (KeyTables::autoRepeats(static_cast<KeyTables::Action>(action))) {
+        if (zoomHeldElsewhere())
+            return;
+        m_zoomHoldSn = camera.sn;
+    }
+    keyAction(action, vexa::pc::ActionSourceKey);
+}
+
 void MainUserUi::keyAction(int action, int source)
 {
     const auto a = static_cast<KeyTables::Action>(action);
@@ -142,7 +153,7 @@ void MainUserUi::keyAction(int action, int source)
     if (a >= KeyTables::SelectDev1 && a <= KeyTables::SelectDev4) {
         const int n = a - KeyTables::SelectDev1;
         if (n < devBtnList.size())
-            onDevSelectedChanged(devBtnList.at(n));
+            chooseCamera(devBtnList.at(n));
         return;
     }
     switch (a) {
@@ -172,6 +183,10 @@ void MainUserUi::awakeKeyAction(int action, int source)
 {
     const auto a = static_cast<KeyTables::Action>(action);
     if (KeyTables::isPad(a)) {
+        // Keys grabbed from the X server (global hot keys, the remote) report their release
+        // wherever the keyboard is; the application's own shortcuts only while it has it.
+        m_padKeyLocal = source == vexa::pc::ActionSourceKey
+                        && GlobalParams::get().shortcut_range == 0;
         directionHandler->dirCtrl(KeyTables::padKey(a));
         return;
     }
@@ -256,7 +271,7 @@ void MainUserUi::shortcutPreDev()
         return;
     const int current = selectedDevIndex();
     const int target = current < 0 ? devBtnList.size() - 1 : qMax(current - 1, 0);
-    onDevSelectedChanged(devBtnList.at(target));
+    chooseCamera(devBtnList.at(target));
 }
 
 void MainUserUi::shortcutNextDev()
@@ -266,5 +281,5 @@ void MainUserUi::shortcutNextDev()
     const int current = selectedDevIndex();
     const int last = devBtnList.size() - 1;
     const int target = current < 0 ? last : qMin(current + 1, last);
-    onDevSelectedChanged(devBtnList.at(target));
+    chooseCamera(devBtnList.at(target));
 }

@@ -116,18 +116,21 @@ void MainUserUi::onPresetAction(int action)
     const QString sn = camera.sn;
     switch (action) {
     case PresetPosition::ActionDelete:
-        deletePrePos(p);
-        vexa::pc::devActionToServer(sn, vexa::pc::ActionDeletePresetPosition, source, QString(),
-                                    slot);
+        if (deletePrePos(p))
+            vexa::pc::devActionToServer(sn, vexa::pc::ActionDeletePresetPosition, source, QString(),
+                                        slot);
         break;
     case PresetPosition::ActionUpdate:
         updatePreset(p);
         break;
-    case PresetPosition::ActionRename:
-        updatePrePosInfo(p->index);
-        vexa::pc::devActionToServer(sn, vexa::pc::ActionRenamePresetPosition, source, QString(),
-                                    slot);
+    case PresetPosition::ActionRename: {
+        GlobalParams::PrePosParam before = p->stored();
+        before.name = p->renamedFrom;
+        if (commitPreset(p, before))
+            vexa::pc::devActionToServer(sn, vexa::pc::ActionRenamePresetPosition, source, QString(),
+                                        slot);
         break;
+    }
     case PresetPosition::ActionTrigger:
         moveToPrePos(p->x, p->y, p->z, GlobalParams::get().preset_speed_ref, p->zoom);
         vexa::pc::devActionToServer(sn, vexa::pc::ActionTriggerPresetPosition, source, QString(),
@@ -153,8 +156,10 @@ void MainUserUi::updatePreset(PresetPosition* p)
     if (!device || !readAttitude(device, x, y, z) || !presetIsValid(y, z)
         || !readZoomRatio(device, ratio))
         return;
+    const GlobalParams::PrePosParam before = p->stored();
     storeCurrentPosition(p, x, y, z, ratio);
-    updatePrePosInfo(p->index);
+    if (!commitPreset(p, before))
+        return;
     vexa::pc::devActionToServer(camera.sn, vexa::pc::ActionUpdatePresetPosition,
                                 static_cast<vexa::pc::ActionSourceType>(actionSource), QString(),
                                 p->index + 1, z / 100.0, y / 100.0, ratio);
@@ -175,26 +180,32 @@ bool MainUserUi::onPresetPositionAdd(int id)
     for (const PresetPosition* slot : qAsConst(presetBtnList))
         names.append(slot->name);
     PresetPosition* p = presetBtnList.at(id);
+    const GlobalParams::PrePosParam before = p->stored();
     p->name = PresetMath::defaultName(names, id, tr("Preset Location "), presetBtnList.size());
     p->setText(p->name);
     storeCurrentPosition(p, x, y, z, ratio);
-    updatePrePosInfo(id);
-    return true;
+    return commitPreset(p, before);
 }
 
-void MainUserUi::updatePrePosInfo(int index)
+// The slot shows what the camera took: a refused or lost request puts back what it held, and
+// the user is told.
+bool MainUserUi::commitPreset(PresetPosition* p, const GlobalParams::PrePosParam& before)
+{
+    if (updatePrePosInfo(p->index))
+        return true;
+    qWarning() << "Preset" << p->index + 1 << "not stored by the camera; slot kept as it was";
+    p->restore(before);
+    NotResponding::tell(this);
+    return false;
+}
+
+bool MainUserUi::updatePrePosInfo(int index)
 {
     const DevicePtr device = camera.device();
     if (index < 0 || index >= presetBtnList.size() || !device)
-        return;
+        return false;
     const PresetPosition* p = presetBtnList.at(index);
-    GlobalParams::PrePosParam param;
-    param.x = p->x;
-    param.y = p->y;
-    param.z = p->z;
-    param.name = p->name;
-    param.zoom = p->zoom;
-    param.used = p->used;
+    const GlobalParams::PrePosParam param = p->stored();
     if (p->used) {
         UvcPreSetPosInfo info;
         info.id = static_cast<uint8_t>(index);
@@ -206,18 +217,21 @@ void MainUserUi::updatePrePosInfo(int index)
         const int length = utf8Prefix(name, UvcPreSetPosInfo::kNameCapacity);
         std::memcpy(info.name, name.constData(), size_t(length));
         info.nameLen = static_cast<uint8_t>(length);
-        device->presetPositionAdd(&info);
-    } else {
-        device->presetPositionRemove(static_cast<uint8_t>(index));
+        if (device->presetPositionAdd(&info) != 0)
+            return false;
+    } else if (device->presetPositionRemove(static_cast<uint8_t>(index)) != 0) {
+        return false;
     }
     GlobalParams::get().setPreposParam(device->devSn(), param, index);
+    return true;
 }
 
-void MainUserUi::deletePrePos(PresetPosition* p)
+bool MainUserUi::deletePrePos(PresetPosition* p)
 {
+    const GlobalParams::PrePosParam before = p->stored();
     p->reset();
     p->setText(tr("Add"));
-    updatePrePosInfo(p->index);
+    return commitPreset(p, before);
 }
 
 void MainUserUi::moveToPrePos(short x, short y, short z, double speedRef, double zoom)

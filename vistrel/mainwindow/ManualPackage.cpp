@@ -1,16 +1,17 @@
 #include "vistrel/mainwindow/ManualPackage.h"
 
 #include "package/FirmwarePackage.h"
+#include "package/StoreWorkFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtDebug>
 
 #include <cstdio>
 
 using vexa::pc::FirmwarePackage;
+using vexa::pc::StoreWorkFolder;
 
 namespace {
 
@@ -29,16 +30,14 @@ QString ManualPackage::storeVerified(const QString& chosen, const QString& platf
                                      const QString& storeDir, const std::atomic<bool>& cancelled,
                                      quint32& version)
 {
-    // Beside the store, so that the verified copy moves in by a rename.
+    // Inside the store, so that the verified copy moves in by a rename; what a run killed
+    // meanwhile leaves there is swept at the next start.
     if (!QDir().mkpath(storeDir))
         return {};
-    QTemporaryDir staging(QDir(storeDir).filePath(QStringLiteral("verifying-XXXXXX")));
-    if (!staging.isValid()) {
-        qWarning() << "No folder to verify the package in:" << staging.errorString();
+    const StoreWorkFolder staging(storeDir, QStringLiteral("verifying"));
+    if (!staging.isValid())
         return {};
-    }
-    const QString copy = FirmwarePackage::extractFirmware(chosen, platform,
-                                                          staging.path() + QLatin1Char('/'));
+    const QString copy = FirmwarePackage::extractFirmware(chosen, platform, staging.path());
     quint32 found = 0;
     if (copy.isEmpty() || !verify(copy, found)) {
         qWarning() << "Package not stored:" << chosen << "is not a valid package for" << platform;

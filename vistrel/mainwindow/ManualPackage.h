@@ -5,8 +5,8 @@
 #include <atomic>
 
 // A firmware package the user picked for a manual upgrade, on its way into the local store:
-// the package for the camera's platform is taken out of the chosen file into a folder of its
-// own beside the store and verified there; only a package that verifies is moved into the
+// the package for the camera's platform is taken out of the chosen file into a work folder
+// of its own inside the store and verified there; only a package that verifies is moved into the
 // store, replacing a file of the same name, and nothing of one that fails stays behind.
 // Blocking (copies and checks the whole file): for a thread other than the window's.
 class ManualPackage

@@ -42,10 +42,19 @@ QString PresetMath::defaultName(const QStringList& names, int id, const QString&
 
 QString PresetMath::withPrefix(const QString& name, const QString& prefix)
 {
-    QString out = name;
-    for (const char* known : kDefaultPrefixes)
-        out.replace(QString::fromUtf8(known), prefix, Qt::CaseSensitive);
-    return out;
+    for (const char* known : kDefaultPrefixes) {
+        const QString start = QString::fromUtf8(known);
+        if (!name.startsWith(start, Qt::CaseSensitive))
+            continue;
+        const QString number = name.mid(start.size());
+        const bool digits = !number.isEmpty()
+                            && std::all_of(number.begin(), number.end(), [](QChar c) {
+                                   return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                               });
+        if (digits)
+            return prefix + number;
+    }
+    return name;
 }
 
 }  // namespace vexa::pc

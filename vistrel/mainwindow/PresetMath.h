@@ -34,8 +34,8 @@ public:
     static QString defaultName(const QStringList& names, int id, const QString& prefix,
                                int slotCount);
 
-    // Replaces each language's default-name prefix in `name` by `prefix`, so that a default
-    // name follows the interface language while a typed one keeps its text.
+    // A default name (a language's default-name prefix followed by a number, and nothing
+    // else) in the language of `prefix`; any other name, one the user typed, as it is.
     static QString withPrefix(const QString& name, const QString& prefix);
 
     // The degrees shown for an attitude outside the range.

@@ -1,14 +1,12 @@
 #include "vistrel/mainwindow/PresetPosition.h"
 
+#include "uvc/commands/PresetCommands.h"
 #include "vistrel/mainwindow/PresetMath.h"
+#include "vistrel/widgets/RenameDialog.h"
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QIcon>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 
 using vexa::pc::PresetMath;
 
@@ -75,6 +73,22 @@ void PresetPosition::reset()
     used = false;
 }
 
+vexa::pc::PrePosParam PresetPosition::stored() const
+{
+    return {x, y, z, name, zoom, used};
+}
+
+void PresetPosition::restore(const vexa::pc::PrePosParam& values)
+{
+    x = values.x;
+    y = values.y;
+    z = values.z;
+    name = values.name;
+    zoom = values.zoom;
+    used = values.used;
+    setText(used ? name : tr("Add"));
+}
+
 void PresetPosition::triggerPresetPosition()
 {
     emit presetAction(used ? ActionTrigger : ActionAdd);
@@ -99,44 +113,28 @@ void PresetPosition::actionUpdate()
 QString PresetPosition::fitName(const QString& text, const QFontMetrics& metrics, int maxWidth)
 {
     QString out = text;
-    while (!out.isEmpty() && metrics.horizontalAdvance(out) > maxWidth)
-        out.chop(1);
+    while (!out.isEmpty()
+           && (metrics.horizontalAdvance(out) > maxWidth
+               || out.toUtf8().size() > vexa::pc::PresetCommands::kMaxNameOnWire))
+        out = RenameDialog::withoutLastCharacter(out);
     return out;
 }
 
+// The dialog runs its own loop: the window may meanwhile have filled the slot with another
+// camera's preset (or none); the name then belongs to nothing.
 void PresetPosition::actionRename()
 {
-    QInputDialog dialog;
-    dialog.setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    dialog.setStyleSheet(
-        QStringLiteral("color: rgb(200, 200, 200);background-color: rgb(0, 0, 0);"));
-    dialog.setWindowIcon(QIcon(QStringLiteral(":/source/vistrel/icon/vuro_icon.ico")));
-    dialog.setWindowTitle(tr("Rename"));
-    dialog.setLabelText(tr("Please input name"));
-    dialog.setOkButtonText(tr("OK"));
-    dialog.setCancelButtonText(tr("Cancel"));
-    dialog.setTextValue(name);
+    static constexpr RenameDialog::Look kLook{
+        "color: rgb(200, 200, 200);background-color: rgb(0, 0, 0);",
+        Qt::Dialog | Qt::WindowCloseButtonHint, ":/source/vistrel/icon/vuro_icon.ico"};
     const QFontMetrics metrics(font());
-    connect(&dialog, &QInputDialog::textValueChanged, &dialog,
-            [&dialog, metrics](const QString& text) {
-                const QString fitted = fitName(text, metrics, kMaxNameWidth);
-                if (fitted == text)
-                    return;
-                auto* edit = dialog.findChild<QLineEdit*>();
-                const int cursor = edit ? edit->cursorPosition() : fitted.size();
-                dialog.setTextValue(fitted);
-                if (edit)
-                    edit->setCursorPosition(qMin(cursor, fitted.size()));
-            });
-    // The dialog runs its own loop: the window may meanwhile have filled the slot with another
-    // camera's preset (or none); the name then belongs to nothing.
-    const QPointer<PresetPosition> self(this);
     const QString sn = cameraSn;
-    if (dialog.exec() != QDialog::Accepted || !self || cameraSn != sn)
+    const QString text = RenameDialog::ask(
+        name, [metrics](const QString& typed) { return fitName(typed, metrics, kMaxNameWidth); },
+        kLook, this);
+    if (text.isEmpty() || cameraSn != sn)
         return;
-    const QString text = dialog.textValue();
-    if (text.isEmpty())
-        return;
+    renamedFrom = name;
     name = text;
     setText(text);
     emit presetAction(ActionRename);

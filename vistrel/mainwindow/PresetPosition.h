@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/DevInfo.h"
+
 #include <QPushButton>
 #include <QString>
 
@@ -32,8 +34,14 @@ public:
 
     // Empties the slot; the caller sets the text.
     void reset();
+    // What the slot holds, as the settings keep a preset: kept to put it back when the camera
+    // refuses a change.
+    vexa::pc::PrePosParam stored() const;
+    // Takes the values back and shows them.
+    void restore(const vexa::pc::PrePosParam& values);
 
-    // Cuts characters from the end of `text` until it is at most `maxWidth` pixels wide.
+    // Cuts whole characters from the end of `text` until it is at most `maxWidth` pixels wide
+    // and at most the 47 bytes of UTF-8 a preset name may have.
     static QString fitName(const QString& text, const QFontMetrics& metrics, int maxWidth);
 
     QMenu* presetMenu = nullptr;
@@ -46,6 +54,8 @@ public:
     bool used = false;
     // Serial number of the camera whose slot this is; set by the window that fills the slot.
     QString cameraSn;
+    // The name before the rename that ActionRename reports.
+    QString renamedFrom;
 
 signals:
     void presetAction(int action);

@@ -4,17 +4,26 @@
 #include "vistrel/widgets/PopupStyles.h"
 
 Language::Language(QWidget* parent)
-    : PopupFrame(parent)
+    : TickPopup(parent, QStringLiteral(":/source/vistrel/icon/btn_vistrel_cho@2x.png"))
     , m_ui(std::make_unique<Ui::Language>())
 {
     m_ui->setupUi(this);
     styleEntries({m_ui->wLanguageUS, m_ui->wLanguageCN, m_ui->wLanguageHK, m_ui->wLanguageJP,
                   m_ui->wLanguageGE, m_ui->wLanguageES},
-                 PopupStyles::modeContainer(), PopupStyles::textButton(), false);
+                 PopupStyles::modeContainer(), PopupStyles::modeButton(), true);
+    setEntryButtons({m_ui->pbLanguageUS, m_ui->pbLanguageCN, m_ui->pbLanguageHK, m_ui->pbLanguageJP,
+                     m_ui->pbLanguageGE, m_ui->pbLanguageES});
     initFrame();
 }
 
 Language::~Language() = default;
+
+void Language::setLanguage(int type)
+{
+    // The application speaks English for a language it does not know.
+    m_value = isValue(type) ? type : 0;
+    tick(m_value);
+}
 
 void Language::on_pbLanguageUS_clicked()
 {
@@ -46,8 +55,7 @@ void Language::on_pbLanguageES_clicked()
     choose(5);
 }
 
-void Language::choose(int type)
+void Language::announce(int value)
 {
-    emit languageChanged(type);
-    close();
+    emit languageChanged(value);
 }

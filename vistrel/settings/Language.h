@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vistrel/widgets/PopupFrame.h"
+#include "vistrel/widgets/TickPopup.h"
 
 #include <memory>
 
@@ -9,14 +9,17 @@ class Language;
 }
 
 // The interface-language popup of the settings panel. Each entry names its language in that
-// language, so the entries are never translated; the popup holds no value and shows no tick.
-class Language : public PopupFrame
+// language, so the entries are never translated; the language in use carries the tick.
+class Language : public TickPopup
 {
     Q_OBJECT
 
 public:
     explicit Language(QWidget* parent = nullptr);
     ~Language() override;
+
+    // Ticks the language in use (English for a type the popup does not offer); emits nothing.
+    void setLanguage(int type);
 
 signals:
     // 0 English, 1 Simplified Chinese, 2 Traditional Chinese, 3 Japanese, 4 German, 5 Spanish.
@@ -31,7 +34,7 @@ private slots:
     void on_pbLanguageES_clicked();
 
 private:
-    void choose(int type);
+    void announce(int value) override;
 
     std::unique_ptr<Ui::Language> m_ui;
 };

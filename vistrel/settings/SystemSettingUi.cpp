@@ -19,6 +19,7 @@
 #include "vistrel/settings/HotKeyList.h"
 #include "vistrel/settings/Language.h"
 #include "vistrel/settings/MainWindowLink.h"
+#include "vistrel/settings/PopupAim.h"
 #include "vistrel/settings/PopupPlacement.h"
 #include "vistrel/settings/ScreenMode.h"
 #include "vistrel/settings/SystemSettingLooks.h"
@@ -76,8 +77,6 @@ int languageChangeCount = 0;
 constexpr int kClosedRowHeight = 49;
 constexpr const char* kNoVersion = "0.0.0.0";
 
-// A hover that leaves a popup row through its right-most part heads for the popup.
-constexpr int kTowardsPopupMargin = 60;
 constexpr int kHoverOpenDelayMs = 200;
 
 constexpr int kSimplifiedChinese = 1;
@@ -117,6 +116,11 @@ SystemSettingUi::SystemSettingUi(QWidget* parent)
         row->installEventFilter(this);
     }
     ui->scrollArea->viewport()->installEventFilter(this);
+    // A popup stands beside its row: the row scrolled away, the popup would point at another.
+    connect(ui->scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &SystemSettingUi::hideSecondMenu);
+    m_aim = new PopupAim(this);
+    connect(m_aim, &PopupAim::settled, this, &SystemSettingUi::aimSettled);
 
     ui->pbSoftwareUpdate->hide();
     SystemSettingLooks::prepareIcons();
@@ -355,6 +359,7 @@ void SystemSettingUi::hideEvent(QHideEvent* event)
 
 void SystemSettingUi::hideSecondMenu()
 {
+    m_aim->clear();
     hideOtherPopups(nullptr);
 }
 
@@ -393,6 +398,7 @@ void SystemSettingUi::retranslatePanel()
 {
     ui->retranslateUi(this);
     SystemSettingLooks::placeUpdateButtons(*ui, GlobalParams::get().language_type);
+    languageUi->setLanguage(GlobalParams::get().language_type);
     if (autoSleepOn)
         adjustDevAutoSleepWidgetHeight();
     fitHeightIfVisible();
@@ -409,9 +415,10 @@ void SystemSettingUi::setDevAutoSleep(int seconds)
         ui->wDevAutoSleep->setFixedHeight(kClosedRowHeight);
         return;
     }
+    m_autoSleepEntry = AutoSleepIntervals::entryOf(seconds);
     {
         const QSignalBlocker blocker(ui->cbDevAutoSleep);
-        ui->cbDevAutoSleep->setCurrentIndex(AutoSleepIntervals::entryOf(seconds));
+        ui->cbDevAutoSleep->setCurrentIndex(m_autoSleepEntry);
     }
     adjustDevAutoSleepWidgetHeight();
     fitHeightIfVisible();
@@ -442,6 +449,7 @@ void SystemSettingUi::setTrackingModeState(int mode)
 {
     if (mode < 0 || mode > 2)
         return;
+    m_trackingMode = mode;
     ui->lbCurrTrackingMode->setText(tr(TrackingMode::kTrackingMode[mode]));
     if (trackingModeUi)
         trackingModeUi->setUiTrackingMode(mode);
@@ -505,6 +513,9 @@ void SystemSettingUi::on_pbGestureCtrlZoom_clicked()
     toggleGesture(false);
 }
 
+// The toggles show the camera's answer: a refused request leaves them as they were. The
+// gesture switches of newer firmware travel as queued frames whose answer is not awaited: the
+// camera's AI status, asked right after them, brings back what it took.
 void SystemSettingUi::toggleGesture(bool target)
 {
     const DevicePtr device = awakeDevice();
@@ -513,15 +524,25 @@ void SystemSettingUi::toggleGesture(bool target)
     stamp(*device);
     const bool on = !(target ? gestureTargetOn : gestureZoomOn);
     if (FeatureGates::isOldGestureFirmware(device->is4K(), device->fwVersion())) {
+        if (device->aiSetGestureCtrl(on) != 0)
+            return;
         setGestureState(on, on);
-        device->aiSetGestureCtrl(on);
     } else {
+        if (device->aiSetGestureCtrlIndividual(target ? 0 : 1, on) != 0)
+            return;
         setGestureState(target ? on : gestureTargetOn, target ? gestureZoomOn : on);
-        device->aiSetGestureCtrlIndividual(target ? 0 : 1, on);
+        askAiStatus(*device);
     }
     reportAction(target ? vexa::pc::ActionSetGestureControlTargetLockEnabled
                         : vexa::pc::ActionSetGestureControlZoomingEnabled,
                  on, vexa::pc::ActionSourceType(MainWindowLink::actionSource()));
+}
+
+void SystemSettingUi::askAiStatus(UvcDevice& device)
+{
+    device.aiGetAiStatus(nullptr,
+                         QSharedPointer<QString>::create(QStringLiteral("onAiStatusUpdate")),
+                         answerRelay(), UvcDevice::GetNonBlock);
 }
 
 void SystemSettingUi::on_pbNoiseCancellation_clicked()
@@ -530,8 +551,9 @@ void SystemSettingUi::on_pbNoiseCancellation_clicked()
     if (!device)
         return;
     stamp(*device);
+    if (device->cameraSetNoiseCancellation(!noiseReductionOn) != 0)
+        return;
     setNoiseCancellation(!noiseReductionOn);
-    device->cameraSetNoiseCancellation(noiseReductionOn);
     reportAction(vexa::pc::ActionSetNoiseCancellationEnabled, noiseReductionOn);
 }
 
@@ -541,8 +563,8 @@ void SystemSettingUi::on_pbPortraitMode_clicked()
     if (!device)
         return;
     stamp(*device);
-    setPortraitMode(!portraitModeOn);
-    device->cameraSetPortraitMode(portraitModeOn);
+    if (device->cameraSetPortraitMode(!portraitModeOn) == 0)
+        setPortraitMode(!portraitModeOn);
 }
 
 void SystemSettingUi::on_pbDevAutoSleep_clicked()
@@ -550,35 +572,39 @@ void SystemSettingUi::on_pbDevAutoSleep_clicked()
     const DevicePtr device = gatedAwakeDevice(GatedFeature::AutoSleep);
     if (!device)
         return;
-    autoSleepOn = !autoSleepOn;
-    showToggle(ui->pbDevAutoSleep, autoSleepOn);
-    if (autoSleepOn) {
-        adjustDevAutoSleepWidgetHeight();
-        fitHeightIfVisible();
+    if (!autoSleepOn) {
         switchAutoSleepOn(*device);
         return;
     }
-    ui->wDevAutoSleep->setFixedHeight(kClosedRowHeight);
     // The camera keeps the interval, negated, while auto sleep is off.
-    device->cameraSetSuspendTime(
-        -AutoSleepIntervals::offSecondsOf(ui->cbDevAutoSleep->currentIndex()));
+    if (device->cameraSetSuspendTime(
+            -AutoSleepIntervals::offSecondsOf(ui->cbDevAutoSleep->currentIndex()))
+        != 0)
+        return;
+    autoSleepOn = false;
+    showToggle(ui->pbDevAutoSleep, false);
+    ui->wDevAutoSleep->setFixedHeight(kClosedRowHeight);
     stamp(*device);
     reportAction(vexa::pc::ActionSetAutoSleep, 0);
 }
 
+// Auto sleep comes on with the camera's own interval when its status tells it, else with the
+// entry on show; the row opens once the camera took it.
 void SystemSettingUi::switchAutoSleepOn(UvcDevice& device)
 {
-    const QSignalBlocker blocker(ui->cbDevAutoSleep);
     CameraStatus status;
-    // Without a readable status the entry on show stands for the camera's interval.
     int entry = ui->cbDevAutoSleep->currentIndex();
     if (device.getCameraStatus(status)) {
         const StatusFields fields = StatusFields::ofProduct(status, device.getProductType());
         if (const auto seconds = fields.value(StatusFields::SleepTime))
             entry = AutoSleepIntervals::entryOf(std::abs(*seconds));
     }
-    ui->cbDevAutoSleep->setCurrentIndex(entry);
-    on_cbDevAutoSleep_currentIndexChanged(entry);
+    const int seconds = AutoSleepIntervals::secondsOf(entry);
+    if (device.cameraSetSuspendTime(seconds) != 0)
+        return;
+    stamp(device);
+    setDevAutoSleep(seconds);
+    reportAction(vexa::pc::ActionSetAutoSleep, seconds);
 }
 
 void SystemSettingUi::on_cbDevAutoSleep_currentIndexChanged(int index)
@@ -589,8 +615,14 @@ void SystemSettingUi::on_cbDevAutoSleep_currentIndexChanged(int index)
     if (!device)
         return;
     const int seconds = AutoSleepIntervals::secondsOf(index);
-    device->cameraSetSuspendTime(seconds);
     stamp(*device);
+    if (device->cameraSetSuspendTime(seconds) != 0) {
+        // The list goes back to the interval the camera keeps.
+        const QSignalBlocker blocker(ui->cbDevAutoSleep);
+        ui->cbDevAutoSleep->setCurrentIndex(m_autoSleepEntry);
+        return;
+    }
+    m_autoSleepEntry = index;
     reportAction(vexa::pc::ActionSetAutoSleep, seconds);
 }
 
@@ -665,6 +697,7 @@ void SystemSettingUi::createPopups()
 {
     forMoreUi = new ForMoreUi(nullptr);
     languageUi = new Language(nullptr);
+    languageUi->setLanguage(GlobalParams::get().language_type);
     trackingModeUi = new TrackingMode(nullptr);
     connect(trackingModeUi, &TrackingMode::trackingModeChanged, this,
             &SystemSettingUi::on_aiTrackingMode);
@@ -749,22 +782,37 @@ void SystemSettingUi::showWidget(QWidget* popup, QWidget* row, bool immediately)
 
 void SystemSettingUi::onRowHover(QWidget* row, QEvent* event)
 {
-    QWidget* popup = popupOf(row);
     if (event->type() == QEvent::HoverEnter) {
-        const bool deviceRow = row == ui->wTrackingMode || row == ui->wScreenMode;
-        if (popup && !popup->isVisible() && (!deviceRow || MainWindowLink::devAwake()))
-            showWidget(popup, row, false);
-        hideOtherPopups(popup);
+        // On its way to an open popup the pointer may cross other rows: they wait.
+        if (!m_aim->holds(row, QCursor::pos()))
+            enterRow(row);
         return;
     }
-    if (!popup)
+    QWidget* popup = popupOf(row);
+    if (!popup || !popup->isVisible())
         return;
     // The last position inside the row: the leave event's own position is outside it.
-    const int x = qRound(static_cast<QHoverEvent*>(event)->oldPosF().x());
-    // Near the screen's edge the popup is pushed over the row itself: a cursor that left the
-    // row by entering it is on its way to an entry, wherever it left.
-    const bool intoPopup = popup->isVisible() && popup->frameGeometry().contains(QCursor::pos());
-    if (x <= row->rect().right() - kTowardsPopupMargin && !intoPopup)
+    const QPoint apex = row->mapToGlobal(static_cast<QHoverEvent*>(event)->oldPosF().toPoint());
+    if (!m_aim->leftRow(popup, apex, QCursor::pos()))
+        popup->hide();
+}
+
+void SystemSettingUi::enterRow(QWidget* row)
+{
+    QWidget* popup = popupOf(row);
+    const bool deviceRow = row == ui->wTrackingMode || row == ui->wScreenMode;
+    if (popup && !popup->isVisible() && (!deviceRow || MainWindowLink::devAwake()))
+        showWidget(popup, row, false);
+    hideOtherPopups(popup);
+}
+
+// The pointer stopped on its way to a popup: the row it rests on takes over, or, resting
+// nowhere, it leaves the popup closed.
+void SystemSettingUi::aimSettled(QWidget* row, QWidget* popup)
+{
+    if (row)
+        enterRow(row);
+    else if (popup)
         popup->hide();
 }
 
@@ -845,7 +893,13 @@ void SystemSettingUi::on_aiTrackingMode(int type)
             ui->lbCurrTrackingMode->setText(tr(TrackingMode::kTrackingMode[0]));
             return;
         }
-        device->aiSetTrackingMode(type);
+        // A queued frame whose answer is not awaited: the AI status asked after it brings back
+        // the mode the camera took.
+        if (device->aiSetTrackingMode(type) != 0) {
+            setTrackingModeState(m_trackingMode);
+            return;
+        }
+        askAiStatus(*device);
     }
     setTrackingModeState(type);
     reportAction(vexa::pc::ActionSetTrackingMode, type);
@@ -878,7 +932,10 @@ void SystemSettingUi::on_screenModeChanged(int type)
         }
         if (currentDevice() != device)
             return;
-        device->cameraSetVerticalMode(type);
+        if (device->cameraSetVerticalMode(type) != 0) {
+            screenModeUi->setScreenModeType(shown == tr(ScreenMode::kScreenModeType[0]) ? 0 : 1);
+            return;
+        }
     }
     if (type == 1) {
         ui->lbCurrScreenMode->setText(tr(ScreenMode::kScreenModeType[1]));
@@ -923,7 +980,8 @@ void SystemSettingUi::on_pbScreenModeHelp_clicked()
     runTipsBox(tr("Tips"),
                tr("The device will reboot after switching the screen mode.\n\nIn portrait mode: \n"
                   "The device can support 1x-3x zoom range.\n")
-                   + tr("M1 Macs need to be upgraded to version 12.2.1 or higher for normal use.\n")
+                   + tr("On Linux the device leaves and comes back when it reboots: "
+                        "applications showing its video need to open it again.\n")
                    + tr("\nSupported software in portrait mode:\n- Zoom\n- Twitch\n- Nimo TV\n"
                         "- DingTalk\n- OBS Studio\n- Google Meet\n- VooV Meeting\n"
                         "- WeChat Channels\n- TikTok Live Studio\n"),

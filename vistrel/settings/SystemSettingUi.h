@@ -27,6 +27,7 @@ enum class GatedFeature;
 class CameraAnswerRelay;
 class ForMoreUi;
 class HotKeyList;
+class PopupAim;
 class Language;
 class QPushButton;
 class ScreenMode;
@@ -167,6 +168,9 @@ private:
     void switchAutoSleepOn(vexa::pc::UvcDevice& device);
     void setGestureState(bool target, bool zoom);
     void toggleGesture(bool target);
+    // Asks the camera for its AI status; the answer reaches onAiStatusUpdate while the camera
+    // is the panel's.
+    void askAiStatus(vexa::pc::UvcDevice& device);
     void retranslatePanel();
 
     void createPopups();
@@ -179,6 +183,9 @@ private:
     void showWidget(QWidget* popup, QWidget* row, bool immediately);
     void hideOtherPopups(const QWidget* keep);
     void onRowHover(QWidget* row, QEvent* event);
+    // The pointer rests on `row`: its popup opens after a moment, the others close.
+    void enterRow(QWidget* row);
+    void aimSettled(QWidget* row, QWidget* popup);
     void showInfoDialog(const QString& title, const QString& text);
     // A modal box titled "Tips" (an empty title hides the title line); true when it was
     // answered with Yes. `rich` texts carry links that open in the browser.
@@ -191,6 +198,7 @@ private:
     ScreenMode* screenModeUi = nullptr;
     HotKeyList* hotKeyList = nullptr;
     std::unique_ptr<SettingDialogs> m_dialogs;
+    PopupAim* m_aim = nullptr;
 
     QString curDevSn;
     bool autoSleepOn = false;
@@ -198,6 +206,9 @@ private:
     bool gestureZoomOn = false;
     bool noiseReductionOn = false;
     bool portraitModeOn = false;
+    // The auto-sleep interval's entry and the tracking mode last shown as the camera's.
+    int m_autoSleepEntry = 0;
+    int m_trackingMode = 0;
     bool globalHotkeysOn = false;
     bool remoteCtrlOn = false;
     QStringList reportedDevSns;

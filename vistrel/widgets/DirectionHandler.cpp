@@ -105,6 +105,17 @@ void DirectionHandler::setWidgetState(bool enabled)
     update();
 }
 
+void DirectionHandler::release()
+{
+    if (pressed)
+        releaseKnob();
+}
+
+bool DirectionHandler::heldByMouse() const
+{
+    return pressed && repeatTimer->isActive();
+}
+
 void DirectionHandler::mousePressEvent(QMouseEvent* event)
 {
     if (!widgetEnabled)

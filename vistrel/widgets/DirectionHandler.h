@@ -34,6 +34,12 @@ public:
     void setSliderDiameter(int d);
     // A disabled pad is grey and ignores mouse and keys; disabling a held pad stops it.
     void setWidgetState(bool enabled);
+    // Lets go of a held knob as a release does (one stop reported); nothing when none is held.
+    // The mouse or key still down afterwards moves nothing until pressed again.
+    void release();
+    // The knob is held, by the mouse or by a key.
+    bool held() const { return pressed; }
+    bool heldByMouse() const;
     int getKeyNum() const;
     void calCtrlRef();
     static double pointDis(int x1, int y1, int x2, int y2);

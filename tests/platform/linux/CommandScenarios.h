@@ -40,6 +40,11 @@ struct CommandScenario
     const char* name;
     Scenario play;
     QList<double> expected;  // the results over the sim backend; empty: not checked
+    // The camera's side afterwards, written by hand from the UVC and camera protocols and the
+    // camera's ranges (never from what the host read back): "SET_CUR UNIT SELECTOR HEX", a
+    // write the camera took with exactly these bytes (UNIT ct, pu or xu), and "get FIELD
+    // VALUE", what the simulated camera's control socket answers for FIELD.
+    QStringList camera;
 };
 
 // A camera whose relative pan/tilt range says how fast it turns back (GET_MIN FF 1E FF 14), as
@@ -70,6 +75,16 @@ inline QList<double> pictureControl(int set, std::function<int(bool&, int&)> get
     return out;
 }
 
+// A camera-side line: a SET_CUR of the 60-byte extension-unit control `selector` that starts
+// with the bytes `head` (hex) and is 0 after them.
+inline QString xuBytes(int selector, const char* head)
+{
+    const QString bytes = QString::fromLatin1(head);
+    return QStringLiteral("SET_CUR xu %1 %2")
+        .arg(selector)
+        .arg(bytes.leftJustified(120, QLatin1Char('0')));
+}
+
 inline QList<CommandScenario> commandScenarios()
 {
     QList<CommandScenario> table;
@@ -85,7 +100,10 @@ inline QList<CommandScenario> commandScenarios()
                       out << target << gesture << lock;
                       return out;
                   },
-                  {}});
+                  {},
+                  // Selectors 3, 4 and 5 of the extension unit: byte 0 is the switch.
+                  {xuBytes(3, "01"), xuBytes(4, "01"), xuBytes(5, "01"), "get ai_target_lock 1",
+                   "get gesture_control 1", "get gimbal_lock 1"}});
     table.append(
         {"AI mode and tracking, queued",
          [](ScenarioCamera& cam) {
@@ -94,7 +112,8 @@ inline QList<CommandScenario> commandScenarios()
              out << cam.framesWritten(2);
              return out;
          },
-         {}});
+         {},
+         {"get ai_enabled 1", "get track_mode 2"}});
     table.append({"gimbal speed, lock, boot position and reset",
                   [](ScenarioCamera& cam) {
                       UvcDevice& d = cam.device();
@@ -107,21 +126,26 @@ inline QList<CommandScenario> commandScenarios()
                       out << d.gimbalReset();
                       return out;
                   },
-                  {}});
+                  {},
+                  // The reset is selector 6 with all 60 bytes 0.
+                  {xuBytes(6, ""), "get gimbal_lock 0"}});
     // The camera terminal's pan/tilt controls: absolute degrees limited to the range, relative
     // speeds scaled by the range's maximum, then stopped.
-    table.append({"pan/tilt absolute and relative",
-                  [](ScenarioCamera& cam) {
-                      UvcDevice& d = cam.device();
-                      QList<double> out{double(d.uvcPanTiltAbsoluteControl(30, -200))};
-                      int32_t pan = 0, tilt = 0;
-                      out << cam.gimbalSettles();
-                      out << d.uvcPanTiltAbsoluteControlGet(pan, tilt) << pan << tilt;
-                      out << d.uvcPanTiltRelativeControl(0.5, -1.0)
-                          << d.uvcPanTiltRelativeControl(0.0, 0.0);
-                      return out;
-                  },
-                  {0, 1, 0, 30 * 3600, -90 * 3600, 0, 0}});  // tilt limited to -90 degrees
+    table.append(
+        {"pan/tilt absolute and relative",
+         [](ScenarioCamera& cam) {
+             UvcDevice& d = cam.device();
+             QList<double> out{double(d.uvcPanTiltAbsoluteControl(30, -200))};
+             int32_t pan = 0, tilt = 0;
+             out << cam.gimbalSettles();
+             out << d.uvcPanTiltAbsoluteControlGet(pan, tilt) << pan << tilt;
+             out << d.uvcPanTiltRelativeControl(0.5, -1.0) << d.uvcPanTiltRelativeControl(0.0, 0.0);
+             return out;
+         },
+         {0, 1, 0, 30 * 3600, -90 * 3600, 0, 0},  // tilt limited to -90 degrees
+         // 108000 and -324000 arc seconds; half the pan's top speed of 30 to the right,
+         // the tilt's whole 20 down; then both stopped.
+         {"SET_CUR ct 13 e0a50100600efbff", "SET_CUR ct 14 010fff14", "SET_CUR ct 14 00000000"}});
     table.append({"zoom ratio",
                   [](ScenarioCamera& cam) {
                       UvcDevice& d = cam.device();
@@ -130,7 +154,9 @@ inline QList<CommandScenario> commandScenarios()
                       out << d.cameraSetZoomRatio(2.0, 100, 0) << d.cameraGetZoomRatio();
                       return out;
                   },
-                  {}});
+                  {},
+                  // The Vuro's range 100..200: ratio 1.5 is 150, 2.0 the maximum.
+                  {"SET_CUR ct 11 9600", "SET_CUR ct 11 c800", "get ZOOM_ABSOLUTE 200"}});
     table.append({"presets",
                   [](ScenarioCamera& cam) {
                       UvcDevice& d = cam.device();
@@ -144,7 +170,26 @@ inline QList<CommandScenario> commandScenarios()
                       out << d.presetPositionRemove(0) << d.presetPositionGet(0, &back) << back.id;
                       return out;
                   },
-                  {}});
+                  {},
+                  // Selector 7, 60 bytes: add (0x00) id, x, y -1500, z 4200, zoom 150, the name
+                  // and its length; query (0x02 0x01) of slot 2; remove (0x01) of slot 0.
+                  {xuBytes(7, "00"
+                              "00"
+                              "0000"
+                              "24fa"
+                              "6810"
+                              "9600"
+                              "04"
+                              "446f6f72"),
+                   xuBytes(7, "00"
+                              "02"
+                              "0000"
+                              "24fa"
+                              "6810"
+                              "9600"
+                              "0b"
+                              "57696e646f772073656174"),
+                   xuBytes(7, "020102"), xuBytes(7, "0100")}});
     // The picture controls of the camera terminal and the processing unit, each written in
     // manual mode and read back: what uvcvideo lets through, in the order it accepts.
     table.append(
@@ -174,7 +219,34 @@ inline QList<CommandScenario> commandScenarios()
              out << d.uvcSharpnessControlSet(3) << d.uvcSharpnessControlGet(value) << value;
              return out;
          },
-         {}});
+         {},
+         // Auto switches off (AE_MODE 1 is manual), then each value: focus 40, exposure 300
+         // (32 bits), 5000 K, gain 10, backlight 1, contrast 40, hue -5, saturation 70,
+         // sharpness 3.
+         {"SET_CUR ct 8 00",
+          "SET_CUR ct 6 2800",
+          "SET_CUR ct 2 01",
+          "SET_CUR ct 4 2c010000",
+          "SET_CUR pu 11 00",
+          "SET_CUR pu 10 8813",
+          "SET_CUR pu 4 0a00",
+          "SET_CUR pu 1 0100",
+          "SET_CUR pu 3 2800",
+          "SET_CUR pu 6 fbff",
+          "SET_CUR pu 7 4600",
+          "SET_CUR pu 8 0300",
+          "get FOCUS_ABSOLUTE 40",
+          "get FOCUS_AUTO 0",
+          "get AE_MODE 1",
+          "get EXPOSURE_TIME_ABSOLUTE 300",
+          "get WHITE_BALANCE_TEMPERATURE 5000",
+          "get WHITE_BALANCE_TEMPERATURE_AUTO 0",
+          "get GAIN 10",
+          "get BACKLIGHT_COMPENSATION 1",
+          "get CONTRAST 40",
+          "get HUE -5",
+          "get SATURATION 70",
+          "get SHARPNESS 3"}});
     return table;
 }
 

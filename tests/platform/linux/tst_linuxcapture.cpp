@@ -132,7 +132,11 @@ void TestLinuxCapture::framesReachTheSinkUnconverted()
     QVERIFY(!rig.capture().isOccupied(Rig::idOf(camera)));  // ours
     rig.capture().start();
     QTRY_VERIFY(sink.frames() >= 3);
-    QCOMPARE(sink.last(), sim::SimVideoFrames::idle(format));
+    const QByteArray last = sink.last();
+    const std::optional<uint32_t> sequence = sim::SimVideoFrames::sequenceOf(last);
+    QVERIFY(sequence.has_value());
+    QCOMPARE(last, sim::SimVideoFrames::numbered(format, *sequence));
+    QVERIFY(sink.inOrder(3));
     QVERIFY(sink.thread() != QThread::currentThread());
     rig.capture().stop();
     const int frames = sink.frames();
@@ -171,7 +175,7 @@ void TestLinuxCapture::damagedFramesAsTheDriverHandsThemOn()
     rig.emulation.kernel().device(kFirst)->stream().cutNextFrames(3, kKept);
     rig.capture().start();
     QTRY_VERIFY(sink.frames() >= 6);
-    QCOMPARE(sink.last(), sim::SimVideoFrames::idle(format));
+    QVERIFY(sim::SimVideoFrames::sequenceOf(sink.last()).has_value());
     QCOMPARE(cut.load(), handedOn ? 3 : 0);
     rig.capture().destroy();
 }

@@ -18,7 +18,7 @@ import time
 import unittest
 
 SERVER = None
-EPIPE, ECONNRESET = 32, 104
+EPIPE, EPROTO, ECONNRESET = 32, 71, 104
 VUR, SE4 = "0x14100000", "0x14200000"
 
 
@@ -351,6 +351,15 @@ class UsbIpServerTest(unittest.TestCase):
                     break
         return frames
 
+    def test_probe_of_an_unknown_format_or_frame_stalls(self):
+        device = self.imported(VUR)
+        for format_index, frame_index in ((3, 1), (0, 1), (1, 2)):
+            proposal = struct.pack("<HBBI", 1, format_index, frame_index, 333333).ljust(48, b"\0")
+            self.assertNotEqual(device.uvc(0x01, 0, 1, 48, proposal, interface=1)["status"], 0,
+                                (format_index, frame_index))
+        # The probe still holds what it held: a known format is taken.
+        self.probe_and_commit(device, 2)
+
     def test_isochronous_frames(self):
         device = self.imported(VUR)
         frame_size, packet = self.probe_and_commit(device, 2)  # YUY2 640x360
@@ -370,13 +379,76 @@ class UsbIpServerTest(unittest.TestCase):
                 at += actual
         frames = self.frames_from(payloads, 2)
         self.assertEqual(len(frames), 2)
+        numbers = []
         for frame in frames:
-            self.assertEqual(frame, b"\x80" * (640 * 360 * 2))
+            # A grey picture whose last 8 bytes carry "KSEQ" and the frame's number.
+            self.assertEqual(frame[:-8], b"\x80" * (640 * 360 * 2 - 8))
+            self.assertEqual(frame[-8:-4], b"KSEQ")
+            numbers.append(struct.unpack_from("<I", frame, len(frame) - 4)[0])
+        self.assertEqual(numbers[1], numbers[0] + 1)
         # Alternate setting 0 stops the stream: a transfer waits until it is unlinked.
         self.assertEqual(device.control_sync(0x01, 11, 0, 1, 0)["status"], 0)
         waiting = device.submit(1, 1, 3072, iso=[(0, 3072)])
         unlink = device.unlink(waiting)
         self.assertEqual(device.reply(), {"command": 4, "seqnum": unlink, "status": -ECONNRESET})
+
+    def iso_payloads(self, device, transfers):
+        """(payload, status) of every isochronous packet of `transfers` transfers."""
+        out = []
+        for _ in range(transfers):
+            seq = device.submit(1, 1, 32 * 3072, iso=[(i * 3072, 3072) for i in range(32)])
+            device.expect_in[seq] = True
+            reply = device.reply()
+            at = 0
+            for offset, length, actual, status in reply["packets"]:
+                out.append((reply["data"][at:at + actual], status))
+                at += actual
+        return out
+
+    def test_stream_faults_break_the_payload_rules(self):
+        device = self.imported(VUR)
+        self.probe_and_commit(device, 2)  # YUY2 640x360, 460800 bytes a frame
+        self.assertEqual(device.control_sync(0x01, 11, 3, 1, 0)["status"], 0)
+        # The clock: 12-byte headers with PTS (0x04) and SCR (0x08).
+        self.assertEqual(self.server.control("fault stream_clock on=1 loc=%s" % VUR), "ok")
+        payloads = [p for p, _ in self.iso_payloads(device, 4) if p]
+        self.assertTrue(payloads)
+        self.assertTrue(all(p[0] == 12 and p[1] & 0x0C == 0x0C for p in payloads))
+        self.assertEqual(self.server.control("fault clear loc=%s" % VUR), "ok")
+        # An errored packet: status -EPROTO, nothing in it.
+        self.assertEqual(self.server.control("fault stream_error count=1 loc=%s" % VUR), "ok")
+        errored = [(p, s) for p, s in self.iso_payloads(device, 4) if s != 0]
+        self.assertEqual(errored, [(b"", -EPROTO)])
+        # A frame cut off after its first payload and one whose end is not marked: each time the
+        # frame id toggles with no end of frame before it. A payload of half its data: one frame
+        # comes out short.
+        full = 640 * 360 * 2
+        for fault, unmarked, short in (("stream_cut", 1, 1), ("stream_no_end", 1, 0), ("stream_short", 0, 1)):
+            self.to_frame_boundary(device)
+            self.assertEqual(self.server.control("fault %s count=1 loc=%s" % (fault, VUR)), "ok")
+            frames = self.frames_by_id(p for p, _ in self.iso_payloads(device, 60) if p)
+            self.assertEqual(sum(1 for _, ended in frames if not ended), unmarked, fault)
+            self.assertEqual(sum(1 for size, _ in frames if size != full), short, (fault, frames))
+
+    def to_frame_boundary(self, device):
+        """Takes transfers until one ends with a frame's end: the next payload starts a frame."""
+        for _ in range(40):
+            payloads = [p for p, _ in self.iso_payloads(device, 1) if p]
+            if payloads and payloads[-1][1] & 0x02:
+                return
+        self.fail("no end of frame")
+
+    def frames_by_id(self, payloads):
+        """(data size, end marked) of each frame in `payloads` that starts with them, a frame
+        ending where the frame id toggles; the last, seen only in part, left out."""
+        frames, size, last = [], 0, None
+        for payload in payloads:
+            if last is not None and (last[1] ^ payload[1]) & 1:
+                frames.append((size, bool(last[1] & 0x02)))
+                size = 0
+            size += len(payload) - payload[0]
+            last = payload
+        return frames
 
     def test_bulk_frames_after_replug(self):
         device = self.imported(SE4)

@@ -258,26 +258,31 @@ void TestUvcDevices::repeatedArrivalMakesOneObject()
 
 void TestUvcDevices::unplugDuringInitDelayStopsArrival()
 {
-    ListRig rig({kSettleMs, 400, kRetryMs});
+    // The init delay is long enough that the camera leaves within it on a busy machine too.
+    constexpr int kLongInitDelayMs = 1500;
+    ListRig rig({kSettleMs, kLongInitDelayMs, kRetryMs});
     const auto camera = rig.fx.attach();
     QVERIFY(rig.startMonitor());
     QTRY_COMPARE(rig.list->devList().size(), 1);  // opened, waiting to initialise
     QVERIFY(rig.fx.bus().detach(camera->locationId()));
     // Removed, but never announced: it has no serial to name.
     QTRY_VERIFY(rig.list->devList().isEmpty());
-    QTest::qWait(500);  // past the end of the init delay
+    QTest::qWait(kLongInitDelayMs + 200);  // past the end of the init delay
     QVERIFY(rig.announcements.seen.isEmpty());
     QVERIFY(rig.fx.requests(-1, 2).isEmpty());  // no identity request was made
 }
 
 void TestUvcDevices::unplugBeforeOpenLeavesNothing()
 {
-    ListRig rig({300, kInitDelayMs, kRetryMs});
+    // The settle wait is long enough that the camera leaves within it on a busy machine too.
+    constexpr int kLongSettleMs = 1500;
+    ListRig rig({kLongSettleMs, kInitDelayMs, kRetryMs});
     const auto camera = rig.fx.attach();
+    QSignalSpy arrived(rig.list, &UvcDevices::deviceInserted);
     QVERIFY(rig.startMonitor());
-    QTest::qWait(50);
+    QTRY_COMPARE(arrived.count(), 1);
     QVERIFY(rig.fx.bus().detach(camera->locationId()));
-    QTest::qWait(400);
+    QTest::qWait(kLongSettleMs + 200);  // past the end of the settle wait
     QVERIFY(rig.list->devList().isEmpty());
     QVERIFY(rig.announcements.seen.isEmpty());
 }

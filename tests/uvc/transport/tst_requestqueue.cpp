@@ -83,9 +83,10 @@ private:
 
 struct OpenCamera
 {
-    explicit OpenCamera(const SimCameraConfig& config = {})
+    explicit OpenCamera(const SimCameraConfig& config = {},
+                        UvcDevice::DevMode mode = UvcDevice::DevModeUvc)
         : camera(fx.attach(config))
-        , device(std::make_unique<UvcDevice>(fx.refOf(camera), UvcDevice::DevModeUvc))
+        , device(std::make_unique<UvcDevice>(fx.refOf(camera), mode))
     {
         ok = device->open() == 0;
     }
@@ -93,6 +94,21 @@ struct OpenCamera
     QList<sim::SimTraceRecord> frameWrites() const
     {
         return fx.requests(camera->unitIds().extensionUnit, kFrameSelector, UvcRequest::SetCur);
+    }
+
+    // Reply frames the host has read from the camera.
+    int repliesRead() const
+    {
+        int count = 0;
+        for (const sim::SimTraceRecord& read :
+             fx.requests(camera->unitIds().extensionUnit, kFrameSelector, UvcRequest::GetCur)) {
+            const QByteArray& d = read.data;
+            count += d.size() > 3 && uint8_t(d.at(0)) == ProtocolMsg::kSync
+                             && (uint8_t(d.at(3)) & ProtocolMsg::kFlagResponse)
+                         ? 1
+                         : 0;
+        }
+        return count;
     }
 
     test::UvcSimFixture fx;
@@ -118,6 +134,7 @@ private slots:
     void mainThreadStopsWaitingForSilentCamera();
     void otherThreadsStillWaitForSilentCamera();
     void silentCameraIsProbedUntilItAnswers();
+    void lateReplyKeepsTheCameraSilent();
     void failedStatusReadMarksCameraSilent();
     void nonZeroResultGivesError6WithData();
     void rejectedRepliesAreDropped_data();
@@ -287,6 +304,48 @@ void TestRequestQueue::silentCameraIsProbedUntilItAnswers()
     QTRY_VERIFY_WITH_TIMEOUT(cam.device->responding(), 5000);
     QTRY_COMPARE(changes.size(), 2);
     QCOMPARE(changes.at(1).first().toBool(), true);
+    FrmPacket again = versionRequest();
+    QCOMPARE(int(cam.device->sendMsgSync(again, reply)), int(UvcDevice::ErrNone));
+}
+
+// A camera that answers every request only after its time-out: the late replies the host reads
+// while it probes the camera do not make it responding, so the window's thread never waits for
+// it again; a reply in time does.
+void TestRequestQueue::lateReplyKeepsTheCameraSilent()
+{
+    OpenCamera cam;
+    QVERIFY(cam.ok);
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.replyDelayMs = 2500; });
+    FrmPacket first = versionRequest();
+    QByteArray reply;
+    QCOMPARE(int(cam.device->sendMsgSync(first, reply)), int(UvcDevice::ErrNoReply));
+    QVERIFY(!cam.device->responding());
+    QCOMPARE(cam.repliesRead(), 0);
+
+    // Each probe is polled for while it waits: the polls read the replies to the first request
+    // (written twice) as they come due, and the probes' own, all late.
+    QElapsedTimer probing;
+    probing.start();
+    while (cam.repliesRead() < 3 && probing.elapsed() < 10000) {
+        FrmPacket probe = versionRequest();
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(int(cam.device->sendMsgSync(probe, reply)), int(UvcDevice::ErrNoReply));
+        QVERIFY2(timer.elapsed() < RequestQueue::kReplyWaitMs,
+                 qPrintable(QString::number(timer.elapsed())));
+        QTest::qWait(300);
+        QVERIFY2(!cam.device->responding(), qPrintable(QString::number(cam.repliesRead())));
+    }
+    QVERIFY(cam.repliesRead() >= 3);
+
+    // Mended: the replies still on their way come first, then a probe is answered in time.
+    cam.camera->updateFaults([](sim::SimFaults& f) { f.replyDelayMs = 0; });
+    const auto probeAnswered = [&] {
+        FrmPacket probe = versionRequest();
+        cam.device->sendMsgSync(probe, reply);
+        return cam.device->responding();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(probeAnswered(), 10000);
     FrmPacket again = versionRequest();
     QCOMPARE(int(cam.device->sendMsgSync(again, reply)), int(UvcDevice::ErrNone));
 }
@@ -658,11 +717,11 @@ void TestRequestQueue::shortDirectWriteGivesError4()
 
 void TestRequestQueue::upgradeModeHoldsQueuedFrames()
 {
-    OpenCamera cam;
+    // Opened in upgrade mode: no pass of the device thread has begun in another mode, whose
+    // requests could still come after the switch however long the test waited for them.
+    OpenCamera cam({}, UvcDevice::DevModeUpgrade);
     QVERIFY(cam.ok);
     cam.device->setSysType(UvcDevice::DevMainSys);
-    cam.device->setDevMode(UvcDevice::DevModeUpgrade);
-    QTest::qWait(50);  // let a running pass finish
     cam.fx.backend->bus().trace().clear();
 
     FrmPacket a = versionRequest();
@@ -674,7 +733,7 @@ void TestRequestQueue::upgradeModeHoldsQueuedFrames()
     QCOMPARE(cam.device->pendingFrames(), 2);
 
     cam.device->setDevMode(UvcDevice::DevModeUvc);
-    QTRY_COMPARE_WITH_TIMEOUT(cam.frameWrites().size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(cam.frameWrites().size(), 2, 10000);
     QCOMPARE(cam.device->pendingFrames(), 0);
 }
 

@@ -269,13 +269,15 @@ void TestGimbalCtrlPanel::doneStoresAttitudeAndZoom()
     QCOMPARE(camera->bootPosition().z, pan / 100.0f);
 
     QJsonObject report;
-    QTRY_VERIFY((report = reportOf("set_init_boot_position"), !report.isEmpty()));
+    QTRY_VERIFY_WITH_TIMEOUT((report = reportOf("set_init_boot_position"), !report.isEmpty()),
+                             vexa::pc::test::FakeCloud::kArrivalMs);
     QCOMPARE(report.value("data").toString(), QStringLiteral("SET"));
     QCOMPARE(report.value("comment").toString(), QStringLiteral("pan=%1,pitch=%2,zoom=%3")
                                                      .arg(pan / 100.0)
                                                      .arg(pitch / 100.0)
                                                      .arg(double(storedZoom)));
-    QTRY_COMPARE(m_cloud->requestsTo("/dev/function/count/").size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_cloud->requestsTo("/dev/function/count/").size(), 1,
+                              vexa::pc::test::FakeCloud::kArrivalMs);
     const QJsonObject count =
         QJsonDocument::fromJson(
             m_cloud->requestsTo("/dev/function/count/").first().value("body").toString().toUtf8())
@@ -360,7 +362,8 @@ void TestGimbalCtrlPanel::zeroCentresTheGimbal()
     QCOMPARE(camera->field(SimField::AiTargetLock), 0);
     QTRY_VERIFY(camera->gimbalAttitude() == SimAttitude{} && !camera->gimbalMoving());
     QJsonObject report;
-    QTRY_VERIFY((report = reportOf("reset_gimbal_zero"), !report.isEmpty()));
+    QTRY_VERIFY_WITH_TIMEOUT((report = reportOf("reset_gimbal_zero"), !report.isEmpty()),
+                             vexa::pc::test::FakeCloud::kArrivalMs);
 }
 
 void TestGimbalCtrlPanel::initialGoesToTheStoredPosition()
@@ -391,7 +394,8 @@ void TestGimbalCtrlPanel::initialGoesToTheStoredPosition()
     QCOMPARE(position, 50);
     QCOMPARE(zoomWrites, 0);
     QTRY_VERIFY(camera->gimbalAttitude() == (SimAttitude{0, 1000, 2000}));
-    QTRY_VERIFY(!reportOf("reset_gimbal_init").isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!reportOf("reset_gimbal_init").isEmpty(),
+                             vexa::pc::test::FakeCloud::kArrivalMs);
 }
 
 void TestGimbalCtrlPanel::initialWithoutCameraOnlyResetsTheSlider()
@@ -499,7 +503,7 @@ void TestGimbalCtrlPanel::cameraLeavingEndsTheRun()
     runDialog(dialog, [&] {
         QVERIFY(m_cameras->detach(*first));
         dialog.curDevSn = other->serial();
-        endedByItself = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 1000);
+        endedByItself = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000);
         if (endedByItself)
             return;
         dialog.onGimbalCtrlRef(0.5, 0.5, true);
@@ -559,7 +563,8 @@ void TestGimbalCtrlPanel::cancelReportsAndClosingDoesNot()
         dialog, [] {}, "pbInitPosCancel");
     QVERIFY(!dialog.isVisible());
     QJsonObject report;
-    QTRY_VERIFY((report = reportOf("set_init_boot_position"), !report.isEmpty()));
+    QTRY_VERIFY_WITH_TIMEOUT((report = reportOf("set_init_boot_position"), !report.isEmpty()),
+                             vexa::pc::test::FakeCloud::kArrivalMs);
     QCOMPARE(report.value("data").toString(), QStringLiteral("RESET"));
 }
 

@@ -228,7 +228,7 @@ void TestZoomCtrlPanel::cameraLeavingEndsTheRun()
         QVERIFY(m_cameras->detach(*first));
         dialog.curDevSn = other->serial();
         m_cameras->clearTrace();
-        endedByItself = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 1000);
+        endedByItself = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000);
         if (endedByItself)
             return;
         child<QSlider>(&dialog, "slZoom")->setValue(90);

@@ -126,6 +126,8 @@ private slots:
     void everySliderSends();
     void controlReports_data();
     void controlReports();
+    void refusedSwitchKeepsItsLook_data();
+    void refusedSwitchKeepsItsLook();
     void manualExposureStartsWhereTheCameraStands();
     void exposureResetReturnsToAutoExposure();
     void resetWithinTheSlidersGap();
@@ -139,6 +141,9 @@ private slots:
 private:
     // Usage reports of `action` the fake cloud received since init(), in order.
     QList<QJsonObject> reports(const QString& action);
+    // A camera with HDR off, auto focus, face exposure off, auto white balance and 50 Hz
+    // anti-flicker.
+    std::shared_ptr<SimCamera> attachAtStartLooks(const QString& model);
     // The fake clock of every slider's throttle: a step far past the last send.
     void later(qint64 ms = 1000) { m_now += ms; }
 
@@ -154,7 +159,9 @@ void TestCamSettings::initTestCase()
     QVERIFY(m_cameras->monitoring());
     m_cloud = std::make_unique<vexa::pc::test::FakeCloud>();
     QVERIFY(m_cloud->isUp());
-    SettingsTimings::set({200});
+    // Shorter than the camera's 2.5 s, yet long enough that a click right after another still
+    // falls within the HDR lock on a busy machine.
+    SettingsTimings::set({1500});
     // The sliders' throttles run on this clock: each test starts far past every last send.
     MonotonicClock::setForTests([this] { return m_now; });
 }
@@ -189,6 +196,17 @@ QList<QJsonObject> TestCamSettings::reports(const QString& action)
             out.append(body);
     }
     return out;
+}
+
+std::shared_ptr<SimCamera> TestCamSettings::attachAtStartLooks(const QString& model)
+{
+    const auto camera = m_cameras->attach(model);
+    if (camera) {
+        camera->setField(SimField::Hdr, 0);
+        camera->setField(SimField::FaceExposure, 0);
+        camera->setField(SimField::AntiFlicker, 1);
+    }
+    return camera;
 }
 
 void TestCamSettings::formFollowsTheModel_data()
@@ -369,7 +387,7 @@ void TestCamSettings::hdrIgnoresClicksWhileSwitching()
     button->click();  // within the lock: nothing
     QTest::qWait(50);
     QCOMPARE(camera->field(SimField::Hdr), hdr ? 0 : 1);
-    QTest::qWait(250);  // the lock (shortened to 200 ms) is over
+    QTRY_VERIFY_WITH_TIMEOUT(!button->signalsBlocked(), 10000);  // the lock is over
     button->click();
     QTRY_COMPARE(camera->field(SimField::Hdr), hdr);
 }
@@ -645,7 +663,8 @@ void TestCamSettings::focusModeSegments()
     QVERIFY(selected(&dialog, "pbFocusModeGlobal"));
     QTRY_COMPARE(camera->field(SimField::FaceFocus), 0);
 
-    QTRY_COMPARE(reports("set_face_focus_enabled").size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(reports("set_face_focus_enabled").size(), 3,
+                              vexa::pc::test::FakeCloud::kArrivalMs);
     QStringList data;
     for (const QJsonObject& report : reports("set_face_focus_enabled")) {
         data << report.value("data").toString();
@@ -737,8 +756,6 @@ void TestCamSettings::controlReports_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("data");
-    // The camera starts with HDR off, auto focus, face exposure off, auto white balance and
-    // 50 Hz anti-flicker.
     QTest::newRow("HDR on") << "vuro4k"
                             << "pbHDR"
                             << "set_hdr_enabled"
@@ -775,19 +792,72 @@ void TestCamSettings::controlReports()
     QFETCH(QString, button);
     QFETCH(QString, action);
     QFETCH(QString, data);
-    const auto camera = m_cameras->attach(model);
+    const auto camera = attachAtStartLooks(model);
     QVERIFY(camera);
-    camera->setField(SimField::Hdr, 0);
-    camera->setField(SimField::FaceExposure, 0);
-    camera->setField(SimField::AntiFlicker, 1);
     CamSettings dialog(camera->serial(), nullptr);
     dialog.readAndShow();
     child<QPushButton>(&dialog, qPrintable(button))->click();
-    QTRY_COMPARE(reports(action).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reports(action).size(), 1, vexa::pc::test::FakeCloud::kArrivalMs);
     const QJsonObject report = reports(action).first();
     QCOMPARE(report.value("data").toString(), data);
     QCOMPARE(report.value("sn").toString(), camera->serial());
     QCOMPARE(report.value("trigger").toString(), QStringLiteral("MOUSE"));
+}
+
+void TestCamSettings::refusedSwitchKeepsItsLook_data()
+{
+    using Target = vexa::pc::sim::SimTransferTarget;
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("unit");      // the unit whose SET_CUR the camera refuses
+    QTest::addColumn<int>("selector");  // -1: every control of the unit
+    QTest::newRow("HDR") << "vuro4k"
+                         << "pbHDR" << int(Target::ExtensionUnit) << 6;
+    QTest::newRow("auto focus") << "sela4k"
+                                << "pbAutoFocus" << int(Target::CameraTerminal) << -1;
+    QTest::newRow("face exposure") << "vuro"
+                                   << "pbExposureModeFace" << int(Target::ExtensionUnit) << 6;
+    QTest::newRow("auto exposure") << "vuro"
+                                   << "pbAutoExposure" << int(Target::CameraTerminal) << -1;
+    QTest::newRow("auto white balance")
+        << "vuro"
+        << "pbAutoWhiteBalance" << int(Target::ProcessingUnit) << -1;
+    QTest::newRow("anti-flicker off") << "vuro"
+                                      << "pbAntiFlickerOff" << int(Target::ProcessingUnit) << -1;
+}
+
+// A switch the camera refused keeps its look and reports nothing: the dialog shows the
+// camera's state, not the click.
+void TestCamSettings::refusedSwitchKeepsItsLook()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, button);
+    QFETCH(int, unit);
+    QFETCH(int, selector);
+    const auto camera = attachAtStartLooks(model);
+    QVERIFY(camera);
+    CamSettings dialog(camera->serial(), nullptr);
+    dialog.readAndShow();
+    auto* clicked = child<QPushButton>(&dialog, qPrintable(button));
+    const auto look = [&dialog] {
+        QStringList parts;
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            parts << b->objectName() + b->styleSheet() + QString::number(b->icon().cacheKey());
+        for (QStackedWidget* w : dialog.findChildren<QStackedWidget*>())
+            parts << w->objectName() + QString::number(w->currentIndex());
+        return parts;
+    };
+    const QStringList before = look();
+    const int requests = m_cloud->requests().size();
+    camera->updateFaults([unit, selector](vexa::pc::sim::SimFaults& f) {
+        f.transferFaults.append(vexa::pc::sim::SimTransferFault::refusing(
+            unit, selector, vexa::pc::platform::UvcRequest::SetCur));
+    });
+    clicked->click();
+    camera->clearFaults();
+    QCOMPARE(look(), before);
+    QTest::qWait(200);
+    QCOMPARE(m_cloud->requests().size(), requests);
 }
 
 // Manual exposure begins at the exposure time and gain the camera's automatic exposure chose,
@@ -854,7 +924,8 @@ void TestCamSettings::exposureResetReturnsToAutoExposure()
     QCOMPARE(child<QLabel>(&dialog, "lbExposureCompensateValue")->text(), QString("0"));
     QVERIFY(!greyed(&dialog, "lbAntiFlicker"));
     QVERIFY(selected(&dialog, "pbAntiFlicker60"));
-    QTRY_COMPARE(reports("set_face_ae_enabled").size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reports("set_face_ae_enabled").size(), 1,
+                              vexa::pc::test::FakeCloud::kArrivalMs);
     QCOMPARE(reports("set_face_ae_enabled").first().value("data").toString(), QString("ON"));
     child<QPushButton>(&dialog, "pbAntiFlicker50")->click();
     QCOMPARE(camera->field(SimField::AntiFlicker), 1);
@@ -940,7 +1011,8 @@ void TestCamSettings::whiteBalanceReset()
     QCOMPARE(writes.first().data, QByteArray(1, '\x01'));
     QVERIFY(m_cameras->writes(ListedCameras::kProcessingUnit, kWhiteBalance).isEmpty());
     QVERIFY(!child<QSlider>(&dialog, "slColorTemperature")->isEnabled());
-    QTRY_COMPARE(reports("set_auto_white_balance_enabled").size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reports("set_auto_white_balance_enabled").size(), 1,
+                              vexa::pc::test::FakeCloud::kArrivalMs);
 }
 
 // A camera at its default compensation shows the slider centred on 0 EV.

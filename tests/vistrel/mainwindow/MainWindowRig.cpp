@@ -7,6 +7,7 @@
 #include "sim/camera/SimCameraState.h"
 #include "sim/camera/SimModel.h"
 #include "sim/camera/SimStatusRecord.h"
+#include "sim/responder/SimFrameCodec.h"
 #include "uvc/device/DeviceTimings.h"
 #include "uvc/device/UvcDevice.h"
 #include "uvc/device/UvcDevices.h"
@@ -38,7 +39,9 @@ FakeCloud& setUpMainWindowEnvironment()
         MainWindowTimings::Values timings;
         // No application-update offer pops up during a test.
         timings.softwareCheckMs = 24 * 3600 * 1000;
-        timings.resumeBlockMs = 300;
+        // Long enough that a click right after a Resume still falls within the block on a
+        // busy machine.
+        timings.resumeBlockMs = 1500;
         timings.factoryResetWaitMs = 300;
         timings.logPreparePauseMs = 50;
         timings.addressChangePauseMs = 100;
@@ -218,16 +221,64 @@ QString uniqueSerial(const char* stem)
         .arg(QCoreApplication::applicationPid() % 10000);
 }
 
+namespace {
+
+// AI command 0x023 carries the two speeds as little-endian floats at payload bytes 5 and 9;
+// AI command 0x051 switches AI following with payload byte 1.
+constexpr int kAiSet = 3;
+constexpr int kSpeedControl = 0x023;
+constexpr int kAiFollowing = 0x051;
+constexpr int kFrameSelector = 2;
+
+float f32At(const QByteArray& bytes, int offset)
+{
+    const quint32 raw = qFromLittleEndian<quint32>(bytes.constData() + offset);
+    float value = 0;
+    std::memcpy(&value, &raw, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+QList<SteeringCommand> steeringCommands(const UvcSimFixture& fx)
+{
+    QList<SteeringCommand> out;
+    for (const sim::SimTraceRecord& record : fx.requests()) {
+        sim::SimFrame frame;
+        if (record.request != platform::UvcRequest::SetCur || record.selector != kFrameSelector
+            || sim::SimFrameCodec::decode(reinterpret_cast<const uint8_t*>(record.data.constData()),
+                                          record.data.size(), frame)
+                   != sim::SimFrameCheck::Ok
+            || frame.commandSet() != kAiSet)
+            continue;
+        SteeringCommand command;
+        command.locationId = record.locationId;
+        if (frame.commandId() == kSpeedControl && frame.payload.size() >= 13) {
+            command.speed = true;
+            command.vertical = f32At(frame.payload, 5);
+            command.horizontal = f32At(frame.payload, 9);
+        } else if (frame.commandId() == kAiFollowing && frame.payload.size() >= 2) {
+            command.aiOn = frame.payload.at(1) != 0;
+        } else {
+            continue;
+        }
+        out.append(command);
+    }
+    return out;
+}
+
+QList<SteeringCommand> steeringCommands(const UvcSimFixture& fx, uint32_t locationId)
+{
+    QList<SteeringCommand> out;
+    for (const SteeringCommand& command : steeringCommands(fx)) {
+        if (command.locationId == locationId)
+            out.append(command);
+    }
+    return out;
+}
+
 QList<QPair<float, float>> speedRequests(const sim::SimCamera& camera)
 {
-    // AI command 0x023 carries the two speeds as little-endian floats at payload bytes 5 and 9.
-    constexpr int kSpeedControl = 0x023;
-    const auto f32At = [](const QByteArray& bytes, int offset) {
-        const quint32 raw = qFromLittleEndian<quint32>(bytes.constData() + offset);
-        float value = 0;
-        std::memcpy(&value, &raw, sizeof value);
-        return value;
-    };
     QList<QPair<float, float>> out;
     for (const sim::SimFrame& frame : camera.receivedRequests()) {
         if (frame.commandId() == kSpeedControl && frame.payload.size() >= 13)

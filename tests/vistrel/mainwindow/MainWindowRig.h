@@ -109,6 +109,24 @@ QString uniqueSerial(const char* stem);
 // in order.
 QList<QPair<float, float>> speedRequests(const sim::SimCamera& camera);
 
+// A steering command as the simulated bus's trace recorded it: a speed request or the switch
+// of AI following, and the camera that took it.
+struct SteeringCommand
+{
+    uint32_t locationId = 0;
+    bool speed = false;  // a speed request; else the AI-following switch
+    float vertical = 0;
+    float horizontal = 0;
+    bool aiOn = false;
+
+    bool isStop() const { return speed && vertical == 0 && horizontal == 0; }
+};
+
+// Every steering command the bus's cameras took, in the order the trace recorded them.
+QList<SteeringCommand> steeringCommands(const UvcSimFixture& fx);
+// Those of one camera.
+QList<SteeringCommand> steeringCommands(const UvcSimFixture& fx, uint32_t locationId);
+
 // Reports of the given action the fake cloud received since the last call of forgetReports.
 QList<QJsonObject> actionReports(const QString& action);
 void forgetReports();

@@ -74,19 +74,6 @@ QString longestFittingPrefix(const QString& name, const QFontMetrics& metrics)
     return best;
 }
 
-// What the edit shows after `typed` was typed one character at a time, the rule applied
-// after each: a character that does not fit is taken off again.
-QString typedName(const QString& typed, const QFontMetrics& metrics)
-{
-    QString shown;
-    for (uint character : typed.toUcs4()) {
-        const QString longer = shown + QString::fromUcs4(&character, 1);
-        if (fits(longer, metrics))
-            shown = longer;
-    }
-    return shown;
-}
-
 GlobalParams::DevInfo registered(const QString& name, const QString& sn)
 {
     GlobalParams::get().addOneDevInfo(name, sn);
@@ -261,7 +248,9 @@ void TestDevButton::renameTypingIsCutAsTheUserTypes()
     DevButton button(0, nullptr);
     button.setDevInfo(registered(QStringLiteral("2"), QStringLiteral("SN-TYPED")));
     const QString typed = QStringLiteral("Conference room");
-    const QString expected = typedName(typed, buttonMetrics(button));
+    // Typed one character at a time: once a character did not fit, none typed behind it is
+    // taken, however narrow.
+    const QString expected = longestFittingPrefix(typed, buttonMetrics(button));
     QString shownWhileTyping;
     QTimer::singleShot(0, [&] {
         QTRY_VERIFY(qobject_cast<QInputDialog*>(QApplication::activeModalWidget()));

@@ -3,6 +3,7 @@
 #include "tests/vistrel/mainwindow/MainWindowRig.h"
 
 #include "sim/camera/SimModel.h"
+#include "sim/faults/SimFaults.h"
 
 #include "comm/GlobalParams.h"
 #include "uvc/device/UvcDevice.h"
@@ -13,6 +14,7 @@
 
 #include "ui_MainUserUi.h"
 
+#include <QDialog>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QtTest>
@@ -22,6 +24,29 @@ using test::MainWindowRig;
 using test::uniqueSerial;
 
 namespace {
+
+// The camera stalls every SET_CUR on extension-unit selector `selector`: it refuses what the
+// window sends there.
+void refuseSets(sim::SimCamera& camera, int selector)
+{
+    camera.updateFaults([selector](sim::SimFaults& f) {
+        f.transferFaults.append(sim::SimTransferFault::refusing(
+            sim::SimTransferTarget::ExtensionUnit, selector, platform::UvcRequest::SetCur));
+    });
+}
+
+// The rename dialog that opens next takes `name` and is accepted.
+void answerRenameWith(const QString& name)
+{
+    QTimer::singleShot(50, [name] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QInputDialog*>(widget)) {
+                dialog->setTextValue(name);
+                dialog->accept();
+            }
+        }
+    });
+}
 
 int rawZoomOf(const sim::SimCamera& camera, double ratio)
 {
@@ -66,6 +91,31 @@ struct OneCamera
     bool ok = false;
 };
 
+// The window shown and its pad; the next tests find the pad released and the window hidden,
+// whatever happens in between.
+struct ShownPad
+{
+    // The top of the pad: a full deflection upwards.
+    static constexpr QPoint kUp{100, 5};
+
+    explicit ShownPad(MainUserUi& window)
+        : w(window)
+        , pad(window.directionHandler.data())
+    {
+        w.show();
+        exposed = QTest::qWaitForWindowExposed(&w);
+    }
+    ~ShownPad()
+    {
+        QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, kUp);
+        w.hide();
+    }
+
+    MainUserUi& w;
+    DirectionHandler* pad;
+    bool exposed = false;
+};
+
 }  // namespace
 
 class TestMainControls : public QObject
@@ -83,15 +133,21 @@ private slots:
     void aiLock();
     void aiLockTypes_data();
     void aiLockTypes();
+    void refusedLockLeavesTheButton();
     void gimbalReset();
     void padPausesAiFollowing();
     void slowPadDragSteersTheCamera();
+    void padMovementStaysWithItsCamera_data();
+    void padMovementStaysWithItsCamera();
+    void blockedWindowEndsThePadMovement();
     void gimbalReportAfterTheCount_data();
     void gimbalReportAfterTheCount();
     void addPresets();
     void presetOutOfRange_data();
     void presetOutOfRange();
     void renameUpdateDelete();
+    void refusedPresetChangeKeepsTheSlot_data();
+    void refusedPresetChangeKeepsTheSlot();
     void triggerMovesThere();
     void presetsLoadOnSelection();
     void failedPresetLoadClearsTheSlots();
@@ -171,7 +227,8 @@ void TestMainControls::aiLock()
     c.w.ui->pbAiTracking->click();
     QTRY_COMPARE(c.camera->field(sim::SimField::AiTargetLock), 0);
     QCOMPARE(c.w.ui->pbAiTracking->text(), QStringLiteral("Tap Lock"));
-    QTRY_COMPARE(test::actionReports(QStringLiteral("tracking_tapped")).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(test::actionReports(QStringLiteral("tracking_tapped")).size(), 2,
+                              test::FakeCloud::kArrivalMs);
     const auto reports = test::actionReports(QStringLiteral("tracking_tapped"));
     QStringList data{reports.at(0).value("data").toString(),
                      reports.at(1).value("data").toString()};
@@ -212,6 +269,22 @@ void TestMainControls::aiLockTypes()
     }
 }
 
+// The camera refuses the lock (its selector 3 stalls): the button keeps offering the lock, and
+// no tap is reported.
+void TestMainControls::refusedLockLeavesTheButton()
+{
+    OneCamera c;
+    QVERIFY(c.ok);
+    test::forgetReports();
+    refuseSets(*c.camera, 3);
+    c.w.ui->pbAiTracking->click();
+    c.camera->clearFaults();
+    QCOMPARE(c.w.ui->pbAiTracking->text(), QStringLiteral("Tap Lock"));
+    QCOMPARE(c.camera->field(sim::SimField::AiTargetLock), 0);
+    QTest::qWait(200);
+    QVERIFY(test::actionReports(QStringLiteral("tracking_tapped")).isEmpty());
+}
+
 void TestMainControls::gimbalReset()
 {
     OneCamera c;
@@ -224,7 +297,8 @@ void TestMainControls::gimbalReset()
     const sim::SimAttitude target{qRound(boot.x * 100), qRound(boot.y * 100), qRound(boot.z * 100)};
     QTRY_VERIFY_WITH_TIMEOUT(!c.camera->gimbalMoving() && c.camera->gimbalAttitude() == target,
                              10000);
-    QTRY_COMPARE(test::actionReports(QStringLiteral("gimbal_reset")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(test::actionReports(QStringLiteral("gimbal_reset")).size(), 1,
+                              test::FakeCloud::kArrivalMs);
     QCOMPARE(
         test::actionReports(QStringLiteral("gimbal_reset")).first().value("trigger").toString(),
         QStringLiteral("MOUSE"));
@@ -254,17 +328,12 @@ void TestMainControls::slowPadDragSteersTheCamera()
 {
     OneCamera c;
     QVERIFY(c.ok);
-    c.w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&c.w));
+    const ShownPad shown(c.w);
+    QVERIFY(shown.exposed);
     c.camera->setField(sim::SimField::AiEnabled, 1);
-    DirectionHandler* pad = c.w.directionHandler.data();
+    DirectionHandler* pad = shown.pad;
     const int before = test::speedRequests(*c.camera).size();
-    const QPoint up(100, 5);
-    // The next tests find the pad released and the window hidden, whatever happens here.
-    const auto restore = qScopeGuard([&] {
-        QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, up);
-        c.w.hide();
-    });
+    const QPoint up = ShownPad::kUp;
     QTest::mousePress(pad, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     QTest::qWait(250);  // two ticks of the pad with the knob at rest
 
@@ -284,6 +353,101 @@ void TestMainControls::slowPadDragSteersTheCamera()
     QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, up);
     QTRY_VERIFY(test::speedRequests(*c.camera).last() == qMakePair(0.0f, 0.0f));
     QTRY_COMPARE(c.camera->field(sim::SimField::AiEnabled), 1);
+}
+
+void TestMainControls::padMovementStaysWithItsCamera_data()
+{
+    QTest::addColumn<bool>("unplug");
+    QTest::newRow("another camera selected") << false;
+    QTest::newRow("the steered camera unplugged") << true;
+}
+
+// The user holds the pad on the Vuro and, still holding it, selects the Sela4K or pulls the Vuro
+// out: the Vuro is stopped with AI following resumed, and the Sela4K never receives a steering
+// command, neither while the pad is held on nor at its release. Read from the bus's trace.
+void TestMainControls::padMovementStaysWithItsCamera()
+{
+    QFETCH(bool, unplug);
+    OneCamera c;
+    QVERIFY(c.ok);
+    const QString otherSn = uniqueSerial("SIDE");
+    const auto other = c.rig.attach(QStringLiteral("sela4k"), otherSn);
+    QVERIFY(c.rig.waitForBound(2));
+    QCOMPARE(c.w.camera.sn, c.sn);
+    c.camera->setField(sim::SimField::AiEnabled, 1);
+    other->setField(sim::SimField::AiEnabled, 1);
+    const uint32_t steered = c.camera->locationId();
+    const uint32_t bystander = other->locationId();
+    const ShownPad shown(c.w);
+    QVERIFY(shown.exposed);
+    DirectionHandler* pad = shown.pad;
+    const QPoint up = ShownPad::kUp;
+    c.rig.fx.backend->bus().trace().clear();
+
+    QTest::mousePress(pad, Qt::LeftButton, Qt::NoModifier, up);
+    const auto speeds = [&](uint32_t loc) {
+        int count = 0;
+        for (const auto& command : test::steeringCommands(c.rig.fx, loc))
+            count += command.speed && !command.isStop() ? 1 : 0;
+        return count;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(speeds(steered) >= 3, 3000);
+    QCOMPARE(c.camera->field(sim::SimField::AiEnabled), 0);
+
+    if (unplug) {
+        c.rig.detach(c.camera);
+        QVERIFY(c.rig.waitForBound(1));
+    } else {
+        c.w.onDevSelectedChanged(c.rig.buttonOf(otherSn));
+    }
+    QCOMPARE(c.w.camera.sn, otherSn);
+    if (!unplug) {
+        // The movement ends as a release would, on its own camera.
+        QTRY_VERIFY(!test::steeringCommands(c.rig.fx, steered).isEmpty()
+                    && !test::steeringCommands(c.rig.fx, steered).last().speed
+                    && test::steeringCommands(c.rig.fx, steered).last().aiOn);
+        const auto toSteered = test::steeringCommands(c.rig.fx, steered);
+        QVERIFY(toSteered.at(toSteered.size() - 2).isStop());
+        QTRY_COMPARE(c.camera->field(sim::SimField::AiEnabled), 1);
+    }
+    // The mouse still holds on for several of the pad's ticks, then lets go.
+    QTest::qWait(450);
+    QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, up);
+    QTest::qWait(150);
+    QVERIFY2(test::steeringCommands(c.rig.fx, bystander).isEmpty(),
+             qPrintable(QString::number(test::steeringCommands(c.rig.fx, bystander).size())));
+    QCOMPARE(other->field(sim::SimField::AiEnabled), 1);
+    if (!unplug) {
+        const auto toSteered = test::steeringCommands(c.rig.fx, steered);
+        QVERIFY(!toSteered.last().speed && toSteered.last().aiOn);
+    }
+    QVERIFY(!pad->held());
+}
+
+// A modal box that blocks the window while the pad is held swallows the mouse's release: the
+// movement ends when the box comes up.
+void TestMainControls::blockedWindowEndsThePadMovement()
+{
+    OneCamera c;
+    QVERIFY(c.ok);
+    c.camera->setField(sim::SimField::AiEnabled, 1);
+    const ShownPad shown(c.w);
+    QVERIFY(shown.exposed);
+    DirectionHandler* pad = shown.pad;
+    const int before = test::speedRequests(*c.camera).size();
+    QTest::mousePress(pad, Qt::LeftButton, Qt::NoModifier, ShownPad::kUp);
+    QTRY_VERIFY(test::speedRequests(*c.camera).size() > before);
+    QCOMPARE(c.camera->field(sim::SimField::AiEnabled), 0);
+
+    QDialog box(&c.w);
+    box.setModal(true);
+    box.show();
+    QTRY_VERIFY(!pad->held());
+    QTRY_VERIFY(test::speedRequests(*c.camera).last() == qMakePair(0.0f, 0.0f));
+    QTRY_COMPARE(c.camera->field(sim::SimField::AiEnabled), 1);
+    const int stopped = test::speedRequests(*c.camera).size();
+    QTest::qWait(300);
+    QCOMPARE(test::speedRequests(*c.camera).size(), stopped);
 }
 
 void TestMainControls::gimbalReportAfterTheCount_data()
@@ -309,7 +473,8 @@ void TestMainControls::gimbalReportAfterTheCount()
     QCOMPARE(test::actionReports(QStringLiteral("gimbal_control")).size(), 0);
     c.rig.feedStatus(MainWindowRig::status(1));
     QCOMPARE(c.w.gimbalReportCount, 0);
-    QTRY_COMPARE(test::actionReports(QStringLiteral("gimbal_control")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(test::actionReports(QStringLiteral("gimbal_control")).size(), 1,
+                              test::FakeCloud::kArrivalMs);
     QCOMPARE(
         test::actionReports(QStringLiteral("gimbal_control")).first().value("trigger").toString(),
         trigger);
@@ -387,14 +552,7 @@ void TestMainControls::renameUpdateDelete()
     QCOMPARE(c.camera->presets().size(), 1);
 
     // Rename through the dialog.
-    QTimer::singleShot(50, [] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QInputDialog*>(widget)) {
-                dialog->setTextValue(QStringLiteral("Desk"));
-                dialog->accept();
-            }
-        }
-    });
+    answerRenameWith(QStringLiteral("Desk"));
     slot->actionRename();
     QCOMPARE(slot->text(), QStringLiteral("Desk"));
     QCOMPARE(c.camera->presets().first().name, QByteArray("Desk"));
@@ -411,6 +569,62 @@ void TestMainControls::renameUpdateDelete()
     QCOMPARE(slot->text(), QStringLiteral("Add"));
     QCOMPARE(c.camera->presets().size(), 0);
     QVERIFY(!GlobalParams::get().getPreposParam(c.sn, 0).used);
+}
+
+void TestMainControls::refusedPresetChangeKeepsTheSlot_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("add") << "add";
+    QTest::newRow("rename") << "rename";
+    QTest::newRow("update") << "update";
+    QTest::newRow("delete") << "delete";
+}
+
+// The camera refuses the change (its preset selector 7 stalls): the slot shows what it held,
+// the settings keep it, the user is told, and the camera keeps its own.
+void TestMainControls::refusedPresetChangeKeepsTheSlot()
+{
+    QFETCH(QString, change);
+    OneCamera c;
+    QVERIFY(c.ok);
+    QVERIFY(c.moveGimbal(0, 100, 200));
+    PresetPosition* slot = c.w.presetBtnList.at(0);
+    if (change != QLatin1String("add")) {
+        slot->click();
+        QVERIFY(slot->used);
+    }
+    QVERIFY(c.moveGimbal(0, -300, 900));
+    const bool usedBefore = slot->used;
+    const QString nameBefore = slot->name;
+    const int zBefore = slot->z;
+    const QString shown = slot->text();
+    const auto onCamera = c.camera->presets();
+    const GlobalParams::PrePosParam stored = GlobalParams::get().getPreposParam(c.sn, 0);
+    refuseSets(*c.camera, 7);
+    test::BoxAnswerer answerer;
+    if (change == QLatin1String("add")) {
+        slot->click();
+    } else if (change == QLatin1String("rename")) {
+        answerRenameWith(QStringLiteral("Desk"));
+        slot->actionRename();
+    } else if (change == QLatin1String("update")) {
+        slot->actionUpdate();
+    } else {
+        slot->actionDelete();
+    }
+    c.camera->clearFaults();
+    QTRY_COMPARE(answerer.texts(),
+                 QStringList{QStringLiteral(
+                     "The device did not answer. Please check its connection and try again.")});
+    QCOMPARE(slot->text(), shown);
+    QCOMPARE(slot->used, usedBefore);
+    QCOMPARE(slot->name, nameBefore);
+    QCOMPARE(int(slot->z), zBefore);
+    QCOMPARE(c.camera->presets().size(), onCamera.size());
+    const GlobalParams::PrePosParam after = GlobalParams::get().getPreposParam(c.sn, 0);
+    QCOMPARE(after.used, stored.used);
+    QCOMPARE(after.name, stored.name);
+    QCOMPARE(int(after.z), int(stored.z));
 }
 
 void TestMainControls::triggerMovesThere()
@@ -559,7 +773,8 @@ void TestMainControls::addReportStaysWithItsCamera()
     poll.start(10);
     c.w.presetBtnList.at(0)->click();
     QCOMPARE(c.w.camera.sn, other);
-    QTRY_COMPARE(test::actionReports(QStringLiteral("add_preset_position")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(test::actionReports(QStringLiteral("add_preset_position")).size(), 1,
+                              test::FakeCloud::kArrivalMs);
     QCOMPARE(
         test::actionReports(QStringLiteral("add_preset_position")).first().value("sn").toString(),
         c.sn);

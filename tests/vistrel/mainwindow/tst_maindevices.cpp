@@ -299,7 +299,8 @@ void TestMainDevices::zoomFollowsTheThirdUpdate()
     const auto& m = camera->model();
     QCOMPARE(camera->field(sim::SimField::Zoom), m.zoomMin + qRound((m.zoomMax - m.zoomMin) * 0.2));
     // The one pending report names the mouse and the shown factor.
-    QTRY_COMPARE(test::actionReports(QStringLiteral("zooming")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(test::actionReports(QStringLiteral("zooming")).size(), 1,
+                              test::FakeCloud::kArrivalMs);
     const QJsonObject report = test::actionReports(QStringLiteral("zooming")).first();
     QCOMPARE(report.value("trigger").toString(), QStringLiteral("MOUSE"));
     QCOMPARE(report.value("data").toString(), w.ui->lbZoomValue->text());
@@ -496,7 +497,9 @@ void TestMainDevices::usageTicks()
     for (int tick = 1; tick <= 2; ++tick)
         QMetaObject::invokeMethod(&w.usageTimer, "timeout", Qt::DirectConnection);
     QCOMPARE(w.usageTickCount, 2);
-    QTRY_COMPARE(test::setUpMainWindowEnvironment().requestsTo("/vistrel/devnum/stat/").size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        test::setUpMainWindowEnvironment().requestsTo("/vistrel/devnum/stat/").size(), 2,
+        test::FakeCloud::kArrivalMs);
     const QJsonObject body = QJsonDocument::fromJson(test::setUpMainWindowEnvironment()
                                                          .requestsTo("/vistrel/devnum/stat/")
                                                          .first()
@@ -787,7 +790,7 @@ void TestMainDevices::shutDownInOrder()
     test::FakeCloud& cloud = test::setUpMainWindowEnvironment();
     QVERIFY(cloud.configure({"--fault", "report-silent"}));
     rig.window().ui->pbAiTracking->click();
-    QTRY_VERIFY(!cloud.requests().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!cloud.requests().isEmpty(), test::FakeCloud::kArrivalMs);
     test::LogCapture log;
     // Shut-down removes every camera, ends the list's thread and leaves no job on the pool:
     // what the cloud did not take is dropped.

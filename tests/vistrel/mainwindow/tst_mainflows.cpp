@@ -47,6 +47,10 @@ namespace {
 
 const QString kNoDevice = QStringLiteral("Please insert device first and try again!");
 constexpr double kFramesPerSecond = 1000;
+// The upgrade's and the log export's waits at a tenth, the camera's clock ten times as fast:
+// the limits that give up on a silent camera stay seconds long on a busy machine.
+constexpr int kUpgradePercent = 10;
+constexpr double kCameraTimeScale = 100.0 / kUpgradePercent;
 
 // Answers the flow's windows as a user would, in the order they come: message boxes by the plan
 // (Yes or No per box, Yes once the plan is used up; a Yes waits until the box enables it),
@@ -258,6 +262,7 @@ private slots:
     void cloudUpgradeCameraLeavesAtTheOffer();
     void factoryResetNeedsTheCamerasAnswer_data();
     void factoryResetNeedsTheCamerasAnswer();
+    void failedFactoryResetKeepsThePresets();
     void logExportPathByVersion_data();
     void logExportPathByVersion();
     void cloudUpgradeDownloadsAndUpgrades();
@@ -302,8 +307,7 @@ void TestMainFlows::initTestCase()
     // The application registers this at start-up, before the window makes its connection.
     qRegisterMetaType<PkgDownloader::InfoType>("PkgDownloader::InfoType");
     m_cloud = &test::setUpMainWindowEnvironment();
-    // The log export's waits at one hundredth, the camera's clock a hundred times as fast.
-    UpgradeTimings::setPercent(1);
+    UpgradeTimings::setPercent(kUpgradePercent);
     MainWindowRig::instance().fx.backend->simCapture().setFrameRate(kFramesPerSecond);
     QVERIFY(m_cloud->isUp());
     QVERIFY(m_files.isValid());
@@ -318,7 +322,7 @@ bool TestMainFlows::oneCamera()
     m_camera = rig.attach(QStringLiteral("vuro"), m_sn);
     if (!rig.waitForBound(1))
         return false;
-    m_camera->setTimeScale(100.0);
+    m_camera->setTimeScale(kCameraTimeScale);
     // The settings panel asks the cloud about the camera's firmware when it is bound; its
     // answer is in before a test sets what the cloud knows.
     const auto device = rig.device(m_sn);
@@ -485,17 +489,66 @@ void TestMainFlows::factoryResetNeedsTheCamerasAnswer()
     QVERIFY(!user.saw(QStringLiteral("Factory reset successfully!")));
 }
 
+// The camera refuses the reset: the window says it failed and keeps the presets in its slots
+// and in the settings, as the camera keeps them.
+void TestMainFlows::failedFactoryResetKeepsThePresets()
+{
+    // The factory-reset command as the camera's firmware names it: camera set 1, id 0x3C4.
+    constexpr uint16_t kFactoryResetCommand = 0x13C4;
+    QVERIFY(oneCamera());
+    w().presetBtnList.at(1)->click();
+    QVERIFY(w().presetBtnList.at(1)->used);
+    QCOMPARE(m_camera->presets().size(), 1);
+    m_camera->updateFaults([](sim::SimFaults& f) {
+        sim::SimCommandFailure refusal;
+        refusal.command = kFactoryResetCommand;
+        refusal.count = sim::SimCountedFault::always();
+        f.commandFailures.append(refusal);
+    });
+    FlowUser user;
+    w().onRestoreFactorySetting();
+    m_camera->clearFaults();
+    QVERIFY2(user.saw(kResetFailed), qPrintable(user.texts.join('|')));
+    QVERIFY(w().presetBtnList.at(1)->used);
+    QCOMPARE(w().presetBtnList.at(1)->text(), QStringLiteral("Preset Location 2"));
+    QVERIFY(GlobalParams::get().getPreposParam(m_sn, 1).used);
+    QCOMPARE(m_camera->presets().size(), 1);
+}
+
+// The box names the archive saved and its folder; the camera, restarted at the end, is the
+// current one again when it is back, though another camera was current while it was away.
 void TestMainFlows::logExportOverUvc()
 {
     QVERIFY(oneCamera());
+    MainWindowRig& rig = MainWindowRig::instance();
+    const QString other = uniqueSerial("STAYS");
+    rig.attach(QStringLiteral("sela"), other);
+    QVERIFY(rig.waitForBound(2));
+    QCOMPARE(w().camera.sn, m_sn);
     QVERIFY(m_camera->putFile(QStringLiteral("/log/exported.log"), QByteArray("camera log\n")));
-    const int before = logArchives();
+    const QStringList before =
+        QDir(logFolder()).entryList({QStringLiteral("*.tar.gz")}, QDir::Files);
     FlowUser user;
     w().onExportLog();
     QVERIFY(user.saw(QStringLiteral("Please wait and keep the device connected!")));
-    QVERIFY2(user.saw(QStringLiteral("Extract the log file successfully!")),
-             qPrintable(user.texts.join('|')));
-    QCOMPARE(logArchives(), before + 1);
+    const QStringList after =
+        QDir(logFolder()).entryList({QStringLiteral("*.tar.gz")}, QDir::Files);
+    QCOMPARE(after.size(), before.size() + 1);
+    QString saved;
+    for (const QString& name : after) {
+        if (!before.contains(name))
+            saved = name;
+    }
+    QString folder = logFolder();
+    if (folder.startsWith(QDir::homePath() + QLatin1Char('/')))
+        folder = QLatin1Char('~') + folder.mid(QDir::homePath().size());
+    const QString success = QStringLiteral(
+                                "Extract the log file successfully!\n\nSaved as %1 in the "
+                                "folder %2.")
+                                .arg(saved, folder);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.device(m_sn) && w().camera.sn == m_sn, 20000);
+    QVERIFY(w().markedDevSn.isEmpty());
+    QVERIFY2(user.saw(success), qPrintable(user.texts.join('|') + " / " + success));
 }
 
 void TestMainFlows::logExportCancelled()
@@ -549,7 +602,7 @@ void TestMainFlows::logExportPathByVersion()
     m_sn = uniqueSerial("LOGPATH");
     m_camera = rig.attach(QStringLiteral("vuro"), m_sn, firmware);
     QVERIFY(rig.waitForBound(1));
-    m_camera->setTimeScale(100.0);
+    m_camera->setTimeScale(kCameraTimeScale);
     QVERIFY(m_camera->putFile(QStringLiteral("/log/exported.log"), QByteArray("camera log\n")));
     GlobalParams::get().upgrade_method = upgradeMethod;
     const auto restore = qScopeGuard([] { GlobalParams::get().upgrade_method = 0; });
@@ -568,7 +621,7 @@ void TestMainFlows::logExportPathByVersion()
         QCOMPARE(logArchives(), before);
         QVERIFY(w().markedDevSn.isEmpty());
     } else {
-        QVERIFY2(user.saw(QStringLiteral("Extract the log file successfully!")),
+        QVERIFY2(user.texts.last().startsWith(QStringLiteral("Extract the log file successfully!")),
                  qPrintable(user.texts.join('|')));
         QVERIFY(addressChanges.isEmpty());
         QCOMPARE(logArchives(), before + 1);

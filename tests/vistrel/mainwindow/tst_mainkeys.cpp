@@ -15,6 +15,7 @@
 
 #include "ui_MainUserUi.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace vexa::pc;
@@ -93,6 +94,8 @@ private slots:
     void globalModeSilencesTheLocalShortcuts();
     void keylessSlotsNeedNoAwakeCamera();
     void padStopIsSentWhileAsleep();
+    void heldPadKeyStaysWithItsCamera();
+    void heldZoomKeyStaysWithItsCamera();
     void cameraKeysWaitForARunningFlow();
 
 private:
@@ -460,7 +463,8 @@ void TestMainKeys::globalModeSilencesTheLocalShortcuts()
     QTest::keyClick(&w(), Qt::Key_L, Qt::AltModifier);
     QTest::keyClick(&w(), Qt::Key_J, Qt::AltModifier);
     pressRow(Qt::Key_R, Qt::AltModifier);  // a grabbed key, as a sentinel that events went through
-    QTRY_VERIFY(!test::actionReports(QStringLiteral("gimbal_reset")).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!test::actionReports(QStringLiteral("gimbal_reset")).isEmpty(),
+                             test::FakeCloud::kArrivalMs);
     QCOMPARE(m_first->field(SimField::AiTargetLock), 0);
     QCOMPARE(w().ui->slZoom->value(), 50);
 }
@@ -488,7 +492,8 @@ void TestMainKeys::keylessSlotsNeedNoAwakeCamera()
 
     MainWindowRig::instance().feedStatus(MainWindowRig::status(3));
     w().shortcutPreset3();
-    QTRY_COMPARE(test::actionReports(QStringLiteral("trigger_preset_position")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(test::actionReports(QStringLiteral("trigger_preset_position")).size(),
+                              1, test::FakeCloud::kArrivalMs);
     const QJsonObject report =
         test::actionReports(QStringLiteral("trigger_preset_position")).first();
     QCOMPARE(report.value("trigger").toString(), QStringLiteral("MOUSE"));
@@ -514,6 +519,66 @@ void TestMainKeys::padStopIsSentWhileAsleep()
     QTest::qWait(100);
     QCOMPARE(speedRequests(*m_first).size(), stopped);
     m_fake->release(Qt::Key_Left, Qt::AltModifier);
+}
+
+// Alt+Left held on the first camera, Alt+2 pressed meanwhile: the first camera is stopped with AI
+// following resumed when the second becomes current, and the second receives no steering
+// command, neither then nor at the arrow's release. Read from the bus's trace.
+void TestMainKeys::heldPadKeyStaysWithItsCamera()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    w().onShortcutRangeChanged(1);
+    w().onRemoteCtrlEnabled(false);
+    QVERIFY(m_first->setField(SimField::AiEnabled, 1));
+    QVERIFY(m_second->setField(SimField::AiEnabled, 1));
+    rig.fx.backend->bus().trace().clear();
+    m_fake->press(Qt::Key_Left, Qt::AltModifier);
+    const uint32_t first = m_first->locationId();
+    const uint32_t second = m_second->locationId();
+    QTRY_VERIFY(!test::steeringCommands(rig.fx, first).isEmpty()
+                && test::steeringCommands(rig.fx, first).last().speed);
+    QCOMPARE(m_first->field(SimField::AiEnabled), 0);
+
+    pressRow(Qt::Key_2, Qt::AltModifier);
+    QTRY_COMPARE(w().camera.sn, m_secondSn);
+    QTRY_VERIFY(!test::steeringCommands(rig.fx, first).last().speed
+                && test::steeringCommands(rig.fx, first).last().aiOn);
+    const auto toFirst = test::steeringCommands(rig.fx, first);
+    QVERIFY(toFirst.at(toFirst.size() - 2).isStop());
+    QTRY_COMPARE(m_first->field(SimField::AiEnabled), 1);
+
+    m_fake->release(Qt::Key_Left, Qt::AltModifier);
+    QTest::qWait(150);
+    QVERIFY(test::steeringCommands(rig.fx, second).isEmpty());
+    QCOMPARE(m_second->field(SimField::AiEnabled), 1);
+    QCOMPARE(test::steeringCommands(rig.fx, first).size(), toFirst.size());
+}
+
+// A held Alt+I repeats. The second camera, selected while the key is still down, gets none of
+// the repeats; a new press after the key-up zooms it.
+void TestMainKeys::heldZoomKeyStaysWithItsCamera()
+{
+    MainWindowRig& rig = MainWindowRig::instance();
+    QVERIFY(activeWindowIn(0));
+    qApp->installEventFilter(&w());
+    const auto removeFilter = qScopeGuard([this] { qApp->removeEventFilter(&w()); });
+    const int firstZoom = m_first->field(SimField::Zoom);
+    QTest::keyPress(&w(), Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY(m_first->field(SimField::Zoom) != firstZoom);
+
+    w().onDevSelectedChanged(rig.buttonOf(m_secondSn));
+    QTest::qWait(150);  // past the zoom throttle
+    const int secondZoom = m_second->field(SimField::Zoom);
+    const int shown = w().ui->slZoom->value();
+    QTest::keyPress(&w(), Qt::Key_I, Qt::AltModifier);  // the key's repeat
+    QTest::qWait(150);
+    QCOMPARE(m_second->field(SimField::Zoom), secondZoom);
+    QCOMPARE(w().ui->slZoom->value(), shown);
+
+    QTest::keyRelease(&w(), Qt::Key_I, Qt::AltModifier);
+    QTest::keyPress(&w(), Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY(m_second->field(SimField::Zoom) != secondZoom);
+    QTest::keyRelease(&w(), Qt::Key_I, Qt::AltModifier);
 }
 
 // While a flow runs, keys that would take the window to another camera are refused; the same

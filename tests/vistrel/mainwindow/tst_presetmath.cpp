@@ -65,6 +65,16 @@ void TestPresetMath::withPrefix_data()
     QTest::newRow("same language") << "Preset Location 1"
                                    << "Preset Location "
                                    << "Preset Location 1";
+    // Names the user typed are never rewritten, whatever they share with a default name.
+    QTest::newRow("typed name starting with a prefix")
+        << QString::fromUtf8("Posici\u00f3n de la mesa") << "Preset Location "
+        << QString::fromUtf8("Posici\u00f3n de la mesa");
+    QTest::newRow("typed name holding a prefix")
+        << "Wide Preset Location 2" << german << "Wide Preset Location 2";
+    QTest::newRow("default name with more behind the number")
+        << "Preset Location 2 wide" << german << "Preset Location 2 wide";
+    QTest::newRow("prefix without a number") << "Preset Location " << german << "Preset Location ";
+    QTest::newRow("prefix and a word") << "Preset Location two" << german << "Preset Location two";
 }
 
 void TestPresetMath::withPrefix()

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
@@ -24,6 +25,7 @@ private slots:
     void fitName();
     void renameDialog_data();
     void renameDialog();
+    void renameTypingIsCutAndSaysSo();
     void languageChangeFollowsDefaultNames_data();
     void languageChangeFollowsDefaultNames();
 };
@@ -96,6 +98,10 @@ void TestPresetPosition::fitName_data()
     QTest::newRow("long") << QString(60, QLatin1Char('W')) << 136;
     QTest::newRow("narrow limit") << "Window" << 10;
     QTest::newRow("nothing fits") << "W" << 0;
+    // Narrow characters: the 47 bytes a preset name may have end it before the width does.
+    QTest::newRow("more than 47 bytes") << QString(60, QLatin1Char('i')) << 100000;
+    QTest::newRow("two-byte characters") << QString(30, QChar(0x00ED)) << 100000;
+    QTest::newRow("emoji, four bytes each") << QStringLiteral("\U0001F600").repeated(15) << 100000;
 }
 
 void TestPresetPosition::fitName()
@@ -104,11 +110,17 @@ void TestPresetPosition::fitName()
     QFETCH(int, maxWidth);
     const QFontMetrics metrics(QApplication::font());
     const QString fitted = PresetPosition::fitName(text, metrics, maxWidth);
+    const auto fits = [&](const QString& t) {
+        return metrics.horizontalAdvance(t) <= maxWidth && t.toUtf8().size() <= 47;
+    };
     QVERIFY(text.startsWith(fitted));
-    QVERIFY(metrics.horizontalAdvance(fitted) <= maxWidth);
+    QVERIFY(fits(fitted));
+    QVERIFY2(fitted.isEmpty() || !fitted.back().isHighSurrogate(), "a character cut in half");
     // The longest prefix that fits: one more character would not.
-    if (fitted.size() < text.size())
-        QVERIFY(metrics.horizontalAdvance(text.left(fitted.size() + 1)) > maxWidth);
+    if (fitted.size() < text.size()) {
+        const int next = text.at(fitted.size()).isHighSurrogate() ? 2 : 1;
+        QVERIFY(!fits(text.left(fitted.size() + next)));
+    }
 }
 
 void TestPresetPosition::renameDialog_data()
@@ -120,6 +132,8 @@ void TestPresetPosition::renameDialog_data()
     QTest::newRow("accepted") << "Window" << true << "Window" << 1;
     QTest::newRow("cancelled") << "Window" << false << "Desk" << 0;
     QTest::newRow("accepted empty") << "" << true << "Desk" << 0;
+    QTest::newRow("accepted blanks") << "    " << true << "Desk" << 0;
+    QTest::newRow("blanks around the name dropped") << "  Window \t" << true << "Window" << 1;
 }
 
 void TestPresetPosition::renameDialog()
@@ -150,6 +164,40 @@ void TestPresetPosition::renameDialog()
         QCOMPARE(spy.first().first().toInt(), int(PresetPosition::ActionRename));
 }
 
+// Typed one character at a time: what no longer fits the slot is taken off again as it is
+// typed, the beginning stays whole, and the dialog says that the name was shortened.
+void TestPresetPosition::renameTypingIsCutAndSaysSo()
+{
+    PresetPosition p(0, QStringLiteral("Desk"), nullptr);
+    const QString typed = QStringLiteral("Whiteboard and lectern wide shot");
+    const QFontMetrics metrics(p.font());
+    // The longest beginning of the typed text that fits, found from the short end.
+    QString expected;
+    for (int n = 1; n <= typed.size(); ++n) {
+        if (metrics.horizontalAdvance(typed.left(n)) > PresetPosition::kMaxNameWidth)
+            break;
+        expected = typed.left(n);
+    }
+    QVERIFY(expected.size() < typed.size());
+    QString shown;
+    QString label;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QInputDialog*>(QApplication::activeModalWidget()));
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        auto* edit = dialog->findChild<QLineEdit*>();
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        shown = edit->text();
+        label = dialog->labelText();
+        dialog->accept();
+    });
+    p.actionRename();
+    QCOMPARE(shown, expected);
+    QCOMPARE(label, QStringLiteral("Please input name\nThe name was shortened to fit the button."));
+    QCOMPARE(p.name, expected.trimmed());
+    QCOMPARE(p.renamedFrom, QStringLiteral("Desk"));
+}
+
 void TestPresetPosition::languageChangeFollowsDefaultNames_data()
 {
     QTest::addColumn<QString>("text");
@@ -158,6 +206,9 @@ void TestPresetPosition::languageChangeFollowsDefaultNames_data()
                                          << "Preset Location 2";
     QTest::newRow("typed name") << "Desk"
                                 << "Desk";
+    QTest::newRow("typed name beginning as a default name")
+        << QString::fromUtf8("Posici\u00f3n de la mesa")
+        << QString::fromUtf8("Posici\u00f3n de la mesa");
 }
 
 void TestPresetPosition::languageChangeFollowsDefaultNames()

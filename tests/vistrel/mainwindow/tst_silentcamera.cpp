@@ -5,6 +5,7 @@
 
 #include "sim/faults/SimFaults.h"
 #include "uvc/device/UvcDevice.h"
+#include "uvc/transport/ProtocolMsg.h"
 #include "uvc/transport/RequestQueue.h"
 #include "vistrel/mainwindow/DevButton.h"
 #include "vistrel/mainwindow/MainUserUi.h"
@@ -21,6 +22,8 @@ using test::uniqueSerial;
 
 namespace {
 
+constexpr int kFrameSelector = 2;
+
 const QString kNotAnswered =
     QStringLiteral("The device did not answer. Please check its connection and try again.");
 
@@ -31,7 +34,10 @@ void silence(sim::SimCamera& camera)
 
 void mend(sim::SimCamera& camera)
 {
-    camera.updateFaults([](sim::SimFaults& f) { f.dropReplies = sim::SimCountedFault(); });
+    camera.updateFaults([](sim::SimFaults& f) {
+        f.dropReplies = sim::SimCountedFault();
+        f.replyDelayMs = 0;
+    });
 }
 
 }  // namespace
@@ -47,12 +53,15 @@ private slots:
 
     void markComesAndGoesWithTheAnswers();
     void windowWaitsForASilentCameraOnlyOnce();
+    void lateRepliesDoNotEndTheSilence();
     void markFollowsTheCurrentCamera();
 
 private:
     MainUserUi& w() { return MainWindowRig::instance().window(); }
     QLabel* mark() { return w().findChild<QLabel*>(QStringLiteral("lbNotResponding")); }
     bool markShown() { return mark() && mark()->isVisibleTo(&w()); }
+    // Reply frames the window's side has read from the camera.
+    int repliesRead() const;
 
     QString m_sn;
     std::shared_ptr<sim::SimCamera> m_camera;
@@ -107,6 +116,55 @@ void TestSilentCamera::windowWaitsForASilentCameraOnlyOnce()
     for (const PresetPosition* slot : w().presetBtnList)
         QVERIFY(!slot->used);
     QVERIFY(m_camera->presets().isEmpty());
+}
+
+int TestSilentCamera::repliesRead() const
+{
+    int count = 0;
+    const MainWindowRig& rig = MainWindowRig::instance();
+    for (const sim::SimTraceRecord& read : rig.fx.requests(
+             m_camera->unitIds().extensionUnit, kFrameSelector, platform::UvcRequest::GetCur)) {
+        const QByteArray& d = read.data;
+        count += read.locationId == m_camera->locationId() && d.size() > 3
+                         && uint8_t(d.at(0)) == ProtocolMsg::kSync
+                         && (uint8_t(d.at(3)) & ProtocolMsg::kFlagResponse)
+                     ? 1
+                     : 0;
+    }
+    return count;
+}
+
+// A camera that answers every request 3 s late, after its time-out: the window waits for it
+// once; the late replies, read while later actions probe the camera, do not make it answer
+// again, so no later action waits for it. It answers again with a reply in time.
+void TestSilentCamera::lateRepliesDoNotEndTheSilence()
+{
+    m_camera->updateFaults([](sim::SimFaults& f) { f.replyDelayMs = 3000; });
+    BoxAnswerer answerer;
+    w().onPresetPositionAdd(0);
+    QTRY_COMPARE(answerer.boxes(), 1);
+    QVERIFY(markShown());
+    // Replies read from here on answer the late requests.
+    const int before = repliesRead();
+
+    QElapsedTimer probing;
+    probing.start();
+    while (repliesRead() < before + 2 && probing.elapsed() < 15000) {
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!w().onPresetPositionAdd(1));
+        QVERIFY2(clock.elapsed() < RequestQueue::kReplyWaitMs,
+                 qPrintable(QString::number(clock.elapsed())));
+        QTest::qWait(300);
+        QVERIFY(markShown());
+    }
+    QVERIFY(repliesRead() >= before + 2);
+    for (const PresetPosition* slot : w().presetBtnList)
+        QVERIFY(!slot->used);
+    QVERIFY(m_camera->presets().isEmpty());
+
+    mend(*m_camera);
+    QTRY_VERIFY_WITH_TIMEOUT(!markShown(), 15000);
 }
 
 void TestSilentCamera::markFollowsTheCurrentCamera()

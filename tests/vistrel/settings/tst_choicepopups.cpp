@@ -73,6 +73,8 @@ private slots:
     void clickEmitsEntryValueAndCloses_data();
     void clickEmitsEntryValueAndCloses();
     void receiverMayMoveTheTick();
+    void languageInUseCarriesTheTick_data();
+    void languageInUseCarriesTheTick();
     void disabledTrackingEntry();
     void formsAndLooks();
     void languageChangeTranslatesAllButLanguages();
@@ -90,7 +92,8 @@ void TestChoicePopups::newPopupTicksValueZero_data()
     QTest::newRow("screen: landscape")
         << PopupFactory([] { return new ScreenMode; }) << "pbLandscape";
     QTest::newRow("anti-flicker: off") << PopupFactory([] { return new AntiFlicker; }) << "pbOff";
-    QTest::newRow("language: no tick") << PopupFactory([] { return new Language; }) << "";
+    QTest::newRow("language: English")
+        << PopupFactory([] { return new Language; }) << "pbLanguageUS";
 }
 
 void TestChoicePopups::newPopupTicksValueZero()
@@ -152,14 +155,14 @@ void TestChoicePopups::clickEmitsEntryValueAndCloses_data()
     QTest::newRow("off") << flicker << flickerSignal << "pbOff" << 0 << true;
     QTest::newRow("50 Hz") << flicker << flickerSignal << "pbFiftyHz" << 1 << true;
     QTest::newRow("60 Hz") << flicker << flickerSignal << "pbSixtyHz" << 2 << true;
-    QTest::newRow("English") << language << languageSignal << "pbLanguageUS" << 0 << false;
+    QTest::newRow("English") << language << languageSignal << "pbLanguageUS" << 0 << true;
     QTest::newRow("Simplified Chinese")
-        << language << languageSignal << "pbLanguageCN" << 1 << false;
+        << language << languageSignal << "pbLanguageCN" << 1 << true;
     QTest::newRow("Traditional Chinese")
-        << language << languageSignal << "pbLanguageHK" << 2 << false;
-    QTest::newRow("Japanese") << language << languageSignal << "pbLanguageJP" << 3 << false;
-    QTest::newRow("German") << language << languageSignal << "pbLanguageGE" << 4 << false;
-    QTest::newRow("Spanish") << language << languageSignal << "pbLanguageES" << 5 << false;
+        << language << languageSignal << "pbLanguageHK" << 2 << true;
+    QTest::newRow("Japanese") << language << languageSignal << "pbLanguageJP" << 3 << true;
+    QTest::newRow("German") << language << languageSignal << "pbLanguageGE" << 4 << true;
+    QTest::newRow("Spanish") << language << languageSignal << "pbLanguageES" << 5 << true;
 }
 
 void TestChoicePopups::clickEmitsEntryValueAndCloses()
@@ -207,6 +210,27 @@ void TestChoicePopups::receiverMayMoveTheTick()
             [&](int) { tracking.setUiTrackingMode(TrackingMode::TrackingStandard); });
     button(&tracking, "pbMotionMode")->click();
     QCOMPARE(ticked(&tracking), QStringList{"pbStandardMode"});
+}
+
+void TestChoicePopups::languageInUseCarriesTheTick_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("tick");
+    QTest::newRow("Japanese") << 3 << "pbLanguageJP";
+    QTest::newRow("German") << 4 << "pbLanguageGE";
+    QTest::newRow("unknown: English is spoken") << 9 << "pbLanguageUS";
+    QTest::newRow("not chosen yet: English") << -1 << "pbLanguageUS";
+}
+
+void TestChoicePopups::languageInUseCarriesTheTick()
+{
+    QFETCH(int, type);
+    QFETCH(QString, tick);
+    Language language;
+    QSignalSpy chosen(&language, &Language::languageChanged);
+    language.setLanguage(type);
+    QCOMPARE(ticked(&language), QStringList{tick});
+    QCOMPARE(chosen.count(), 0);
 }
 
 void TestChoicePopups::disabledTrackingEntry()
@@ -281,7 +305,7 @@ void TestChoicePopups::formsAndLooks()
              (QStringList{"Headroom Mode", "Standard Mode", "Motion Mode"}));
     QCOMPARE(button(&flicker, "pbSixtyHz")->iconSize(), QSize(16, 16));
     QCOMPARE(button(&tracking, "pbMotionMode")->parentWidget()->layoutDirection(), Qt::RightToLeft);
-    QCOMPARE(button(&language, "pbLanguageES")->parentWidget()->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(button(&language, "pbLanguageES")->parentWidget()->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(flicker.layoutDirection(), Qt::RightToLeft);
     QCOMPARE(QString::fromLatin1(TrackingMode::kTrackingMode[1]), QString("Headroom Mode"));
     QCOMPARE(QString::fromLatin1(ScreenMode::kScreenModeType[1]), QString("Portrait"));

@@ -14,6 +14,7 @@
 #include "vistrel/settings/FeatureGates.h"
 #include "vistrel/settings/ForMoreUi.h"
 #include "vistrel/settings/Language.h"
+#include "vistrel/settings/PopupAim.h"
 #include "vistrel/settings/ScreenMode.h"
 #include "vistrel/settings/SystemSettingUi.h"
 #include "vistrel/settings/TrackingMode.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QWheelEvent>
@@ -130,7 +132,8 @@ private slots:
         GlobalParams::get().shortcut_ext = shortcutExt;
         m_panel = std::make_unique<SystemSettingUi>();
 
-        QTRY_COMPARE(m_cloud->requestsTo(kAppReportPath).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cloud->requestsTo(kAppReportPath).size(), 1,
+                                  test::FakeCloud::kArrivalMs);
         const QJsonObject report =
             QJsonDocument::fromJson(
                 m_cloud->requestsTo(kAppReportPath).first().value("body").toString().toUtf8())
@@ -349,6 +352,115 @@ private slots:
         QVERIFY(device->statusPollCount() >= 0);
         button(toggle)->click();
         QTRY_COMPARE(camera->field(field), before);
+    }
+
+    void refusedToggleKeepsItsState_data()
+    {
+        QTest::addColumn<QString>("toggle");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<int>("selector");  // the extension-unit selector the camera refuses
+        QTest::addColumn<SimField>("field");
+        QTest::addColumn<QString>("action");  // its usage report; empty: it sends none
+        QTest::newRow("noise reduction")
+            << "pbNoiseCancellation"
+            << "" << 6 << SimField::NoiseCancellation << "set_noise_cancellation_enabled";
+        QTest::newRow("portrait mode") << "pbPortraitMode"
+                                       << "" << 6 << SimField::PortraitMode << "";
+        QTest::newRow("auto sleep") << "pbDevAutoSleep"
+                                    << "" << 6 << SimField::SleepTime << "set_auto_sleep";
+        QTest::newRow("gesture control, one switch") << "pbGestureCtrlTarget"
+                                                     << "1.0.1.9" << 4 << SimField::GestureControl
+                                                     << "set_gesture_control_target_lock_enabled";
+    }
+
+    // A switch the camera refused shows what it showed, reports nothing, and the camera keeps
+    // its setting.
+    void refusedToggleKeepsItsState()
+    {
+        QFETCH(QString, toggle);
+        QFETCH(QString, firmware);
+        QFETCH(int, selector);
+        QFETCH(SimField, field);
+        QFETCH(QString, action);
+        const auto camera = m_rig->attach("vuro", firmware);
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        const int before = camera->field(field);
+        const qint64 icon = button(toggle)->icon().cacheKey();
+        const int autoSleepRow = row("wDevAutoSleep")->height();
+        camera->updateFaults([selector](sim::SimFaults& f) {
+            f.transferFaults.append(sim::SimTransferFault::refusing(
+                sim::SimTransferTarget::ExtensionUnit, selector, platform::UvcRequest::SetCur));
+        });
+        QMetaObject::invokeMethod(m_panel.get(),
+                                  qPrintable(QStringLiteral("on_%1_clicked").arg(toggle)));
+        camera->clearFaults();
+        QCOMPARE(button(toggle)->icon().cacheKey(), icon);
+        QCOMPARE(row("wDevAutoSleep")->height(), autoSleepRow);
+        QTest::qWait(200);
+        QCOMPARE(camera->field(field), before);
+        if (!action.isEmpty())
+            QVERIFY(reportOf(action).isEmpty());
+    }
+
+    void refusedChoiceShowsTheCamerasOwn_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("tracking mode") << "tracking";
+        QTest::newRow("gesture target") << "gesture";
+    }
+
+    // Tracking mode and the gesture switches travel as frames whose answer is not awaited: the
+    // camera refuses them, and the AI status asked after them brings its own state back.
+    void refusedChoiceShowsTheCamerasOwn()
+    {
+        QFETCH(QString, what);
+        // AI commands as the camera's firmware names them: set 3, ids 0x090 and 0x091.
+        constexpr uint16_t kGestureSwitch = 0x3090;
+        constexpr uint16_t kTrackingMode = 0x3091;
+        const bool tracking = what == QLatin1String("tracking");
+        const auto camera = m_rig->attach("vuro");
+        QVERIFY(camera);
+        QVERIFY(bind(*camera));
+        const qint64 off = button("pbGestureCtrlTarget")->icon().cacheKey();
+        camera->updateFaults([tracking](sim::SimFaults& f) {
+            sim::SimCommandFailure refusal;
+            refusal.command = tracking ? kTrackingMode : kGestureSwitch;
+            refusal.count = sim::SimCountedFault::always();
+            f.commandFailures.append(refusal);
+        });
+        if (tracking)
+            emit topLevelOrChild<TrackingMode>()->trackingModeChanged(TrackingMode::TrackingMotion);
+        else
+            button("pbGestureCtrlTarget")->click();
+        if (tracking)
+            QTRY_COMPARE(label("lbCurrTrackingMode")->text(), QStringLiteral("Standard Mode"));
+        else
+            QTRY_COMPARE(button("pbGestureCtrlTarget")->icon().cacheKey(), off);
+        camera->clearFaults();
+        QCOMPARE(camera->field(tracking ? SimField::TrackMode : SimField::GestureTarget), 0);
+    }
+
+    void refusedScreenModeKeepsTheLabel()
+    {
+        const auto camera = m_rig->attach("vuro4k");
+        QVERIFY(camera);
+        m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
+        camera->updateFaults([](sim::SimFaults& f) {
+            f.transferFaults.append(sim::SimTransferFault::refusing(
+                sim::SimTransferTarget::ExtensionUnit, 6, platform::UvcRequest::SetCur));
+        });
+        bool asked = false;
+        answerBoxLater(true, &asked);
+        auto* popup = topLevelOrChild<ScreenMode>();
+        popup->setScreenModeType(1);  // the tick the click put there
+        emit popup->screenModeChanged(1);
+        camera->clearFaults();
+        QVERIFY(asked);
+        QCOMPARE(label("lbCurrScreenMode")->text(), QStringLiteral("Landscape"));
+        QCOMPARE(camera->field(SimField::ScreenMode), 0);
+        QTest::qWait(200);
+        QVERIFY(reportOf("set_to_portrait_mode").isEmpty());
     }
 
     void portraitModeWithoutItsRow()
@@ -631,8 +743,10 @@ private slots:
         camera->setField(SimField::AntiFlicker, 2);
         camera->setField(SimField::GestureTarget, 1);
         m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
-        QTRY_COMPARE(m_cloud->requestsTo(kDevStatusPath).size(), 1);
-        QTRY_COMPARE(m_cloud->requestsTo(kDevInfoPath).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cloud->requestsTo(kDevStatusPath).size(), 1,
+                                  test::FakeCloud::kArrivalMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cloud->requestsTo(kDevInfoPath).size(), 1,
+                                  test::FakeCloud::kArrivalMs);
         const QJsonObject status =
             QJsonDocument::fromJson(
                 m_cloud->requestsTo(kDevStatusPath).first().value("body").toString().toUtf8())
@@ -726,7 +840,8 @@ private slots:
         m_rig->mainWindow().actionSource = 0;
 
         QJsonObject event;
-        QTRY_VERIFY((event = reportOf(action), !event.isEmpty()));
+        QTRY_VERIFY_WITH_TIMEOUT((event = reportOf(action), !event.isEmpty()),
+                                 test::FakeCloud::kArrivalMs);
         QCOMPARE(event.value("sn").toString(), camera->serial());
         QCOMPARE(event.value("trigger").toString(), trigger);
         QCOMPARE(event.value("data").toString(), data);
@@ -739,7 +854,8 @@ private slots:
         camera->setField(SimField::SleepTime, 120);
         m_panel->setCurrentUvcDevSn(camera->serial(), nullptr);
         button("pbDevAutoSleep")->click();
-        QTRY_VERIFY(!reportOf("set_auto_sleep").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!reportOf("set_auto_sleep").isEmpty(),
+                                 test::FakeCloud::kArrivalMs);
         QCOMPARE(reportOf("set_auto_sleep").value("trigger").toString(), QStringLiteral("MOUSE"));
     }
 
@@ -768,7 +884,8 @@ private slots:
         if (allowed) {
             QTRY_COMPARE(camera->field(SimField::TrackMode), 2);
             QCOMPARE(label("lbCurrTrackingMode")->text(), QStringLiteral("Motion Mode"));
-            QTRY_VERIFY(!reportOf("set_tracking_mode").isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!reportOf("set_tracking_mode").isEmpty(),
+                                     test::FakeCloud::kArrivalMs);
         } else {
             QCOMPARE(label("lbCurrTrackingMode")->text(), QStringLiteral("Standard Mode"));
             QTest::qWait(200);
@@ -862,32 +979,111 @@ private slots:
 
     void leavingARowTowardsItsPopupKeepsIt_data()
     {
-        QTest::addColumn<int>("fromRight");   // distance of the last position from the right edge
-        QTest::addColumn<bool>("intoPopup");  // the cursor is now over the popup
+        QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("60 px from the edge") << 60 << false << false;
-        QTest::newRow("59 px from the edge") << 59 << false << true;
-        QTest::newRow("at the edge") << 0 << false << true;
-        // At the screen's right edge the popup covers the row's right part.
-        QTest::newRow("into a popup over the row") << 200 << true << true;
+        QTest::newRow("into the popup") << "into" << true;
+        QTest::newRow("towards its lowest entry") << "towards" << true;
+        QTest::newRow("away from it") << "away" << false;
     }
 
+    // The popup stays open while the pointer heads for it, wherever it left the row.
     void leavingARowTowardsItsPopupKeepsIt()
     {
-        QFETCH(int, fromRight);
-        QFETCH(bool, intoPopup);
+        QFETCH(QString, way);
         QFETCH(bool, kept);
         m_panel->show();
         QWidget* wLanguage = row("wLanguage");
         button("pbLanguage")->click();
-        QVERIFY(m_panel->languageUi->isVisible());
-        const QRect popupFrame = m_panel->languageUi->frameGeometry();
-        QCursor::setPos(intoPopup ? popupFrame.center()
-                                  : popupFrame.bottomRight() + QPoint(50, 50));
-        const QPoint last(wLanguage->rect().right() - fromRight, 20);
+        QWidget* popup = m_panel->languageUi;
+        QVERIFY(popup->isVisible());
+        const QPoint last(wLanguage->rect().width() / 3, wLanguage->rect().bottom());
+        const QPoint apex = wLanguage->mapToGlobal(last);
+        const QRect frame = popup->frameGeometry();
+        QVERIFY(!frame.contains(apex));
+        const QPoint lowest = frame.bottomLeft() + QPoint(frame.width() / 2, -20);
+        if (way == QLatin1String("into"))
+            QCursor::setPos(frame.center());
+        else if (way == QLatin1String("towards"))
+            QCursor::setPos(apex + (lowest - apex) / 3);
+        else
+            QCursor::setPos(apex - (frame.center() - apex) / 3);
         QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), last);
         QCoreApplication::sendEvent(wLanguage, &leave);
-        QCOMPARE(m_panel->languageUi->isVisible(), kept);
+        QCOMPARE(popup->isVisible(), kept);
+    }
+
+    // At the screen's edge a popup is pushed over the panel, below its row's right part: the
+    // pointer's way from the row to the popup's lower entries crosses the next row. The popup
+    // stays open on the way, and the row crossed opens nothing; a pointer that rests on that
+    // row, away from the way, hands over to it.
+    void crossingARowOnTheWayKeepsThePopup_data()
+    {
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("goes on into the popup") << true;
+        QTest::newRow("rests on the row crossed") << false;
+    }
+
+    void crossingARowOnTheWayKeepsThePopup()
+    {
+        QFETCH(bool, goesOn);
+        m_panel->show();
+        QWidget* from = row("wLanguage");
+        QWidget* crossed = row("wMore");
+        button("pbLanguage")->click();
+        QWidget* popup = m_panel->languageUi;
+        QVERIFY(popup->isVisible());
+        // The popup as the screen's edge places it: over the rows, below the one it belongs to.
+        const QPoint fromBottomLeft = from->mapToGlobal(from->rect().bottomLeft());
+        popup->move(fromBottomLeft + QPoint(from->width() / 2, crossed->height() + 20));
+        const QRect frame = popup->frameGeometry();
+        const QPoint last(from->width() / 4, from->height() - 1);
+        const QPoint apex = from->mapToGlobal(last);
+
+        // Leaving towards the popup's lower entries: down and to the right.
+        const QPoint target = frame.topLeft() + QPoint(frame.width() / 2, frame.height() - 20);
+        const QPoint step = apex + (target - apex) / 8;
+        QCursor::setPos(step);
+        QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), last);
+        QCoreApplication::sendEvent(from, &leave);
+        QVERIFY(popup->isVisible());
+        // The next row is crossed on the way.
+        const QPoint onCrossed = apex + (target - apex) / 4;
+        QCursor::setPos(onCrossed);
+        crossed->setAttribute(Qt::WA_UnderMouse, true);
+        QHoverEvent enter(QEvent::HoverEnter, QPointF(crossed->mapFromGlobal(onCrossed)),
+                          QPointF(-1, -1));
+        QCoreApplication::sendEvent(crossed, &enter);
+        QVERIFY(popup->isVisible());
+        QWidget* crossedPopup = m_panel->forMoreUi;
+        if (goesOn) {
+            // Moved on faster than the pointer is looked at: it never rests.
+            for (int i = 6; i <= 24; ++i) {
+                QCursor::setPos(apex + (target - apex) * i / 24);
+                QTest::qWait(PopupAim::kCheckMs / 3);
+            }
+            crossed->setAttribute(Qt::WA_UnderMouse, false);
+            QTest::qWait(3 * PopupAim::kCheckMs);
+            QVERIFY(popup->isVisible());
+            QVERIFY(!crossedPopup->isVisible());
+            return;
+        }
+        // Resting on the row crossed: it takes over once its own delay has passed.
+        QTRY_VERIFY(!popup->isVisible());
+        QTRY_VERIFY(crossedPopup->isVisible());
+        crossed->setAttribute(Qt::WA_UnderMouse, false);
+    }
+
+    void scrollingClosesThePopups()
+    {
+        m_panel->setMaximumHeight(300);
+        m_panel->resize(m_panel->width(), 300);
+        m_panel->show();
+        auto* bar = m_panel->findChild<QScrollArea*>("scrollArea")->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        button("pbLanguage")->click();
+        QVERIFY(m_panel->languageUi->isVisible());
+        bar->setValue(bar->maximum());
+        QVERIFY(!m_panel->languageUi->isVisible());
     }
 
     void hoveringARowOpensItsPopupLater_data()
@@ -906,8 +1102,8 @@ private slots:
         QCoreApplication::sendEvent(wMore, &enter);
         QVERIFY(!m_panel->forMoreUi->isVisible());
         wMore->setAttribute(Qt::WA_UnderMouse, stillUnderMouse);
-        QTest::qWait(400);
-        QCOMPARE(m_panel->forMoreUi->isVisible(), stillUnderMouse);
+        QTest::qWait(400);  // past the hover delay: a row the mouse left opens nothing
+        QTRY_COMPARE(m_panel->forMoreUi->isVisible(), stillUnderMouse);
     }
 
     void otherRowsAndScrollingHidePopups_data()
@@ -1128,7 +1324,8 @@ private slots:
         button("pbGestureCtrlZoomFactor")->click();
         QCOMPARE(at, position);
         QCOMPARE(previewed, zoom);
-        QTRY_VERIFY(!reportOf("gesture_zooming_ratio_set_ui_opened").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!reportOf("gesture_zooming_ratio_set_ui_opened").isEmpty(),
+                                 test::FakeCloud::kArrivalMs);
     }
 
     // A factor the user leaves alone is stored as it was: the slider's hundred steps are
@@ -1186,7 +1383,8 @@ private slots:
         if (moveTo < 0)
             QCOMPARE(opened, shown);
         QTRY_COMPARE(camera->field(SimField::GestureZoomFactor), stored);
-        QTRY_VERIFY(!reportOf("set_gesture_zooming_ratio").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!reportOf("set_gesture_zooming_ratio").isEmpty(),
+                                 test::FakeCloud::kArrivalMs);
         const double reported = reportOf("set_gesture_zooming_ratio").value("data").toDouble();
         QVERIFY2(qAbs(reported - stored / 1000.0) < 1e-4, qPrintable(QString::number(reported)));
     }
@@ -1234,7 +1432,8 @@ private slots:
         button("pbCameraSettings")->click();
         QCOMPARE(chosen, 1);
         QCOMPARE(camera->field(SimField::AntiFlicker), 2);
-        QTRY_VERIFY(!reportOf("configure_video_opened").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!reportOf("configure_video_opened").isEmpty(),
+                                 test::FakeCloud::kArrivalMs);
     }
 
     void cameraSettingsFollowTheBoundCamera()
@@ -1440,7 +1639,8 @@ private slots:
         device->setLatestFwVersion(second->firmwareVersion());  // known: no query of its own
         m_panel->setCurrentUvcDevSn(first->serial(), nullptr);
         m_panel->setCurrentUvcDevSn(second->serial(), nullptr);
-        QTRY_COMPARE(m_cloud->requestsTo("/firmware/dev_query/").size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cloud->requestsTo("/firmware/dev_query/").size(), 1,
+                                  test::FakeCloud::kArrivalMs);
         QTest::qWait(1000);
         QCOMPARE(device->latestFwVersion(), second->firmwareVersion());
         QVERIFY(button("pbFirmwareUpdate")->isHidden());
