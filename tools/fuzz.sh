@@ -39,7 +39,8 @@ trap 'rm -rf "$work"' EXIT
 # that allocate a lot through Qt (the sysfs scanner, the hot-plug path, packages) ran two to five
 # times faster than when every allocation took memory not touched for a quarter of a gigabyte.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:clear_shadow_mmap_threshold=1073741824:quarantine_size_mb=16}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
+# The path is quoted: the sanitizers split their options at spaces, and a checkout's may hold one.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions='$PWD/tools/lsan.supp':print_suppressions=0}"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 

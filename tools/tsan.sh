@@ -37,8 +37,9 @@ build=${KALVEN_TSAN_BUILD:-build-tsan}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The build runs tools of its own (the icon renderer), instrumented too: they read the same
-# suppressions, and report to the terminal.
-export TSAN_OPTIONS="suppressions=$PWD/tools/tsan.supp second_deadlock_stack=1 history_size=4 ${TSAN_OPTIONS:-}"
+# suppressions, and report to the terminal. Paths are quoted: the sanitizers split their options at
+# spaces, and a checkout's path may hold one.
+export TSAN_OPTIONS="suppressions='$PWD/tools/tsan.supp' second_deadlock_stack=1 history_size=4 ${TSAN_OPTIONS:-}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVEN_TSAN=ON -DKALVEN_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
@@ -58,7 +59,7 @@ export KALVEN_TEST_WAIT_SCALE=$scale
 reports="$PWD/$build/tsan-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
-export TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report"
+export TSAN_OPTIONS="$TSAN_OPTIONS log_path='$reports/report'"
 status=0
 (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout $((300 * scale)) "$@") || status=$?
 if compgen -G "$reports/report.*" >/dev/null; then
