@@ -85,7 +85,7 @@ int KeyTables::padKey(Action action)
 bool KeyTables::releasesRepeatingShortcut(int key)
 {
     for (const Entry& entry : keyboard()) {
-        if (autoRepeats(entry.action) && (entry.keys & ~Qt::KeyboardModifierMask) == key)
+        if (autoRepeats(entry.action) && int(entry.keys & ~Qt::KeyboardModifierMask) == key)
             return true;
     }
     return false;
