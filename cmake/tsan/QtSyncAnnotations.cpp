@@ -13,7 +13,10 @@
 
 #include "TsanAnnotations.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 
 void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
 {
@@ -74,11 +77,63 @@ void QWaitCondition::wakeAll()
     real(this);
 }
 
+// A read-write lock orders a writer with every holder before and after it, but never two readers:
+// both may hold the lock at once. A writer's unlock releases the lock itself, which every later
+// holder acquires; a reader's releases an address of its own inside the lock, which only a later
+// writer acquires. unlock() does not say which kind of hold it ends, so each thread keeps the
+// kinds of the holds it took, the latest last (a recursive lock is held again on top). Kept in
+// a fixed table with no destructor: Qt's other libraries take and give back read-write locks
+// through these wrappers too, up to the very end of a thread.
+namespace {
+
+enum class Hold { Read, Write };
+
+struct Holds
+{
+    static constexpr int kMost = 32;
+    std::pair<const QReadWriteLock*, Hold> held[kMost];
+    int count;
+};
+
+thread_local Holds holdsOfThisThread;
+
+void* readersKey(QReadWriteLock* lock)
+{
+    return reinterpret_cast<char*>(lock) + 1;
+}
+
+// Holds past the table's size, like those taken through a try-lock (not wrapped), order
+// nothing: their unlock finds no kind.
+void beginHold(const QReadWriteLock* lock, Hold hold)
+{
+    Holds& holds = holdsOfThisThread;
+    if (holds.count < Holds::kMost)
+        holds.held[holds.count++] = {lock, hold};
+}
+
+// The kind of this thread's latest hold of `lock`, forgotten.
+std::optional<Hold> endHold(const QReadWriteLock* lock)
+{
+    Holds& holds = holdsOfThisThread;
+    for (int i = holds.count - 1; i >= 0; --i) {
+        if (holds.held[i].first == lock) {
+            const Hold hold = holds.held[i].second;
+            std::copy(holds.held + i + 1, holds.held + holds.count, holds.held + i);
+            --holds.count;
+            return hold;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void QReadWriteLock::lockForRead()
 {
     KALVEN_REAL(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock11lockForReadEv");
     real(this);
     __tsan_acquire(this);
+    beginHold(this, Hold::Read);
 }
 
 void QReadWriteLock::lockForWrite()
@@ -86,12 +141,18 @@ void QReadWriteLock::lockForWrite()
     KALVEN_REAL(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock12lockForWriteEv");
     real(this);
     __tsan_acquire(this);
+    __tsan_acquire(readersKey(this));
+    beginHold(this, Hold::Write);
 }
 
 void QReadWriteLock::unlock()
 {
     KALVEN_REAL(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock6unlockEv");
-    __tsan_release(this);
+    const std::optional<Hold> hold = endHold(this);
+    if (hold == Hold::Write)
+        __tsan_release(this);
+    else if (hold == Hold::Read)
+        __tsan_release(readersKey(this));
     real(this);
 }
 

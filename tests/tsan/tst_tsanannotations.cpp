@@ -189,27 +189,45 @@ int queuedCall(bool writeAfter)
         writeAfter);
 }
 
-int blockingCall()
+// The caller reads what the called function wrote; with `receiverWritesLater` the receiving
+// thread writes once more, in a call the function queued for later, which also ends the loop
+// (the caller posts nothing after its read that could order that write).
+int blockingCall(bool receiverWritesLater)
 {
     QObject context;
     return deliverFrom([&] {
         QMetaObject::invokeMethod(
-            &context, [] { handedValue = 4; }, Qt::BlockingQueuedConnection);
+            &context,
+            [&context, receiverWritesLater] {
+                handedValue = 4;
+                if (!receiverWritesLater)
+                    return;
+                QTimer::singleShot(0, &context, [] {
+                    handedValue = 3;
+                    QCoreApplication::quit();
+                });
+            },
+            Qt::BlockingQueuedConnection);
         observed = handedValue;
-        quitLater();
+        if (!receiverWritesLater)
+            quitLater();
     });
 }
 
-int singleShot()
+int singleShot(bool writeAfter)
 {
     QObject context;
-    return deliverFrom([&] {
-        handedValue = 5;
-        QTimer::singleShot(0, &context, [] {
-            observed = handedValue;
-            QCoreApplication::quit();
-        });
-    });
+    return deliverFrom(
+        [&] {
+            handedValue = 5;
+            QTimer::singleShot(0, &context, [] {
+                observed = handedValue;
+                QCoreApplication::quit();
+            });
+            if (writeAfter)
+                handedValue = 3;
+        },
+        writeAfter);
 }
 
 int namedCall(After after)
@@ -318,8 +336,9 @@ int seenEnded(const std::function<bool(const QThread&)>& ended, bool finishedSlo
 
 // The thread object is destroyed once isFinished() said so, without a wait() of ours: Qt's
 // destructor waits for the rest of the end. A direct slot of finished() writes on the ending
-// thread and the slot's own object is destroyed with the thread object.
-int destroyedAfterFinished()
+// thread and the slot's own object is destroyed with the thread object. With `readBefore` the
+// caller reads before it destroys the thread object, which the end does not order.
+int destroyedAfterFinished(bool readBefore)
 {
     auto thread = std::make_unique<Writer>();
     QObject::connect(
@@ -328,6 +347,8 @@ int destroyedAfterFinished()
     thread->start();
     while (!thread->isFinished())
         QThread::yieldCurrentThread();
+    if (readBefore)
+        observed = handedValue;
     thread.reset();
     observed = handedValue;
     return 0;
@@ -372,20 +393,35 @@ int futureFinished(bool writeAfter)
         writeAfter);
 }
 
-// Two threads take turns under a lock; with `unlockedWrite` the second writes outside it.
-int lockedTurns(const std::function<void(const std::function<void()>&)>& underLock,
-                bool unlockedWrite)
+// How a thread holds a lock while it works.
+using Holding = std::function<void(const std::function<void()>&)>;
+
+void unheld(const std::function<void()>& work)
+{
+    work();
+}
+
+void writeValue()
+{
+    handedValue = 19;
+}
+
+void readValue()
+{
+    observed = handedValue;
+}
+
+// Two threads take turns with a lock: the first writes as `firstHolds`, then the second does
+// its work as `secondHolds`.
+int lockedTurns(const Holding& firstHolds, const Holding& secondHolds, void (*secondWork)())
 {
     Flag firstDone;
     std::thread first([&] {
-        underLock([] { handedValue = 19; });
+        firstHolds(writeValue);
         firstDone.raise();
     });
     firstDone.await();
-    if (unlockedWrite)
-        handedValue = 20;
-    else
-        underLock([] { handedValue = 20; });
+    secondHolds(secondWork);
     first.join();
     return 0;
 }
@@ -393,23 +429,39 @@ int lockedTurns(const std::function<void(const std::function<void()>&)>& underLo
 int mutexTurns(bool unlockedWrite)
 {
     static QMutex mutex;
-    return lockedTurns(
-        [](const std::function<void()>& work) {
-            QMutexLocker locker(&mutex);
-            work();
-        },
-        unlockedWrite);
+    const Holding locked = [](const std::function<void()>& work) {
+        QMutexLocker locker(&mutex);
+        work();
+    };
+    return lockedTurns(locked, unlockedWrite ? Holding(unheld) : locked, writeValue);
 }
 
-int readWriteLockTurns(bool unlockedWrite)
+enum class Hold { Read, Write, None };
+
+// The first thread writes under a hold of the kind `first`; the second reads under a read
+// hold, or writes under a write hold or none.
+int readWriteLockTurns(Hold first, Hold second)
 {
     static QReadWriteLock lock;
-    return lockedTurns(
-        [](const std::function<void()>& work) {
-            QWriteLocker locker(&lock);
-            work();
-        },
-        unlockedWrite);
+    const auto holding = [](Hold hold) -> Holding {
+        switch (hold) {
+        case Hold::Read:
+            return [](const std::function<void()>& work) {
+                QReadLocker locker(&lock);
+                work();
+            };
+        case Hold::Write:
+            return [](const std::function<void()>& work) {
+                QWriteLocker locker(&lock);
+                work();
+            };
+        case Hold::None:
+            break;
+        }
+        return unheld;
+    };
+    return lockedTurns(holding(first), holding(second),
+                       second == Hold::Read ? readValue : writeValue);
 }
 
 // The waker writes, then wakes the waiter, which reads; with `writeAfter` the waker writes once
@@ -501,8 +553,8 @@ struct Scenario
 const std::map<QByteArray, Scenario> scenarios = {
     {"queued signal", {false, [] { return queuedSignal(After::Nothing); }}},
     {"queued call", {false, [] { return queuedCall(false); }}},
-    {"blocking queued call", {false, blockingCall}},
-    {"single shot", {false, singleShot}},
+    {"blocking queued call", {false, [] { return blockingCall(false); }}},
+    {"single shot", {false, [] { return singleShot(false); }}},
     {"call by name", {false, [] { return namedCall(After::Nothing); }}},
     {"posted event", {false, [] { return postedEvent(false); }}},
     {"deferred delete", {false, [] { return deferredDelete(After::Nothing); }}},
@@ -514,10 +566,16 @@ const std::map<QByteArray, Scenario> scenarios = {
     {"read after isFinished said so",
      {false, [] { return seenEnded([](const QThread& t) { return t.isFinished(); }, false); }}},
     {"read after wait", {false, [] { return joined(false); }}},
-    {"thread object destroyed after isFinished", {false, destroyedAfterFinished}},
+    {"thread object destroyed after isFinished",
+     {false, [] { return destroyedAfterFinished(false); }}},
     {"future finished", {false, [] { return futureFinished(false); }}},
     {"mutex", {false, [] { return mutexTurns(false); }}},
-    {"read-write lock", {false, [] { return readWriteLockTurns(false); }}},
+    {"read-write lock, writer after writer",
+     {false, [] { return readWriteLockTurns(Hold::Write, Hold::Write); }}},
+    {"read-write lock, reader after writer",
+     {false, [] { return readWriteLockTurns(Hold::Write, Hold::Read); }}},
+    {"read-write lock, writer after reader",
+     {false, [] { return readWriteLockTurns(Hold::Read, Hold::Write); }}},
     {"wait condition", {false, [] { return wokenWaiter(false); }}},
     {"semaphore", {false, [] { return semaphoreHandOver(false); }}},
     {"pool job", {false, [] { return poolJob(false); }}},
@@ -527,6 +585,9 @@ const std::map<QByteArray, Scenario> scenarios = {
     {"write before another signal of the sender",
      {true, [] { return queuedSignal(After::WriteAndEmitAnother); }}},
     {"write after a queued call", {true, [] { return queuedCall(true); }}},
+    {"write on the receiver after a blocking queued call",
+     {true, [] { return blockingCall(true); }}},
+    {"write after a single shot", {true, [] { return singleShot(true); }}},
     {"write after a call by name, before a deleteLater",
      {true, [] { return namedCall(After::Write); }}},
     {"write after posting", {true, [] { return postedEvent(true); }}},
@@ -539,9 +600,14 @@ const std::map<QByteArray, Scenario> scenarios = {
     {"write in a slot of finished, isFinished said so",
      {true, [] { return seenEnded([](const QThread& t) { return t.isFinished(); }, true); }}},
     {"read before wait", {true, [] { return joined(true); }}},
+    {"read after isFinished, before the thread object is destroyed",
+     {true, [] { return destroyedAfterFinished(true); }}},
     {"write after the future finished", {true, [] { return futureFinished(true); }}},
     {"write outside the mutex", {true, [] { return mutexTurns(true); }}},
-    {"write outside the read-write lock", {true, [] { return readWriteLockTurns(true); }}},
+    {"write outside the read-write lock",
+     {true, [] { return readWriteLockTurns(Hold::Write, Hold::None); }}},
+    {"write under a read lock, read under another",
+     {true, [] { return readWriteLockTurns(Hold::Read, Hold::Read); }}},
     {"write after waking", {true, [] { return wokenWaiter(true); }}},
     {"write after releasing the semaphore", {true, [] { return semaphoreHandOver(true); }}},
     {"write after starting a pool job", {true, [] { return poolJob(true); }}},
