@@ -44,26 +44,37 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions='$PWD/tools/lsan.supp':print_s
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 
-# One target's run: its log and its outcome (ok or FAILED) go to the scratch folder.
+# The cores this script may run on, one a line.
+allowed_cores() {
+  local list part
+  list=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)
+  for part in ${list//,/ }; do
+    seq "${part%-*}" "${part#*-}"
+  done
+}
+
+# One target's run on one core: its log and its outcome (ok or FAILED) go to the scratch folder.
+# Pinned, because the targets that start threads (the hot-plug monitor, the cloud client's
+# exchanges) ran four times slower when their threads came and went across several cores.
 run_target() {
-  local target=$1 status=ok
+  local target=$1 core=$2 status=ok
   mkdir -p "$work/$target"
   # shellcheck disable=SC2086
-  "$build/bin/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$artifacts/$target-" ${FUZZ_ARGS:-} \
+  taskset -c "$core" "$build/bin/fuzz/$target" -max_total_time="$seconds" -timeout=20 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$target-" ${FUZZ_ARGS:-} \
     "$work/$target" "fuzz/corpus/$target" >"$work/$target.log" 2>&1 || status=FAILED
   echo "$status" >"$work/$target.status"
 }
 
-# JOBS targets run at once, each on one core for the whole time given.
-running=0
-for target in "${targets[@]}"; do
-  if ((running >= jobs)); then
-    wait -n
-    running=$((running - 1))
-  fi
-  run_target "$target" &
-  running=$((running + 1))
+# JOBS runners, each on a core of its own (while there are enough), take every JOBS-th target
+# in turn: each target runs for the same time, so the shares end together.
+mapfile -t cores < <(allowed_cores)
+for ((runner = 0; runner < jobs; runner++)); do
+  (
+    for ((i = runner; i < ${#targets[@]}; i += jobs)); do
+      run_target "${targets[i]}" "${cores[runner % ${#cores[@]}]}"
+    done
+  ) &
 done
 wait
 
