@@ -26,7 +26,7 @@
 # times the tests' own time limits are given, default 4).
 #
 # Time: on two cores (taskset -c 0,1, JOBS=3) the first build of the test tree took about 50
-# minutes and the suite about 28 (a shared machine under load); with the tree built, a run is
+# minutes and the suite about 45 (a shared machine under load); with the tree built, a run is
 # the suite alone. Tests run 5 to 15 times slower than in a plain build, so the tests' time
 # limits (ctest's per test, Qt Test's per test function, and the waits of QTRY_* checks and
 # QTest::qWaitFor, tests/support/ScaledWaits.h) are multiplied here rather than in the tests.
