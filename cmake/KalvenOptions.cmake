@@ -51,8 +51,11 @@ if(KALVEN_TSAN)
   find_package(Qt5Core 5.15 REQUIRED COMPONENTS Private)
   add_library(kalven_tsan_annotations OBJECT
     ${PROJECT_SOURCE_DIR}/cmake/tsan/QtSyncAnnotations.cpp
+    ${PROJECT_SOURCE_DIR}/cmake/tsan/QtThreadAnnotations.cpp
     ${PROJECT_SOURCE_DIR}/cmake/tsan/QtEventAnnotations.cpp
-    ${PROJECT_SOURCE_DIR}/cmake/tsan/QtArgumentCopies.cpp)
+    ${PROJECT_SOURCE_DIR}/cmake/tsan/QtArgumentCopies.cpp
+    ${PROJECT_SOURCE_DIR}/cmake/tsan/QtFutureAnnotations.cpp
+    ${PROJECT_SOURCE_DIR}/cmake/tsan/QtDataCopies.cpp)
   target_compile_options(kalven_tsan_annotations PRIVATE
     $<TARGET_PROPERTY:kalven_build_flags,INTERFACE_COMPILE_OPTIONS>)
   target_compile_definitions(kalven_tsan_annotations PRIVATE

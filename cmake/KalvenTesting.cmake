@@ -61,6 +61,9 @@ function(kalven_test name)
     # test source), and loading the header cost each of them about a second for nothing.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
       TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  elseif(KALVEN_TSAN)
+    # The precompiled header carries it otherwise (tests/CMakeLists.txt).
+    target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/ScaledWaits.h)
   endif()
   if(NOT ARG_XVFB_SCREEN)
     set(ARG_XVFB_SCREEN 1280x1024)

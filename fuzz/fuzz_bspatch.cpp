@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     initQt();
     FuzzInput input(data, size);
     const bool rawRecords = input.u8() & 1;
-    const int oldSize = input.u8() | (input.u8() << 8);
+    const int oldSize = input.u16();
     const QByteArray oldData = input.bytes(size_t(oldSize));
     QByteArray patch = input.rest();
     if (patch.size() >= UpgradePkgPatch::kHeaderSize) {

@@ -111,7 +111,7 @@ int extensionUnit(FuzzInput& input, uvc_xu_control_query& query)
     case 1:
         return 0;
     case 2:
-        return int((input.u8() | input.u8() << 8) % (query.size + 1u));
+        return int(input.u16() % (query.size + 1u));
     default:
         return int(query.size) + input.u8();
     }

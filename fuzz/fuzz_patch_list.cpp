@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     initQt();
     FuzzInput input(data, size);
-    const int imageSize = input.u8() | (input.u8() << 8);
+    const int imageSize = input.u16();
     const QByteArray image = input.bytes(size_t(imageSize));
     QString problem;
     (void)sim::SimPatchList::apply(image, input.rest(), &problem);

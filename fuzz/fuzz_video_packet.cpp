@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         [&](QByteArray packet) { receiver.take(sealNext ? sealed(std::move(packet)) : packet); });
     while (input.remaining() > 0) {
         sealNext = input.u8() & 1;
-        const int length = input.u8() | (input.u8() << 8);
+        const int length = input.u16();
         const QByteArray frame = input.bytes(size_t(length));
         hooks.onCapturedFrame(reinterpret_cast<const uint8_t*>(frame.constData()),
                               size_t(frame.size()));

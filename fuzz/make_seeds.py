@@ -5,7 +5,8 @@ patches, patch lists and upload files; tests/uvc/frame_vectors.py for frames) an
 the HTTP tests send. Seeds are kept small (a few KiB) so that every run stays fast; each starts
 with the selector bytes its target reads first (see the comment at the top of each target).
 
-    python3 fuzz/make_seeds.py          # rewrites every corpus
+    python3 fuzz/make_seeds.py                  # rewrites every corpus
+    python3 fuzz/make_seeds.py TARGET...        # rewrites only these targets' corpora
 """
 import bz2
 import os
@@ -21,9 +22,12 @@ import frame_vectors as frames  # noqa: E402
 import make_upgrade_files as files  # noqa: E402
 
 PKG_MAGIC = 0xAB20EC98
+SELECTED = set()  # the targets whose corpora are written; every target's when empty
 
 
 def write(target, name, data):
+    if SELECTED and target not in SELECTED:
+        return
     folder = os.path.join(HERE, "corpus", target)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as out:
@@ -278,12 +282,140 @@ def control_request_seeds():
     write("fuzz_control_requests", "extension_unit", head + xu_short + xu_stall)
 
 
-def main():
-    shutil.rmtree(os.path.join(HERE, "corpus"), ignore_errors=True)
-    for make in (reply_frame_seeds, replies_seeds, video_packet_seeds, package_seeds, patch_seeds,
-                 lzma_seeds, http_seeds, usb_descriptor_seeds, sysfs_scanner_seeds, control_request_seeds):
+def udev_hotplug_seeds():
+    # Variant bits as fuzz_sysfs_scanner's, bit 3: the camera is there at start. Events: action
+    # (0 add, 1 remove, 2 change, 3 the end of one poll) | path << 2 (0 capture node, 1 metadata
+    # node, 2 interface, 3 USB device, 4 the root, 5 a node gone, 6 the nodes' folder, 7 a path of the
+    # input below the root).
+    def event(action, path):
+        return bytes([action | path << 2])
+
+    def free(action, path):
+        return event(action, 7) + bytes([len(path)]) + path
+
+    node = b"devices/usb1/1-1/1-1:1.0/video4linux/video0"
+    write("fuzz_udev_hotplug", "plugged_in_and_out",
+          b"\x00" + event(0, 0) + event(3, 0) + event(1, 0) + event(3, 0) + event(0, 0) + event(3, 0))
+    write("fuzz_udev_hotplug", "present_at_start_then_gone", b"\x08" + event(0, 0) + event(1, 0) + event(1, 0) + b"\x03")
+    write("fuzz_udev_hotplug", "every_path_added",
+          b"\x00" + b"".join(event(0, path) for path in range(7)) + free(0, node) + free(1, node + b"/../video1")
+          + event(2, 0) + event(3, 0))
+    write("fuzz_udev_hotplug", "no_permission", b"\x01" + event(0, 0) + event(1, 0) + b"\x03")
+
+
+V4L2_MJPEG, V4L2_YUYV = 0, 1  # fuzz_v4l2_capture's pixel format choices
+
+
+def v4l2_enumeration(stepwise=False):
+    """Answers of the format enumeration of a camera offering both formats at 30 frames per
+    second: each answer's first byte says it succeeds (bit 0) and its kind (bits 1-2)."""
+    size = b"\x01\x00\x00" if not stepwise else b"\x05" + struct.pack("<I", 320) + b"\x00" + struct.pack("<II", 16, 180) + b"\x00" + struct.pack("<I", 4)
+    def fraction(numerator, denominator):  # each a value given in full (2) and its 32 bits
+        return b"\x02" + struct.pack("<I", numerator) + b"\x02" + struct.pack("<I", denominator)
+
+    interval = b"\x01\x00\x00" if not stepwise else b"\x05" + fraction(1, 60) + fraction(1, 5) + fraction(1, 1000)
+    mjpeg = bytes([1, V4L2_MJPEG]) + size + interval
+    yuyv = bytes([1, V4L2_MJPEG, 1, V4L2_YUYV]) + size + interval
+    return mjpeg + yuyv
+
+
+def v4l2_stream(frames, buffers=4, length=4096):
+    """Answers of setting the stream up (format, rate, buffers queried and queued, streaming on),
+    then one poll, dequeue and give-back per frame, and streaming off and the buffers given back."""
+    out = b"\x01" + bytes(4) + b"\x01" + bytes([1, buffers])
+    for _ in range(buffers):
+        out += b"\x01\x00" + struct.pack("<II", length, 0)
+    out += b"\x01" * buffers + b"\x01"
+    for index, frame in enumerate(frames):
+        out += b"\x03" + bytes([1, index % buffers]) + struct.pack("<H", len(frame)) + struct.pack("<H", len(frame)) + frame + b"\x01"
+    return out + b"\x03\x00" + b"\x01" + b"\x01"
+
+
+def transfer_packet(number, payload):
+    head = struct.pack("<I", number) + bytes(4) + struct.pack("<I", len(payload))
+    crc = zlib.crc32(head + payload) & 0xFFFFFFFF
+    return struct.pack("<III", number, crc, len(payload)) + payload + bytes(16)
+
+
+def v4l2_capture_seeds():
+    frames = [transfer_packet(1, files.noise(b"v4l2", 200)), transfer_packet(2, files.noise(b"v4l2b", 90))]
+    write("fuzz_v4l2_capture", "mjpeg_two_frames", bytes([V4L2_MJPEG]) + v4l2_enumeration() + v4l2_stream(frames))
+    write("fuzz_v4l2_capture", "yuyv_stepwise", bytes([V4L2_YUYV]) + v4l2_enumeration(stepwise=True) + v4l2_stream(frames[:1], buffers=2))
+    write("fuzz_v4l2_capture", "stream_busy", bytes([V4L2_MJPEG]) + v4l2_enumeration() + b"\x00\x01")
+    damaged = b"\x01" + bytes(4) + b"\x01" + bytes([1, 2]) + (b"\x01\x00" + struct.pack("<II", 512, 0)) * 2 + b"\x01" * 3
+    damaged += b"\x03" + bytes([1 | 4, 0]) + struct.pack("<H", 100) + struct.pack("<H", 0) + b"\x01"
+    damaged += b"\x03" + bytes([1 | 2 | 8, ]) + struct.pack("<I", 7) + struct.pack("<I", 1 << 20) + struct.pack("<H", 0)
+    write("fuzz_v4l2_capture", "damaged_and_out_of_range", bytes([V4L2_MJPEG]) + b"\x00" + damaged)
+
+
+def video_control_descriptor_seeds():
+    write("fuzz_video_control_descriptors", "camera", VC_CLASS)
+    write("fuzz_video_control_descriptors", "header_only", VC_CLASS[:13])
+    write("fuzz_video_control_descriptors", "cut_in_the_processing_unit", VC_CLASS[:40])
+    other_terminal = descriptor(0x24, 0x02, 3, struct.pack("<H", 0x0401), 0, 0, bytes(6), 3, bytes.fromhex("ffffff"))
+    second_xu = descriptor(0x24, 0x06, 9, bytes(16), 2, 1, 2, 1, 0x03, 0)
+    body = VC_CLASS[13:] + other_terminal + second_xu
+    header = descriptor(0x24, 0x01, struct.pack("<HH", 0x0110, 13 + len(body)), bytes.fromhex("80c3c901"), 1, 1)
+    write("fuzz_video_control_descriptors", "two_extension_units", header + body)
+
+
+def file_transfer_seeds():
+    # Mode (bit 0 upload, bit 1 compare first, bit 2 a local file is there), the remote name,
+    # the local file, then each record the camera gives: a length byte and the record.
+    def record(data):
+        return bytes([60]) + data.ljust(60, b"\0")
+
+    def head(mode, name, local=b""):
+        return bytes([mode, len(name)]) + name + struct.pack("<H", len(local)) + local
+
+    image = files.noise(b"image", 120)
+    info = record(bytes([1, 1]) + bytes(4) + struct.pack("<I", len(image)) + bytes(2) + struct.pack("<I", zlib.crc32(image)) + b"photo.jpg")
+    packets = b""
+    for seq, start in enumerate(range(0, len(image), 51), 1):
+        chunk = image[start:start + 51]
+        rec = bytearray((bytes([2]) + struct.pack("<I", seq) + bytes(2) + struct.pack("<H", len(chunk)) + chunk).ljust(60, b"\0"))
+        rec[5:7] = struct.pack("<H", frames.crc16_usb(bytes(rec[:9 + len(chunk)])))
+        packets += record(bytes(rec))
+    write("fuzz_file_transfer", "download", head(0, b"photo.jpg") + info + packets)
+    write("fuzz_file_transfer", "download_same_as_local", head(2 | 4, b"photo.jpg", image) + info)
+    write("fuzz_file_transfer", "download_resend", head(4, b"photo.jpg", b"old") + info + packets[61:122] + packets)
+    missing = record(bytes([1, 0]))
+    write("fuzz_file_transfer", "download_missing", head(0, b"none.jpg") + missing)
+    upload = files.noise(b"upload", 130)
+    done = record(bytes([2]) + struct.pack("<II", 3, len(upload)))
+    receiving = record(bytes([1]) + struct.pack("<II", 1, len(upload)))
+    write("fuzz_file_transfer", "upload", head(1, b"upload.bin", upload) + receiving + receiving + done)
+
+
+def cloud_reply_seeds():
+    import json
+    package = {"product": "Kalven_vuro_2P", "branch": "XB_E", "platform": "SSC339G", "status": "release",
+               "version": "1.2.3.4", "url": "http://127.0.0.1:8080/fw/pkg.bin", "pkgsize": 4096,
+               "md5": "0123456789abcdef0123456789abcdef"}
+    installer = dict(package, url="http://127.0.0.1:8080/app/KALVEN-Vistrel-1.4.AppImage")
+    replies = {
+        "firmware": (1, {"errorcode": 200, "packages": [package]}),
+        "installer": (0, {"errorcode": 200, "packages": [installer]}),
+        "two_packages": (1, {"errorcode": 200, "packages": [package, package]}),
+        "refused": (1, {"errorcode": 404, "reason": "no such product"}),
+    }
+    for name, (kind, body) in replies.items():
+        write("fuzz_cloud_reply", name, bytes([kind]) + json.dumps(body).encode())
+
+
+GENERATORS = (reply_frame_seeds, replies_seeds, video_packet_seeds, package_seeds, patch_seeds, lzma_seeds,
+              http_seeds, usb_descriptor_seeds, sysfs_scanner_seeds, control_request_seeds, udev_hotplug_seeds,
+              v4l2_capture_seeds, video_control_descriptor_seeds, file_transfer_seeds, cloud_reply_seeds)
+
+
+def main(targets):
+    """Every corpus anew, or only those of the targets named."""
+    SELECTED.update(targets)
+    for folder in targets or [""]:
+        shutil.rmtree(os.path.join(HERE, "corpus", folder), ignore_errors=True)
+    for make in GENERATORS:
         make()
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -7,29 +7,40 @@
 // on the receiving thread for every event it sends, posted ones included, before the receiver
 // sees it):
 //
-//   posting call                           released on       acquired at delivery
-//   QCoreApplication::postEvent            the event         every event (its own address)
-//   QMetaObject::activate (an emission)    the sender        a queued call (its sender)
-//   QMetaObject::invokeMethod by name      the receiver      a queued call with no sender
-//   QObject::deleteLater                   the object        a deferred delete (its receiver)
-//   QMetaObject::invokeMethod and          the function      the function, before it is
-//   QTimer::singleShot with a function     handed over       called and before it is destroyed
+//   posting call                           released on            acquired at delivery
+//   QCoreApplication::postEvent            the event              every event (its own address)
+//   QMetaObject::activate (an emission)    the sender's signal    a queued call of that signal
+//   QMetaObject::invokeMethod by name      the receiver's named   a queued call with no sender
+//                                          calls
+//   QObject::deleteLater                   the object's deferred  a deferred delete
+//                                          delete
+//   QMetaObject::invokeMethod and          the function           the function, before it is
+//   QTimer::singleShot with a function     handed over            called and before it is destroyed
 //
 // The first and the last are exact, and a blocking queued call also orders what its function
-// did before the caller goes on. The others order a delivery after everything any poster did
-// before an earlier post to the same sender or receiver, so they hide a race only between the
-// receiver and a second poster to the same object. The copies Qt makes of a queued call's
-// arguments are ordered in QtArgumentCopies.cpp. Posts made inside libQt5Core itself (its
-// timers, its own queued signals such as QThread::finished) pass no wrapper: what they hand
-// over is Qt's own data. Built into every executable of a KALVEN_TSAN build, and nowhere else.
+// did before the caller goes on. The addresses of the middle three are the object's own for
+// that kind of hand-over (HandOverKeys.h), one per signal: such a delivery is ordered after
+// everything done before an earlier post of the same kind to the same object, so it hides a race
+// only between the receiver and a second emission of the same signal, a second call by name to
+// the same receiver, or a second deleteLater() of the same object, posted before the delivery.
+// Qt's posts carry nothing of the poster that would tell them apart. The copies Qt makes of a
+// queued call's arguments are ordered in QtArgumentCopies.cpp, the finished() signal of a thread
+// in QtThreadAnnotations.cpp, and the event that tells a future's watcher of the end in
+// QtFutureAnnotations.cpp. Other posts made inside libQt5Core itself (its timers, its own queued
+// signals) pass no wrapper: what they hand over is Qt's own data. Built into every executable of
+// a KALVEN_TSAN build, and nowhere else.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
+// QMetaObjectPrivate, which numbers a sender's signals as queued calls name them, and
 // QAbstractMetaCallEvent, whose sender() tells who emitted a queued call.
+#include <private/qmetaobject_p.h>
 #include <private/qobject_p.h>
 
+#include "HandOverKeys.h"
 #include "QtArgumentCopies.h"
+#include "QtFutureAnnotations.h"
 #include "TsanAnnotations.h"
 
 namespace {
@@ -40,21 +51,39 @@ void acquire(const void* address)
         __tsan_acquire(const_cast<void*>(address));
 }
 
+void acquireMetaCall(const QObject* receiver, const QEvent* event)
+{
+    const auto* call = dynamic_cast<const QAbstractMetaCallEvent*>(event);
+    if (!call)
+        return;
+    if (call->sender())
+        acquire(kalven_tsan::signalKey(call->sender(), call->signalId()));
+    else
+        acquire(kalven_tsan::namedCallKey(receiver));
+    if (const auto* metaCall = dynamic_cast<const QMetaCallEvent*>(call))
+        kalven_tsan::acquireArgumentCopies(*metaCall);
+}
+
 // On the receiving thread, before `event` reaches `receiver`; lets Qt deliver it.
 bool beforeDelivery(void** arguments)
 {
     const auto* receiver = static_cast<const QObject*>(arguments[0]);
     const auto* event = static_cast<const QEvent*>(arguments[1]);
-    if (!event)
+    if (!event || !receiver)
         return false;
     acquire(event);
-    if (event->type() == QEvent::DeferredDelete) {
-        acquire(receiver);
-    } else if (event->type() == QEvent::MetaCall) {
-        const auto* call = dynamic_cast<const QAbstractMetaCallEvent*>(event);
-        acquire(call && call->sender() ? static_cast<const void*>(call->sender()) : receiver);
-        if (const auto* metaCall = dynamic_cast<const QMetaCallEvent*>(event))
-            kalven_tsan::acquireArgumentCopies(*metaCall);
+    switch (event->type()) {
+    case QEvent::DeferredDelete:
+        acquire(kalven_tsan::deferredDeleteKey(receiver));
+        break;
+    case QEvent::MetaCall:
+        acquireMetaCall(receiver, event);
+        break;
+    case QEvent::FutureCallOut:
+        kalven_tsan::acquireFutureEnd(receiver, *event);
+        break;
+    default:
+        break;
     }
     return false;
 }
@@ -119,22 +148,31 @@ void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 
 namespace {
 
-// An emission: a queued connection is posted inside `real`.
+// An emission of the sender's signal `signalIndex`: a queued connection is posted inside `real`.
 template <typename Real, typename... Arguments>
-void emitAnnounced(Real real, QObject* sender, Arguments... arguments)
+void emitAnnounced(Real real, QObject* sender, int signalIndex, Arguments... arguments)
 {
-    __tsan_release(sender);
+    __tsan_release(kalven_tsan::signalKey(sender, signalIndex));
     const kalven_tsan::PostingQueuedCall posting;
     real(sender, arguments...);
 }
 
+// The signal index of the signal whose method index is `methodIndex`.
+int signalIndexOfMethod(const QObject* sender, int methodIndex)
+{
+    const QMetaObject* meta = sender->metaObject();
+    while (meta->methodOffset() > methodIndex)
+        meta = meta->superClass();
+    return QMetaObjectPrivate::signalOffset(meta) + methodIndex - meta->methodOffset();
+}
+
 }  // namespace
 
-// moc's signal functions call one of these.
-void QMetaObject::activate(QObject* sender, int signalIndex, void** arguments)
+// moc's signal functions call one of these; the first takes the signal's method index.
+void QMetaObject::activate(QObject* sender, int methodIndex, void** arguments)
 {
     KALVEN_REAL(void (*)(QObject*, int, void**), "_ZN11QMetaObject8activateEP7QObjectiPPv");
-    emitAnnounced(real, sender, signalIndex, arguments);
+    emitAnnounced(real, sender, signalIndexOfMethod(sender, methodIndex), methodIndex, arguments);
 }
 
 void QMetaObject::activate(QObject* sender, const QMetaObject* metaObject, int localSignalIndex,
@@ -142,14 +180,16 @@ void QMetaObject::activate(QObject* sender, const QMetaObject* metaObject, int l
 {
     KALVEN_REAL(void (*)(QObject*, const QMetaObject*, int, void**),
                 "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
-    emitAnnounced(real, sender, metaObject, localSignalIndex, arguments);
+    emitAnnounced(real, sender, QMetaObjectPrivate::signalOffset(metaObject) + localSignalIndex,
+                  metaObject, localSignalIndex, arguments);
 }
 
 void QMetaObject::activate(QObject* sender, int signalOffset, int localSignalIndex,
                            void** arguments)
 {
     KALVEN_REAL(void (*)(QObject*, int, int, void**), "_ZN11QMetaObject8activateEP7QObjectiiPPv");
-    emitAnnounced(real, sender, signalOffset, localSignalIndex, arguments);
+    emitAnnounced(real, sender, signalOffset + localSignalIndex, signalOffset, localSignalIndex,
+                  arguments);
 }
 
 bool QMetaObject::invokeMethod(QObject* object, const char* member, Qt::ConnectionType type,
@@ -164,7 +204,7 @@ bool QMetaObject::invokeMethod(QObject* object, const char* member, Qt::Connecti
                           QGenericArgument, QGenericArgument);
     KALVEN_REAL(Real, "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE"
                       "22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
-    __tsan_release(object);
+    __tsan_release(kalven_tsan::namedCallKey(object));
     const kalven_tsan::PostingQueuedCall posting;
     return real(object, member, type, result, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
 }
@@ -198,6 +238,6 @@ void QTimer::singleShotImpl(int msec, Qt::TimerType timerType, const QObject* re
 void QObject::deleteLater()
 {
     KALVEN_REAL(void (*)(QObject*), "_ZN7QObject11deleteLaterEv");
-    __tsan_release(this);
+    __tsan_release(kalven_tsan::deferredDeleteKey(this));
     real(this);
 }

@@ -1,21 +1,22 @@
 // ThreadSanitizer sees no synchronisation inside Qt, which is not instrumented: a mutex taken
 // in libQt5Core, a wait condition woken there, a thread joined through QThread::wait() order
-// nothing for it. The calls our code makes into Qt's locks and threads are wrapped here, and
+// nothing for it. The calls our code makes into Qt's locks and thread pools are wrapped here, and
 // each wrapper tells TSan the order the call establishes, then does the library's work. Built
-// into every executable of a KALVEN_TSAN build, and nowhere else. Posted events and queued calls
-// are annotated in QtEventAnnotations.cpp.
+// into every executable of a KALVEN_TSAN build, and nowhere else. Threads are annotated in
+// QtThreadAnnotations.cpp, posted events and queued calls in QtEventAnnotations.cpp.
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QSemaphore>
-#include <QThread>
 #include <QThreadPool>
-#include <QVariant>
 #include <QWaitCondition>
 
 #include "TsanAnnotations.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 
 void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
 {
@@ -76,11 +77,63 @@ void QWaitCondition::wakeAll()
     real(this);
 }
 
+// A read-write lock orders a writer with every holder before and after it, but never two readers:
+// both may hold the lock at once. A writer's unlock releases the lock itself, which every later
+// holder acquires; a reader's releases an address of its own inside the lock, which only a later
+// writer acquires. unlock() does not say which kind of hold it ends, so each thread keeps the
+// kinds of the holds it took, the latest last (a recursive lock is held again on top). Kept in
+// a fixed table with no destructor: Qt's other libraries take and give back read-write locks
+// through these wrappers too, up to the very end of a thread.
+namespace {
+
+enum class Hold { Read, Write };
+
+struct Holds
+{
+    static constexpr int kMost = 32;
+    std::pair<const QReadWriteLock*, Hold> held[kMost];
+    int count;
+};
+
+thread_local Holds holdsOfThisThread;
+
+void* readersKey(QReadWriteLock* lock)
+{
+    return reinterpret_cast<char*>(lock) + 1;
+}
+
+// Holds past the table's size, like those taken through a try-lock (not wrapped), order
+// nothing: their unlock finds no kind.
+void beginHold(const QReadWriteLock* lock, Hold hold)
+{
+    Holds& holds = holdsOfThisThread;
+    if (holds.count < Holds::kMost)
+        holds.held[holds.count++] = {lock, hold};
+}
+
+// The kind of this thread's latest hold of `lock`, forgotten.
+std::optional<Hold> endHold(const QReadWriteLock* lock)
+{
+    Holds& holds = holdsOfThisThread;
+    for (int i = holds.count - 1; i >= 0; --i) {
+        if (holds.held[i].first == lock) {
+            const Hold hold = holds.held[i].second;
+            std::copy(holds.held + i + 1, holds.held + holds.count, holds.held + i);
+            --holds.count;
+            return hold;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void QReadWriteLock::lockForRead()
 {
     KALVEN_REAL(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock11lockForReadEv");
     real(this);
     __tsan_acquire(this);
+    beginHold(this, Hold::Read);
 }
 
 void QReadWriteLock::lockForWrite()
@@ -88,12 +141,18 @@ void QReadWriteLock::lockForWrite()
     KALVEN_REAL(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock12lockForWriteEv");
     real(this);
     __tsan_acquire(this);
+    __tsan_acquire(readersKey(this));
+    beginHold(this, Hold::Write);
 }
 
 void QReadWriteLock::unlock()
 {
     KALVEN_REAL(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock6unlockEv");
-    __tsan_release(this);
+    const std::optional<Hold> hold = endHold(this);
+    if (hold == Hold::Write)
+        __tsan_release(this);
+    else if (hold == Hold::Read)
+        __tsan_release(readersKey(this));
     real(this);
 }
 
@@ -118,75 +177,6 @@ void QSemaphore::release(int n)
     KALVEN_REAL(void (*)(QSemaphore*, int), "_ZN10QSemaphore7releaseEi");
     __tsan_release(this);
     real(this, n);
-}
-
-// A thread's last act, on itself, is to say it finished: what it did comes before the return
-// of a wait() that saw it end.
-void QThread::start(Priority priority)
-{
-    KALVEN_REAL(void (*)(QThread*, Priority), "_ZN7QThread5startENS_8PriorityE");
-    static const char kAnnotated[] = "_kalven_tsan_annotated";
-    if (!property(kAnnotated).toBool()) {
-        setProperty(kAnnotated, true);
-        connect(
-            this, &QThread::finished, this, [this] { __tsan_release(this); }, Qt::DirectConnection);
-    }
-    real(this, priority);
-}
-
-bool QThread::wait(QDeadlineTimer deadline)
-{
-    KALVEN_REAL(bool (*)(QThread*, QDeadlineTimer), "_ZN7QThread4waitE14QDeadlineTimer");
-    const bool ended = real(this, deadline);
-    if (ended)
-        __tsan_acquire(this);
-    return ended;
-}
-
-bool QThread::wait(unsigned long time)
-{
-    KALVEN_REAL(bool (*)(QThread*, unsigned long), "_ZN7QThread4waitEm");
-    const bool ended = real(this, time);
-    if (ended)
-        __tsan_acquire(this);
-    return ended;
-}
-
-// A thread seen no longer running, or finished, is at least inside Qt's last step of it, which
-// emits finished() and so the release above: Qt says so before it emits. Waiting for the end of
-// that step, as QThread's destructor does, puts the release before what the caller does next.
-// A thread asking about itself is ordered with itself.
-namespace {
-
-void seenEnded(const QThread* constThread)
-{
-    static const auto wait =
-        kalven_tsan::next<bool (*)(QThread*, QDeadlineTimer)>("_ZN7QThread4waitE14QDeadlineTimer");
-    auto* thread = const_cast<QThread*>(constThread);
-    if (QThread::currentThread() == thread)
-        return;
-    wait(thread, QDeadlineTimer(QDeadlineTimer::Forever));
-    __tsan_acquire(thread);
-}
-
-}  // namespace
-
-bool QThread::isRunning() const
-{
-    KALVEN_REAL(bool (*)(const QThread*), "_ZNK7QThread9isRunningEv");
-    const bool running = real(this);
-    if (!running)
-        seenEnded(this);
-    return running;
-}
-
-bool QThread::isFinished() const
-{
-    KALVEN_REAL(bool (*)(const QThread*), "_ZNK7QThread10isFinishedEv");
-    const bool finished = real(this);
-    if (finished)
-        seenEnded(this);
-    return finished;
 }
 
 // A pool job sees what its starter did before start(); what the job did comes before a

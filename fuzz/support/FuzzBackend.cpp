@@ -14,7 +14,11 @@ class FuzzBackend::Control : public platform::VideoControl
 {
 public:
     uint8_t interfaceNumber() const override { return 0; }
-    QByteArray classDescriptors() const override { return {}; }
+    QByteArray classDescriptors() const override
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_descriptors;
+    }
     int request(UvcRequest request, uint8_t, uint8_t, uint8_t* data, int length) override
     {
         QMutexLocker locker(&m_mutex);
@@ -30,6 +34,7 @@ public:
     mutable QMutex m_mutex;
     QByteArray m_answer;
     QByteArray m_lastSet;
+    QByteArray m_descriptors;
 };
 
 class FuzzBackend::Bus : public platform::UsbBus
@@ -91,6 +96,12 @@ void FuzzBackend::setAnswer(const QByteArray& bytes)
 {
     QMutexLocker locker(&m_control->m_mutex);
     m_control->m_answer = bytes;
+}
+
+void FuzzBackend::setDescriptors(const QByteArray& bytes)
+{
+    QMutexLocker locker(&m_control->m_mutex);
+    m_control->m_descriptors = bytes;
 }
 
 QByteArray FuzzBackend::lastSet() const

@@ -10,7 +10,8 @@ namespace vexa::pc::fuzz {
 
 // A platform with one camera whose video-control interface answers every GET with the bytes
 // the target set last (cut or zero-padded to the length asked) and takes every SET, keeping
-// the last SET's bytes. No capture, no HID devices, no hot-plug.
+// the last SET's bytes; its class-specific descriptors are the ones the target set last (none
+// at first). No capture, no HID devices, no hot-plug.
 class FuzzBackend : public platform::Backend
 {
 public:
@@ -18,6 +19,7 @@ public:
     static FuzzBackend& install();
 
     void setAnswer(const QByteArray& bytes);
+    void setDescriptors(const QByteArray& bytes);
     QByteArray lastSet() const;
 
     QString name() const override { return QStringLiteral("fuzz"); }

@@ -19,6 +19,11 @@ public:
     }
 
     uint8_t u8() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    uint16_t u16()
+    {
+        const uint16_t low = u8();
+        return uint16_t(low | u8() << 8);
+    }
     uint32_t u32()
     {
         uint32_t v = 0;

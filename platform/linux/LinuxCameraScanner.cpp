@@ -4,14 +4,12 @@
 #include "platform/linux/UsbLocationId.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace vexa::pc::platform {
@@ -23,45 +21,27 @@ namespace {
 constexpr qint64 kMaxAttributeSize = 4096;
 constexpr qint64 kMaxDescriptorsSize = 1 << 20;
 
-// Read unbuffered, a little at a time: QIODevice::read(limit) sets aside the whole limit first, a
-// mebibyte for every descriptors file of every scan, where the file holds a few hundred bytes
-// and an attribute a few.
-QByteArray readFile(const QString& path, qint64 limit)
+QString attribute(LinuxKernel& kernel, const QString& dir, const char* name)
 {
-    constexpr qint64 kChunk = 512;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {};
-    QByteArray content;
-    while (content.size() < limit) {
-        const QByteArray chunk = file.read(std::min(kChunk, limit - content.size()));
-        if (chunk.isEmpty())
-            break;
-        content += chunk;
-    }
-    return content;
-}
-
-QString attribute(const QString& dir, const char* name)
-{
-    return QString::fromLatin1(
-               readFile(dir + QLatin1Char('/') + QLatin1String(name), kMaxAttributeSize))
+    return QString::fromLatin1(kernel.readSysfsFile(dir + QLatin1Char('/') + QLatin1String(name),
+                                                    kMaxAttributeSize))
         .trimmed();
 }
 
-std::optional<int> number(const QString& dir, const char* name, int base)
+std::optional<int> number(LinuxKernel& kernel, const QString& dir, const char* name, int base)
 {
     bool ok = false;
-    const int value = attribute(dir, name).toInt(&ok, base);
+    const int value = attribute(kernel, dir, name).toInt(&ok, base);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 // The device file named by DEVNAME in the node's uevent, relative to /dev.
-QByteArray deviceNode(const QString& syspath)
+QByteArray deviceNode(LinuxKernel& kernel, const QString& syspath)
 {
     static const QRegularExpression devName(
         QStringLiteral("^DEVNAME=([A-Za-z0-9_.-]+(/[A-Za-z0-9_.-]+)*)$"));
-    const QByteArray uevent = readFile(syspath + QStringLiteral("/uevent"), kMaxAttributeSize);
+    const QByteArray uevent = kernel.readSysfsFile(syspath + QStringLiteral("/uevent"),
+                                                   kMaxAttributeSize);
     for (const QByteArray& line : uevent.split('\n')) {
         const QRegularExpressionMatch match = devName.match(QString::fromLatin1(line.trimmed()));
         if (match.hasMatch()
@@ -71,21 +51,21 @@ QByteArray deviceNode(const QString& syspath)
     return {};
 }
 
-bool isVideoControlInterface(const QString& interfaceDir)
+bool isVideoControlInterface(LinuxKernel& kernel, const QString& interfaceDir)
 {
-    return number(interfaceDir, "bInterfaceClass", 16) == UsbDescriptorFile::kVideoClass
-           && number(interfaceDir, "bInterfaceSubClass", 16)
+    return number(kernel, interfaceDir, "bInterfaceClass", 16) == UsbDescriptorFile::kVideoClass
+           && number(kernel, interfaceDir, "bInterfaceSubClass", 16)
                   == UsbDescriptorFile::kVideoControlSubclass;
 }
 
-UsbDeviceRef refOf(const QString& syspath, const QString& usbDir)
+UsbDeviceRef refOf(LinuxKernel& kernel, const QString& syspath, const QString& usbDir)
 {
     UsbDeviceRef ref;
-    ref.locationId = UsbLocationId::fromTopology(number(usbDir, "busnum", 10).value_or(0),
-                                                 attribute(usbDir, "devpath"));
-    ref.vendorId = number(usbDir, "idVendor", 16).value_or(UsbDeviceRef::kNoId);
-    ref.productId = number(usbDir, "idProduct", 16).value_or(UsbDeviceRef::kNoId);
-    ref.name = attribute(usbDir, "product");
+    ref.locationId = UsbLocationId::fromTopology(number(kernel, usbDir, "busnum", 10).value_or(0),
+                                                 attribute(kernel, usbDir, "devpath"));
+    ref.vendorId = number(kernel, usbDir, "idVendor", 16).value_or(UsbDeviceRef::kNoId);
+    ref.productId = number(kernel, usbDir, "idProduct", 16).value_or(UsbDeviceRef::kNoId);
+    ref.name = attribute(kernel, usbDir, "product");
     if (ref.name.isEmpty())
         ref.name = QFileInfo(usbDir).fileName();
     ref.backendKey = QLatin1String(LinuxCameraScanner::kKeyPrefix) + syspath;
@@ -111,7 +91,7 @@ QList<LinuxCamera> LinuxCameraScanner::cameras()
 
 std::optional<LinuxCamera> LinuxCameraScanner::camera(const QString& syspath)
 {
-    std::optional<LinuxCamera> camera = describe(QFileInfo(syspath).canonicalFilePath());
+    std::optional<LinuxCamera> camera = describe(m_kernel->canonicalSysfsPath(syspath));
     if (!camera || !mayOpen(*camera))
         return std::nullopt;
     return camera;
@@ -137,26 +117,27 @@ QString LinuxCameraScanner::uniqueIdOf(const UsbDeviceRef& ref)
 std::optional<LinuxCamera> LinuxCameraScanner::describe(const QString& syspath)
 {
     // The capture node of a uvcvideo camera has index 0; its metadata node has another.
-    if (syspath.isEmpty() || number(syspath, "index", 10) != 0)
+    LinuxKernel& kernel = *m_kernel;
+    if (syspath.isEmpty() || number(kernel, syspath, "index", 10) != 0)
         return std::nullopt;
-    const QString interfaceDir = QFileInfo(syspath + QStringLiteral("/device")).canonicalFilePath();
-    if (interfaceDir.isEmpty() || !isVideoControlInterface(interfaceDir))
+    const QString interfaceDir = kernel.canonicalSysfsPath(syspath + QStringLiteral("/device"));
+    if (interfaceDir.isEmpty() || !isVideoControlInterface(kernel, interfaceDir))
         return std::nullopt;
     const QString usbDir = QFileInfo(interfaceDir).path();
-    const std::optional<int> configuration = number(usbDir, "bConfigurationValue", 10);
-    const std::optional<int> interfaceNumber = number(interfaceDir, "bInterfaceNumber", 16);
+    const std::optional<int> configuration = number(kernel, usbDir, "bConfigurationValue", 10);
+    const std::optional<int> interfaceNumber = number(kernel, interfaceDir, "bInterfaceNumber", 16);
     if (!configuration || *configuration < 1 || *configuration > 255)
         return std::nullopt;
 
     LinuxCamera camera;
     camera.syspath = syspath;
-    camera.node = deviceNode(syspath);
-    camera.ref = refOf(syspath, usbDir);
+    camera.node = deviceNode(kernel, syspath);
+    camera.ref = refOf(kernel, syspath, usbDir);
     if (camera.node.isEmpty())
         return std::nullopt;
     QString error;
     const std::optional<VideoControlInterface> interface = UsbDescriptorFile::videoControl(
-        readFile(usbDir + QStringLiteral("/descriptors"), kMaxDescriptorsSize),
+        kernel.readSysfsFile(usbDir + QStringLiteral("/descriptors"), kMaxDescriptorsSize),
         static_cast<uint8_t>(*configuration),
         interfaceNumber ? std::optional<uint8_t>(static_cast<uint8_t>(*interfaceNumber))
                         : std::nullopt,

@@ -52,6 +52,11 @@ public:
 
     // Where sysfs is mounted ("/sys"); device syspaths lie below it.
     virtual QString sysfsRoot() const = 0;
+    // The bytes of a sysfs file, at most `limit`; empty when it cannot be read. The file system's
+    // unless a kernel keeps its sysfs elsewhere.
+    virtual QByteArray readSysfsFile(const QString& path, qint64 limit);
+    // `path` with every link, "." and ".." resolved; empty when nothing is there.
+    virtual QString canonicalSysfsPath(const QString& path);
     // Syspaths of every video4linux device now present that udev has finished setting up (its
     // rules have run, so node permissions are in place).
     virtual QStringList video4linuxDevices() = 0;

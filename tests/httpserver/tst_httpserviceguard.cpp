@@ -171,7 +171,10 @@ void TestHttpServiceGuard::requestHeadHasADeadline()
     auto idle = connectFrom(kCameraAddress);
     auto slow = connectFrom(kCameraAddress);
     slow->write("GET /common?cmd=1 HTTP/1.1\r\n");
-    QVERIFY(!closedWithin(*idle, kHeadMs / 2));
+    // Still open half way to the deadline (a plain wait: a wait for a condition is stretched on
+    // slow builds, and this one must end before the deadline).
+    QTest::qWait(kHeadMs / 2);
+    QCOMPARE(idle->state(), QAbstractSocket::ConnectedState);
     // A head in time is answered meanwhile.
     QCOMPARE(ask(kCameraAddress), QByteArray("HTTP/1.1 200 OK"));
     while (slow->state() == QAbstractSocket::ConnectedState && clock.elapsed() < 3 * kHeadMs) {

@@ -271,9 +271,10 @@ void TestLinuxUsbBus::monitorCanBeStoppedFromItsOwnCallback()
     fx.attach(kFirst);
     std::atomic<int> calls{0};
     platform::UsbBus& bus = fx.bus();
+    // Counted once the monitor is stopped: a count seen is a monitor gone.
     QVERIFY(bus.startMonitor([&](const UsbDeviceRef&, bool) {
-        ++calls;
         bus.stopMonitor();
+        ++calls;
     }));
     QTRY_COMPARE(calls.load(), 1);
     Events events;
