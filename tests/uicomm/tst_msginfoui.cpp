@@ -334,6 +334,7 @@ void TestMsgInfoUi::aBoxThatGrowsOpenStaysCentred()
     box.keepOpen = true;
     QRect before;
     QRect after;
+    bool grew = false;
     const auto run = runModal(
         [&] { return box.exec(); },
         [&] {
@@ -341,13 +342,14 @@ void TestMsgInfoUi::aBoxThatGrowsOpenStaysCentred()
             box.setText(QStringLiteral("Done.\n\nSaved as "
                                        "20261218_083315_vexa_log_KVUR0336592896.tar.gz in the "
                                        "folder ~/.local/share/KALVEN_Vistrel/log."));
-            QTest::qWaitFor([&] { return box.width() > before.width(); }, 5000);
+            // Judged below, once the box is closed.
+            grew = QTest::qWaitFor([&] { return box.width() > before.width(); }, 5000);
             after = box.geometry();
             clickButton(&box, "pbYes");
         },
         [&] { box.close(); });
     QVERIFY(!run.guardFired);
-    QVERIFY2(after.width() > before.width(), qPrintable(QString::number(after.width())));
+    QVERIFY2(grew && after.width() > before.width(), qPrintable(QString::number(after.width())));
     // Centred on the parent's middle column, x = 499, before and after it grew.
     QVERIFY2(qAbs(before.center().x() - 499) <= 1, qPrintable(QString::number(before.x())));
     QVERIFY2(qAbs(after.center().x() - 499) <= 1,
