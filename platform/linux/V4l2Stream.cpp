@@ -125,6 +125,10 @@ V4l2Stream::Setup V4l2Stream::fail(const char* step, int error)
     if (result == Setup::Busy)
         qWarning().nospace() << "Video capture on " << m_node
                              << ": another program is using the stream";
+    else if (error == -ENOSPC)
+        qWarning().nospace() << "Video capture on " << m_node
+                             << ": the USB bus has no bandwidth left for this stream (" << step
+                             << " failed: " << strerror(-error) << ")";
     else
         qWarning().nospace() << "Video capture on " << m_node << ": " << step << " failed ("
                              << strerror(-error) << ")";

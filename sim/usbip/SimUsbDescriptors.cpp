@@ -6,6 +6,9 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <iterator>
+
 namespace vexa::pc::sim {
 
 namespace {
@@ -62,13 +65,14 @@ QByteArray format(const SimUsbDescriptors::Format& f, uint8_t index)
     simAppendLe(frame, f.width, 2);
     simAppendLe(frame, f.height, 2);
     const uint32_t bitsPerFrame = uint32_t{f.width} * f.height * 16;
-    simAppendLe(frame, bitsPerFrame * 30, 4);  // dwMinBitRate
+    simAppendLe(frame, bitsPerFrame * 15, 4);  // dwMinBitRate
     simAppendLe(frame, bitsPerFrame * 30, 4);  // dwMaxBitRate
-    simAppendLe(frame, static_cast<uint32_t>(SimUsbDescriptors::kMaxVideoFrameSize[yuy2 ? 1 : 0]),
+    simAppendLe(frame, static_cast<uint32_t>(SimUsbDescriptors::maxVideoFrameSize(f.captureFormat)),
                 4);
-    simAppendLe(frame, SimUsbDescriptors::kFrameInterval, 4);  // default
-    frame.append(char(1));                                     // one discrete interval
-    simAppendLe(frame, SimUsbDescriptors::kFrameInterval, 4);
+    simAppendLe(frame, SimUsbDescriptors::kDefaultFrameInterval, 4);
+    frame.append(static_cast<char>(std::size(SimUsbDescriptors::kFrameIntervals)));  // discrete
+    for (const uint32_t interval : SimUsbDescriptors::kFrameIntervals)
+        simAppendLe(frame, interval, 4);
     const QByteArray colour = withLength(bytes({kCsInterface, 0x0D, 1, 1, 4}));  // BT.709, sRGB
     return withLength(d) + withLength(frame) + colour;
 }
@@ -148,6 +152,23 @@ int SimUsbDescriptors::maxPacketOf(int alternate) const
         return 0;
     const uint16_t field = kIsoPacketSizes[alternate - 1];
     return (field & 0x7FF) * (1 + ((field >> 11) & 3));
+}
+
+int SimUsbDescriptors::payloadSizeOf(int captureFormat, uint32_t interval) const
+{
+    if (!isochronous)
+        return kBulkPayloadSize;
+    constexpr int64_t kMicroframesPerSecond = 8000;
+    constexpr int64_t kIntervalUnitsPerSecond = 10000000;  // 100 ns
+    const int64_t perSecond = int64_t{maxVideoFrameSize(captureFormat)} * kIntervalUnitsPerSecond
+                              / std::max<uint32_t>(interval, 1);
+    // Each microframe's payload starts with its two-byte header.
+    const int64_t need = (perSecond + kMicroframesPerSecond - 1) / kMicroframesPerSecond + 2;
+    for (int alt = 1; alt < kIsoAlternateSettings; ++alt) {
+        if (maxPacketOf(alt) >= need)
+            return maxPacketOf(alt);
+    }
+    return maxPacketOf(kIsoAlternateSettings);
 }
 
 QByteArray SimUsbDescriptors::string(SimCamera& camera, uint8_t index)

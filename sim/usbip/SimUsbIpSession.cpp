@@ -313,7 +313,9 @@ bool SimUsbIpSession::completeVideoLocked(std::unique_lock<std::mutex>& state,
     if (m_video.empty() || !m_device.streaming().isStreaming())
         return false;
     Urb& urb = m_video.front();
-    const int maxPacket = m_device.descriptors().maxPacketOf(m_device.streaming().alternate());
+    const int maxPacket = std::min(
+        m_device.descriptors().maxPacketOf(m_device.streaming().alternate()),
+        m_device.streaming().committedPayloadSize());
     QList<SimUvcStreaming::Packet> packets;
     for (const usbip::IsoPacket& iso : urb.iso)
         packets.append({std::min(static_cast<int>(iso.length), maxPacket), {}});

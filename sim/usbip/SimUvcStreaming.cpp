@@ -16,6 +16,7 @@ constexpr uint8_t kSetCur = 0x01;
 constexpr uint8_t kGetCur = 0x81;
 constexpr uint8_t kGetMin = 0x82;
 constexpr uint8_t kGetMax = 0x83;
+constexpr uint8_t kGetRes = 0x84;
 constexpr uint8_t kGetLen = 0x85;
 constexpr uint8_t kGetInfo = 0x86;
 constexpr uint8_t kGetDef = 0x87;
@@ -35,33 +36,63 @@ SimUvcStreaming::SimUvcStreaming(const SimUsbDescriptors& descriptors, double fr
     , m_period(std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / framesPerSecond)))
 {
-    m_probe = probeValue(nullptr, 0);
+    m_probe = rangeValue(kGetDef);
     m_commit = m_probe;
 }
 
-// The camera takes the host's format and frame when it has them and answers with its own
-// interval, sizes and payload size.
-QByteArray SimUvcStreaming::probeValue(const uint8_t* proposed, int length) const
+// The offered interval nearest to `wanted` (the default for 0).
+uint32_t SimUvcStreaming::offeredInterval(uint32_t wanted)
+{
+    if (wanted == 0)
+        return SimUsbDescriptors::kDefaultFrameInterval;
+    uint32_t best = SimUsbDescriptors::kFrameIntervals[0];
+    for (const uint32_t interval : SimUsbDescriptors::kFrameIntervals) {
+        if (std::abs(int64_t{interval} - wanted) < std::abs(int64_t{best} - wanted))
+            best = interval;
+    }
+    return best;
+}
+
+// The probe's value for format `format` (from 1; 0 when the camera offers none) at `interval`:
+// the camera fills in the sizes and the payload that stream needs.
+QByteArray SimUvcStreaming::probeValue(int format, uint32_t interval) const
 {
     std::array<uint8_t, kProbeSize> bytes{};
     uint8_t* p = bytes.data();
-    const int format = proposed != nullptr && length >= 3 ? proposed[2] : 1;
-    const bool any = !m_descriptors.formats.isEmpty();
-    const int capture = any ? m_descriptors.formats.at(format - 1).captureFormat : 0;
-    p[2] = any ? static_cast<uint8_t>(format) : 0;
-    p[3] = any ? 1 : 0;
-    simPutLe32(p + 4, SimUsbDescriptors::kFrameInterval);
-    simPutLe32(p + 18,
-               static_cast<uint32_t>(SimUsbDescriptors::kMaxVideoFrameSize[capture == 1 ? 1 : 0]));
-    const uint32_t payload = m_descriptors.isochronous
-                                 ? static_cast<uint32_t>(m_descriptors.maxPacketOf(
-                                     SimUsbDescriptors::kIsoAlternateSettings))
-                                 : static_cast<uint32_t>(kBulkPayloadSize);
-    simPutLe32(p + 22, payload);
+    const int capture = format > 0 ? m_descriptors.formats.at(format - 1).captureFormat : 0;
+    p[2] = static_cast<uint8_t>(format);
+    p[3] = format > 0 ? 1 : 0;
+    simPutLe32(p + 4, interval);
+    simPutLe32(p + 18, static_cast<uint32_t>(SimUsbDescriptors::maxVideoFrameSize(capture)));
+    simPutLe32(p + 22, static_cast<uint32_t>(m_descriptors.payloadSizeOf(capture, interval)));
     simPutLe32(p + 26, kClockFrequency);
     p[30] = 0x03;  // frame id and end of frame in the headers
     p[31] = p[32] = p[33] = 1;
     return QByteArray(reinterpret_cast<const char*>(p), kProbeSize);
+}
+
+// GET_MIN, GET_MAX, GET_DEF or GET_RES of the probe and commit controls: the lowest and the
+// highest format and frame with the shortest and the longest interval, the default stream, and
+// steps of one.
+QByteArray SimUvcStreaming::rangeValue(uint8_t bRequest) const
+{
+    const int formats = static_cast<int>(m_descriptors.formats.size());
+    const auto [first, last] = std::minmax_element(std::begin(SimUsbDescriptors::kFrameIntervals),
+                                                   std::end(SimUsbDescriptors::kFrameIntervals));
+    switch (bRequest) {
+    case kGetMin:
+        return probeValue(std::min(formats, 1), *first);
+    case kGetMax:
+        return probeValue(formats, *last);
+    case kGetRes: {
+        QByteArray steps(kProbeSize, '\0');
+        steps[2] = steps[3] = 1;
+        steps[4] = 1;
+        return steps;
+    }
+    default:
+        return probeValue(std::min(formats, 1), SimUsbDescriptors::kDefaultFrameInterval);
+    }
 }
 
 int SimUvcStreaming::request(uint8_t bRequest, uint8_t selector, uint8_t* data, int length)
@@ -85,32 +116,38 @@ int SimUvcStreaming::request(uint8_t bRequest, uint8_t selector, uint8_t* data, 
     if (length < 26 || length > kProbeSize)
         return -1;
     switch (bRequest) {
-    case kSetCur:
+    case kSetCur: {
         // A camera refuses a format or frame it does not have (each format here has one frame).
         if (data[2] < 1 || data[2] > m_descriptors.formats.size() || data[3] != 1)
             return -1;
+        const QByteArray value = probeValue(data[2], offeredInterval(simGetLe32(data + 4)));
         if (selector == kProbeControl) {
-            m_probe = probeValue(data, length);
+            m_probe = value;
         } else {
-            m_commit = probeValue(data, length);
+            m_commit = value;
             m_frameOpen = false;
             m_nextDue = Clock::time_point{};
         }
         return length;
+    }
     case kGetCur:
         std::memcpy(data, (selector == kProbeControl ? m_probe : m_commit).constData(),
                     static_cast<size_t>(length));
         return length;
     case kGetMin:
     case kGetMax:
-    case kGetDef: {
-        const QByteArray value = probeValue(nullptr, 0);
-        std::memcpy(data, value.constData(), static_cast<size_t>(length));
+    case kGetRes:
+    case kGetDef:
+        std::memcpy(data, rangeValue(bRequest).constData(), static_cast<size_t>(length));
         return length;
-    }
     default:
         return -1;
     }
+}
+
+int SimUvcStreaming::committedPayloadSize() const
+{
+    return static_cast<int>(simGetLe32(simBytes(m_commit) + 22));
 }
 
 void SimUvcStreaming::setAlternate(int alternate)
@@ -145,13 +182,16 @@ int SimUvcStreaming::committedCaptureFormat() const
 // starts again from now instead of sending a burst.
 bool SimUvcStreaming::frameDue(Clock::time_point now, Clock::time_point& wakeAt)
 {
-    if (m_nextDue == Clock::time_point{} || now - m_nextDue > 4 * m_period)
+    // The pace given at start is the default interval's; a longer interval slows it alike.
+    const Clock::duration period = m_period * simGetLe32(simBytes(m_commit) + 4)
+                                   / SimUsbDescriptors::kDefaultFrameInterval;
+    if (m_nextDue == Clock::time_point{} || now - m_nextDue > 4 * period)
         m_nextDue = now;
     if (now < m_nextDue) {
         wakeAt = m_nextDue;
         return false;
     }
-    m_nextDue += m_period;
+    m_nextDue += period;
     return true;
 }
 

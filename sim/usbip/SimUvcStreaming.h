@@ -27,8 +27,7 @@ public:
     // What the stream faults do to the payload about to be made (its frame's last or not).
     using TakeFaults = std::function<SimPayloadFaults(bool lastOfFrame)>;
     static constexpr int kProbeSize = 48;  // UVC 1.5; 1.0 and 1.1 hosts ask for 26 or 34 bytes
-    // A bulk payload fills exactly what the host's driver reads in one go (32 packets of 512).
-    static constexpr int kBulkPayloadSize = 32 * SimUsbDescriptors::kBulkPacketSize;
+    static constexpr int kBulkPayloadSize = SimUsbDescriptors::kBulkPayloadSize;
 
     explicit SimUvcStreaming(const SimUsbDescriptors& descriptors, double framesPerSecond);
 
@@ -45,6 +44,8 @@ public:
     bool isStreaming() const;
     // The format (platform::Capture's number) of the committed stream.
     int committedCaptureFormat() const;
+    // dwMaxPayloadTransferSize of the committed stream: no payload is larger.
+    int committedPayloadSize() const;
 
     // Fills one transfer of the video endpoint: `packets` empty for bulk, else one entry per
     // isochronous packet with its room. Returns false when nothing is due yet: `wakeAt` then
@@ -64,7 +65,9 @@ public:
               const TakeFaults& takeFaults);
 
 private:
-    QByteArray probeValue(const uint8_t* proposed, int length) const;
+    static uint32_t offeredInterval(uint32_t wanted);
+    QByteArray probeValue(int format, uint32_t interval) const;
+    QByteArray rangeValue(uint8_t bRequest) const;
     bool frameDue(Clock::time_point now, Clock::time_point& wakeAt);
     QByteArray nextPayload(int room, bool clock, const TakeFaults& takeFaults,
                            bool* errored = nullptr);

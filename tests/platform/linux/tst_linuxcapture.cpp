@@ -54,15 +54,35 @@ struct Rig
     }
 
     // Another program takes the camera's stream: it sets the format on a handle of its own.
-    int occupy(uint32_t locationId)
+    int occupy(uint32_t locationId, uint32_t pixelFormat = V4L2_PIX_FMT_YUYV)
     {
         platform::LinuxKernel& kernel = emulation.kernel();
         const int fd = kernel.open(emulation.kernel().captureNode(locationId), O_RDWR);
         v4l2_format format;
         std::memset(&format, 0, sizeof format);
         format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        format.fmt.pix.pixelformat = V4L2_PIX_FMT_YUYV;
+        format.fmt.pix.pixelformat = pixelFormat;
         return fd >= 0 && kernel.ioctl(fd, VIDIOC_S_FMT, &format) == 0 ? fd : -1;
+    }
+
+    // Another program streams from the camera in `pixelFormat` at 30 frames per second: its
+    // handle, or -1 when the stream did not start.
+    int streamFrom(uint32_t locationId, uint32_t pixelFormat)
+    {
+        const int fd = occupy(locationId, pixelFormat);
+        v4l2_requestbuffers buffers;
+        std::memset(&buffers, 0, sizeof buffers);
+        buffers.count = 2;
+        buffers.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        buffers.memory = V4L2_MEMORY_MMAP;
+        int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        platform::LinuxKernel& kernel = emulation.kernel();
+        if (fd >= 0 && kernel.ioctl(fd, VIDIOC_REQBUFS, &buffers) == 0
+            && kernel.ioctl(fd, VIDIOC_STREAMON, &type) == 0)
+            return fd;
+        if (fd >= 0)
+            kernel.close(fd);
+        return -1;
     }
 
     sim::SimBackend sim;
@@ -88,6 +108,8 @@ private slots:
     void detachSinkEndsOnlyItsOwnCapture();
     void stopFromTheFrameCallback();
     void initReleasesTheEarlierCapture();
+    void secondStreamOnTheBusWithoutBandwidth_data();
+    void secondStreamOnTheBusWithoutBandwidth();
 };
 
 void TestLinuxCapture::formatsOfferedAtThirtyFramesPerSecond_data()
@@ -308,6 +330,64 @@ void TestLinuxCapture::initReleasesTheEarlierCapture()
     QVERIFY(other >= 0);
     rig.emulation.kernel().close(other);
     rig.capture().destroy();
+}
+
+void TestLinuxCapture::secondStreamOnTheBusWithoutBandwidth_data()
+{
+    // A high-speed bus gives isochronous streams 100 µs of each 125 µs microframe. A packet of
+    // 3072 bytes (motion JPEG 1280x720) takes 61 µs of it, one of 2048 (YUY2 640x360 at 30 fps)
+    // 41 µs; bulk takes none.
+    QTest::addColumn<uint32_t>("otherFormat");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("bulk");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("jpeg beside jpeg: 122 us")
+        << uint32_t(V4L2_PIX_FMT_MJPEG) << int(Capture::MotionJpeg1280x720) << false << true;
+    QTest::newRow("yuy2 beside jpeg: 102 us")
+        << uint32_t(V4L2_PIX_FMT_MJPEG) << int(Capture::Yuy2_640x360) << false << true;
+    QTest::newRow("yuy2 beside yuy2: 82 us")
+        << uint32_t(V4L2_PIX_FMT_YUYV) << int(Capture::Yuy2_640x360) << false << false;
+    QTest::newRow("jpeg over bulk beside jpeg")
+        << uint32_t(V4L2_PIX_FMT_MJPEG) << int(Capture::MotionJpeg1280x720) << true << false;
+}
+
+// The host controller refuses a stream the bus has no room for: the capture says why, delivers
+// nothing, stops and lets go of the camera; once the other stream ends, it starts.
+void TestLinuxCapture::secondStreamOnTheBusWithoutBandwidth()
+{
+    QFETCH(uint32_t, otherFormat);
+    QFETCH(int, format);
+    QFETCH(bool, bulk);
+    QFETCH(bool, refused);
+    Rig rig;
+    rig.attach(kFirst);
+    const auto camera = rig.attach(kSecond);
+    if (bulk)
+        camera->setStreaming(sim::SimCamera::Streaming::Bulk);
+    const int other = rig.streamFrom(kFirst, otherFormat);
+    QVERIFY(other >= 0);
+    Sink sink;
+    test::LogCapture log;
+    QVERIFY(rig.capture().init(Rig::idOf(camera), format, &sink));
+    rig.capture().start();
+    if (refused) {
+        QTRY_VERIFY(!log.messages(QtWarningMsg).isEmpty());
+        QVERIFY2(log.messages(QtWarningMsg)
+                     .last()
+                     .contains(QLatin1String("the USB bus has no bandwidth left for this stream")),
+                 qPrintable(log.messages(QtWarningMsg).last()));
+        QTRY_COMPARE(rig.emulation.kernel().openFiles(), 1);  // the other program's alone
+        rig.capture().stop();
+        QCOMPARE(sink.frames(), 0);
+        rig.emulation.kernel().close(other);
+        QVERIFY(rig.capture().init(Rig::idOf(camera), format, &sink));
+        rig.capture().start();
+    }
+    QTRY_VERIFY(sink.frames() >= 2);
+    rig.capture().destroy();
+    if (!refused)
+        rig.emulation.kernel().close(other);
+    QCOMPARE(rig.emulation.kernel().openFiles(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLinuxCapture)

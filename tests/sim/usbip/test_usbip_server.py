@@ -375,6 +375,40 @@ class UsbIpServerTest(unittest.TestCase):
                     break
         return frames
 
+    def probe_fields(self, value):
+        """bFormatIndex, bFrameIndex, dwFrameInterval, dwMaxVideoFrameSize, dwMaxPayloadTransferSize."""
+        return struct.unpack_from("<BBI", value, 2) + struct.unpack_from("<II", value, 18)
+
+    def test_probe_ranges_and_payload_sizes(self):
+        device = self.imported(VUR)
+        mjpeg, yuy2 = 1280 * 720 * 2 + 4096, 640 * 360 * 2
+        # Motion JPEG (format 1) and YUY2 (format 2), one frame each, at 30 or 15 frames a second.
+        # Payload: the smallest of 1024, 2048 and 3072 bytes a microframe that carries the
+        # largest frame: YUY2 needs 460800 * 30 / 8000 + 2 = 1730 at 30 fps, 866 at 15; motion
+        # JPEG more than 3072 at either.
+        for request, expected in ((0x87, (1, 1, 333333, mjpeg, 3072)),   # GET_DEF
+                                  (0x82, (1, 1, 333333, mjpeg, 3072)),   # GET_MIN
+                                  (0x83, (2, 1, 666666, yuy2, 1024))):   # GET_MAX
+            for selector in (1, 2):
+                reply = device.uvc(request, 0, selector, 48, interface=1)
+                self.assertEqual(reply["status"], 0, (request, selector))
+                self.assertEqual(self.probe_fields(reply["data"]), expected, (request, selector))
+        steps = device.uvc(0x84, 0, 1, 48, interface=1)["data"]  # GET_RES
+        self.assertEqual(struct.unpack_from("<BBI", steps, 2), (1, 1, 1))
+        for format_index, interval, expected in ((2, 333333, (2, 1, 333333, yuy2, 2048)),
+                                                 (2, 666666, (2, 1, 666666, yuy2, 1024)),
+                                                 (2, 600000, (2, 1, 666666, yuy2, 1024)),
+                                                 (2, 0, (2, 1, 333333, yuy2, 2048)),
+                                                 (1, 666666, (1, 1, 666666, mjpeg, 3072))):
+            proposal = struct.pack("<HBBI", 1, format_index, 1, interval).ljust(48, b"\0")
+            self.assertEqual(device.uvc(0x01, 0, 1, 48, proposal, interface=1)["status"], 0)
+            probe = device.uvc(0x81, 0, 1, 48, interface=1)["data"]
+            self.assertEqual(self.probe_fields(probe), expected, (format_index, interval))
+        # Over bulk a payload is what the host reads in one go: 32 packets of 512 bytes.
+        self.assertEqual(self.server.control("set streaming bulk loc=%s" % SE4), "ok")
+        bulk = self.imported(SE4)
+        self.assertEqual(self.probe_fields(bulk.uvc(0x87, 0, 1, 48, interface=1)["data"])[4], 16384)
+
     def test_probe_of_an_unknown_format_or_frame_stalls(self):
         device = self.imported(VUR)
         for format_index, frame_index in ((3, 1), (0, 1), (1, 2)):
@@ -386,8 +420,9 @@ class UsbIpServerTest(unittest.TestCase):
 
     def test_isochronous_frames(self):
         device = self.imported(VUR)
-        frame_size, packet = self.probe_and_commit(device, 2)  # YUY2 640x360
-        self.assertEqual((frame_size, packet), (640 * 360 * 2, 3072))
+        frame_size, packet = self.probe_and_commit(device, 2)  # YUY2 640x360 at 30 fps
+        self.assertEqual((frame_size, packet), (640 * 360 * 2, 2048))
+        # The host offers more room than the committed payload: no packet is larger than it.
         self.assertEqual(device.control_sync(0x01, 11, 3, 1, 0)["status"], 0)
         payloads = []
         for _ in range(60):
@@ -398,7 +433,7 @@ class UsbIpServerTest(unittest.TestCase):
             self.assertEqual(sum(p[2] for p in reply["packets"]), reply["actual"])
             at = 0
             for offset, length, actual, status in reply["packets"]:
-                self.assertLessEqual(actual, 3072)
+                self.assertLessEqual(actual, 2048)
                 payloads.append(reply["data"][at:at + actual])
                 at += actual
         frames = self.frames_from(payloads, 2)

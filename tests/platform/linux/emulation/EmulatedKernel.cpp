@@ -74,6 +74,7 @@ private:
 
 EmulatedKernel::EmulatedKernel(sim::SimBackend& sim)
     : m_sim(&sim)
+    , m_bus(std::make_shared<EmulatedBusBandwidth>())
     , m_root(QDir(m_dir.path()).canonicalPath())
     , m_sysfs(m_root)
 {
@@ -145,7 +146,7 @@ void EmulatedKernel::arrive(uint32_t locationId)
     sim::SimCapture* capture = &m_sim->simCapture();
     Present present;
     present.device = std::make_shared<EmulatedUvcDevice>(
-        link, [capture] { return capture->frameRate(); });
+        link, [capture] { return capture->frameRate(); }, m_bus);
     present.sysfs.locationId = locationId;
     present.sysfs.vendorId = camera->vendorId();
     present.sysfs.productId = camera->productId();

@@ -19,6 +19,7 @@ class SimBackend;
 
 namespace vexa::pc::test {
 
+class EmulatedBusBandwidth;
 class EmulatedUvcDevice;
 struct MonitorQueue;
 
@@ -88,6 +89,8 @@ private:
     std::shared_ptr<OpenFile> file(int fd) const;
 
     sim::SimBackend* m_sim;
+    // Every camera is on one high-speed bus.
+    const std::shared_ptr<EmulatedBusBandwidth> m_bus;
     QTemporaryDir m_dir;
     QString m_root;
     EmulatedSysfs m_sysfs;

@@ -1,5 +1,8 @@
 #include "tests/platform/linux/emulation/EmulatedStream.h"
 
+#include "sim/camera/SimCamera.h"
+#include "sim/usbip/SimUsbDescriptors.h"
+
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 
@@ -44,9 +47,11 @@ uint32_t imageSize(uint32_t width, uint32_t height)
 
 }  // namespace
 
-EmulatedStream::EmulatedStream(EmulatedCamera camera, std::function<double()> frameRate)
+EmulatedStream::EmulatedStream(EmulatedCamera camera, std::function<double()> frameRate,
+                               std::shared_ptr<EmulatedBusBandwidth> bus)
     : m_camera(std::move(camera))
     , m_frameRate(std::move(frameRate))
+    , m_bus(std::move(bus))
 {
     const Size& first = kSizes[0];  // the format before any is set
     m_format.pixelformat = first.pixelFormat;
@@ -201,6 +206,7 @@ int EmulatedStream::setParameters(int fd, v4l2_streamparm& parameters)
                       && double(wanted.numerator) / wanted.denominator > 0.05;
     parameters.parm.capture.capability = V4L2_CAP_TIMEPERFRAME;
     parameters.parm.capture.timeperframe = kIntervals[slow ? 1 : 0];
+    m_interval = kIntervals[slow ? 1 : 0];
     return 0;
 }
 
@@ -288,6 +294,10 @@ int EmulatedStream::streamOn(int fd)
         return -EINVAL;
     if (m_streaming)
         return 0;
+    const int booked = bookedMicroseconds();
+    if (!m_bus->reserve(booked))
+        return -ENOSPC;
+    m_booked = booked;
     m_streaming = true;
     m_clock.start();
     m_dueNs = 0;
@@ -295,9 +305,28 @@ int EmulatedStream::streamOn(int fd)
     return 0;
 }
 
+// The bus time of the camera's isochronous packets at the payload it asks for (bulk takes none).
+int EmulatedStream::bookedMicroseconds() const
+{
+    const sim::SimUsbDescriptors usb = sim::SimUsbDescriptors::of(*m_camera.camera);
+    if (!usb.isochronous)
+        return 0;
+    const int format = m_format.pixelformat == V4L2_PIX_FMT_YUYV ? 1 : 0;
+    const auto interval =
+        static_cast<uint32_t>(10000000ULL * m_interval.numerator / m_interval.denominator);
+    return EmulatedBusBandwidth::isochronousMicroseconds(usb.payloadSizeOf(format, interval));
+}
+
+void EmulatedStream::releaseBandwidth()
+{
+    m_bus->release(m_booked);
+    m_booked = 0;
+}
+
 // Stopping gives every buffer back to the program, filled or not.
 void EmulatedStream::streamOff()
 {
+    releaseBandwidth();
     m_streaming = false;
     for (Buffer& buffer : m_buffers)
         buffer.queued = buffer.done = false;
@@ -425,6 +454,7 @@ void EmulatedStream::disconnect()
 {
     QMutexLocker locker(&m_mutex);
     m_gone = true;
+    releaseBandwidth();
     m_streaming = false;
     m_wake.wakeAll();
 }

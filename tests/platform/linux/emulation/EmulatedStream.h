@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/platform/linux/emulation/EmulatedBusBandwidth.h"
 #include "tests/platform/linux/emulation/EmulatedCamera.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <memory>
 #include <vector>
 
 namespace vexa::pc::test {
@@ -26,13 +28,16 @@ namespace vexa::pc::test {
 // rate. As uvcvideo 6.1 does with its default module options (uvc_queue.c:472-487,
 // uvc_video.c:1280-1310, 1455-1461), a damaged frame (one larger than the buffer, an uncompressed
 // one of the wrong size) never reaches the program: its buffer is queued again; a motion JPEG
-// frame cut short arrives as it is, without an error flag. As videobuf2 does, buffers freed
-// while still mapped (VIDIOC_REQBUFS, closing the owner) stay readable until they are unmapped.
-// Thread-safe.
+// frame cut short arrives as it is, without an error flag. An isochronous stream books the bus's
+// periodic bandwidth at VIDIOC_STREAMON, sized by the payload the camera asks for at the chosen
+// format and interval; when the bus has too little left, VIDIOC_STREAMON fails with ENOSPC. As
+// videobuf2 does, buffers freed while still mapped (VIDIOC_REQBUFS, closing the owner) stay
+// readable until they are unmapped. Thread-safe.
 class EmulatedStream
 {
 public:
-    EmulatedStream(EmulatedCamera camera, std::function<double()> frameRate);
+    EmulatedStream(EmulatedCamera camera, std::function<double()> frameRate,
+                   std::shared_ptr<EmulatedBusBandwidth> bus);
 
     // The streaming ioctls: 0 or -errno; -ENOTTY for others.
     int ioctl(int fd, unsigned long request, void* argument);
@@ -73,6 +78,8 @@ private:
     int dequeue(int fd, v4l2_buffer& buffer);
     int streamOn(int fd);
     void streamOff();
+    int bookedMicroseconds() const;
+    void releaseBandwidth();
     void describe(uint32_t index, v4l2_buffer& buffer) const;
     bool fillDueBuffer();
     // Frees the buffers; those still mapped become orphans.
@@ -81,6 +88,9 @@ private:
 
     const EmulatedCamera m_camera;
     const std::function<double()> m_frameRate;
+    const std::shared_ptr<EmulatedBusBandwidth> m_bus;
+    int m_booked = 0;  // µs a microframe
+    v4l2_fract m_interval = {1, 30};
     mutable QMutex m_mutex;
     QWaitCondition m_wake;
     bool m_gone = false;

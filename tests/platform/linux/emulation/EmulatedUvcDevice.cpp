@@ -18,12 +18,13 @@ bool isControlRequest(unsigned long request)
 
 }  // namespace
 
-EmulatedUvcDevice::EmulatedUvcDevice(EmulatedCamera camera, std::function<double()> frameRate)
+EmulatedUvcDevice::EmulatedUvcDevice(EmulatedCamera camera, std::function<double()> frameRate,
+                                     std::shared_ptr<EmulatedBusBandwidth> bus)
     : m_camera(std::move(camera))
     , m_topology(EmulatedTopology::parse(m_camera.camera->classDescriptors()))
     , m_extensionUnits(m_topology)
     , m_controls(m_camera, m_topology)
-    , m_stream(m_camera, std::move(frameRate))
+    , m_stream(m_camera, std::move(frameRate), std::move(bus))
 {
 }
 

@@ -19,7 +19,9 @@ class EmulatedUvcDevice
 public:
     static constexpr int kNodes = 2;
 
-    EmulatedUvcDevice(EmulatedCamera camera, std::function<double()> frameRate);
+    // `bus`: the periodic bandwidth of the bus the camera is on.
+    EmulatedUvcDevice(EmulatedCamera camera, std::function<double()> frameRate,
+                      std::shared_ptr<EmulatedBusBandwidth> bus);
 
     int ioctl(int node, int fd, unsigned long request, void* argument);
     short poll(int node, int fd, int timeoutMs);
