@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the rig works from a checkout at any path: copies the rig's scripts into a folder
 # under the temporary folder (which the guest's tmpfs hides) whose name holds spaces and a
-# comma, with a build tree of the same kind beside them, boots the copy and has the guest run a
+# comma, with a build tree of the same kind beside them (holding the kernel's cache, as a
+# checkout's build tree does), boots the copy and has the guest run a
 # program of that build tree in the checkout. Prints one line per check and
 # "N passed, N failed".
 #
@@ -24,8 +25,11 @@ echo written >"$2/written" && echo "probe wrote into the build tree"
 PROBE
 chmod +x "$tree/bin/probe"
 
+# The kernel's cache as a checkout at such a path holds it: in its build tree.
+ln -s "$cache" "$tree/kernel-rig"
+
 set +e
-(cd "$checkout" && "$checkout/tools/kernel-rig/boot.sh" --cache "$cache" --share "$tree" \
+(cd "$checkout" && "$checkout/tools/kernel-rig/boot.sh" --cache "$tree/kernel-rig" --share "$cache" --share "$tree" \
   --results "$work/results" --timeout "$timeout_s" --no-agent -- "$tree/bin/probe" "$checkout" "$tree") \
   >"$work/guest.out" 2>"$work/boot.err"
 boot_status=$?

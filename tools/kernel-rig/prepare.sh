@@ -79,7 +79,5 @@ if [ ! -e "$initramfs" ] || [ "$here/initramfs-init" -nt "$initramfs" ]; then
   mv "$initramfs.part" "$initramfs"
 fi
 
-echo "KVER=$kver"
-echo "ROOT=$root"
-echo "KERNEL=$root/boot/vmlinuz-$kver"
-echo "INITRAMFS=$initramfs"
+# Quoted for the caller's eval: the cache lies in the checkout, whose path may hold spaces.
+printf 'KVER=%q\nROOT=%q\nKERNEL=%q\nINITRAMFS=%q\n' "$kver" "$root" "$root/boot/vmlinuz-$kver" "$initramfs"
