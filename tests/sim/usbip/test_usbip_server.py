@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The USB/IP device server against a client written from the protocol document (kernel
-Documentation/usb/usbip_protocol.rst) and the USB and UVC 1.5 specifications: lists and
+Documentation/usb/usbip_protocol.rst) and the USB and UVC 1.5 standards: lists and
 imports, descriptors, control requests compared with the camera's trace, stalls and their
 error code, unlinks, video over isochronous and bulk endpoints, status events, unplugs and
 peers that break the protocol.
